@@ -1,0 +1,97 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        // Flags that take a value accept "--flag VALUE" and "--flag=VALUE".
+        std::string flag = a;
+        std::optional<std::string> inlineValue;
+        if (const size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            flag = a.substr(0, eq);
+            inlineValue = a.substr(eq + 1);
+        }
+        auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = flag + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto noValue = [&] {
+            if (inlineValue) {
+                error = flag + " takes no value";
+                return false;
+            }
+            return true;
+        };
+        std::string v;
+        if (flag == "--headless") {
+            if (!noValue()) return false;
+            headless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            if (!noValue()) return false;
+            help = true;
+        } else if (flag == "--version") {
+            if (!noValue()) return false;
+            version = true;
+        } else if (flag == "--data-dir") {
+            if (!value(dataDir)) return false;
+            if (dataDir.empty()) {
+                error = "--data-dir needs a folder";
+                return false;
+            }
+        } else if (flag == "--assets-dir") {
+            if (!value(assetsDir)) return false;
+        } else if (flag == "--scene") {
+            if (!value(scene)) return false;
+        } else if (flag == "--seed") {
+            if (!value(v)) return false;
+            uint64_t s = 0;
+            if (!ParseNumber(v, s)) {
+                error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
+                return false;
+            }
+            seed = s;
+        } else if (flag == "--frames") {
+            if (!value(v)) return false;
+            int64_t n = 0;
+            if (!ParseNumber(v, n) || n < 1) {
+                error = "--frames needs a whole number of at least 1, not \"" + v + "\"";
+                return false;
+            }
+            frames = n;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string CommandLine::Usage() {
+    return "usage: jisang [options]\n"
+           "  --headless           run without window or sound, frames of exactly 1/60 s, no sleeping\n"
+           "  --data-dir DIR       keep saves, preferences and the log in DIR\n"
+           "  --seed N             seed the random generator (maps, drops) with N\n"
+           "  --frames N           quit after N frames\n"
+           "  --scene NAME         start in scene NAME instead of the boot scene\n"
+           "  --assets-dir DIR     read authored data from DIR\n"
+           "  --version            print the version and exit\n"
+           "  --help               print this help and exit\n";
+}

@@ -1,0 +1,5 @@
+#include "content/art/ArtGroups.h"
+
+namespace content::art {
+void PaintEffects(SpriteList& out) { (void)out; }
+}  // namespace content::art

@@ -1,0 +1,136 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/StaticReset.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+struct LoopState {
+    std::vector<EngineModule*> modules;
+    double accumulator = 0.0;
+    int lastFixedSteps = 0;
+    bool quit = false;
+    int exitStatus = 0;
+    std::vector<std::pair<int, std::function<void()>>> garbageHooks;
+    int nextHookId = 1;
+    bool headless = true;
+};
+LoopState& L() {
+    static LoopState s;
+    return s;
+}
+// Modules belong to app/; a reset keeps them, the rest starts over.
+const StaticReset resetLoop([] {
+    LoopState& s = L();
+    s.accumulator = 0.0;
+    s.lastFixedSteps = 0;
+    s.quit = false;
+    s.exitStatus = 0;
+    s.garbageHooks.clear();
+});
+
+template <class F>
+void Step(const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + ": " + e.what());
+    }
+}
+}  // namespace
+
+namespace Engine {
+void Frame(float realDelta) {
+    LoopState& s = L();
+    realDelta = std::max(0.0f, realDelta);
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = realDelta;
+    Time::unscaledTime += realDelta;
+    const float clamped = std::min(realDelta, Time::maximumDeltaTime);
+    Time::deltaTime = clamped * Time::timeScale;
+
+    for (EngineModule* m : s.modules) Step("input", [m] { m->BeginFrame(); });
+
+    Step("Start", [] { World::RunPendingStarts(); });
+
+    // Fixed steps run on scaled time: a time scale of 0 runs none.
+    s.accumulator += static_cast<double>(clamped) * Time::timeScale;
+    s.lastFixedSteps = 0;
+    const float frameDelta = Time::deltaTime;
+    const double step = Time::fixedDeltaTime;
+    while (step > 0.0 && s.accumulator + 1e-9 >= step) {
+        s.accumulator -= step;
+        ++s.lastFixedSteps;
+        Time::inFixedTimeStep = true;
+        Time::deltaTime = Time::fixedDeltaTime;
+        Step("FixedUpdate", [] { World::CallFixedUpdate(); });
+        Step("physics", [] { Physics2D::Simulate(Time::fixedDeltaTime); });
+        Time::inFixedTimeStep = false;
+        Time::deltaTime = frameDelta;
+    }
+    // Game time moves with the frame, scaled; fixed steps are taken from the same scaled time.
+    Time::time += static_cast<double>(frameDelta);
+
+    Step("Start", [] { World::RunPendingStarts(); });
+    Step("Update", [] { World::CallUpdate(); });
+    Step("routines", [] { Routines::Step(); });
+    Step("Invoke", [] { World::StepInvokes(); });
+    Step("LateUpdate", [] { World::CallLateUpdate(); });
+    for (EngineModule* m : s.modules) Step("render", [m] { m->Render(); });
+    Step("destroy", [] { World::ProcessDestroyed(); });
+    Step("scene switch", [] { World::SwitchPendingScene(); });
+    for (EngineModule* m : s.modules) Step("end of frame", [m] { m->EndFrame(); });
+}
+
+int LastFixedSteps() { return L().lastFixedSteps; }
+
+void AddModule(EngineModule* module) {
+    auto& m = L().modules;
+    if (std::find(m.begin(), m.end(), module) == m.end()) m.push_back(module);
+}
+
+void RemoveModule(EngineModule* module) { std::erase(L().modules, module); }
+
+void Quit(int status) {
+    L().quit = true;
+    L().exitStatus = status;
+}
+bool QuitRequested() { return L().quit; }
+int ExitStatus() { return L().exitStatus; }
+
+void CollectGarbage() {
+    for (EngineModule* m : L().modules) m->CollectGarbage();
+    const auto hooks = L().garbageHooks;
+    for (const auto& [id, hook] : hooks) hook();
+}
+
+int AddGarbageHook(std::function<void()> hook) {
+    const int id = L().nextHookId++;
+    L().garbageHooks.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void RemoveGarbageHook(int id) {
+    std::erase_if(L().garbageHooks, [id](const auto& h) { return h.first == id; });
+}
+
+void SetApplicationPaused(bool paused) { World::SendApplicationPause(paused); }
+
+void ResetAll() {
+    World::Clear();
+    StaticReset::ResetAll();
+}
+
+bool IsHeadless() { return L().headless; }
+void SetHeadless(bool headless) { L().headless = headless; }
+}  // namespace Engine
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace engine {
+
+/// A back-end that takes part in every frame: window and input events, rendering, audio.
+/// The game never sees these; app/ installs the ones a run needs.
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    /// Start of a frame: poll devices and deliver input.
+    virtual void BeginFrame() {}
+    /// After LateUpdate: draw the frame.
+    virtual void Render() {}
+    /// After the frame's destruction and scene switch.
+    virtual void EndFrame() {}
+    /// Free what can be freed (unused textures and the like).
+    virtual void CollectGarbage() {}
+};
+
+/// The frame loop. One Frame():
+///   modules' input -> pending Starts -> fixed steps (FixedUpdate, physics step, stay callbacks)
+///   -> pending Starts -> Update -> routines and delayed calls -> LateUpdate -> modules' render
+///   -> end-of-frame destruction -> pending scene switch -> modules' end of frame.
+namespace Engine {
+/// Runs one frame that lasted realDelta seconds of wall time.
+void Frame(float realDelta);
+/// How many fixed steps the last frame ran.
+int LastFixedSteps();
+
+void AddModule(EngineModule* module);
+void RemoveModule(EngineModule* module);
+
+/// Asks the loop to stop after this frame with an exit status.
+void Quit(int status = 0);
+bool QuitRequested();
+int ExitStatus();
+
+/// Frees what the engine can: unused textures, emptied pools, cached documents. Hooks let the
+/// game's own caches join in.
+void CollectGarbage();
+int AddGarbageHook(std::function<void()> hook);
+void RemoveGarbageHook(int id);
+
+/// Tells every component that the application was paused or resumed (the phone's home key).
+void SetApplicationPaused(bool paused);
+
+/// Destroys every object and puts all process-wide state back to its start, so tests and
+/// repeated headless runs start clean.
+void ResetAll();
+
+/// True when there is no window and no sound device.
+bool IsHeadless();
+void SetHeadless(bool headless);
+}  // namespace Engine
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/core/Files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/core/StaticReset.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+std::string& Folder() {
+    static std::string folder = ".";
+    return folder;
+}
+const StaticReset resetFolder([] { /* the data folder is chosen once per process; tests set it */ });
+
+std::string Reason() { return std::strerror(errno); }
+}  // namespace
+
+namespace Files {
+const std::string& DataFolder() { return Folder(); }
+
+void SetDataFolder(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    CreateDirectory(p);
+    Folder() = p;
+}
+
+void WriteAllTextAtomic(const std::string& path, const std::string& text) {
+    const fs::path target(path);
+    if (target.has_parent_path() && !fs::exists(target.parent_path())) CreateDirectory(target.parent_path().string());
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw FileError("cannot write " + path + ": " + Reason());
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const std::string why = Reason();
+            ::close(fd);
+            ::unlink(temp.c_str());
+            throw FileError("cannot write " + path + ": " + why);
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const std::string why = Reason();
+        ::unlink(temp.c_str());
+        throw FileError("cannot write " + path + ": " + why);
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        const std::string why = Reason();
+        ::unlink(temp.c_str());
+        throw FileError("cannot replace " + path + ": " + why);
+    }
+}
+
+std::optional<std::string> ReadAllText(const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw FileError("cannot read " + path + ": " + Reason());
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) throw FileError("cannot read " + path);
+    return ss.str();
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool DirectoryExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+void CreateDirectory(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec && !fs::is_directory(path)) throw FileError("cannot create folder " + path + ": " + ec.message());
+}
+
+bool Delete(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(path, ec);
+}
+
+std::vector<std::string> ListFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Join(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const bool aSlash = a.back() == '/';
+    const bool bSlash = b.front() == '/';
+    if (aSlash && bSlash) return a + b.substr(1);
+    if (aSlash || bSlash) return a + b;
+    return a + "/" + b;
+}
+}  // namespace Files
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine {
+
+/// JSON with members kept in the order they were written: the saved files list their members in
+/// declared order, and the authored data reads the same way it was written.
+using Json = nlohmann::ordered_json;
+
+/// Parses text; a syntax error becomes a JsonError naming the source and the byte position.
+Json ParseJson(const std::string& text, const std::string& sourceName);
+
+/// Compact JSON (no spaces or line breaks), members in their stored order.
+std::string WriteCompactJson(const Json& value);
+
+/// A malformed document, with where it came from and where it broke.
+struct JsonError : std::runtime_error {
+    JsonError(const std::string& source, size_t position, const std::string& what);
+    std::string source;
+    size_t position;
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+
+namespace engine {
+namespace {
+struct LogState {
+    std::ofstream file;
+    LogLevel minimum = LogLevel::Info;
+    bool echo = true;
+    Log::Listener listener = nullptr;
+    void* listenerUser = nullptr;
+    std::mutex mutex;  // the connectivity probe logs from its worker thread
+};
+LogState& State() {
+    static LogState state;
+    return state;
+}
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+}  // namespace
+
+namespace Log {
+void Write(LogLevel level, std::string_view message) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (level < s.minimum) return;
+    if (s.echo) {
+        std::cerr << "[" << LevelName(level) << "] " << message << '\n';
+    }
+    if (s.file.is_open()) {
+        char stamp[32];
+        const std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+        s.file << stamp << " [" << LevelName(level) << "] " << message << '\n';
+        s.file.flush();
+    }
+    if (s.listener) s.listener(level, message, s.listenerUser);
+}
+void Info(std::string_view m) { Write(LogLevel::Info, m); }
+void Warning(std::string_view m) { Write(LogLevel::Warning, m); }
+void Error(std::string_view m) { Write(LogLevel::Error, m); }
+
+void OpenFile(const std::string& path) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file.is_open()) s.file.close();
+    s.file.open(path, std::ios::app);
+    if (!s.file) std::cerr << "[warning] cannot open log file " << path << '\n';
+}
+void CloseFile() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file.is_open()) s.file.close();
+}
+void SetMinimumLevel(LogLevel level) { State().minimum = level; }
+void SetEcho(bool echo) { State().echo = echo; }
+void SetListener(Listener listener, void* user) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.listener = listener;
+    s.listenerUser = user;
+}
+}  // namespace Log
+
+std::string Format(std::string_view pattern, std::initializer_list<std::string> args) {
+    std::string out;
+    out.reserve(pattern.size() + 16);
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{') {
+            const size_t close = pattern.find('}', i);
+            if (close != std::string_view::npos && close > i + 1) {
+                bool digits = true;
+                size_t index = 0;
+                for (size_t k = i + 1; k < close; ++k) {
+                    if (pattern[k] < '0' || pattern[k] > '9') { digits = false; break; }
+                    index = index * 10 + static_cast<size_t>(pattern[k] - '0');
+                }
+                if (digits && index < args.size()) {
+                    out += *(args.begin() + index);
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,862 @@
+#include "engine/physics/Physics2D.h"
+
+#include <box2d/box2d.h>
+#include <box2d/b2_distance.h>
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+
+namespace engine {
+
+JISANG_COMPONENT(Rigidbody2D);
+JISANG_COMPONENT(BoxCollider2D);
+JISANG_COMPONENT(CircleCollider2D);
+JISANG_COMPONENT(CapsuleCollider2D);
+
+Vector2 Physics2D::gravity{0.0f, -9.81f};
+bool Physics2D::queriesHitTriggers = true;
+bool Physics2D::queriesStartInColliders = true;
+
+namespace {
+b2Vec2 B(Vector2 v) { return {v.x, v.y}; }
+Vector2 V(const b2Vec2& v) { return {v.x, v.y}; }
+Collider2D* ColliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+}  // namespace
+
+/// Owns the Box2D world and the link between objects and bodies.
+class PhysicsWorld : public b2ContactFilter {
+public:
+    struct Record {
+        GameObject* object = nullptr;
+        b2Body* body = nullptr;
+        Rigidbody2D* rigidbody = nullptr;  // own body component, if enabled
+        std::vector<Collider2D*> colliders;
+        bool dirty = false;
+        Vector3 builtScale{1, 1, 1};
+        float builtMirror = 1.0f;
+    };
+
+    PhysicsWorld() : world_(b2Vec2(0.0f, -9.81f)) {
+        world_.SetContactFilter(this);
+        world_.SetAllowSleeping(true);
+    }
+    ~PhysicsWorld() override {
+        for (auto& [go, rec] : records_) go->transform().notifyMoves = false;
+    }
+
+    static PhysicsWorld& Get() {
+        if (!instance_) {
+            instance_ = std::make_unique<PhysicsWorld>();
+            Transform::moveListener = &PhysicsWorld::OnMoved;
+        }
+        return *instance_;
+    }
+    static void Drop() { instance_.reset(); }
+    static bool Exists() { return instance_ != nullptr; }
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        Collider2D* ca = ColliderOf(a);
+        Collider2D* cb = ColliderOf(b);
+        if (!ca || !cb) return false;
+        Rigidbody2D* ra = ca->attachedRigidbody();
+        if (ra && ra == cb->attachedRigidbody()) return false;
+        return Layers::Collide(ca->gameObject()->layer, cb->gameObject()->layer);
+    }
+
+    // --- membership -------------------------------------------------------------------------
+    Record& RecordOf(GameObject* go) {
+        auto& rec = records_[go];
+        if (!rec) {
+            rec = std::make_unique<Record>();
+            rec->object = go;
+            go->transform().notifyMoves = true;
+        }
+        return *rec;
+    }
+
+    Record* Find(const GameObject* go) {
+        const auto it = records_.find(const_cast<GameObject*>(go));
+        return it == records_.end() ? nullptr : it->second.get();
+    }
+
+    void EnsureBody(Record& rec) {
+        if (rec.body) return;
+        b2BodyDef def;
+        const Transform& t = rec.object->transform();
+        const Vector3 p = t.position();
+        def.position = {p.x, p.y};
+        def.angle = WorldAngle(t);
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
+        ApplyType(rec, def);
+        rec.body = world_.CreateBody(&def);
+        if (rec.rigidbody) ConfigureBody(rec);
+    }
+
+    // The kind of body an object needs: its own rigidbody's, kinematic when it follows a parent's,
+    // static otherwise.
+    void ApplyType(Record& rec, b2BodyDef& def) {
+        if (rec.rigidbody) {
+            def.type = rec.rigidbody->bodyType_ == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+                       : rec.rigidbody->bodyType_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                                                 : b2_staticBody;
+            def.gravityScale = rec.rigidbody->gravityScale_;
+            def.fixedRotation = rec.rigidbody->freezeRotation_;
+            def.linearVelocity = B(rec.rigidbody->velocity_);
+            def.angularVelocity = rec.rigidbody->angularVelocity_ * Mathf::Deg2Rad;
+            def.linearDamping = rec.rigidbody->drag;
+            def.angularDamping = rec.rigidbody->angularDrag;
+        } else if (rec.object->GetComponentInParent<Rigidbody2D>()) {
+            def.type = b2_kinematicBody;
+        } else {
+            def.type = b2_staticBody;
+        }
+    }
+
+    void ConfigureBody(Record& rec) {
+        Rigidbody2D* rb = rec.rigidbody;
+        b2Body* body = rec.body;
+        body->SetType(rb->bodyType_ == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+                      : rb->bodyType_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                                    : b2_staticBody);
+        body->SetGravityScale(rb->gravityScale_);
+        body->SetFixedRotation(rb->freezeRotation_);
+        body->SetLinearDamping(rb->drag);
+        body->SetAngularDamping(rb->angularDrag);
+        ApplyMass(rec);
+        body->SetAwake(true);
+    }
+
+    void ApplyMass(Record& rec) {
+        if (!rec.rigidbody || !rec.body || rec.body->GetType() != b2_dynamicBody) return;
+        rec.body->ResetMassData();
+        b2MassData md;
+        rec.body->GetMassData(&md);
+        const float target = std::max(rec.rigidbody->mass_, 1e-4f);
+        if (md.mass > 0.0f) md.I *= target / md.mass;
+        md.mass = target;
+        if (md.I <= 0.0f) md.I = target * 0.1f;
+        rec.body->SetMassData(&md);
+    }
+
+    void DropBodyIfEmpty(GameObject* go) {
+        Record* rec = Find(go);
+        if (!rec || rec->rigidbody || !rec->colliders.empty()) return;
+        if (rec->body) world_.DestroyBody(rec->body);
+        go->transform().notifyMoves = false;
+        records_.erase(go);
+    }
+
+    void AddCollider(Collider2D* c) {
+        Record& rec = RecordOf(c->gameObject());
+        EnsureBody(rec);
+        if (std::find(rec.colliders.begin(), rec.colliders.end(), c) == rec.colliders.end()) rec.colliders.push_back(c);
+        BuildFixtures(rec, c);
+        ApplyMass(rec);
+    }
+
+    void RemoveCollider(Collider2D* c) {
+        Record* rec = Find(c->gameObject());
+        if (!rec) return;
+        for (b2Fixture* f : c->fixtures_) rec->body->DestroyFixture(f);
+        c->fixtures_.clear();
+        std::erase(rec->colliders, c);
+        ApplyMass(*rec);
+        DropBodyIfEmpty(c->gameObject());
+    }
+
+    void AddRigidbody(Rigidbody2D* rb) {
+        Record& rec = RecordOf(rb->gameObject());
+        rec.rigidbody = rb;
+        if (rec.body) {
+            ConfigureBody(rec);
+            const Vector3 p = rb->transform().position();
+            rec.body->SetTransform({p.x, p.y}, WorldAngle(rb->transform()));
+            rec.body->SetLinearVelocity(B(rb->velocity_));
+        } else {
+            EnsureBody(rec);
+        }
+        rb->body_ = rec.body;
+        RetypeFollowers(rb->gameObject());
+    }
+
+    void RemoveRigidbody(Rigidbody2D* rb) {
+        Record* rec = Find(rb->gameObject());
+        rb->body_ = nullptr;
+        if (!rec || rec->rigidbody != rb) return;
+        if (rec->body) {
+            rb->velocity_ = V(rec->body->GetLinearVelocity());
+            rb->angularVelocity_ = rec->body->GetAngularVelocity() * Mathf::Rad2Deg;
+        }
+        rec->rigidbody = nullptr;
+        if (rec->body) {
+            b2BodyDef def;
+            ApplyType(*rec, def);
+            rec->body->SetType(def.type);
+        }
+        RetypeFollowers(rb->gameObject());
+        DropBodyIfEmpty(rb->gameObject());
+    }
+
+    // Children with colliders turn kinematic followers (or back to static) when a parent gains
+    // or loses its body.
+    void RetypeFollowers(GameObject* parent) {
+        for (Transform* child : parent->transform().children()) {
+            GameObject* cg = child->gameObject();
+            if (Record* r = Find(cg); r && r->body && !r->rigidbody) {
+                b2BodyDef def;
+                ApplyType(*r, def);
+                r->body->SetType(def.type);
+            }
+            RetypeFollowers(cg);
+        }
+    }
+
+    static float WorldAngle(const Transform& t) {
+        const Matrix2D& m = t.localToWorld();
+        return m.Determinant() >= 0.0f ? std::atan2(m.b, m.a) : std::atan2(-m.b, -m.a);
+    }
+
+    void BuildFixtures(Record& rec, Collider2D* c) {
+        for (b2Fixture* f : c->fixtures_) rec.body->DestroyFixture(f);
+        c->fixtures_.clear();
+        const Transform& t = rec.object->transform();
+        const Vector3 s = t.lossyScale();
+        const float mirror = t.localToWorld().Determinant() < 0.0f ? -1.0f : 1.0f;
+        rec.builtScale = s;
+        rec.builtMirror = mirror;
+        const Vector2 off{c->offset.x * s.x * mirror, c->offset.y * s.y};
+        c->CreateFixtures(rec.body, off, {s.x, s.y}, mirror);
+    }
+
+    // --- moves -------------------------------------------------------------------------------
+    static void OnMoved(Transform* t) {
+        if (!instance_) return;
+        PhysicsWorld& w = *instance_;
+        if (t == w.writingBack_) return;
+        if (Record* rec = w.Find(t->gameObject()); rec && !rec->dirty) {
+            rec->dirty = true;
+            w.dirty_.push_back(rec->object);
+        }
+    }
+
+    void Sync() {
+        if (dirty_.empty()) return;
+        std::vector<GameObject*> moved;
+        moved.swap(dirty_);
+        for (GameObject* go : moved) {
+            Record* rec = Find(go);
+            if (!rec) continue;
+            rec->dirty = false;
+            if (!rec->body) continue;
+            const Transform& t = go->transform();
+            const Vector3 p = t.position();
+            rec->body->SetTransform({p.x, p.y}, WorldAngle(t));
+            rec->body->SetAwake(true);
+            const Vector3 s = t.lossyScale();
+            const float mirror = t.localToWorld().Determinant() < 0.0f ? -1.0f : 1.0f;
+            if (s != rec->builtScale || mirror != rec->builtMirror) {
+                for (Collider2D* c : rec->colliders) BuildFixtures(*rec, c);
+                ApplyMass(*rec);
+            }
+        }
+    }
+
+    // --- stepping ------------------------------------------------------------------------------
+    struct Pair {
+        WeakRef<Collider2D> a, b;
+        bool trigger;
+        Vector2 normal;  // from a to b
+        std::vector<Vector2> points;
+        Vector2 velocityA, velocityB;
+    };
+
+    void Step(float dt) {
+        world_.SetGravity(B(Physics2D::gravity));
+        Sync();
+        for (auto& [go, rec] : records_) {
+            Rigidbody2D* rb = rec->rigidbody;
+            if (rb && rb->hasMoveTarget_ && rec->body) {
+                const Vector2 now = V(rec->body->GetPosition());
+                rec->body->SetLinearVelocity(B((rb->moveTarget_ - now) / dt));
+                rb->hasMoveTarget_ = false;
+                movedKinematics_.push_back(rb);
+            }
+        }
+        world_.Step(dt, 8, 3);
+        for (Rigidbody2D* rb : movedKinematics_)
+            if (rb->body_) rb->body_->SetLinearVelocity({0, 0});
+        movedKinematics_.clear();
+        WriteBack();
+        FollowParents();
+        DeliverStays();
+    }
+
+    void WriteBack() {
+        for (auto& [go, rec] : records_) {
+            if (!rec->rigidbody || !rec->body || rec->body->GetType() == b2_staticBody || !rec->body->IsAwake()) continue;
+            Transform& t = go->transform();
+            const b2Vec2 p = rec->body->GetPosition();
+            writingBack_ = &t;
+            const Vector3 old = t.position();
+            t.SetPosition({p.x, p.y, old.z});
+            if (!rec->rigidbody->freezeRotation_) {
+                Vector3 e = t.eulerAngles();
+                const float mirror = t.localToWorld().Determinant() < 0.0f ? -1.0f : 1.0f;
+                e.z = rec->body->GetAngle() * Mathf::Rad2Deg * mirror;
+                t.SetEulerAngles(e);
+            }
+            writingBack_ = nullptr;
+        }
+    }
+
+    // Follower bodies (colliders under a moving parent) were marked dirty by the write-back.
+    void FollowParents() { Sync(); }
+
+    void DeliverStays() {
+        pairs_.clear();
+        for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
+            if (!c->IsTouching() || !c->IsEnabled()) continue;
+            b2Fixture* fa = c->GetFixtureA();
+            b2Fixture* fb = c->GetFixtureB();
+            Pair p{ColliderOf(fa), ColliderOf(fb), fa->IsSensor() || fb->IsSensor(), {}, {}, {}, {}};
+            if (!p.trigger) {
+                b2WorldManifold wm;
+                c->GetWorldManifold(&wm);
+                p.normal = V(wm.normal);
+                for (int i = 0; i < c->GetManifold()->pointCount; ++i) p.points.push_back(V(wm.points[i]));
+                p.velocityA = V(fa->GetBody()->GetLinearVelocity());
+                p.velocityB = V(fb->GetBody()->GetLinearVelocity());
+            }
+            pairs_.push_back(std::move(p));
+        }
+        FullKinematicPairs();
+        for (const Pair& p : pairs_) Deliver(p);
+    }
+
+    // Box2D leaves out pairs with no dynamic body; kinematic bodies that ask for it (and
+    // colliders that follow a dynamic parent) still get their stays with static and kinematic
+    // colliders.
+    void FullKinematicPairs() {
+        for (auto& [go, rec] : records_) {
+            if (!rec->body || rec->body->GetType() != b2_kinematicBody) continue;
+            const bool wants = rec->rigidbody ? rec->rigidbody->useFullKinematicContacts : true;
+            if (!wants) continue;
+            for (b2Fixture* fa = rec->body->GetFixtureList(); fa; fa = fa->GetNext()) {
+                Collider2D* ca = ColliderOf(fa);
+                QueryFixtures(fa->GetAABB(0), [&](b2Fixture* fb) {
+                    b2Body* other = fb->GetBody();
+                    if (other == rec->body || other->GetType() == b2_dynamicBody) return;
+                    // A kinematic pair is reported once, from the body with the lower address.
+                    if (other->GetType() == b2_kinematicBody && other < rec->body) {
+                        const auto* orec = reinterpret_cast<Record*>(other->GetUserData().pointer);
+                        const bool otherWants = orec && (orec->rigidbody ? orec->rigidbody->useFullKinematicContacts : true);
+                        if (otherWants) return;
+                    }
+                    if (!ShouldCollide(fa, fb)) return;
+                    if (!b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, rec->body->GetTransform(),
+                                       other->GetTransform()))
+                        return;
+                    Pair p{ca, ColliderOf(fb), fa->IsSensor() || fb->IsSensor(), {}, {}, {}, {}};
+                    if (!p.trigger) {
+                        p.normal = (V(other->GetPosition()) - V(rec->body->GetPosition())).normalized();
+                        p.velocityA = V(rec->body->GetLinearVelocity());
+                    }
+                    pairs_.push_back(std::move(p));
+                });
+            }
+        }
+    }
+
+    static void Send(Collider2D* self, Collider2D* other, const Pair& p, bool selfIsA) {
+        if (!self || !other) return;
+        std::vector<GameObject*> receivers{self->gameObject()};
+        if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
+            receivers.push_back(rb->gameObject());
+        for (GameObject* go : receivers) {
+            if (go->isDestroyed() || !go->activeInHierarchy()) continue;
+            const auto& comps = go->components();
+            for (size_t i = 0; i < comps.size(); ++i) {
+                Component* comp = comps[i].get();
+                if (!comp->isActiveAndEnabled() || comp->isDestroyed()) continue;
+                // Every step re-checks: an earlier callback may have switched either side off.
+                if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
+                try {
+                    if (p.trigger) {
+                        comp->OnTriggerStay2D(other);
+                    } else {
+                        Collision2D col;
+                        col.collider = other;
+                        col.otherCollider = self;
+                        col.rigidbody = other->attachedRigidbody();
+                        col.gameObject = other->gameObject();
+                        col.relativeVelocity = selfIsA ? p.velocityB - p.velocityA : p.velocityA - p.velocityB;
+                        const Vector2 n = selfIsA ? -p.normal : p.normal;  // towards self
+                        for (const Vector2& pt : p.points) col.contacts.push_back({pt, n});
+                        if (col.contacts.empty()) col.contacts.push_back({self->transform().position(), n});
+                        comp->OnCollisionStay2D(col);
+                    }
+                } catch (const std::exception& e) {
+                    Log::Error(std::string(p.trigger ? "OnTriggerStay2D" : "OnCollisionStay2D") + " of " +
+                               comp->typeName() + " on '" + go->name + "': " + e.what());
+                }
+            }
+        }
+    }
+
+    void Deliver(const Pair& p) {
+        Collider2D* a = p.a.get();
+        Collider2D* b = p.b.get();
+        if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) return;
+        Send(a, b, p, true);
+        a = p.a.get();
+        b = p.b.get();
+        if (!a || !b) return;
+        Send(b, a, p, false);
+    }
+
+    // --- queries ------------------------------------------------------------------------------
+    template <class F>
+    void QueryFixtures(const b2AABB& box, F&& visit) {
+        struct CB : b2QueryCallback {
+            F* f;
+            b2DynamicTree* tree;
+            bool ReportFixture(b2Fixture* fixture) override {
+                (*f)(fixture);
+                return true;
+            }
+        } cb;
+        cb.f = &visit;
+        world_.QueryAABB(&cb, box);
+    }
+
+    static bool Accept(const b2Fixture* f, int mask) {
+        Collider2D* c = ColliderOf(f);
+        if (!c || !c->isActiveAndEnabled() || c->gameObject()->isDestroyed()) return false;
+        if (f->IsSensor() && !Physics2D::queriesHitTriggers) return false;
+        return (static_cast<uint32_t>(mask) >> c->gameObject()->layer) & 1u;
+    }
+
+    static void SortUnique(std::vector<Collider2D*>& v) {
+        std::sort(v.begin(), v.end(), [](Collider2D* x, Collider2D* y) { return x->instanceId() < y->instanceId(); });
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+    }
+
+    std::vector<Collider2D*> OverlapShape(const b2Shape& shape, const b2Transform& xf, int mask) {
+        Sync();
+        b2AABB box;
+        shape.ComputeAABB(&box, xf, 0);
+        std::vector<Collider2D*> out;
+        QueryFixtures(box, [&](b2Fixture* f) {
+            if (!Accept(f, mask)) return;
+            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                if (b2TestOverlap(&shape, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform())) {
+                    out.push_back(ColliderOf(f));
+                    break;
+                }
+            }
+        });
+        SortUnique(out);
+        return out;
+    }
+
+    std::vector<Collider2D*> OverlapPoint(Vector2 p, int mask) {
+        Sync();
+        b2AABB box;
+        box.lowerBound = {p.x - 1e-4f, p.y - 1e-4f};
+        box.upperBound = {p.x + 1e-4f, p.y + 1e-4f};
+        std::vector<Collider2D*> out;
+        QueryFixtures(box, [&](b2Fixture* f) {
+            if (Accept(f, mask) && f->TestPoint(B(p))) out.push_back(ColliderOf(f));
+        });
+        SortUnique(out);
+        return out;
+    }
+
+    std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 dir, float distance, int mask) {
+        Sync();
+        std::vector<RaycastHit2D> hits;
+        const Vector2 d = dir.normalized();
+        if (d.sqrMagnitude() == 0.0f) return hits;
+        const float dist = std::isfinite(distance) ? distance : 1e6f;
+        if (Physics2D::queriesStartInColliders) {
+            for (Collider2D* c : OverlapPoint(origin, mask)) hits.push_back({c, origin, -d, 0.0f, 0.0f});
+        }
+        struct CB : b2RayCastCallback {
+            std::vector<RaycastHit2D>* hits;
+            int mask;
+            float dist;
+            float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+                if (!Accept(f, mask)) return -1.0f;
+                Collider2D* c = ColliderOf(f);
+                for (const auto& h : *hits)
+                    if (h.collider == c) return 1.0f;
+                hits->push_back({c, V(point), V(normal), fraction * dist, fraction});
+                return 1.0f;
+            }
+        } cb;
+        cb.hits = &hits;
+        cb.mask = mask;
+        cb.dist = dist;
+        const Vector2 end = origin + d * dist;
+        if (dist > 0.0f) world_.RayCast(&cb, B(origin), B(end));
+        std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+            if (a.distance != b.distance) return a.distance < b.distance;
+            return a.collider->instanceId() < b.collider->instanceId();
+        });
+        return hits;
+    }
+
+    std::vector<RaycastHit2D> CircleCastAll(Vector2 origin, float radius, Vector2 dir, float distance, int mask) {
+        Sync();
+        std::vector<RaycastHit2D> hits;
+        const Vector2 d = dir.normalized();
+        const float dist = std::isfinite(distance) ? distance : 1e6f;
+        b2CircleShape circle;
+        circle.m_radius = radius;
+        b2Transform start;
+        start.Set(B(origin), 0.0f);
+        const Vector2 end = origin + d * dist;
+        b2AABB box;
+        box.lowerBound = {std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius};
+        box.upperBound = {std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius};
+        QueryFixtures(box, [&](b2Fixture* f) {
+            if (!Accept(f, mask)) return;
+            Collider2D* c = ColliderOf(f);
+            for (const auto& h : hits)
+                if (h.collider == c) return;
+            const b2Transform& xf = f->GetBody()->GetTransform();
+            if (Physics2D::queriesStartInColliders && b2TestOverlap(&circle, 0, f->GetShape(), 0, start, xf)) {
+                hits.push_back({c, origin, -d, 0.0f, 0.0f});
+                return;
+            }
+            b2ShapeCastInput in;
+            in.proxyA.Set(&circle, 0);
+            in.proxyB.Set(f->GetShape(), 0);
+            in.transformA = start;
+            in.transformB = xf;
+            in.translationB = B(-d * dist);
+            b2ShapeCastOutput out;
+            if (!b2ShapeCast(&out, &in)) return;
+            if (out.lambda > 1.0f) return;
+            Vector2 n = V(out.normal);
+            if (Vector2::Dot(n, d) > 0.0f) n = -n;
+            // The cast moved B toward A; the contact point in the world frame moves with B.
+            const Vector2 point = V(out.point) + d * dist * out.lambda;
+            hits.push_back({c, point, n, out.lambda * dist, out.lambda});
+        });
+        std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+            if (a.distance != b.distance) return a.distance < b.distance;
+            return a.collider->instanceId() < b.collider->instanceId();
+        });
+        return hits;
+    }
+
+    int BodyCount() const { return world_.GetBodyCount(); }
+
+private:
+    static inline std::unique_ptr<PhysicsWorld> instance_;
+    b2World world_;
+    std::unordered_map<GameObject*, std::unique_ptr<Record>> records_;
+    std::vector<GameObject*> dirty_;
+    std::vector<Rigidbody2D*> movedKinematics_;
+    std::vector<Pair> pairs_;
+    Transform* writingBack_ = nullptr;
+};
+
+namespace {
+const StaticReset resetPhysics([] {
+    PhysicsWorld::Drop();
+    Physics2D::gravity = {0.0f, -9.81f};
+    Physics2D::queriesHitTriggers = true;
+    Physics2D::queriesStartInColliders = true;
+});
+}  // namespace
+
+// --- Rigidbody2D ------------------------------------------------------------------------------
+void Rigidbody2D::Read(Fields& f) {
+    f.GetEnum("bodyType", bodyType_,
+              {{"Dynamic", RigidbodyType2D::Dynamic}, {"Kinematic", RigidbodyType2D::Kinematic},
+               {"Static", RigidbodyType2D::Static}});
+    f.Get("gravityScale", gravityScale_);
+    f.Get("mass", mass_);
+    f.Get("freezeRotation", freezeRotation_);
+    f.Get("useFullKinematicContacts", useFullKinematicContacts);
+    f.Get("drag", drag);
+    f.Get("angularDrag", angularDrag);
+    f.Get("velocity", velocity_);
+}
+void Rigidbody2D::OnEnable() { PhysicsWorld::Get().AddRigidbody(this); }
+void Rigidbody2D::OnDisable() {
+    if (PhysicsWorld::Exists()) PhysicsWorld::Get().RemoveRigidbody(this);
+}
+void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
+    bodyType_ = type;
+    if (body_) PhysicsWorld::Get().ConfigureBody(*PhysicsWorld::Get().Find(gameObject()));
+}
+Vector2 Rigidbody2D::velocity() const { return body_ ? V(body_->GetLinearVelocity()) : velocity_; }
+void Rigidbody2D::SetVelocity(Vector2 v) {
+    velocity_ = v;
+    if (body_) {
+        body_->SetLinearVelocity(B(v));
+        if (v.sqrMagnitude() > 0.0f) body_->SetAwake(true);
+    }
+}
+float Rigidbody2D::angularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * Mathf::Rad2Deg : angularVelocity_;
+}
+void Rigidbody2D::SetAngularVelocity(float d) {
+    angularVelocity_ = d;
+    if (body_) body_->SetAngularVelocity(d * Mathf::Deg2Rad);
+}
+void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
+    if (!body_) return;
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyLinearImpulseToCenter(B(force), true);
+    else
+        body_->ApplyForceToCenter(B(force), true);
+}
+Vector2 Rigidbody2D::position() const {
+    if (body_) return V(body_->GetPosition());
+    return transform().position();
+}
+void Rigidbody2D::SetPosition(Vector2 p) {
+    const Vector3 old = transform().position();
+    transform().SetPosition({p.x, p.y, old.z});
+    PhysicsWorld::Get().Sync();
+}
+void Rigidbody2D::MovePosition(Vector2 p) {
+    if (!body_ || bodyType_ == RigidbodyType2D::Dynamic) {
+        SetPosition(p);
+        return;
+    }
+    hasMoveTarget_ = true;
+    moveTarget_ = p;
+}
+void Rigidbody2D::SetGravityScale(float s) {
+    gravityScale_ = s;
+    if (body_) body_->SetGravityScale(s);
+}
+void Rigidbody2D::SetMass(float m) {
+    mass_ = m;
+    if (body_) PhysicsWorld::Get().ApplyMass(*PhysicsWorld::Get().Find(gameObject()));
+}
+void Rigidbody2D::SetFreezeRotation(bool f) {
+    freezeRotation_ = f;
+    if (body_) body_->SetFixedRotation(f);
+}
+
+// --- Collider2D ---------------------------------------------------------------------------------
+void Collider2D::ReadCommon(Fields& f) {
+    f.Get("isTrigger", isTrigger);
+    f.Get("offset", offset);
+    f.Get("friction", friction);
+    f.Get("bounciness", bounciness);
+    f.Get("density", density);
+}
+void Collider2D::Read(Fields& f) { ReadCommon(f); }
+void Collider2D::OnEnable() { PhysicsWorld::Get().AddCollider(this); }
+void Collider2D::OnDisable() {
+    if (PhysicsWorld::Exists()) PhysicsWorld::Get().RemoveCollider(this);
+}
+void Collider2D::Refresh() {
+    if (!isActiveAndEnabled()) return;
+    PhysicsWorld& w = PhysicsWorld::Get();
+    if (auto* rec = w.Find(gameObject())) {
+        w.BuildFixtures(*rec, this);
+        w.ApplyMass(*rec);
+    }
+}
+void Collider2D::SetTrigger(bool t) {
+    isTrigger = t;
+    for (b2Fixture* f : fixtures_) f->SetSensor(t);
+}
+void Collider2D::SetOffset(Vector2 o) {
+    offset = o;
+    Refresh();
+}
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        if (auto* rb = t->gameObject()->GetComponent<Rigidbody2D>(); rb && rb->isActiveAndEnabled()) return rb;
+    }
+    return nullptr;
+}
+Rect Collider2D::bounds() const {
+    PhysicsWorld::Get().Sync();
+    if (fixtures_.empty()) {
+        const Vector3 p = transform().position();
+        return {p.x, p.y, 0, 0};
+    }
+    b2AABB box = fixtures_.front()->GetAABB(0);
+    for (b2Fixture* f : fixtures_) box.Combine(f->GetAABB(0));
+    // Fixture AABBs carry Box2D's margin; recompute tight ones from the shapes.
+    b2AABB tight;
+    bool first = true;
+    for (b2Fixture* f : fixtures_) {
+        b2AABB a;
+        f->GetShape()->ComputeAABB(&a, f->GetBody()->GetTransform(), 0);
+        if (first) tight = a; else tight.Combine(a);
+        first = false;
+    }
+    return {tight.lowerBound.x, tight.lowerBound.y, tight.upperBound.x - tight.lowerBound.x,
+            tight.upperBound.y - tight.lowerBound.y};
+}
+bool Collider2D::OverlapPoint(Vector2 p) const {
+    PhysicsWorld::Get().Sync();
+    for (b2Fixture* f : fixtures_)
+        if (f->TestPoint(B(p))) return true;
+    return false;
+}
+void Collider2D::FinishFixture(b2Fixture* fixture) {
+    fixture->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+    fixtures_.push_back(fixture);
+}
+
+namespace {
+b2FixtureDef FixtureDef(const Collider2D& c, const b2Shape* shape) {
+    b2FixtureDef def;
+    def.shape = shape;
+    def.isSensor = c.isTrigger;
+    def.friction = c.friction;
+    def.restitution = c.bounciness;
+    def.density = c.density;
+    return def;
+}
+}  // namespace
+
+void BoxCollider2D::Read(Fields& f) {
+    ReadCommon(f);
+    f.Get("size", size);
+    f.Get("edgeRadius", edgeRadius);
+}
+void BoxCollider2D::SetSize(Vector2 s) {
+    size = s;
+    Refresh();
+}
+void BoxCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale, float) {
+    b2PolygonShape shape;
+    const float hx = std::max(std::fabs(size.x * scale.x) * 0.5f, 0.001f);
+    const float hy = std::max(std::fabs(size.y * scale.y) * 0.5f, 0.001f);
+    shape.SetAsBox(hx, hy, B(off), 0.0f);
+    shape.m_radius = edgeRadius > 0.0f ? edgeRadius : b2_polygonRadius;
+    const b2FixtureDef def = FixtureDef(*this, &shape);
+    FinishFixture(body->CreateFixture(&def));
+}
+
+void CircleCollider2D::Read(Fields& f) {
+    ReadCommon(f);
+    f.Get("radius", radius);
+}
+void CircleCollider2D::SetRadius(float r) {
+    radius = r;
+    Refresh();
+}
+void CircleCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale, float) {
+    b2CircleShape shape;
+    shape.m_p = B(off);
+    shape.m_radius = std::max(radius * std::max(std::fabs(scale.x), std::fabs(scale.y)), 0.001f);
+    const b2FixtureDef def = FixtureDef(*this, &shape);
+    FinishFixture(body->CreateFixture(&def));
+}
+
+void CapsuleCollider2D::Read(Fields& f) {
+    ReadCommon(f);
+    f.Get("size", size);
+    f.GetEnum("direction", direction,
+              {{"Vertical", CapsuleDirection2D::Vertical}, {"Horizontal", CapsuleDirection2D::Horizontal}});
+}
+void CapsuleCollider2D::SetSize(Vector2 s) {
+    size = s;
+    Refresh();
+}
+void CapsuleCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale, float) {
+    const float w = std::max(std::fabs(size.x * scale.x), 0.002f);
+    const float h = std::max(std::fabs(size.y * scale.y), 0.002f);
+    const bool vertical = direction == CapsuleDirection2D::Vertical;
+    const float r = (vertical ? w : h) * 0.5f;
+    const float half = std::max((vertical ? h : w) * 0.5f - r, 0.0f);
+    const b2Vec2 axis = vertical ? b2Vec2(0, half) : b2Vec2(half, 0);
+    for (int side : {-1, 1}) {
+        b2CircleShape cap;
+        cap.m_p = B(off) + static_cast<float>(side) * axis;
+        cap.m_radius = r;
+        const b2FixtureDef def = FixtureDef(*this, &cap);
+        FinishFixture(body->CreateFixture(&def));
+    }
+    if (half > 0.0f) {
+        b2PolygonShape mid;
+        mid.SetAsBox(vertical ? r : half, vertical ? half : r, B(off), 0.0f);
+        const b2FixtureDef def = FixtureDef(*this, &mid);
+        FinishFixture(body->CreateFixture(&def));
+    }
+}
+
+// --- Collision info -------------------------------------------------------------------------------
+Transform& Collision2D::transform() const { return gameObject->transform(); }
+Transform* RaycastHit2D::transform() const { return collider ? &collider->transform() : nullptr; }
+
+// --- Physics2D -------------------------------------------------------------------------------------
+Collider2D* Physics2D::OverlapPoint(Vector2 p, int mask) {
+    const auto all = PhysicsWorld::Get().OverlapPoint(p, mask);
+    return all.empty() ? nullptr : all.front();
+}
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 p, int mask) { return PhysicsWorld::Get().OverlapPoint(p, mask); }
+
+std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, float angle, int mask) {
+    if (size.x <= 0.0f || size.y <= 0.0f) return OverlapPointAll(center, mask);
+    b2PolygonShape box;
+    box.SetAsBox(size.x * 0.5f, size.y * 0.5f);
+    box.m_radius = 0.0f;
+    b2Transform xf;
+    xf.Set(B(center), angle * Mathf::Deg2Rad);
+    return PhysicsWorld::Get().OverlapShape(box, xf, mask);
+}
+Collider2D* Physics2D::OverlapBox(Vector2 center, Vector2 size, float angle, int mask) {
+    const auto all = OverlapBoxAll(center, size, angle, mask);
+    return all.empty() ? nullptr : all.front();
+}
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radius, int mask) {
+    if (radius <= 0.0f) return OverlapPointAll(center, mask);
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Transform xf;
+    xf.Set(B(center), 0.0f);
+    return PhysicsWorld::Get().OverlapShape(circle, xf, mask);
+}
+Collider2D* Physics2D::OverlapCircle(Vector2 center, float radius, int mask) {
+    const auto all = OverlapCircleAll(center, radius, mask);
+    return all.empty() ? nullptr : all.front();
+}
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 o, Vector2 d, float dist, int mask) {
+    return PhysicsWorld::Get().RaycastAll(o, d, dist, mask);
+}
+RaycastHit2D Physics2D::Raycast(Vector2 o, Vector2 d, float dist, int mask) {
+    const auto all = RaycastAll(o, d, dist, mask);
+    return all.empty() ? RaycastHit2D{} : all.front();
+}
+std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vector2 o, float r, Vector2 d, float dist, int mask) {
+    return PhysicsWorld::Get().CircleCastAll(o, r, d, dist, mask);
+}
+RaycastHit2D Physics2D::CircleCast(Vector2 o, float r, Vector2 d, float dist, int mask) {
+    const auto all = CircleCastAll(o, r, d, dist, mask);
+    return all.empty() ? RaycastHit2D{} : all.front();
+}
+void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) { Layers::SetCollide(a, b, !ignore); }
+bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return !Layers::Collide(a, b); }
+void Physics2D::SyncTransforms() {
+    if (PhysicsWorld::Exists()) PhysicsWorld::Get().Sync();
+}
+void Physics2D::Simulate(float dt) { PhysicsWorld::Get().Step(dt); }
+int Physics2D::BodyCount() { return PhysicsWorld::Exists() ? PhysicsWorld::Get().BodyCount() : 0; }
+void Physics2D::Reset() { PhysicsWorld::Drop(); }
+
+}  // namespace engine

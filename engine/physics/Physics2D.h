@@ -1,0 +1,209 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+class b2Fixture;
+class b2Body;
+
+namespace engine {
+
+class Rigidbody2D;
+class Collider2D;
+
+enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
+enum class ForceMode2D { Force = 0, Impulse = 1 };
+
+/// A body that physics moves. Objects with colliders and no body of their own are static,
+/// unless a parent has a body: then their colliders follow the parent.
+class Rigidbody2D : public Component {
+public:
+    void Read(Fields& fields) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    RigidbodyType2D bodyType() const { return bodyType_; }
+    void SetBodyType(RigidbodyType2D type);
+    bool isKinematic() const { return bodyType_ == RigidbodyType2D::Kinematic; }
+    void SetIsKinematic(bool kinematic) {
+        SetBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
+    }
+
+    /// Units per second.
+    Vector2 velocity() const;
+    void SetVelocity(Vector2 v);
+    /// Degrees per second.
+    float angularVelocity() const;
+    void SetAngularVelocity(float degreesPerSecond);
+    /// Force in units * mass / s^2 applied over the next step, or an instant impulse.
+    void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
+    /// The body's world position (the object's, between steps).
+    Vector2 position() const;
+    /// Teleports the body and its object at once.
+    void SetPosition(Vector2 p);
+    /// Moves a kinematic body so that it arrives at p by the end of the next step.
+    void MovePosition(Vector2 p);
+
+    float gravityScale() const { return gravityScale_; }
+    void SetGravityScale(float scale);
+    float mass() const { return mass_; }
+    void SetMass(float mass);
+    bool freezeRotation() const { return freezeRotation_; }
+    void SetFreezeRotation(bool freeze);
+    /// Kinematic bodies normally touch only dynamic ones; with this they also report stays with
+    /// static and kinematic colliders.
+    bool useFullKinematicContacts = false;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+
+    b2Body* body() const { return body_; }
+
+private:
+    friend class PhysicsWorld;
+    RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
+    float gravityScale_ = 1.0f;
+    float mass_ = 1.0f;
+    bool freezeRotation_ = false;
+    Vector2 velocity_{};           // kept while the body is out of the world
+    float angularVelocity_ = 0.0f;
+    b2Body* body_ = nullptr;
+    bool hasMoveTarget_ = false;
+    Vector2 moveTarget_{};
+};
+
+/// The shape of an object in the physics world.
+class Collider2D : public Component {
+public:
+    void Read(Fields& fields) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    bool isTrigger = false;
+    Vector2 offset{};
+    float friction = 0.4f;
+    float bounciness = 0.0f;
+    float density = 1.0f;
+
+    void SetTrigger(bool trigger);
+    void SetOffset(Vector2 o);
+    /// The body this collider moves with (its own object's or a parent's), or null when static.
+    Rigidbody2D* attachedRigidbody() const;
+    /// World bounds of the shape.
+    Rect bounds() const;
+    /// True when the world point lies inside the shape.
+    bool OverlapPoint(Vector2 point) const;
+    bool inWorld() const { return !fixtures_.empty(); }
+
+    /// Rebuilds the shape after a size change.
+    void Refresh();
+
+protected:
+    friend class PhysicsWorld;
+    /// Adds this collider's fixtures to the body; scale and mirror are the object's world ones.
+    virtual void CreateFixtures(b2Body* body, Vector2 bodyLocalOffset, Vector2 scale, float mirrorX) = 0;
+    std::vector<b2Fixture*> fixtures_;
+    void ReadCommon(Fields& fields);
+    void FinishFixture(b2Fixture* fixture);
+};
+
+class BoxCollider2D : public Collider2D {
+public:
+    void Read(Fields& fields) override;
+    Vector2 size{1, 1};
+    float edgeRadius = 0.0f;
+    void SetSize(Vector2 s);
+
+protected:
+    void CreateFixtures(b2Body* body, Vector2 offset, Vector2 scale, float mirrorX) override;
+};
+
+class CircleCollider2D : public Collider2D {
+public:
+    void Read(Fields& fields) override;
+    float radius = 0.5f;
+    void SetRadius(float r);
+
+protected:
+    void CreateFixtures(b2Body* body, Vector2 offset, Vector2 scale, float mirrorX) override;
+};
+
+enum class CapsuleDirection2D { Vertical = 0, Horizontal = 1 };
+
+/// A box with round ends: size is the whole extent, the ends are half circles.
+class CapsuleCollider2D : public Collider2D {
+public:
+    void Read(Fields& fields) override;
+    Vector2 size{0.5f, 1.0f};
+    CapsuleDirection2D direction = CapsuleDirection2D::Vertical;
+    void SetSize(Vector2 s);
+
+protected:
+    void CreateFixtures(b2Body* body, Vector2 offset, Vector2 scale, float mirrorX) override;
+};
+
+struct ContactPoint2D {
+    Vector2 point;
+    Vector2 normal;  ///< points from the other collider towards this one
+};
+
+/// A persisting solid contact, as seen from one of its two objects.
+struct Collision2D {
+    Collider2D* collider = nullptr;       ///< the other object's collider
+    Collider2D* otherCollider = nullptr;  ///< this object's collider
+    Rigidbody2D* rigidbody = nullptr;     ///< the other object's body, if any
+    GameObject* gameObject = nullptr;     ///< the other object
+    Vector2 relativeVelocity;
+    std::vector<ContactPoint2D> contacts;
+    Transform& transform() const;
+};
+
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;
+    Vector2 point;
+    Vector2 normal;
+    float distance = 0.0f;
+    float fraction = 0.0f;
+    explicit operator bool() const { return collider != nullptr; }
+    Transform* transform() const;
+};
+
+/// Physics settings and queries. Every query sees objects placed or moved earlier in the frame.
+/// Masks are layer bit masks (-1 for all).
+class Physics2D {
+public:
+    static Vector2 gravity;
+    static bool queriesHitTriggers;
+    /// Queries starting inside a collider report it at distance 0.
+    static bool queriesStartInColliders;
+
+    static Collider2D* OverlapPoint(Vector2 point, int layerMask = -1);
+    static std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = -1);
+    /// Unrotated when angle is 0; a zero-size box tests only its centre point.
+    static Collider2D* OverlapBox(Vector2 center, Vector2 size, float angle, int layerMask = -1);
+    static std::vector<Collider2D*> OverlapBoxAll(Vector2 center, Vector2 size, float angle, int layerMask = -1);
+    static Collider2D* OverlapCircle(Vector2 center, float radius, int layerMask = -1);
+    static std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius, int layerMask = -1);
+    static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Mathf::Infinity, int layerMask = -1);
+    /// Every hit along the ray, nearest first.
+    static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance = Mathf::Infinity,
+                                                int layerMask = -1);
+    static RaycastHit2D CircleCast(Vector2 origin, float radius, Vector2 direction, float distance = Mathf::Infinity,
+                                   int layerMask = -1);
+    static std::vector<RaycastHit2D> CircleCastAll(Vector2 origin, float radius, Vector2 direction,
+                                                   float distance = Mathf::Infinity, int layerMask = -1);
+
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+
+    /// Pushes moved objects into the physics world (queries and steps do it themselves).
+    static void SyncTransforms();
+    /// One fixed step: move bodies, write them back to their objects, deliver stay callbacks.
+    static void Simulate(float dt);
+    /// Bodies in the world (all kinds).
+    static int BodyCount();
+    /// Drops the world and everything in it (reset).
+    static void Reset();
+};
+
+}  // namespace engine

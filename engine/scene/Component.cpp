@@ -1,0 +1,71 @@
+#include "engine/scene/Component.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name; }
+
+bool Component::isActiveAndEnabled() const { return enabledInWorld_; }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    World::ComponentEnabledChanged(this);
+}
+
+void Component::Read(Fields& fields) {}
+
+// The base versions only note that the type has no use for the hook, so the frame loop can
+// stop calling it.
+void Component::Update() { unusedHooks_ |= kUpdate; }
+void Component::FixedUpdate() { unusedHooks_ |= kFixedUpdate; }
+void Component::LateUpdate() { unusedHooks_ |= kLateUpdate; }
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    if (!gameObject_ || !gameObject_->activeInHierarchy() || gameObject_->isDestroyed()) {
+        Log::Warning("Coroutine couldn't be started because the game object '" +
+                     (gameObject_ ? gameObject_->name : std::string("?")) + "' is inactive");
+        return {};
+    }
+    return Routines::Start(this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineHandle& handle) {
+    Routines::Stop(handle);
+    handle = {};
+}
+
+void Component::StopAllCoroutines() { Routines::StopAll(this); }
+
+void Component::RegisterMethod(const std::string& n, std::function<void()> call) { methods_[n] = std::move(call); }
+
+void CallInvokeByName(Component* c, const std::string& method) {
+    const auto it = c->methods_.find(method);
+    if (it == c->methods_.end()) {
+        Log::Error("Trying to Invoke method: " + c->typeName() + "." + method + " couldn't be called.");
+        return;
+    }
+    it->second();
+}
+
+void Component::Invoke(const std::string& method, float delay) { World::AddInvoke(this, method, nullptr, delay, -1.0f); }
+
+void Component::Invoke(std::function<void()> call, float delay) {
+    World::AddInvoke(this, std::string(), std::move(call), delay, -1.0f);
+}
+
+void Component::InvokeRepeating(const std::string& method, float delay, float interval) {
+    World::AddInvoke(this, method, nullptr, delay, interval);
+}
+
+void Component::CancelInvoke() { World::CancelInvokes(this, nullptr); }
+void Component::CancelInvoke(const std::string& method) { World::CancelInvokes(this, &method); }
+bool Component::IsInvoking(const std::string& method) const { return World::IsInvoking(this, method); }
+
+}  // namespace engine

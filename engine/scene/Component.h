@@ -1,0 +1,99 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+class Fields;
+
+/// Behaviour attached to an object. The engine calls the hooks by these rules:
+/// - Awake once, when the object is first active in the hierarchy (even if the component is
+///   disabled); OnEnable at every activation while enabled; Start once, before the first Update.
+/// - Update, FixedUpdate, LateUpdate and the contact callbacks only while enabled and active.
+/// - OnDisable when it stops being enabled-and-active; OnDestroy when it goes (if it woke).
+/// - Routines end when the object is deactivated or destroyed.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    /// The name templates use for this type (set by the registry).
+    const std::string& typeName() const { return typeName_; }
+
+    /// Reads the authored fields of this component from a template or scene. Each type reads its
+    /// own fields here and nowhere else.
+    virtual void Read(Fields& fields);
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    /// Every fixed step while this object overlaps a trigger (or is a trigger overlapping).
+    virtual void OnTriggerStay2D(Collider2D* other) {}
+    /// Every fixed step while a solid contact persists.
+    virtual void OnCollisionStay2D(const Collision2D& collision) {}
+    virtual void OnApplicationPause(bool paused) {}
+
+    // Timed routines.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle& handle);
+    void StopAllCoroutines();
+
+    // Delayed calls, in scaled game time.
+    void Invoke(const std::string& method, float delay);
+    void Invoke(std::function<void()> call, float delay);
+    void InvokeRepeating(const std::string& method, float delay, float interval);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& method);
+    bool IsInvoking(const std::string& method) const;
+
+protected:
+    /// Makes a method callable by name through Invoke.
+    void RegisterMethod(const std::string& name, std::function<void()> call);
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend struct Lifecycle;
+    friend struct HookCaller;
+    friend class ComponentRegistry;
+    friend void CallInvokeByName(Component*, const std::string&);
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledInWorld_ = false;  // OnEnable delivered and OnDisable not yet
+    // Which of the per-frame hooks the type leaves as the base does nothing: found on the
+    // first call, after which the frame loop stops calling it.
+    uint8_t unusedHooks_ = 0;
+    bool listed_ = false;
+    std::string typeName_ = "Component";
+    std::unordered_map<std::string, std::function<void()>> methods_;
+
+public:
+    enum Hook : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/scene/ComponentRegistry.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+struct Registry {
+    std::map<std::string, ComponentRegistry::Factory> factories;
+    std::unordered_map<std::type_index, std::string> names;
+};
+Registry& R() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+bool ComponentRegistry::Register(const std::string& name, std::type_index type, Factory factory) {
+    R().factories[name] = std::move(factory);
+    R().names.emplace(type, name);
+    return true;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) {
+    const auto it = R().factories.find(name);
+    if (it == R().factories.end()) return nullptr;
+    auto c = it->second();
+    c->typeName_ = name;
+    return c;
+}
+
+std::string ComponentRegistry::NameOf(const Component& component) {
+    const auto it = R().names.find(std::type_index(typeid(component)));
+    return it == R().names.end() ? std::string("Component") : it->second;
+}
+
+bool ComponentRegistry::Has(const std::string& name) { return R().factories.count(name) != 0; }
+
+std::vector<std::string> ComponentRegistry::Names() {
+    std::vector<std::string> out;
+    for (const auto& [name, factory] : R().factories) out.push_back(name);
+    return out;
+}
+
+}  // namespace engine

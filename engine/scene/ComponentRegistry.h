@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+/// The component types that templates and scenes may name. Each type registers itself next to
+/// its definition with JISANG_COMPONENT(Type).
+class ComponentRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+
+    static bool Register(const std::string& name, std::type_index type, Factory factory);
+    template <class T>
+    static bool Add(const std::string& name) {
+        return Register(name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); });
+    }
+    /// A new component of the named type, or null when no such type is registered.
+    static std::unique_ptr<Component> Create(const std::string& name);
+    /// The registered name of a component's type ("Component" when it never registered).
+    static std::string NameOf(const Component& component);
+    static bool Has(const std::string& name);
+    /// Every registered name, sorted.
+    static std::vector<std::string> Names();
+};
+
+}  // namespace engine
+
+/// Registers a component type under its own name. Use once, at namespace scope, in the type's .cpp.
+#define JISANG_COMPONENT(Type) \
+    static const bool jisangRegistered_##Type = ::engine::ComponentRegistry::Add<Type>(#Type)

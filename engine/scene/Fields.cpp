@@ -1,0 +1,257 @@
+#include "engine/scene/Fields.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/TemplatesInternal.h"
+
+namespace engine {
+namespace {
+const char* TypeName(const Json& v) {
+    switch (v.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::number_float: return "a decimal number";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "a whole number";
+        default: return "something else";
+    }
+}
+}  // namespace
+
+Fields::Fields(const Json& values, std::string file, std::string objectPath, std::string componentType,
+               BuildContext* context)
+    : values_(values),
+      file_(std::move(file)),
+      objectPath_(std::move(objectPath)),
+      componentType_(std::move(componentType)),
+      context_(context) {}
+
+bool Fields::Has(const char* key) const { return values_.is_object() && values_.contains(key); }
+
+const Json* Fields::Take(const char* key) {
+    if (!values_.is_object()) return nullptr;
+    const auto it = values_.find(key);
+    if (it == values_.end()) return nullptr;
+    used_.insert(key);
+    return &*it;
+}
+
+void Fields::Fail(const std::string& key, const std::string& problem) const {
+    throw AssetError(file_ + ": object \"" + objectPath_ + "\": " + componentType_ + "." + key + ": " + problem);
+}
+
+void Fields::FailRef(const std::string& key, const std::string& path, const std::string& problem) const {
+    Fail(key, "reference \"" + path + "\" " + problem);
+}
+
+std::vector<std::string> Fields::Unused() const {
+    std::vector<std::string> out;
+    if (!values_.is_object()) return out;
+    for (const auto& [k, v] : values_.items())
+        if (k != "type" && k != "enabled" && !used_.count(k)) out.push_back(k);
+    return out;
+}
+
+void Fields::CheckAllUsed() const {
+    const auto unused = Unused();
+    if (unused.empty()) return;
+    std::string list;
+    for (const auto& k : unused) list += (list.empty() ? "" : ", ") + k;
+    throw AssetError(file_ + ": object \"" + objectPath_ + "\": " + componentType_ + ": unknown field" +
+                     (unused.size() > 1 ? "s " : " ") + list);
+}
+
+#define EXPECT(cond, what) \
+    if (!(cond)) Fail(key, std::string("expected ") + (what) + ", found " + TypeName(*v))
+
+bool Fields::Get(const char* key, bool& out) {
+    const Json* v = Take(key);
+    if (!v) return false;
+    EXPECT(v->is_boolean(), "true or false");
+    out = v->get<bool>();
+    return true;
+}
+
+bool Fields::Get(const char* key, int& out) {
+    const Json* v = Take(key);
+    if (!v) return false;
+    EXPECT(v->is_number_integer(), "a whole number");
+    out = v->get<int>();
+    return true;
+}
+
+bool Fields::Get(const char* key, int64_t& out) {
+    const Json* v = Take(key);
+    if (!v) return false;
+    EXPECT(v->is_number_integer(), "a whole number");
+    out = v->get<int64_t>();
+    return true;
+}
+
+bool Fields::Get(const char* key, float& out) {
+    const Json* v = Take(key);
+    if (!v) return false;
+    EXPECT(v->is_number(), "a number");
+    out = v->get<float>();
+    return true;
+}
+
+bool Fields::Get(const char* key, double& out) {
+    const Json* v = Take(key);
+    if (!v) return false;
+    EXPECT(v->is_number(), "a number");
+    out = v->get<double>();
+    return true;
+}
+
+bool Fields::Get(const char* key, std::string& out) {
+    const Json* v = Take(key);
+    if (!v) return false;
+    EXPECT(v->is_string(), "a string");
+    out = v->get<std::string>();
+    return true;
+}
+
+namespace {
+bool NumberArray(const Json& v, size_t minSize, size_t maxSize) {
+    if (!v.is_array() || v.size() < minSize || v.size() > maxSize) return false;
+    for (const Json& x : v)
+        if (!x.is_number()) return false;
+    return true;
+}
+}  // namespace
+
+bool Fields::Get(const char* key, Vector2& out) {
+    const Json* v = Take(key);
+    if (!v) return false;
+    ReadElement(key, *v, out, 0);
+    return true;
+}
+
+bool Fields::Get(const char* key, Vector3& out) {
+    const Json* v = Take(key);
+    if (!v) return false;
+    ReadElement(key, *v, out, 0);
+    return true;
+}
+
+bool Fields::Get(const char* key, Vector2Int& out) {
+    const Json* v = Take(key);
+    if (!v) return false;
+    ReadElement(key, *v, out, 0);
+    return true;
+}
+
+bool Fields::Get(const char* key, Color& out) {
+    const Json* v = Take(key);
+    if (!v) return false;
+    ReadElement(key, *v, out, 0);
+    return true;
+}
+
+bool Fields::Get(const char* key, Rect& out) {
+    const Json* v = Take(key);
+    if (!v) return false;
+    EXPECT(NumberArray(*v, 4, 4), "[x, y, width, height]");
+    out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>()};
+    return true;
+}
+
+void Fields::ReadElement(const char* key, const Json& el, bool& out, size_t) {
+    const Json* v = &el;
+    EXPECT(v->is_boolean(), "true or false");
+    out = v->get<bool>();
+}
+void Fields::ReadElement(const char* key, const Json& el, int& out, size_t) {
+    const Json* v = &el;
+    EXPECT(v->is_number_integer(), "whole numbers");
+    out = v->get<int>();
+}
+void Fields::ReadElement(const char* key, const Json& el, float& out, size_t) {
+    const Json* v = &el;
+    EXPECT(v->is_number(), "numbers");
+    out = v->get<float>();
+}
+void Fields::ReadElement(const char* key, const Json& el, std::string& out, size_t) {
+    const Json* v = &el;
+    EXPECT(v->is_string(), "strings");
+    out = v->get<std::string>();
+}
+void Fields::ReadElement(const char* key, const Json& el, Vector2& out, size_t) {
+    const Json* v = &el;
+    EXPECT(NumberArray(*v, 2, 2), "[x, y]");
+    out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
+}
+void Fields::ReadElement(const char* key, const Json& el, Vector3& out, size_t) {
+    const Json* v = &el;
+    EXPECT(NumberArray(*v, 2, 3), "[x, y] or [x, y, z]");
+    out = {(*v)[0].get<float>(), (*v)[1].get<float>(), v->size() > 2 ? (*v)[2].get<float>() : 0.0f};
+}
+void Fields::ReadElement(const char* key, const Json& el, Vector2Int& out, size_t) {
+    const Json* v = &el;
+    EXPECT(v->is_array() && v->size() == 2 && (*v)[0].is_number_integer() && (*v)[1].is_number_integer(),
+           "[x, y] in whole numbers");
+    out = {(*v)[0].get<int>(), (*v)[1].get<int>()};
+}
+void Fields::ReadElement(const char* key, const Json& el, Color& out, size_t) {
+    const Json* v = &el;
+    if (v->is_string()) {
+        // "#RRGGBB" or "#RRGGBBAA"
+        const std::string s = v->get<std::string>();
+        const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                        s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        if (!ok) Fail(key, "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a], found \"" + s + "\"");
+        unsigned value = static_cast<unsigned>(std::stoul(s.substr(1), nullptr, 16));
+        if (s.size() == 7) value = (value << 8) | 0xFFu;
+        out = Color::Hex(value);
+        return;
+    }
+    EXPECT(NumberArray(*v, 3, 4), "a colour \"#RRGGBB\" or [r, g, b] / [r, g, b, a] in 0..1");
+    out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), v->size() > 3 ? (*v)[3].get<float>() : 1.0f};
+}
+#undef EXPECT
+
+bool Fields::GetTemplate(const char* key, std::string& out) {
+    std::string name;
+    if (!Get(key, name)) return false;
+    if (!name.empty() && !Templates::Exists(name)) Fail(key, "no template named \"" + name + "\"");
+    out = name;
+    return true;
+}
+
+bool Fields::GetTemplates(const char* key, std::vector<std::string>& out) {
+    std::vector<std::string> names;
+    if (!Get(key, names)) return false;
+    for (const auto& n : names)
+        if (!Templates::Exists(n)) Fail(key, "no template named \"" + n + "\"");
+    out = std::move(names);
+    return true;
+}
+
+bool Fields::GetRef(const char* key, GameObject*& out) {
+    return GetRefWith(key, [&out](GameObject* go, const std::string&) { out = go; });
+}
+
+bool Fields::GetRefWith(const char* key, std::function<void(GameObject*, const std::string&)> assign) {
+    const Json* v = Take(key);
+    if (!v) return false;
+    QueueRef(key, *v, std::move(assign));
+    return true;
+}
+
+void Fields::QueueRef(const char* key, const Json& value, std::function<void(GameObject*, const std::string&)> assign) {
+    if (value.is_null()) {
+        assign(nullptr, "");
+        return;
+    }
+    if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string())
+        Fail(key, "expected a reference {\"ref\": \"Path/To/Object\"} or null");
+    if (!context_) Fail(key, "references are not allowed here");
+    context_->refs.push_back({value["ref"].get<std::string>(), key, this->file_, this->objectPath_,
+                              this->componentType_, std::move(assign)});
+}
+
+}  // namespace engine

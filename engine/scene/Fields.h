@@ -1,0 +1,166 @@
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Json.h"
+#include "engine/core/Math.h"
+#include "engine/core/Resources.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+struct BuildContext;
+
+/// The authored fields of one component, as a component's Read sees them. Every getter leaves
+/// the target untouched when the field is absent (so defaults stay) and throws AssetError naming
+/// the file, the object path and the field when the value has the wrong type. Fields nobody read
+/// are reported as unknown once Read returns.
+class Fields {
+public:
+    Fields(const Json& values, std::string file, std::string objectPath, std::string componentType,
+           BuildContext* context);
+
+    bool Has(const char* key) const;
+
+    bool Get(const char* key, bool& out);
+    bool Get(const char* key, int& out);
+    bool Get(const char* key, int64_t& out);
+    bool Get(const char* key, float& out);
+    bool Get(const char* key, double& out);
+    bool Get(const char* key, std::string& out);
+    bool Get(const char* key, Vector2& out);
+    bool Get(const char* key, Vector3& out);
+    bool Get(const char* key, Vector2Int& out);
+    bool Get(const char* key, Color& out);
+    bool Get(const char* key, Rect& out);
+    template <class T>
+    bool Get(const char* key, std::vector<T>& out) {
+        const Json* v = Take(key);
+        if (!v) return false;
+        if (!v->is_array()) Fail(key, "expected an array");
+        std::vector<T> result;
+        for (size_t i = 0; i < v->size(); ++i) {
+            T item{};
+            ReadElement(key, (*v)[i], item, i);
+            result.push_back(std::move(item));
+        }
+        out = std::move(result);
+        return true;
+    }
+
+    /// An enumeration given as its name or its number.
+    template <class E>
+    bool GetEnum(const char* key, E& out, std::initializer_list<std::pair<const char*, E>> names) {
+        const Json* v = Take(key);
+        if (!v) return false;
+        out = EnumValue(key, *v, names);
+        return true;
+    }
+    template <class E>
+    bool GetEnums(const char* key, std::vector<E>& out, std::initializer_list<std::pair<const char*, E>> names) {
+        const Json* v = Take(key);
+        if (!v) return false;
+        if (!v->is_array()) Fail(key, "expected an array");
+        out.clear();
+        for (const Json& item : *v) out.push_back(EnumValue(key, item, names));
+        return true;
+    }
+
+    /// The name of a template, checked to exist.
+    bool GetTemplate(const char* key, std::string& out);
+    bool GetTemplates(const char* key, std::vector<std::string>& out);
+
+    /// A reference to another object of the same template or scene: {"ref": "Path/To/Object"}.
+    /// Resolved once the whole tree exists, before any Awake.
+    bool GetRef(const char* key, GameObject*& out);
+    template <class T>
+    bool GetRef(const char* key, T*& out) {
+        return GetRefWith(key, [this, key, &out](GameObject* go, const std::string& path) {
+            out = go ? go->template GetComponent<T>() : nullptr;
+            if (go && !out) FailRef(key, path, "has no such component");
+        });
+    }
+    template <class T>
+    bool GetRefs(const char* key, std::vector<T*>& out) {
+        const Json* v = Take(key);
+        if (!v) return false;
+        if (!v->is_array()) Fail(key, "expected an array of {\"ref\": path}");
+        out.assign(v->size(), nullptr);
+        for (size_t i = 0; i < v->size(); ++i) {
+            QueueRef(key, (*v)[i], [this, key, &out, i](GameObject* go, const std::string& path) {
+                if constexpr (std::is_same_v<T, GameObject>) {
+                    out[i] = go;
+                } else {
+                    out[i] = go ? go->template GetComponent<T>() : nullptr;
+                    if (go && !out[i]) FailRef(key, path, "has no such component");
+                }
+            });
+        }
+        return true;
+    }
+
+    /// The raw value for custom parsing (marks it read); null when absent.
+    const Json* Raw(const char* key) { return Take(key); }
+
+    /// Throws AssetError for this field.
+    [[noreturn]] void Fail(const std::string& key, const std::string& problem) const;
+    /// The names of fields present but never read.
+    std::vector<std::string> Unused() const;
+    /// Throws AssetError listing unknown fields.
+    void CheckAllUsed() const;
+
+    const std::string& file() const { return file_; }
+    const std::string& objectPath() const { return objectPath_; }
+
+private:
+    const Json* Take(const char* key);
+    [[noreturn]] void FailRef(const std::string& key, const std::string& path, const std::string& problem) const;
+    bool GetRefWith(const char* key, std::function<void(GameObject*, const std::string&)> assign);
+    void QueueRef(const char* key, const Json& value, std::function<void(GameObject*, const std::string&)> assign);
+
+    void ReadElement(const char* key, const Json& v, bool& out, size_t i);
+    void ReadElement(const char* key, const Json& v, int& out, size_t i);
+    void ReadElement(const char* key, const Json& v, float& out, size_t i);
+    void ReadElement(const char* key, const Json& v, std::string& out, size_t i);
+    void ReadElement(const char* key, const Json& v, Vector2& out, size_t i);
+    void ReadElement(const char* key, const Json& v, Vector3& out, size_t i);
+    void ReadElement(const char* key, const Json& v, Vector2Int& out, size_t i);
+    void ReadElement(const char* key, const Json& v, Color& out, size_t i);
+    /// Records of several fields: a component declares a struct with `void Read(Fields&)`.
+    template <class T>
+    auto ReadElement(const char* key, const Json& v, T& out, size_t i) -> decltype(out.Read(std::declval<Fields&>())) {
+        if (!v.is_object()) Fail(std::string(key) + "[" + std::to_string(i) + "]", "expected an object");
+        Fields inner(v, file_, objectPath_, componentType_ + "." + key + "[" + std::to_string(i) + "]", context_);
+        out.Read(inner);
+        inner.CheckAllUsed();
+    }
+
+    template <class E>
+    E EnumValue(const char* key, const Json& v, std::initializer_list<std::pair<const char*, E>> names) const {
+        if (v.is_number_integer()) return static_cast<E>(v.get<int>());
+        if (v.is_string()) {
+            const std::string s = v.get<std::string>();
+            for (const auto& [n, e] : names)
+                if (s == n) return e;
+            std::string known;
+            for (const auto& [n, e] : names) known += (known.empty() ? "" : ", ") + std::string(n);
+            Fail(key, "unknown value \"" + s + "\" (expected one of: " + known + ")");
+        }
+        Fail(key, "expected a name or a number");
+    }
+
+    const Json& values_;
+    std::string file_;
+    std::string objectPath_;
+    std::string componentType_;
+    BuildContext* context_;
+    std::unordered_set<std::string> used_;
+};
+
+}  // namespace engine

@@ -1,0 +1,210 @@
+#include "engine/scene/Routine.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (handle_) handle_.destroy();
+        handle_ = o.handle_;
+        o.handle_ = nullptr;
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+namespace {
+struct Entry {
+    uint64_t id = 0;
+    Routine::Handle handle;
+    const Component* owner = nullptr;
+    bool running = false;   // inside resume right now
+    bool stopped = false;   // asked to stop; destroyed once it is not running
+    bool finished = false;
+};
+
+struct Scheduler {
+    std::vector<std::unique_ptr<Entry>> entries;
+    uint64_t nextId = 1;
+    int depth = 0;  // Step/Start nesting; entries are compacted only at depth 0
+};
+Scheduler& S() {
+    static Scheduler s;
+    return s;
+}
+const StaticReset resetRoutines([] { Routines::Clear(); });
+
+Entry* FindEntry(uint64_t id) {
+    for (auto& e : S().entries)
+        if (e->id == id) return e.get();
+    return nullptr;
+}
+
+bool EntryDone(uint64_t id) {
+    const Entry* e = FindEntry(id);
+    return e == nullptr || e->finished || e->stopped;
+}
+
+void Resume(Entry& e) {
+    e.running = true;
+    e.handle.promise().wait = Routine::Wait::None;
+    e.handle.resume();
+    e.running = false;
+    if (e.handle.done()) {
+        e.finished = true;
+        if (auto error = e.handle.promise().error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& ex) {
+                Log::Error(std::string("routine ended by an error: ") + ex.what());
+            } catch (...) {
+                Log::Error("routine ended by an unknown error");
+            }
+        }
+    }
+}
+
+bool Ready(Entry& e) {
+    auto& p = e.handle.promise();
+    if (Time::frameCount <= p.suspendFrame) return false;
+    switch (p.wait) {
+        case Routine::Wait::None:
+        case Routine::Wait::NextFrame: return true;
+        case Routine::Wait::Seconds: return Time::time >= p.until;
+        case Routine::Wait::Realtime: return Time::unscaledTime >= p.until;
+        case Routine::Wait::Until: return !p.predicate || p.predicate();
+        case Routine::Wait::While: return !p.predicate || !p.predicate();
+        case Routine::Wait::Child: return EntryDone(p.child);
+    }
+    return true;
+}
+
+void Compact() {
+    auto& v = S().entries;
+    std::erase_if(v, [](const std::unique_ptr<Entry>& e) {
+        if ((e->finished || e->stopped) && !e->running) {
+            e->handle.destroy();
+            return true;
+        }
+        return false;
+    });
+}
+}  // namespace
+
+std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+    wait = Wait::NextFrame;
+    suspendFrame = Time::frameCount;
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
+    wait = Wait::Seconds;
+    until = Time::time + w.seconds;
+    suspendFrame = Time::frameCount;
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+    wait = Wait::Realtime;
+    until = Time::unscaledTime + w.seconds;
+    suspendFrame = Time::frameCount;
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+    wait = Wait::Until;
+    predicate = std::move(w.predicate);
+    suspendFrame = Time::frameCount;
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitWhile w) {
+    wait = Wait::While;
+    predicate = std::move(w.predicate);
+    suspendFrame = Time::frameCount;
+    return {};
+}
+Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine childRoutine) {
+    const RoutineHandle h = Routines::Start(owner, std::move(childRoutine));
+    if (!h || EntryDone(h.id)) return ChildAwaiter{true};
+    wait = Wait::Child;
+    child = h.id;
+    // A child that waits for a frame lets its parent go on in the same frame it ends.
+    suspendFrame = Time::frameCount - 1;
+    return ChildAwaiter{false};
+}
+
+namespace Routines {
+RoutineHandle Start(const Component* owner, Routine routine) {
+    if (!routine.valid()) return {};
+    auto entry = std::make_unique<Entry>();
+    entry->id = S().nextId++;
+    entry->handle = routine.Release();
+    entry->owner = owner;
+    entry->handle.promise().owner = owner;
+    Entry* raw = entry.get();
+    S().entries.push_back(std::move(entry));
+    ++S().depth;
+    Resume(*raw);
+    --S().depth;
+    const RoutineHandle handle{raw->id};
+    if (S().depth == 0 && raw->finished) Compact();
+    return handle;
+}
+
+void Step() {
+    ++S().depth;
+    // Routines started while stepping wait for the next frame.
+    const size_t count = S().entries.size();
+    for (size_t i = 0; i < count && i < S().entries.size(); ++i) {
+        Entry& e = *S().entries[i];
+        if (e.finished || e.stopped || e.running) continue;
+        if (Ready(e)) Resume(e);
+    }
+    --S().depth;
+    if (S().depth == 0) Compact();
+}
+
+void Stop(RoutineHandle handle) {
+    if (Entry* e = FindEntry(handle.id)) e->stopped = true;
+    if (S().depth == 0) Compact();
+}
+
+void StopAll(const Component* owner) {
+    if (owner == nullptr) return;
+    bool any = false;
+    for (auto& e : S().entries) {
+        if (e->owner == owner && !e->stopped) {
+            e->stopped = true;
+            any = true;
+        }
+    }
+    if (any && S().depth == 0) Compact();
+}
+
+bool IsRunning(RoutineHandle handle) { return handle && !EntryDone(handle.id); }
+
+size_t Count() {
+    size_t n = 0;
+    for (auto& e : S().entries)
+        if (!e->finished && !e->stopped) ++n;
+    return n;
+}
+
+void Clear() {
+    for (auto& e : S().entries) e->stopped = true;
+    if (S().depth == 0) Compact();
+    S().nextId = 1;
+}
+}  // namespace Routines
+
+namespace Tasks {
+RoutineHandle Run(Routine task) { return Routines::Start(nullptr, std::move(task)); }
+}  // namespace Tasks
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+/// A 2D affine map with a depth: world = M * local. Reflections appear as a negative determinant.
+struct Matrix2D {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    float z = 0;
+
+    Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Vector2 ApplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    Matrix2D operator*(const Matrix2D& o) const;
+    Matrix2D Inverse() const;
+    float Determinant() const { return a * d - b * c; }
+};
+
+/// Position, rotation and scale of an object, relative to its parent.
+/// Rotations are Euler angles in degrees: z turns in the plane; a turn of 180 about y mirrors the
+/// object left to right (how characters face the other way).
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : gameObject_(owner) {}
+
+    GameObject* gameObject() const { return gameObject_; }
+
+    Transform* parent() const { return parent_; }
+    /// Re-parents; with worldPositionStays the object keeps its place in the world.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    /// A descendant by a slash-separated path of names ("Canvas/HpBar"), or null.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    Transform* root();
+    bool IsChildOf(const Transform* other) const;
+
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p);
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    void Translate(Vector3 delta) { SetPosition(position() + delta); }
+
+    Vector3 localEulerAngles() const { return localEuler_; }
+    void SetLocalEulerAngles(Vector3 degrees);
+    /// World Euler angles: the sum of the chain's angles (exact for plane turns and mirrors).
+    Vector3 eulerAngles() const;
+    void SetEulerAngles(Vector3 degrees);
+
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s);
+    /// World scale magnitudes per axis (always positive).
+    Vector3 lossyScale() const;
+
+    /// The composed world matrix (cached).
+    const Matrix2D& localToWorld() const;
+    Vector2 TransformPoint(Vector2 local) const { return localToWorld().Apply(local); }
+    Vector2 InverseTransformPoint(Vector2 world) const { return localToWorld().Inverse().Apply(world); }
+    /// World direction of the local right axis (flipped when mirrored).
+    Vector2 right() const { return localToWorld().ApplyVector({1, 0}).normalized(); }
+    Vector2 up() const { return localToWorld().ApplyVector({0, 1}).normalized(); }
+
+    /// Bumped whenever this transform or an ancestor changes; lets caches notice moves.
+    uint32_t version() const { return version_; }
+
+    /// Set by physics on objects that carry colliders: their moves are reported to moveListener
+    /// (also when an ancestor moves), so the physics world follows placements at once.
+    bool notifyMoves = false;
+    static void (*moveListener)(Transform* moved);
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend struct Lifecycle;
+    void Changed();
+    Matrix2D LocalMatrix() const;
+
+    GameObject* gameObject_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{};
+    Vector3 localEuler_{};
+    Vector3 localScale_{1, 1, 1};
+    mutable Matrix2D world_{};
+    mutable bool worldDirty_ = true;
+    uint32_t version_ = 0;
+};
+
+}  // namespace engine

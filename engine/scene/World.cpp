@@ -1,0 +1,486 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
+
+namespace engine {
+
+void CallInvokeByName(Component* c, const std::string& method);
+
+namespace {
+
+struct InvokeEntry {
+    WeakRef<Component> owner;
+    const Component* ownerKey;
+    double due;
+    float interval;  // < 0: once
+    std::string method;
+    std::function<void()> call;
+    bool cancelled = false;
+};
+
+struct DelayedDestroy {
+    WeakRef<GameObject> target;
+    double due;
+};
+
+struct State {
+    std::vector<GameObject*> objects;
+    std::vector<Component*> behaviours;   // enabled-and-active components with per-frame hooks
+    std::vector<Component*> pendingStart;
+    std::vector<GameObject*> destroyQueue;
+    std::vector<Component*> componentDestroyQueue;
+    std::vector<DelayedDestroy> delayedDestroys;
+    std::vector<InvokeEntry> invokes;
+    std::string activeScene;
+    std::string pendingScene;
+    bool hasPendingScene = false;
+    struct Callback {
+        int id;
+        bool loaded;
+        World::SceneCallback fn;
+    };
+    std::vector<Callback> sceneCallbacks;
+    int nextCallbackId = 1;
+    bool behavioursDirty = false;
+};
+State& S() {
+    static State s;
+    return s;
+}
+const StaticReset resetWorld([] { World::Clear(); });
+
+// Every call into game code goes through here: an error thrown by one component is logged and
+// the frame goes on; the same step runs again next frame.
+template <class F>
+void Guarded(Component* c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(hook) + " of " + c->typeName() + " on '" +
+                   (c->gameObject() ? c->gameObject()->name : std::string("?")) + "': " + e.what());
+    } catch (...) {
+        Log::Error(std::string(hook) + " of " + c->typeName() + ": unknown error");
+    }
+}
+
+}  // namespace
+
+// Lifecycle helpers that need the private parts of Component and GameObject.
+struct Lifecycle {
+    static void List(Component* c) {
+        if (!c->listed_ && c->unusedHooks_ != (Component::kUpdate | Component::kFixedUpdate | Component::kLateUpdate)) {
+            c->listed_ = true;
+            S().behaviours.push_back(c);
+        }
+    }
+
+    static void Enable(Component* c) {
+        if (c->enabledInWorld_ || !c->enabled_ || c->isDestroyed()) return;
+        c->enabledInWorld_ = true;
+        List(c);
+        if (!c->started_) S().pendingStart.push_back(c);
+        Guarded(c, "OnEnable", [c] { c->OnEnable(); });
+    }
+
+    static void Disable(Component* c) {
+        if (!c->enabledInWorld_) return;
+        c->enabledInWorld_ = false;
+        S().behavioursDirty = true;
+        Guarded(c, "OnDisable", [c] { c->OnDisable(); });
+    }
+
+    static void WakeObject(GameObject* go) {
+        // Index loop: a hook may add components to its own object.
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (c->isDestroyed()) continue;
+            if (!go->activeInHierarchy() || go->isDestroyed()) return;
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                Guarded(c, "Awake", [c] { c->Awake(); });
+            }
+            if (go->activeInHierarchy()) Enable(c);
+        }
+    }
+
+    static void ActivateTree(GameObject* go) {
+        if (go->constructing_) return;
+        WakeObject(go);
+        const std::vector<Transform*> children = go->transform_.children();
+        for (Transform* child : children) {
+            GameObject* cg = child->gameObject();
+            if (cg->activeSelf_ && go->activeInHierarchy()) ActivateTree(cg);
+        }
+    }
+
+    static void DeactivateTree(GameObject* go) {
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            Disable(c);
+            Routines::StopAll(c);
+        }
+        const std::vector<Transform*> children = go->transform_.children();
+        for (Transform* child : children)
+            if (child->gameObject()->activeSelf_) DeactivateTree(child->gameObject());
+    }
+
+    static void MarkTree(GameObject* go) {
+        go->destroyed_ = true;
+        for (Transform* child : go->transform_.children()) MarkTree(child->gameObject());
+    }
+
+    // Runs the goodbye hooks of a whole tree and frees it.
+    static void DestroyNow(GameObject* go) {
+        MarkTree(go);
+        if (go->activeInHierarchy()) DeactivateTree(go);
+        CallOnDestroy(go);
+        if (go->transform_.parent_) {
+            auto& s = go->transform_.parent_->children_;
+            s.erase(std::find(s.begin(), s.end(), &go->transform_));
+            go->transform_.parent_ = nullptr;
+        }
+        Free(go);
+    }
+
+    static void CallOnDestroy(GameObject* go) {
+        for (auto& c : go->components_) {
+            Routines::StopAll(c.get());
+            World::CancelInvokes(c.get(), nullptr);
+            c->destroyed_ = true;
+            if (c->awoken_) Guarded(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
+        }
+        const std::vector<Transform*> children = go->transform_.children();
+        for (Transform* child : children) CallOnDestroy(child->gameObject());
+    }
+
+    static void Forget(Component* c) {
+        auto& b = S().behaviours;
+        if (c->listed_) b.erase(std::remove(b.begin(), b.end(), c), b.end());
+        auto& p = S().pendingStart;
+        p.erase(std::remove(p.begin(), p.end(), c), p.end());
+    }
+
+    static void Free(GameObject* go) {
+        const std::vector<Transform*> children = go->transform_.children_;
+        for (Transform* child : children) {
+            child->parent_ = nullptr;
+            Free(child->gameObject());
+        }
+        go->transform_.children_.clear();
+        for (auto& c : go->components_) Forget(c.get());
+        auto& objs = S().objects;
+        objs.erase(std::remove(objs.begin(), objs.end(), go), objs.end());
+        delete go;
+    }
+};
+
+const std::vector<GameObject*>& World::AllObjects() { return S().objects; }
+
+GameObject* World::NewObject(const std::string& name, bool constructing) {
+    auto* go = new GameObject(name);
+    go->constructing_ = constructing;
+    S().objects.push_back(go);
+    return go;
+}
+
+void World::OnActiveChanged(GameObject* go, bool nowActive) {
+    if (go->constructing_) return;
+    if (nowActive)
+        Lifecycle::ActivateTree(go);
+    else
+        Lifecycle::DeactivateTree(go);
+}
+
+void World::ActivateBuilt(GameObject* root) {
+    // Clears the building mark on the whole tree, then wakes what is active.
+    struct Unmark {
+        static void Run(GameObject* g) {
+            g->constructing_ = false;
+            for (Transform* child : g->transform_.children()) Run(child->gameObject());
+        }
+    };
+    Unmark::Run(root);
+    if (root->activeInHierarchy()) Lifecycle::ActivateTree(root);
+}
+
+void World::DiscardUnbuilt(size_t fromIndex) {
+    std::vector<GameObject*> roots;
+    const auto& objs = S().objects;
+    for (size_t i = fromIndex; i < objs.size(); ++i) {
+        GameObject* go = objs[i];
+        if (!go->constructing_) continue;
+        Transform* t = &go->transform();
+        while (t->parent() && t->parent()->gameObject()->constructing_) t = t->parent();
+        if (std::find(roots.begin(), roots.end(), t->gameObject()) == roots.end()) roots.push_back(t->gameObject());
+    }
+    for (GameObject* root : roots) Lifecycle::DestroyNow(root);
+}
+
+void World::ComponentAdded(Component* c) {
+    GameObject* go = c->gameObject();
+    if (go->constructing_ || !go->activeInHierarchy() || go->isDestroyed()) return;
+    c->awoken_ = true;
+    Guarded(c, "Awake", [c] { c->Awake(); });
+    if (go->activeInHierarchy()) Lifecycle::Enable(c);
+}
+
+void World::ComponentEnabledChanged(Component* c) {
+    GameObject* go = c->gameObject();
+    if (!go || go->constructing_ || !c->awoken_) return;
+    if (c->enabled_ && go->activeInHierarchy())
+        Lifecycle::Enable(c);
+    else if (!c->enabled_)
+        Lifecycle::Disable(c);
+}
+
+void World::MarkDestroyed(GameObject* go) {
+    if (go->isDestroyed()) return;
+    Lifecycle::MarkTree(go);
+    S().destroyQueue.push_back(go);
+}
+
+void World::MarkDestroyed(Component* c) {
+    if (c->isDestroyed()) return;
+    c->destroyed_ = true;
+    S().componentDestroyQueue.push_back(c);
+}
+
+void World::DestroyLater(GameObject* go, float delay) {
+    S().delayedDestroys.push_back({WeakRef<GameObject>(go), Time::time + delay});
+}
+
+void World::RunPendingStarts() {
+    auto& pending = S().pendingStart;
+    if (pending.empty()) return;
+    // Starts may enable more components; they join this same pass.
+    std::vector<Component*> waiting;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Component* c = pending[i];
+        if (c->isDestroyed() || c->started_) continue;
+        if (!c->enabledInWorld_) {
+            waiting.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        Guarded(c, "Start", [c] { c->Start(); });
+    }
+    pending.swap(waiting);
+}
+
+// unusedHooks_ is private; these thin wrappers live in a friend.
+struct HookCaller {
+    static void Fixed() {
+        auto& list = S().behaviours;
+        const size_t count = list.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = list[i];
+            if (!c->enabledInWorld_ || c->isDestroyed() || (c->unusedHooks_ & Component::kFixedUpdate) ||
+                c->gameObject()->isDestroyed())
+                continue;
+            Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        }
+    }
+    static void Frame() {
+        auto& list = S().behaviours;
+        const size_t count = list.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = list[i];
+            if (!c->enabledInWorld_ || c->isDestroyed() || (c->unusedHooks_ & Component::kUpdate) ||
+                c->gameObject()->isDestroyed())
+                continue;
+            Guarded(c, "Update", [c] { c->Update(); });
+        }
+    }
+    static void Late() {
+        auto& list = S().behaviours;
+        const size_t count = list.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = list[i];
+            if (!c->enabledInWorld_ || c->isDestroyed() || (c->unusedHooks_ & Component::kLateUpdate) ||
+                c->gameObject()->isDestroyed())
+                continue;
+            Guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
+        }
+        Compact();
+    }
+    // Drops components that left the world or turned out to have no per-frame hooks.
+    static void Compact() {
+        constexpr uint8_t all = Component::kUpdate | Component::kFixedUpdate | Component::kLateUpdate;
+        auto& list = S().behaviours;
+        std::erase_if(list, [](Component* c) {
+            if (c->enabledInWorld_ && !c->isDestroyed() && c->unusedHooks_ != all) return false;
+            c->listed_ = false;
+            return true;
+        });
+    }
+};
+
+void World::CallFixedUpdate() { HookCaller::Fixed(); }
+void World::CallUpdate() { HookCaller::Frame(); }
+void World::CallLateUpdate() { HookCaller::Late(); }
+
+void World::AddInvoke(Component* owner, std::string method, std::function<void()> call, float delay, float interval) {
+    S().invokes.push_back(InvokeEntry{WeakRef<Component>(owner), owner, Time::time + std::max(0.0f, delay), interval,
+                                      std::move(method), std::move(call)});
+}
+
+void World::CancelInvokes(const Component* owner, const std::string* method) {
+    for (auto& e : S().invokes)
+        if (e.ownerKey == owner && (!method || e.method == *method)) e.cancelled = true;
+}
+
+bool World::IsInvoking(const Component* owner, const std::string& method) {
+    for (const auto& e : S().invokes)
+        if (!e.cancelled && e.ownerKey == owner && e.method == method && e.owner.get()) return true;
+    return false;
+}
+
+void World::StepInvokes() {
+    auto& inv = S().invokes;
+    const size_t count = inv.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (inv[i].cancelled || Time::time < inv[i].due) continue;
+        Component* owner = inv[i].owner.get();
+        if (!owner) {
+            inv[i].cancelled = true;
+            continue;
+        }
+        // Copy out: the call may add invokes and move the vector.
+        std::string method = inv[i].method;
+        std::function<void()> call = inv[i].call;
+        if (inv[i].interval >= 0.0f)
+            inv[i].due += std::max(inv[i].interval, 1e-4f);
+        else
+            inv[i].cancelled = true;
+        Guarded(owner, "Invoke", [&] {
+            if (call)
+                call();
+            else
+                CallInvokeByName(owner, method);
+        });
+    }
+    std::erase_if(inv, [](const InvokeEntry& e) { return e.cancelled; });
+
+    auto& delayed = S().delayedDestroys;
+    for (auto& d : delayed) {
+        if (Time::time >= d.due) {
+            if (GameObject* go = d.target.get()) MarkDestroyed(go);
+            d.target.Reset(nullptr);
+        }
+    }
+    std::erase_if(delayed, [](const DelayedDestroy& d) { return !d.target.get(); });
+}
+
+void World::ProcessDestroyed() {
+    // Destroying may queue more (OnDestroy of one object destroying another); loop until quiet.
+    while (!S().destroyQueue.empty() || !S().componentDestroyQueue.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(S().componentDestroyQueue);
+        for (Component* c : comps) {
+            GameObject* go = c->gameObject();
+            if (!go) continue;
+            Lifecycle::Disable(c);
+            Routines::StopAll(c);
+            CancelInvokes(c, nullptr);
+            if (c->awoken_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+            Lifecycle::Forget(c);
+            auto& list = go->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+                       list.end());
+        }
+        std::vector<GameObject*> objs;
+        objs.swap(S().destroyQueue);
+        for (GameObject* go : objs) {
+            // A child queued together with its parent has already gone with it.
+            if (std::find(S().objects.begin(), S().objects.end(), go) == S().objects.end()) continue;
+            Lifecycle::DestroyNow(go);
+        }
+    }
+}
+
+void World::SendApplicationPause(bool paused) {
+    const std::vector<GameObject*> objs = S().objects;
+    for (GameObject* go : objs) {
+        if (go->isDestroyed() || !go->activeInHierarchy()) continue;
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (c->isActiveAndEnabled()) Guarded(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+        }
+    }
+}
+
+void World::LoadScene(const std::string& sceneName) {
+    S().pendingScene = sceneName;
+    S().hasPendingScene = true;
+}
+
+const std::string& World::ActiveSceneName() { return S().activeScene; }
+bool World::HasPendingScene() { return S().hasPendingScene; }
+
+bool World::SwitchPendingScene() {
+    State& s = S();
+    if (!s.hasPendingScene) return false;
+    const std::string next = s.pendingScene;
+    s.hasPendingScene = false;
+    // Check the new scene first, so a broken file leaves the running one in place.
+    const Json& doc = Templates::SceneDocument(next);
+
+    const std::string old = s.activeScene;
+    ProcessDestroyed();
+    std::vector<GameObject*> roots;
+    for (GameObject* go : s.objects)
+        if (!go->transform().parent() && !go->keptAcrossScenes()) roots.push_back(go);
+    for (GameObject* go : roots) Lifecycle::MarkTree(go);
+    for (GameObject* go : roots) Lifecycle::DestroyNow(go);
+    ProcessDestroyed();
+
+    if (!old.empty()) {
+        const auto callbacks = s.sceneCallbacks;
+        for (const auto& cb : callbacks)
+            if (!cb.loaded) cb.fn(old);
+    }
+    s.activeScene = next;
+    Templates::BuildScene(next, doc);
+    const auto callbacks = s.sceneCallbacks;
+    for (const auto& cb : callbacks)
+        if (cb.loaded) cb.fn(next);
+    return true;
+}
+
+int World::AddSceneLoaded(SceneCallback callback) {
+    const int id = S().nextCallbackId++;
+    S().sceneCallbacks.push_back({id, true, std::move(callback)});
+    return id;
+}
+
+int World::AddSceneUnloaded(SceneCallback callback) {
+    const int id = S().nextCallbackId++;
+    S().sceneCallbacks.push_back({id, false, std::move(callback)});
+    return id;
+}
+
+void World::RemoveSceneCallback(int id) {
+    auto& v = S().sceneCallbacks;
+    v.erase(std::remove_if(v.begin(), v.end(), [id](const auto& c) { return c.id == id; }), v.end());
+}
+
+void World::Clear() {
+    State& s = S();
+    ProcessDestroyed();
+    std::vector<GameObject*> roots;
+    for (GameObject* go : s.objects)
+        if (!go->transform().parent()) roots.push_back(go);
+    for (GameObject* go : roots) Lifecycle::MarkTree(go);
+    for (GameObject* go : roots) Lifecycle::DestroyNow(go);
+    ProcessDestroyed();
+    s = State{};
+}
+
+}  // namespace engine

@@ -1,0 +1,2 @@
+#pragma once
+// Types shared by every subsystem of the game.
