@@ -1,0 +1,202 @@
+// Physics as the game uses it: stay callbacks, layer-filtered queries, and a world that follows
+// placements at once.
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+struct Contacts : Component {
+    int triggerStays = 0;
+    int collisionStays = 0;
+    Vector2 lastNormal;
+    void OnTriggerStay2D(Collider2D*) override { ++triggerStays; }
+    void OnCollisionStay2D(const Collision2D& c) override {
+        ++collisionStays;
+        lastNormal = c.contacts.front().normal;
+    }
+};
+
+class PhysicsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        WriteAsset("settings/Layers.json", R"({"layers": ["Default", "", "", "", "", "", "", "", "Player", "MapTile", "Item"],
+                                              "ignoreCollisions": [["Item", "Player"]]})");
+        Layers::Reload();
+    }
+    GameObject* Box(const std::string& name, Vector2 at, Vector2 size, const std::string& layer = "Default",
+                    bool trigger = false) {
+        GameObject* go = CreateGameObject(name);
+        go->layer = Layers::NameToLayer(layer);
+        go->transform().SetPosition(at);
+        auto* box = go->AddComponent<BoxCollider2D>();
+        box->isTrigger = trigger;
+        box->SetSize(size);
+        return go;
+    }
+    GameObject* Ball(const std::string& name, Vector2 at, float radius, const std::string& layer = "Default") {
+        GameObject* go = CreateGameObject(name);
+        go->layer = Layers::NameToLayer(layer);
+        go->transform().SetPosition(at);
+        go->AddComponent<Rigidbody2D>();
+        go->AddComponent<CircleCollider2D>()->SetRadius(radius);
+        return go;
+    }
+};
+}  // namespace
+
+TEST_F(PhysicsTest, BodiesFallAndRestOnStaticColliders) {
+    Box("Floor", {0, 0}, {10, 1});
+    GameObject* ball = Ball("Ball", {0, 3}, 0.5f);
+    Frames(180);
+    EXPECT_NEAR(ball->transform().position().y, 1.0f, 0.05f);
+    EXPECT_NEAR(ball->transform().position().x, 0.0f, 0.05f);
+}
+
+TEST_F(PhysicsTest, StayCallbacksReachBothObjectsEveryStepAndTellTriggersApart) {
+    GameObject* floor = Box("Floor", {0, 0}, {10, 1});
+    GameObject* zone = Box("Zone", {0, 1}, {2, 2}, "Default", true);
+    GameObject* ball = Ball("Ball", {0, 1.05f}, 0.5f);
+    auto* onFloor = floor->AddComponent<Contacts>();
+    auto* onZone = zone->AddComponent<Contacts>();
+    auto* onBall = ball->AddComponent<Contacts>();
+    Frames(30);  // let it settle
+    const int floorBefore = onFloor->collisionStays;
+    const int zoneBefore = onZone->triggerStays;
+    Frames(1, 0.02f);
+    Frames(1, 0.02f);
+    EXPECT_EQ(onFloor->collisionStays - floorBefore, 2);  // one per fixed step
+    EXPECT_EQ(onZone->triggerStays - zoneBefore, 2);
+    EXPECT_GT(onBall->collisionStays, 0);
+    EXPECT_GT(onBall->triggerStays, 0);
+    EXPECT_EQ(onFloor->triggerStays, 0);
+    EXPECT_EQ(onZone->collisionStays, 0);
+    // The ball's normal points from the floor towards the ball.
+    EXPECT_NEAR(onBall->lastNormal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(onFloor->lastNormal.y, -1.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, IgnoredLayersPassThroughAndDisabledContactsAreSilent) {
+    Box("Floor", {0, 0}, {10, 1}, "Item");
+    GameObject* ball = Ball("Ball", {0, 2}, 0.5f, "Player");
+    Frames(60);
+    EXPECT_LT(ball->transform().position().y, 0.0f);  // fell through the item layer
+
+    GameObject* zone = Box("Zone", {5, 5}, {2, 2}, "Default", true);
+    GameObject* other = Ball("Other", {5, 5}, 0.3f);
+    other->GetComponent<Rigidbody2D>()->SetGravityScale(0);
+    auto* onZone = zone->AddComponent<Contacts>();
+    onZone->SetEnabled(false);
+    Frames(5);
+    EXPECT_EQ(onZone->triggerStays, 0);
+}
+
+TEST_F(PhysicsTest, QueriesFilterByLayerMask) {
+    Box("Tile", {0, 0}, {1, 1}, "MapTile");
+    Box("Coin", {0, 0}, {0.5f, 0.5f}, "Item", true);
+    Box("Far", {5, 0}, {1, 1}, "MapTile");
+    const int tiles = Layers::GetMask({"MapTile"});
+    const int items = Layers::GetMask({"Item"});
+    struct Case {
+        const char* what;
+        std::vector<Collider2D*> hits;
+        std::vector<std::string> expected;
+    };
+    auto names = [](const std::vector<Collider2D*>& hits) {
+        std::vector<std::string> out;
+        for (auto* c : hits) out.push_back(c->gameObject()->name);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const Case cases[] = {
+        {"point, tiles", Physics2D::OverlapPointAll({0.1f, 0.1f}, tiles), {"Tile"}},
+        {"point, items", Physics2D::OverlapPointAll({0.1f, 0.1f}, items), {"Coin"}},
+        {"point, all", Physics2D::OverlapPointAll({0.1f, 0.1f}), {"Coin", "Tile"}},
+        {"point, outside", Physics2D::OverlapPointAll({0.6f, 0.6f}), {}},
+        {"zero box is a point", Physics2D::OverlapBoxAll({0.4f, 0.4f}, {0, 0}, 0, -1), {"Tile"}},
+        {"box spanning both tiles", Physics2D::OverlapBoxAll({2.5f, 0}, {6, 0.2f}, 0, tiles), {"Far", "Tile"}},
+        {"box between tiles", Physics2D::OverlapBoxAll({2.5f, 0}, {3, 0.2f}, 0, tiles), {}},
+        {"circle first", {Physics2D::OverlapCircle({4.2f, 0}, 0.3f, tiles)}, {"Far"}},
+        {"circle all", Physics2D::OverlapCircleAll({0, 0}, 0.1f, -1), {"Coin", "Tile"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(names(c.hits), c.expected) << c.what;
+}
+
+TEST_F(PhysicsTest, RaysReportEveryHitNearestFirstAndCastsStopAtTheFirstShape) {
+    Box("A", {2, 0}, {1, 1});
+    Box("B", {4, 0}, {1, 1});
+    Box("C", {6, 0}, {1, 1}, "MapTile");
+    const auto hits = Physics2D::RaycastAll({0, 0}, {1, 0}, 10.0f, Layers::GetMask({"Default"}));
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider->gameObject()->name, "A");
+    EXPECT_NEAR(hits[0].distance, 1.5f, 0.02f);
+    EXPECT_NEAR(hits[0].normal.x, -1.0f, 1e-3f);
+    EXPECT_EQ(hits[1].collider->gameObject()->name, "B");
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 1.0f));  // too short
+
+    const RaycastHit2D cast = Physics2D::CircleCast({0, 0}, 0.25f, {1, 0}, 10.0f);
+    ASSERT_TRUE(cast);
+    EXPECT_EQ(cast.collider->gameObject()->name, "A");
+    EXPECT_NEAR(cast.distance, 1.25f, 0.03f);
+    EXPECT_NEAR(cast.normal.x, -1.0f, 1e-2f);
+}
+
+TEST_F(PhysicsTest, QueriesSeePlacementsOfTheSameFrameAndDeactivatedObjectsLeave) {
+    GameObject* tile = Box("Tile", {0, 0}, {1, 1});
+    Frames(1);
+    tile->transform().SetPosition({10, 10});
+    EXPECT_EQ(Physics2D::OverlapPoint({10, 10}), tile->GetComponent<Collider2D>());
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
+    GameObject* fresh = Box("Fresh", {-3, 0}, {1, 1});
+    EXPECT_EQ(Physics2D::OverlapPoint({-3, 0}), fresh->GetComponent<Collider2D>());
+    fresh->SetActive(false);
+    EXPECT_EQ(Physics2D::OverlapPoint({-3, 0}), nullptr);
+    fresh->SetActive(true);
+    EXPECT_NE(Physics2D::OverlapPoint({-3, 0}), nullptr);
+    // Moving a parent moves its children's colliders too.
+    GameObject* parent = CreateGameObject("Parent");
+    GameObject* child = Box("Child", {0, 0}, {1, 1});
+    child->transform().SetParent(&parent->transform());
+    parent->transform().SetPosition({20, 0});
+    EXPECT_EQ(Physics2D::OverlapPoint({20, 0}), child->GetComponent<Collider2D>());
+}
+
+TEST_F(PhysicsTest, VelocityImpulseKinematicAndCapsule) {
+    GameObject* mover = CreateGameObject("Mover");
+    auto* rb = mover->AddComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    mover->AddComponent<CapsuleCollider2D>()->SetSize({0.5f, 1.0f});
+    rb->SetVelocity({2, 0});
+    Frames(60);
+    EXPECT_NEAR(mover->transform().position().x, 2.0f, 0.05f);
+    rb->SetVelocity({0, 0});
+    rb->AddForce({0, 3}, ForceMode2D::Impulse);  // mass 1: 3 units per second
+    Frames(30);
+    EXPECT_NEAR(mover->transform().position().y, 1.5f, 0.08f);
+    // The capsule's round ends: a point just off the top corner misses, the top centre hits.
+    EXPECT_EQ(Physics2D::OverlapPoint(Vector2(mover->transform().position()) + Vector2{0.24f, 0.49f}), nullptr);
+    EXPECT_NE(Physics2D::OverlapPoint(Vector2(mover->transform().position()) + Vector2{0.0f, 0.45f}), nullptr);
+
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    rb->SetVelocity({0, -1});
+    const float y = mover->transform().position().y;
+    Frames(60);
+    EXPECT_NEAR(mover->transform().position().y, y - 1.0f, 0.05f);
+}
+
+TEST_F(PhysicsTest, FullKinematicContactsReachStaticColliders) {
+    GameObject* wall = Box("Wall", {0, 0}, {1, 1});
+    auto* onWall = wall->AddComponent<Contacts>();
+    GameObject* sweeper = CreateGameObject("Sweeper");
+    sweeper->transform().SetPosition({0, 0.5f});
+    auto* rb = sweeper->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    auto* box = sweeper->AddComponent<BoxCollider2D>();
+    box->isTrigger = true;
+    box->SetSize({1, 1});
+    Frames(3);
+    EXPECT_EQ(onWall->triggerStays, 0);  // Box2D alone pairs no kinematic with static
+    rb->useFullKinematicContacts = true;
+    Frames(3);
+    EXPECT_GT(onWall->triggerStays, 0);
+}

@@ -1,0 +1,149 @@
+// The calling rules the game relies on: who gets which hook, in what order, and when not.
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> calls;
+
+struct Recorder : Component {
+    std::string label = "?";
+    void Read(Fields& f) override { f.Get("label", label); }
+    void Awake() override { calls.push_back(label + ".Awake"); }
+    void OnEnable() override { calls.push_back(label + ".OnEnable"); }
+    void Start() override { calls.push_back(label + ".Start"); }
+    void Update() override { calls.push_back(label + ".Update"); }
+    void FixedUpdate() override { calls.push_back(label + ".FixedUpdate"); }
+    void LateUpdate() override { calls.push_back(label + ".LateUpdate"); }
+    void OnDisable() override { calls.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { calls.push_back(label + ".OnDestroy"); }
+};
+JISANG_COMPONENT(Recorder);
+
+// Keeps only the lines that mention one label.
+std::vector<std::string> Of(const std::string& label) {
+    std::vector<std::string> out;
+    for (const auto& c : calls)
+        if (c.rfind(label + ".", 0) == 0) out.push_back(c.substr(label.size() + 1));
+    return out;
+}
+using Calls = std::vector<std::string>;
+
+class LifecycleTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        calls.clear();
+        WriteAsset("templates/Pair.json", R"({
+          "components": [{"type": "Recorder", "label": "root"}],
+          "children": [
+            {"name": "Sleeping", "active": false, "components": [{"type": "Recorder", "label": "sleeping"}]},
+            {"name": "Off", "components": [{"type": "Recorder", "label": "off", "enabled": false}]}
+          ]})");
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, InstantiateWakesAtOnceAndStartsBeforeTheFirstUpdate) {
+    GameObject* go = Instantiate("Pair");
+    EXPECT_EQ(Of("root"), (Calls{"Awake", "OnEnable"}));
+    Frames(1);
+    const Calls frame = Of("root");
+    ASSERT_GE(frame.size(), 4u);
+    EXPECT_EQ(frame[2], "Start");
+    EXPECT_EQ(frame.back(), "LateUpdate");
+    EXPECT_NE(std::find(frame.begin(), frame.end(), "Update"), frame.end());
+    EXPECT_EQ(go->name, "Pair");
+}
+
+TEST_F(LifecycleTest, InactiveChildSleepsUntilActivated) {
+    GameObject* go = Instantiate("Pair");
+    Frames(2);
+    EXPECT_TRUE(Of("sleeping").empty());
+    go->transform().Find("Sleeping")->gameObject()->SetActive(true);
+    EXPECT_EQ(Of("sleeping"), (Calls{"Awake", "OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentWakesButGetsNoOtherHooks) {
+    GameObject* go = Instantiate("Pair");
+    Frames(3);
+    EXPECT_EQ(Of("off"), (Calls{"Awake"}));
+    auto* off = go->transform().Find("Off")->gameObject()->GetComponent<Recorder>();
+    off->SetEnabled(true);
+    Frames(1);
+    const Calls after = Of("off");
+    ASSERT_GE(after.size(), 3u);
+    EXPECT_EQ(after[1], "OnEnable");
+    EXPECT_EQ(after[2], "Start");
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesTheWholeTreeAndReactivationDoesNotWakeAgain) {
+    GameObject* go = Instantiate("Pair");
+    Frames(1);
+    calls.clear();
+    go->SetActive(false);
+    EXPECT_EQ(Of("root"), (Calls{"OnDisable"}));
+    EXPECT_TRUE(Of("off").empty());  // it was never enabled
+    Frames(2);
+    EXPECT_EQ(Of("root"), (Calls{"OnDisable"}));  // no frame hooks while inactive
+    calls.clear();
+    go->SetActive(true);
+    EXPECT_EQ(Of("root"), (Calls{"OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "root.Start"), 0);  // Start only once
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+    struct Killer : Component {
+        WeakRef<GameObject> target;
+        bool stillThere = false;
+        void Update() override {
+            if (GameObject* t = target.get()) {
+                Destroy(t);
+                stillThere = t->GetComponent<Recorder>() != nullptr && !World::AllObjects().empty();
+            }
+        }
+    };
+    GameObject* go = Instantiate("Pair");
+    const size_t before = World::AllObjects().size();
+    GameObject* killerObject = CreateGameObject("Killer");
+    auto* killer = killerObject->AddComponent<Killer>();
+    killer->target = go;
+    WeakRef<GameObject> ref(go);
+    Frames(1);
+    EXPECT_TRUE(killer->stillThere);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(World::AllObjects().size(), before + 1 - 3);  // the tree of three went, the killer stayed
+    EXPECT_EQ(Of("root").back(), "OnDestroy");
+    EXPECT_EQ(Of("sleeping"), (Calls{}));  // never woke, so no OnDestroy either
+}
+
+TEST_F(LifecycleTest, AddComponentOnActiveObjectWakesImmediately) {
+    GameObject* go = CreateGameObject("Loose");
+    auto* r = go->AddComponent<Recorder>();
+    r->label = "late";  // set after Awake ran; Awake logged "?"
+    EXPECT_EQ(Of("?"), (Calls{"Awake", "OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ErrorInAHookIsLoggedAndTheFrameGoesOn) {
+    struct Thrower : Component {
+        int runs = 0;
+        void Update() override {
+            ++runs;
+            throw std::runtime_error("boom");
+        }
+    };
+    static std::vector<std::string> errors;
+    errors.clear();
+    Log::SetListener([](LogLevel level, std::string_view m, void*) {
+        if (level == LogLevel::Error) errors.emplace_back(m);
+    }, nullptr);
+    auto* t = CreateGameObject("Thrower")->AddComponent<Thrower>();
+    Instantiate("Pair");
+    Frames(3);
+    Log::SetListener(nullptr, nullptr);
+    EXPECT_EQ(t->runs, 3);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "root.Update"), 3);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("boom"), std::string::npos);
+}
