@@ -24,4 +24,18 @@ void SpriteList::Add(const std::string& name, const Canvas& canvas, const Sprite
     images_.push_back(std::move(image));
 }
 
+Canvas SpriteList::Find(const std::string& name) const {
+    for (const engine::SpriteImage& image : images_) {
+        if (image.name != name) continue;
+        Canvas c(image.width, image.height);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const size_t i = (size_t(y) * image.width + x) * 4;
+                c.Set(x, y, Color{image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], image.rgba[i + 3]});
+            }
+        return c;
+    }
+    return Canvas();
+}
+
 }  // namespace content::art

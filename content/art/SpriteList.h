@@ -23,6 +23,9 @@ class SpriteList {
 public:
     void Add(const std::string& name, const Canvas& canvas, const SpriteFrame& frame = {});
     std::vector<engine::SpriteImage>& Images() { return images_; }
+    /// A sprite painted earlier, back as a canvas (for pictures composed of other sprites);
+    /// an empty canvas when there is none by that name.
+    Canvas Find(const std::string& name) const;
 
 private:
     std::vector<engine::SpriteImage> images_;

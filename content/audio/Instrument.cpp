@@ -83,8 +83,8 @@ void Instrument::PlayChord(MixBuffer& out, long start, float gateSeconds, const 
                 sample += SineOfPhase(note.carrierPhase + index * SineOfPhase(note.modulatorPhase));
                 note.carrierPhase += pitch * invRate;
                 note.modulatorPhase += pitch * fmRatio * invRate;
-                note.carrierPhase -= std::floor(note.carrierPhase);
-                note.modulatorPhase -= std::floor(note.modulatorPhase);
+                if (note.carrierPhase >= 1.0f) note.carrierPhase -= 1.0f;
+                if (note.modulatorPhase >= 1.0f) note.modulatorPhase -= 1.0f;
             } else {
                 float unison = 0.0f;
                 for (int v = 0; v < voiceCount; ++v)
@@ -94,7 +94,7 @@ void Instrument::PlayChord(MixBuffer& out, long start, float gateSeconds, const 
             if (subOctave > 0.0f) {
                 sample += subOctave * SineOfPhase(note.subPhase);
                 note.subPhase += 0.5f * pitch * invRate;
-                note.subPhase -= std::floor(note.subPhase);
+                if (note.subPhase >= 1.0f) note.subPhase -= 1.0f;
             }
         }
         index *= fmFall;

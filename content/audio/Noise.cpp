@@ -24,15 +24,4 @@ float Rng::Uniform() {
     return static_cast<float>(NextU64() >> 40) * (1.0f / 16777216.0f);
 }
 
-int Rng::RangeInt(int lo, int hi) {
-    if (hi <= lo) return lo;
-    return lo + static_cast<int>(NextU64() % static_cast<uint64_t>(hi - lo));
-}
-
-float BrownNoise::Next(Rng& rng) {
-    // The leak keeps the walk from drifting away; the gain brings it back to about unit range.
-    level_ = 0.985f * level_ + 0.15f * rng.Bipolar();
-    return level_;
-}
-
 }  // namespace content::synth

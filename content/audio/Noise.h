@@ -20,21 +20,9 @@ public:
     float Bipolar() { return 2.0f * Uniform() - 1.0f; }
     /// Uniform in [lo, hi).
     float Range(float lo, float hi) { return lo + (hi - lo) * Uniform(); }
-    /// Integer uniform in [lo, hi); lo when the range is empty.
-    int RangeInt(int lo, int hi);
 
 private:
     uint64_t state_;
-};
-
-/// Brown (red) noise: white noise integrated with a leak, a deep rumble with most energy low down.
-class BrownNoise {
-public:
-    /// Next sample; its spread is about 0.5 either side of zero.
-    float Next(Rng& rng);
-
-private:
-    float level_ = 0.0f;
 };
 
 }  // namespace content::synth

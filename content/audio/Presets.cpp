@@ -96,7 +96,7 @@ Instrument SawBass() {
     v.cutoffEnvHz = 900.0f;
     v.cutoffEnvDecay = 0.12f;
     v.resonance = 1.1f;
-    v.subOctave = 0.5f;
+    v.subOctave = 0.3f;
     return v;
 }
 
@@ -104,8 +104,8 @@ Instrument SoftBass() {
     Instrument v;
     v.wave = Waveform::Triangle;
     v.envelope = {0.01f, 0.3f, 0.7f, 0.1f};
-    v.cutoffHz = 700.0f;
-    v.subOctave = 0.6f;
+    v.cutoffHz = 900.0f;
+    v.subOctave = 0.35f;
     return v;
 }
 

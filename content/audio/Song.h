@@ -56,7 +56,6 @@ public:
     std::vector<float> Finish();
 
     const SongTiming& Timing() const { return timing_; }
-    long LengthSamples() const { return master_.Length(); }
 
 private:
     std::vector<std::string> Expand(const std::vector<std::string>& bars) const;

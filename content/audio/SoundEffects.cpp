@@ -210,9 +210,12 @@ std::vector<float> TracerRumble(Rng& rng) {
 }
 
 std::vector<float> LasorShot(Rng&) {
+    // Sine and triangle rather than saw or square: a 2 kHz square sweep at our sample rate folds its
+    // upper harmonics back down into a hash of wrong pitches.
     MixBuffer out = OneShot(0.35f);
-    ToneSweep{Waveform::Saw, 2200.0f, 280.0f, 0.3f, {0.002f, 0.1f, 0.5f, 0.08f}, 0, 0, 0.5f}.Play(out, 0);
-    ToneSweep{Waveform::Square, 2240.0f, 285.0f, 0.3f, {0.002f, 0.1f, 0.5f, 0.08f}, 0, 0, 0.3f}.Play(out, 0);
+    ToneSweep{Waveform::Triangle, 2200.0f, 280.0f, 0.3f, {0.002f, 0.1f, 0.5f, 0.08f}, 0, 0, 0.6f}.Play(out, 0);
+    ToneSweep{Waveform::Sine, 1100.0f, 140.0f, 0.3f, {0.002f, 0.1f, 0.5f, 0.08f}, 0, 0, 0.5f}.Play(out, 0);
+    ToneSweep{Waveform::Sine, 4400.0f, 560.0f, 0.2f, {0.002f, 0.05f, 0.3f, 0.05f}, 0, 0, 0.15f}.Play(out, 0);
     return out.Samples();
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -100,6 +101,7 @@ public:
         ApplyType(rec, def);
         rec.body = world_.CreateBody(&def);
         if (rec.rigidbody) ConfigureBody(rec);
+        UpdateMoving(rec);
     }
 
     // The kind of body an object needs: its own rigidbody's, kinematic when it follows a parent's,
@@ -134,6 +136,7 @@ public:
         body->SetAngularDamping(rb->angularDrag);
         ApplyMass(rec);
         body->SetAwake(true);
+        UpdateMoving(rec);
     }
 
     void ApplyMass(Record& rec) {
@@ -148,9 +151,17 @@ public:
         rec.body->SetMassData(&md);
     }
 
+    void UpdateMoving(Record& rec) {
+        const bool moves = rec.body && rec.body->GetType() != b2_staticBody;
+        const auto it = std::find(moving_.begin(), moving_.end(), &rec);
+        if (moves && it == moving_.end()) moving_.push_back(&rec);
+        if (!moves && it != moving_.end()) moving_.erase(it);
+    }
+
     void DropBodyIfEmpty(GameObject* go) {
         Record* rec = Find(go);
         if (!rec || rec->rigidbody || !rec->colliders.empty()) return;
+        std::erase(moving_, rec);
         if (rec->body) world_.DestroyBody(rec->body);
         go->transform().notifyMoves = false;
         records_.erase(go);
@@ -202,6 +213,7 @@ public:
             b2BodyDef def;
             ApplyType(*rec, def);
             rec->body->SetType(def.type);
+            UpdateMoving(*rec);
         }
         RetypeFollowers(rb->gameObject());
         DropBodyIfEmpty(rb->gameObject());
@@ -216,6 +228,7 @@ public:
                 b2BodyDef def;
                 ApplyType(*r, def);
                 r->body->SetType(def.type);
+                UpdateMoving(*r);
             }
             RetypeFollowers(cg);
         }
@@ -276,14 +289,15 @@ public:
         WeakRef<Collider2D> a, b;
         bool trigger;
         Vector2 normal;  // from a to b
-        std::vector<Vector2> points;
+        Vector2 points[b2_maxManifoldPoints];
+        int pointCount = 0;
         Vector2 velocityA, velocityB;
     };
 
     void Step(float dt) {
         world_.SetGravity(B(Physics2D::gravity));
         Sync();
-        for (auto& [go, rec] : records_) {
+        for (Record* rec : moving_) {
             Rigidbody2D* rb = rec->rigidbody;
             if (rb && rb->hasMoveTarget_ && rec->body) {
                 const Vector2 now = V(rec->body->GetPosition());
@@ -302,9 +316,9 @@ public:
     }
 
     void WriteBack() {
-        for (auto& [go, rec] : records_) {
+        for (Record* rec : moving_) {
             if (!rec->rigidbody || !rec->body || rec->body->GetType() == b2_staticBody || !rec->body->IsAwake()) continue;
-            Transform& t = go->transform();
+            Transform& t = rec->object->transform();
             const b2Vec2 p = rec->body->GetPosition();
             writingBack_ = &t;
             const Vector3 old = t.position();
@@ -328,12 +342,13 @@ public:
             if (!c->IsTouching() || !c->IsEnabled()) continue;
             b2Fixture* fa = c->GetFixtureA();
             b2Fixture* fb = c->GetFixtureB();
-            Pair p{ColliderOf(fa), ColliderOf(fb), fa->IsSensor() || fb->IsSensor(), {}, {}, {}, {}};
+            Pair p{ColliderOf(fa), ColliderOf(fb), fa->IsSensor() || fb->IsSensor(), {}, {}, 0, {}, {}};
             if (!p.trigger) {
                 b2WorldManifold wm;
                 c->GetWorldManifold(&wm);
                 p.normal = V(wm.normal);
-                for (int i = 0; i < c->GetManifold()->pointCount; ++i) p.points.push_back(V(wm.points[i]));
+                p.pointCount = c->GetManifold()->pointCount;
+                for (int i = 0; i < p.pointCount; ++i) p.points[i] = V(wm.points[i]);
                 p.velocityA = V(fa->GetBody()->GetLinearVelocity());
                 p.velocityB = V(fb->GetBody()->GetLinearVelocity());
             }
@@ -347,7 +362,7 @@ public:
     // colliders that follow a dynamic parent) still get their stays with static and kinematic
     // colliders.
     void FullKinematicPairs() {
-        for (auto& [go, rec] : records_) {
+        for (Record* rec : moving_) {
             if (!rec->body || rec->body->GetType() != b2_kinematicBody) continue;
             const bool wants = rec->rigidbody ? rec->rigidbody->useFullKinematicContacts : true;
             if (!wants) continue;
@@ -366,7 +381,7 @@ public:
                     if (!b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, rec->body->GetTransform(),
                                        other->GetTransform()))
                         return;
-                    Pair p{ca, ColliderOf(fb), fa->IsSensor() || fb->IsSensor(), {}, {}, {}, {}};
+                    Pair p{ca, ColliderOf(fb), fa->IsSensor() || fb->IsSensor(), {}, {}, 0, {}, {}};
                     if (!p.trigger) {
                         p.normal = (V(other->GetPosition()) - V(rec->body->GetPosition())).normalized();
                         p.velocityA = V(rec->body->GetLinearVelocity());
@@ -379,31 +394,35 @@ public:
 
     static void Send(Collider2D* self, Collider2D* other, const Pair& p, bool selfIsA) {
         if (!self || !other) return;
-        std::vector<GameObject*> receivers{self->gameObject()};
+        GameObject* receivers[2] = {self->gameObject(), nullptr};
         if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
-            receivers.push_back(rb->gameObject());
+            receivers[1] = rb->gameObject();
+        const uint8_t hook = p.trigger ? Component::kTriggerStay : Component::kCollisionStay;
+        std::optional<Collision2D> col;  // built once, for the first component that may want it
         for (GameObject* go : receivers) {
-            if (go->isDestroyed() || !go->activeInHierarchy()) continue;
+            if (!go || go->isDestroyed() || !go->activeInHierarchy()) continue;
             const auto& comps = go->components();
             for (size_t i = 0; i < comps.size(); ++i) {
                 Component* comp = comps[i].get();
-                if (!comp->isActiveAndEnabled() || comp->isDestroyed()) continue;
-                // Every step re-checks: an earlier callback may have switched either side off.
+                if (!comp->mayWant(hook) || !comp->isActiveAndEnabled() || comp->isDestroyed()) continue;
+                // Every call re-checks: an earlier callback may have switched either side off.
                 if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
                 try {
                     if (p.trigger) {
                         comp->OnTriggerStay2D(other);
                     } else {
-                        Collision2D col;
-                        col.collider = other;
-                        col.otherCollider = self;
-                        col.rigidbody = other->attachedRigidbody();
-                        col.gameObject = other->gameObject();
-                        col.relativeVelocity = selfIsA ? p.velocityB - p.velocityA : p.velocityA - p.velocityB;
-                        const Vector2 n = selfIsA ? -p.normal : p.normal;  // towards self
-                        for (const Vector2& pt : p.points) col.contacts.push_back({pt, n});
-                        if (col.contacts.empty()) col.contacts.push_back({self->transform().position(), n});
-                        comp->OnCollisionStay2D(col);
+                        if (!col) {
+                            col.emplace();
+                            col->collider = other;
+                            col->otherCollider = self;
+                            col->rigidbody = other->attachedRigidbody();
+                            col->gameObject = other->gameObject();
+                            col->relativeVelocity = selfIsA ? p.velocityB - p.velocityA : p.velocityA - p.velocityB;
+                            const Vector2 n = selfIsA ? -p.normal : p.normal;  // towards self
+                            for (int k = 0; k < p.pointCount; ++k) col->contacts.push_back({p.points[k], n});
+                            if (col->contacts.empty()) col->contacts.push_back({self->transform().position(), n});
+                        }
+                        comp->OnCollisionStay2D(*col);
                     }
                 } catch (const std::exception& e) {
                     Log::Error(std::string(p.trigger ? "OnTriggerStay2D" : "OnCollisionStay2D") + " of " +
@@ -567,6 +586,7 @@ private:
     static inline std::unique_ptr<PhysicsWorld> instance_;
     b2World world_;
     std::unordered_map<GameObject*, std::unique_ptr<Record>> records_;
+    std::vector<Record*> moving_;  // records whose body is not static: the only ones a step moves
     std::vector<GameObject*> dirty_;
     std::vector<Rigidbody2D*> movedKinematics_;
     std::vector<Pair> pairs_;

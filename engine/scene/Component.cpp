@@ -26,6 +26,8 @@ void Component::Read(Fields& fields) {}
 void Component::Update() { unusedHooks_ |= kUpdate; }
 void Component::FixedUpdate() { unusedHooks_ |= kFixedUpdate; }
 void Component::LateUpdate() { unusedHooks_ |= kLateUpdate; }
+void Component::OnTriggerStay2D(Collider2D*) { unusedHooks_ |= kTriggerStay; }
+void Component::OnCollisionStay2D(const Collision2D&) { unusedHooks_ |= kCollisionStay; }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!gameObject_ || !gameObject_->activeInHierarchy() || gameObject_->isDestroyed()) {

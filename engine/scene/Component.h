@@ -50,9 +50,11 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     /// Every fixed step while this object overlaps a trigger (or is a trigger overlapping).
-    virtual void OnTriggerStay2D(Collider2D* other) {}
+    virtual void OnTriggerStay2D(Collider2D* other);
     /// Every fixed step while a solid contact persists.
-    virtual void OnCollisionStay2D(const Collision2D& collision) {}
+    virtual void OnCollisionStay2D(const Collision2D& collision);
+    /// Whether the type may want a hook (false once the base version ran: it does nothing).
+    bool mayWant(uint8_t hook) const { return (unusedHooks_ & hook) == 0; }
     virtual void OnApplicationPause(bool paused) {}
 
     // Timed routines.
@@ -93,7 +95,7 @@ private:
     std::unordered_map<std::string, std::function<void()>> methods_;
 
 public:
-    enum Hook : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+    enum Hook : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kTriggerStay = 8, kCollisionStay = 16 };
 };
 
 }  // namespace engine

@@ -75,7 +75,8 @@ void Guarded(Component* c, const char* hook, F&& f) {
 // Lifecycle helpers that need the private parts of Component and GameObject.
 struct Lifecycle {
     static void List(Component* c) {
-        if (!c->listed_ && c->unusedHooks_ != (Component::kUpdate | Component::kFixedUpdate | Component::kLateUpdate)) {
+        constexpr uint8_t frameHooks = Component::kUpdate | Component::kFixedUpdate | Component::kLateUpdate;
+        if (!c->listed_ && (c->unusedHooks_ & frameHooks) != frameHooks) {
             c->listed_ = true;
             S().behaviours.push_back(c);
         }
@@ -315,7 +316,7 @@ struct HookCaller {
         constexpr uint8_t all = Component::kUpdate | Component::kFixedUpdate | Component::kLateUpdate;
         auto& list = S().behaviours;
         std::erase_if(list, [](Component* c) {
-            if (c->enabledInWorld_ && !c->isDestroyed() && c->unusedHooks_ != all) return false;
+            if (c->enabledInWorld_ && !c->isDestroyed() && (c->unusedHooks_ & all) != all) return false;
             c->listed_ = false;
             return true;
         });

@@ -81,16 +81,20 @@ int main(int argc, char** argv) {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%zu sprites generated in %.1f ms\n", sprites.size(), ms);
 
-    // Group: section -> cells in first-seen order.
-    std::vector<std::string> sectionOrder;
+    // Group: section -> cells, sections in a fixed reading order.
+    const std::vector<std::string> sectionOrder = {"tiles", "fluids", "hazards", "characters", "creatures",
+                                                   "items", "effects", "interface", "screens and other"};
     std::map<std::string, std::vector<Cell>> sections;
     for (const auto& s : sprites) {
         if (!MatchesAny(s.name, prefix)) continue;
-        const std::string sec = SectionOf(s.name);
-        if (!sections.count(sec)) sectionOrder.push_back(sec);
-        auto& cells = sections[sec];
+        auto& cells = sections[SectionOf(s.name)];
         const std::string stem = StemOf(s.name);
-        if (cells.empty() || cells.back().label != stem) cells.push_back(Cell{stem, {}, 0, 0});
+        // A long animation row wraps into a second cell rather than running off the sheet.
+        int rowWidth = 0;
+        if (!cells.empty())
+            for (const auto* f : cells.back().frames) rowWidth += f->width * scale + 4;
+        if (cells.empty() || cells.back().label != stem || rowWidth + s.width * scale > kSheetWidth - 4 * kPad)
+            cells.push_back(Cell{stem, {}, 0, 0});
         cells.back().frames.push_back(&s);
     }
 
@@ -112,6 +116,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, int>> titles;
     int y = kPad;
     for (const std::string& sec : sectionOrder) {
+        if (!sections.count(sec)) continue;
         titles.push_back({sec, y});
         y += 5 * 4 + 10;
         int x = kPad, rowH = 0;

@@ -1,0 +1,105 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/KeyCode.h"
+
+namespace engine {
+
+/// Where pointers are: the 1080 x 1920 reference canvas, origin at the bottom left, y up
+/// (the interface's own space; RectTransform positions use it too).
+namespace CanvasSpace {
+constexpr float kWidth = 1080.0f;
+constexpr float kHeight = 1920.0f;
+/// From the renderer's canvas (origin top left, y down) and back: the same pixels, y flipped.
+inline Vector2 FromDrawCanvas(Vector2 p) { return {p.x, kHeight - p.y}; }
+inline Vector2 ToDrawCanvas(Vector2 p) { return {p.x, kHeight - p.y}; }
+}  // namespace CanvasSpace
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One finger on the screen this frame.
+struct Touch {
+    int fingerId = 0;           ///< 0 for the first finger down, then the lowest free number
+    Vector2 position;           ///< canvas pixels, y up
+    Vector2 deltaPosition;      ///< moved since last frame, canvas pixels
+    TouchPhase phase = TouchPhase::Began;
+};
+
+/// A pointer happening in arrival order; the interface routes these to widgets.
+struct PointerAction {
+    enum Kind { Down, Move, Up, Scroll };
+    Kind kind = Down;
+    /// -1 for the mouse, 0 and up for fingers (and injected pointers, which act as fingers).
+    int pointerId = 0;
+    Vector2 position;           ///< canvas pixels, y up
+    Vector2 scrollDelta;        ///< wheel steps (Scroll only); y > 0 scrolls up
+};
+
+/// Keys, pointer, touch and text for this frame. The input module fills it at the start of each
+/// frame from SDL events (with a window) or from injected events (headless runs, the automation
+/// driver, the demo bot); both paths feed the same queue, so the game cannot tell them apart.
+namespace Input {
+// Keys.
+/// Held down now.
+bool GetKey(KeyCode key);
+/// Went down during this frame.
+bool GetKeyDown(KeyCode key);
+/// Came up during this frame.
+bool GetKeyUp(KeyCode key);
+bool anyKey();
+bool anyKeyDown();
+/// Keys pressed this frame in order, key repeats included (text fields use this).
+const std::vector<KeyCode>& keyPresses();
+
+// Pointer. The mouse and the first finger both drive the "mouse" (as phones do).
+/// Last known pointer position, canvas pixels, y up.
+Vector2 mousePosition();
+/// Button 0 only (the primary pointer).
+bool GetMouseButton(int button);
+bool GetMouseButtonDown(int button);
+bool GetMouseButtonUp(int button);
+/// Wheel movement this frame.
+Vector2 mouseScrollDelta();
+int touchCount();
+Touch GetTouch(int index);
+/// Every pointer happening of this frame, in order.
+const std::vector<PointerAction>& pointerActions();
+
+// Text.
+/// Text committed this frame (UTF-8): typed characters, or a finished input-method syllable.
+const std::string& inputString();
+/// The input method's text being composed (not yet committed), and the cursor in it (code points).
+const std::string& compositionString();
+int compositionCursor();
+/// Asks the platform for text input (shows the phone keyboard, enables the input method);
+/// rect is the field's place in canvas pixels, for the candidate window.
+void StartTextInput(const Rect& canvasRect);
+void StopTextInput();
+bool textInputActive();
+/// The rectangle last given to StartTextInput.
+Rect textInputRect();
+
+// Injection: the same queue the window fills. Events take effect at the next frame's input step.
+void InjectPointerDown(Vector2 canvasPos, int pointerId = 0);
+void InjectPointerMove(Vector2 canvasPos, int pointerId = 0);
+void InjectPointerUp(Vector2 canvasPos, int pointerId = 0);
+void InjectScroll(Vector2 canvasPos, Vector2 delta);
+void InjectKeyDown(KeyCode key, bool repeat = false);
+void InjectKeyUp(KeyCode key);
+/// A key press: down at the next frame, up the frame after.
+void InjectKey(KeyCode key);
+/// Committed text, as if typed.
+void InjectText(const std::string& utf8);
+/// The input method's composition (Korean syllables being assembled); empty text ends it.
+void InjectComposition(const std::string& utf8, int cursor = -1);
+
+/// The frame's input step: forgets last frame's happenings and applies the queued events.
+/// The input module calls it once per frame; tests without the module may call it themselves.
+void ProcessEvents();
+/// Drops every queued event and state (reset, focus loss).
+void Clear();
+}  // namespace Input
+
+}  // namespace engine
