@@ -1,0 +1,112 @@
+// Saved files and the services beside them: compact ordered JSON, atomic writes, preferences,
+// the random generator and the log file.
+#include "support/EngineFixture.h"
+
+#include <filesystem>
+
+using namespace engine;
+
+class ServicesTest : public EngineTest {};
+
+TEST_F(ServicesTest, CompactJsonKeepsMembersInTheOrderWritten) {
+    Json j;
+    j["zeta"] = 1;
+    j["alpha"] = Json::array({true, 2.5, "가나다"});
+    j["mid"] = Json::object({{"b", 1}, {"a", 2}});
+    EXPECT_EQ(WriteCompactJson(j), R"({"zeta":1,"alpha":[true,2.5,"가나다"],"mid":{"b":1,"a":2}})");
+    EXPECT_EQ(WriteCompactJson(ParseJson(WriteCompactJson(j), "round trip")), WriteCompactJson(j));
+}
+
+TEST_F(ServicesTest, MalformedJsonNamesTheSourceAndPosition) {
+    try {
+        ParseJson("{\"a\": 1,,}", "Player_x.json");
+        FAIL();
+    } catch (const JsonError& e) {
+        EXPECT_EQ(e.source, "Player_x.json");
+        EXPECT_EQ(e.position, 9u);
+        EXPECT_NE(std::string(e.what()).find("Player_x.json"), std::string::npos);
+    }
+}
+
+TEST_F(ServicesTest, AtomicWriteReplacesWholeAndAFailedWriteLeavesTheOldFile) {
+    const std::string path = DataPath("save.json");
+    Files::WriteAllTextAtomic(path, "old contents");
+    Files::WriteAllTextAtomic(path, "new contents");
+    EXPECT_EQ(*Files::ReadAllText(path), "new contents");
+    EXPECT_FALSE(Files::Exists(path + ".tmp"));
+    // Block the temporary file so the write cannot happen.
+    std::filesystem::create_directory(path + ".tmp");
+    EXPECT_THROW(Files::WriteAllTextAtomic(path, "half"), FileError);
+    EXPECT_EQ(*Files::ReadAllText(path), "new contents");
+    // Missing folders are made; a missing file reads as nothing.
+    Files::WriteAllTextAtomic(DataPath("deep/er/file.json"), "x");
+    EXPECT_EQ(*Files::ReadAllText(DataPath("deep/er/file.json")), "x");
+    EXPECT_FALSE(Files::ReadAllText(DataPath("absent.json")).has_value());
+}
+
+TEST_F(ServicesTest, PreferencesPersistAndABrokenFileIsKeptAside) {
+    Prefs::SetFloat("BGMVolume", 0.25f);
+    Prefs::SetString("NickName_LatestGuest", "두더지");
+    Prefs::SetInt("Tutorial", 1);
+    StaticReset::ResetAll();  // forget memory; read the file again
+    Files::SetDataFolder(DataPath(""));
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("BGMVolume"), 0.25f);
+    EXPECT_EQ(Prefs::GetString("NickName_LatestGuest"), "두더지");
+    EXPECT_EQ(Prefs::GetInt("Tutorial"), 1);
+    EXPECT_EQ(Prefs::GetInt("Missing", 7), 7);
+    EXPECT_EQ(Prefs::GetInt("NickName_LatestGuest", 5), 5);  // wrong kind reads as the fallback
+
+    Files::WriteAllTextAtomic(Prefs::FilePath(), "{not json");
+    StaticReset::ResetAll();
+    Files::SetDataFolder(DataPath(""));
+    EXPECT_FALSE(Prefs::HasKey("BGMVolume"));
+    EXPECT_EQ(*Files::ReadAllText(Prefs::FilePath() + ".bad"), "{not json");
+}
+
+TEST_F(ServicesTest, RandomRangesAndSeeds) {
+    Random::InitState(42);
+    bool sawLow = false, sawHigh = false;
+    for (int i = 0; i < 20000; ++i) {
+        const int v = Random::Range(0, 3);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3);  // the upper end is never drawn
+        sawLow |= v == 0;
+        sawHigh |= v == 2;
+        const float f = Random::Range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+    EXPECT_EQ(Random::Range(5, 2), 5);
+    Random::InitState(7);
+    const float a = Random::Value();
+    const int b = Random::Range(0, 1000);
+    Random::InitState(7);
+    EXPECT_EQ(Random::Value(), a);
+    EXPECT_EQ(Random::Range(0, 1000), b);
+}
+
+TEST_F(ServicesTest, LogLinesReachTheLogFile) {
+    Log::OpenFile(DataPath("jisang.log"));
+    Log::Warning("빈 닉네임");
+    Log::CloseFile();
+    const auto text = Files::ReadAllText(DataPath("jisang.log"));
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("[warning] 빈 닉네임"), std::string::npos);
+}
+
+TEST_F(ServicesTest, ResourcesByPathAndGarbageHooks) {
+    WriteAsset("Assets/Things.json", R"({"count": 3})");
+    EXPECT_EQ(Resources::LoadJson("Assets/Things")["count"], 3);
+    try {
+        Resources::LoadJson("Assets/Nothing");
+        FAIL();
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("Nothing.json"), std::string::npos);
+    }
+    int freed = 0;
+    Engine::AddGarbageHook([&] { ++freed; });
+    Engine::CollectGarbage();
+    EXPECT_EQ(freed, 1);
+}
