@@ -165,3 +165,26 @@ TEST_F(RoutineTest, AnErrorInsideARoutineEndsOnlyThatRoutine) {
     EXPECT_EQ(host->log.back(), "done");
     EXPECT_EQ(Routines::Count(), 0u);
 }
+
+TEST_F(RoutineTest, AssetLoaderBuildsOverTheFollowingFramesThenReports) {
+    WriteAsset("templates/Rock.json", R"({"components": []})");
+    std::vector<GameObject*> result;
+    bool finished = false;
+    AssetLoader::InstantiateAsync({"Rock", "Missing", "Rock", "Rock"}, [&](const std::vector<GameObject*>& made) {
+        result = made;
+        finished = true;
+    }, 2);
+    auto rocks = [] {
+        int n = 0;
+        for (GameObject* go : World::AllObjects()) n += go->name == "Rock";
+        return n;
+    };
+    EXPECT_EQ(rocks(), 0);  // nothing in the calling frame
+    Frames(1);
+    EXPECT_EQ(rocks(), 1);  // "Rock" and the failing "Missing"
+    EXPECT_FALSE(finished);
+    Frames(1);
+    EXPECT_EQ(rocks(), 3);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(result.size(), 3u);
+}
