@@ -178,6 +178,13 @@ public:
     void RemoveCollider(Collider2D* c) {
         Record* rec = Find(c->gameObject());
         if (!rec) return;
+        // Box2D forgets a proxy by scanning its buffer of proxies moved since the last step, so
+        // tearing down a freshly built map would cost the square of its size. Settling the
+        // buffer first (a step of zero time only pairs new contacts) keeps it linear.
+        if (movesSinceStep_ > 256) {
+            world_.Step(0.0f, 1, 1);
+            movesSinceStep_ = 0;
+        }
         for (b2Fixture* f : c->fixtures_) rec->body->DestroyFixture(f);
         c->fixtures_.clear();
         std::erase(rec->colliders, c);
@@ -247,6 +254,7 @@ public:
         const float mirror = t.localToWorld().Determinant() < 0.0f ? -1.0f : 1.0f;
         rec.builtScale = s;
         rec.builtMirror = mirror;
+        ++movesSinceStep_;
         const Vector2 off{c->offset.x * s.x * mirror, c->offset.y * s.y};
         c->CreateFixtures(rec.body, off, {s.x, s.y}, mirror);
     }
@@ -275,6 +283,7 @@ public:
             const Vector3 p = t.position();
             rec->body->SetTransform({p.x, p.y}, WorldAngle(t));
             rec->body->SetAwake(true);
+            ++movesSinceStep_;
             const Vector3 s = t.lossyScale();
             const float mirror = t.localToWorld().Determinant() < 0.0f ? -1.0f : 1.0f;
             if (s != rec->builtScale || mirror != rec->builtMirror) {
@@ -307,6 +316,7 @@ public:
             }
         }
         world_.Step(dt, 8, 3);
+        movesSinceStep_ = 0;
         for (Rigidbody2D* rb : movedKinematics_)
             if (rb->body_) rb->body_->SetLinearVelocity({0, 0});
         movedKinematics_.clear();
@@ -591,6 +601,7 @@ private:
     std::vector<Rigidbody2D*> movedKinematics_;
     std::vector<Pair> pairs_;
     Transform* writingBack_ = nullptr;
+    int movesSinceStep_ = 0;
 };
 
 namespace {

@@ -104,7 +104,8 @@ private:
     Transform transform_;
     bool activeSelf_ = true;
     bool keepAcrossScenes_ = false;
-    bool constructing_ = false;  // being built from a template; hooks wait until it is whole
+    bool constructing_ = false;
+    bool freed_ = false;  // destroyed and detached; memory goes at the end of the pass  // being built from a template; hooks wait until it is whole
     std::vector<std::unique_ptr<Component>> components_;
 };
 

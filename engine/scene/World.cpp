@@ -49,6 +49,7 @@ struct State {
     std::vector<Callback> sceneCallbacks;
     int nextCallbackId = 1;
     bool behavioursDirty = false;
+    std::vector<GameObject*> freed;  // destroyed trees waiting for FlushFreed
 };
 State& S() {
     static State s;
@@ -168,17 +169,29 @@ struct Lifecycle {
         p.erase(std::remove(p.begin(), p.end(), c), p.end());
     }
 
+    // Marks a detached tree as gone; the memory is released by FlushFreed, in one pass for
+    // everything destroyed together, so destroying thousands of objects stays linear.
     static void Free(GameObject* go) {
-        const std::vector<Transform*> children = go->transform_.children_;
-        for (Transform* child : children) {
-            child->parent_ = nullptr;
-            Free(child->gameObject());
+        go->freed_ = true;
+        S().freed.push_back(go);
+        for (Transform* child : go->transform_.children_) Free(child->gameObject());
+    }
+
+    static void FlushFreed() {
+        State& s = S();
+        if (s.freed.empty()) return;
+        auto gone = [](Component* c) { return c->gameObject()->freed_; };
+        std::erase_if(s.objects, [](GameObject* g) { return g->freed_; });
+        std::erase_if(s.behaviours, gone);
+        std::erase_if(s.pendingStart, gone);
+        std::erase_if(s.componentDestroyQueue, gone);
+        std::vector<GameObject*> freed;
+        freed.swap(s.freed);
+        for (GameObject* g : freed) {
+            g->transform_.children_.clear();
+            g->transform_.parent_ = nullptr;
         }
-        go->transform_.children_.clear();
-        for (auto& c : go->components_) Forget(c.get());
-        auto& objs = S().objects;
-        objs.erase(std::remove(objs.begin(), objs.end(), go), objs.end());
-        delete go;
+        for (GameObject* g : freed) delete g;
     }
 };
 
@@ -222,6 +235,7 @@ void World::DiscardUnbuilt(size_t fromIndex) {
         if (std::find(roots.begin(), roots.end(), t->gameObject()) == roots.end()) roots.push_back(t->gameObject());
     }
     for (GameObject* root : roots) Lifecycle::DestroyNow(root);
+    Lifecycle::FlushFreed();
 }
 
 void World::ComponentAdded(Component* c) {
@@ -400,10 +414,11 @@ void World::ProcessDestroyed() {
         objs.swap(S().destroyQueue);
         for (GameObject* go : objs) {
             // A child queued together with its parent has already gone with it.
-            if (std::find(S().objects.begin(), S().objects.end(), go) == S().objects.end()) continue;
+            if (go->freed_) continue;
             Lifecycle::DestroyNow(go);
         }
     }
+    Lifecycle::FlushFreed();
 }
 
 void World::SendApplicationPause(bool paused) {
