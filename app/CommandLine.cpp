@@ -76,6 +76,31 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             frames = n;
+        } else if (flag == "--screenshot-dir") {
+            if (!value(screenshotDir)) return false;
+            if (screenshotDir.empty()) {
+                error = "--screenshot-dir needs a folder";
+                return false;
+            }
+        } else if (flag == "--script") {
+            if (!value(script)) return false;
+            if (script.empty()) {
+                error = "--script needs a file";
+                return false;
+            }
+        } else if (flag == "--offline") {
+            if (!noValue()) return false;
+            offline = true;
+        } else if (flag == "--developer-nickname" || flag == "--probe-url" || flag == "--probe-marker") {
+            std::string& out = flag == "--developer-nickname" ? developerNickName : flag == "--probe-url" ? probeUrl : probeMarker;
+            if (!value(out)) return false;
+            if (out.empty()) {
+                error = flag + " needs a value";
+                return false;
+            }
+        } else if (flag == "--signed-in-user") {
+            if (!value(v)) return false;
+            signedInUser = v;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
@@ -90,6 +115,13 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR       keep saves, preferences and the log in DIR\n"
            "  --seed N             seed the random generator (maps, drops) with N\n"
            "  --frames N           quit after N frames\n"
+           "  --screenshot-dir DIR save the last frame there as a PNG on exit (window or headless)\n"
+           "  --script FILE        run an automation script (tap, drag, key, type, wait, screenshot, quit)\n"
+           "  --offline            play without network (skip the start-up connectivity check)\n"
+           "  --developer-nickname NAME  the account that starts with every stage and item\n"
+           "  --probe-url URL      the page the connectivity check fetches\n"
+           "  --probe-marker TEXT  a text the first 80 characters of that page carry\n"
+           "  --signed-in-user NAME  pretend the platform's game-services user NAME is signed in\n"
            "  --scene NAME         start in scene NAME instead of the boot scene\n"
            "  --assets-dir DIR     read authored data from DIR\n"
            "  --version            print the version and exit\n"

@@ -14,6 +14,17 @@ struct CommandLine {
     std::string scene;
     std::optional<uint64_t> seed;
     std::optional<int64_t> frames;
+    /// Where screenshots go; the last frame is saved there on exit.
+    std::string screenshotDir;
+    /// An automation script to run (see engine/automation/Script.h).
+    std::string script;
+    /// Play without network: the start-up connectivity check counts as answered.
+    bool offline = false;
+    /// Overrides of assets/settings/Configuration.json (empty: keep the file's value).
+    std::string developerNickName;
+    std::string probeUrl;
+    std::string probeMarker;
+    std::optional<std::string> signedInUser;
 
     /// Parses argv; on error returns false and sets error to a message naming the flag.
     bool Parse(const std::vector<std::string>& args, std::string& error);

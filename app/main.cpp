@@ -9,6 +9,20 @@
 
 #include "app/CommandLine.h"
 #include "engine/Core.h"
+#include "game/flow/Configuration.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/automation/Script.h"
+#include "engine/input/InputModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UI.h"
+#include "content/art/SpriteArt.h"
+#if __has_include("content/audio/SoundSynth.h")
+#include "content/audio/SoundSynth.h"
+#endif
 
 using namespace engine;
 
@@ -60,8 +74,66 @@ int main(int argc, char** argv) {
         cl.seed ? *cl.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
     Engine::SetHeadless(cl.headless);
+    // Device and build settings: the file's values, then the command line's.
+    try {
+        Configuration::Load();
+    } catch (const std::exception& e) {
+        std::cerr << "jisang: " << e.what() << "\n";
+        return 1;
+    }
+    if (cl.offline) Configuration::offline = true;
+    if (!cl.developerNickName.empty()) Configuration::developerNickName = cl.developerNickName;
+    if (!cl.probeUrl.empty()) Configuration::probeAddress = cl.probeUrl;
+    if (!cl.probeMarker.empty()) Configuration::probeMarker = cl.probeMarker;
+    if (cl.signedInUser) Configuration::signedInUser = *cl.signedInUser;
     Log::Info("jisang " JISANG_VERSION " starting; data folder " + Files::DataFolder() + ", seed " +
               std::to_string(seed) + (cl.headless ? ", headless" : ""));
+
+#if __has_include("content/audio/SoundSynth.h")
+    // The synthesiser's clips are made when first played; a window run makes them all at once.
+    {
+        std::vector<std::string> clipNames;
+        for (const content::SoundListing& sound : content::ListSounds()) clipNames.push_back(sound.name);
+        AudioClips::RegisterGenerator(clipNames, content::GenerateSound);
+    }
+#endif
+    AudioModule audio;  // the sound device (none in headless runs)
+    Engine::AddModule(&audio);
+
+    // The sprite atlas: the painted pictures, with the PNG sheets of assets/sprites over them.
+    try {
+        SpriteAtlas::Build(content::GenerateSprites());
+    } catch (const std::exception& e) {
+        std::cerr << "jisang: " << e.what() << "\n";
+        return 1;
+    }
+    RenderModule::Options renderOptions;
+    renderOptions.headless = cl.headless;
+    RenderModule render(renderOptions);  // the window and its frames; headless, nothing
+    if (!render.Open(error)) {
+        std::cerr << "jisang: " << error << "\n";
+        return 1;
+    }
+    Engine::AddModule(&render);
+    Screenshot::SetDirectory(cl.screenshotDir);
+
+    // The script injects input first; the input module turns it (and the window's events) into
+    // this frame's input; the interface lays out, routes pointers and draws.
+    std::unique_ptr<ScriptRunner> script;
+    if (!cl.script.empty()) {
+        try {
+            script = ScriptRunner::Load(cl.script);
+        } catch (const ScriptError& e) {
+            std::cerr << "jisang: " << e.what() << "\n";
+            return 1;
+        }
+        Engine::AddModule(script.get());
+    }
+    InputModule input;
+    Engine::AddModule(&input);
+    UIModule ui;
+    Engine::AddModule(&ui);
+    if (std::string fontError; !Fonts::Check(Fonts::DefaultPath(), fontError)) Log::Error("Text: " + fontError);
 
     const std::string scene = StartScene(cl);
     try {
@@ -81,12 +153,11 @@ int main(int argc, char** argv) {
             const auto now = std::chrono::steady_clock::now();
             const float dt = std::chrono::duration<float>(now - last).count();
             last = now;
-            Engine::Frame(frame == 0 ? kHeadlessFrame : dt);
-            // Until the renderer paces frames with the display, hold to about 60 a second.
-            std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+            Engine::Frame(frame == 0 ? kHeadlessFrame : dt);  // the render module paces to the display
         }
         if (Engine::QuitRequested()) break;
     }
+    if (!cl.screenshotDir.empty()) Screenshot::Capture(Screenshot::PathFor("frame-" + std::to_string(Time::frameCount)));
     const int status = Engine::ExitStatus();
     Log::Info("jisang exits with status " + std::to_string(status) + " after " + std::to_string(Time::frameCount) +
               " frames");

@@ -1,2 +1,7 @@
 #pragma once
-// Device services behind narrow interfaces (ads, game-services sign-in, web requests).
+// Device services behind narrow interfaces: web GET (WebGet.h), the game-services sign-in
+// (GameServices.h) and the mobile ads SDK (Ads.h). The desktop build implements them here; an
+// Android build replaces this folder and app/, nothing else.
+#include "platform/Ads.h"
+#include "platform/GameServices.h"
+#include "platform/WebGet.h"

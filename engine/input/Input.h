@@ -3,19 +3,10 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/CanvasSpace.h"
 #include "engine/input/KeyCode.h"
 
 namespace engine {
-
-/// Where pointers are: the 1080 x 1920 reference canvas, origin at the bottom left, y up
-/// (the interface's own space; RectTransform positions use it too).
-namespace CanvasSpace {
-constexpr float kWidth = 1080.0f;
-constexpr float kHeight = 1920.0f;
-/// From the renderer's canvas (origin top left, y down) and back: the same pixels, y flipped.
-inline Vector2 FromDrawCanvas(Vector2 p) { return {p.x, kHeight - p.y}; }
-inline Vector2 ToDrawCanvas(Vector2 p) { return {p.x, kHeight - p.y}; }
-}  // namespace CanvasSpace
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

@@ -63,6 +63,20 @@ void RemoveOverlayPass(int id);
 /// Window pixels to canvas pixels and back (pointer input uses this).
 Vector2 WindowToCanvas(Vector2 windowPixel);
 Vector2 CanvasToWindow(Vector2 canvasPixel);
+
+// Conventions of the calls above: a Rect on the canvas is {left, top, width, height} in canvas
+// pixels; rotationDegrees turns counter-clockwise on screen about the centre of dst; a Texture
+// src is in texture pixels from the top-left, and an empty src (zero width) means the whole
+// texture. Textures made by CreateTexture are filtered smoothly when scaled (text); sprites are
+// sampled to the nearest pixel (pixel art).
+
+/// Smooth (true) or nearest-pixel (false) sampling for one texture.
+void SetTextureSmooth(TextureId texture, bool smooth);
+/// Width and height of a texture in pixels; zeros when there is no such texture.
+Vector2Int TextureSize(TextureId texture);
+/// Window (or off-screen frame) pixels per canvas pixel: 0.5 in the default 540 x 960 window.
+/// Text can be rasterised at this scale to stay sharp.
+float CanvasScale();
 }  // namespace Draw
 
 }  // namespace engine

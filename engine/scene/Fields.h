@@ -44,13 +44,19 @@ public:
         const Json* v = Take(key);
         if (!v) return false;
         if (!v->is_array()) Fail(key, "expected an array");
-        std::vector<T> result;
+        // Elements are read in place: a record's references ({"ref": ...}) are resolved later
+        // into the element itself, so it must already sit where it will stay.
+        out.clear();
+        out.resize(v->size());
         for (size_t i = 0; i < v->size(); ++i) {
-            T item{};
-            ReadElement(key, (*v)[i], item, i);
-            result.push_back(std::move(item));
+            if constexpr (std::is_same_v<T, bool>) {  // vector<bool> hands out proxies, not bool&
+                bool b = false;
+                ReadElement(key, (*v)[i], b, i);
+                out[i] = b;
+            } else {
+                ReadElement(key, (*v)[i], out[i], i);
+            }
         }
-        out = std::move(result);
         return true;
     }
 

@@ -157,6 +157,21 @@ int Transform::GetSiblingIndex() const {
     return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    const auto from = std::find(s.begin(), s.end(), this);
+    const int count = static_cast<int>(s.size());
+    const int to = std::clamp(index, 0, count - 1);
+    const int at = static_cast<int>(from - s.begin());
+    if (to == at) return;
+    // Rotate the span between the two places by one, so the others keep their order.
+    if (to < at)
+        std::rotate(s.begin() + to, from, from + 1);
+    else
+        std::rotate(from, from + 1, s.begin() + to + 1);
+}
+
 void Transform::SetAsLastSibling() {
     if (!parent_) return;
     auto& s = parent_->children_;

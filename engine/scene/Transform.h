@@ -38,6 +38,8 @@ public:
     /// A descendant by a slash-separated path of names ("Canvas/HpBar"), or null.
     Transform* Find(std::string_view path) const;
     int GetSiblingIndex() const;
+    /// Moves this object to position index among its parent's children (clamped to the range).
+    void SetSiblingIndex(int index);
     void SetAsLastSibling();
     void SetAsFirstSibling();
     Transform* root();

@@ -1,0 +1,25 @@
+#include "engine/audio/AudioModule.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioOutput.h"
+
+namespace engine {
+
+AudioModule::AudioModule() {
+    if (!Engine::IsHeadless()) AudioOutput::Open();
+    AudioClips::LoadFileOverrides();
+    // With a device, make every clip now so the first play of a long track costs no frame;
+    // without one only the clips that play are made, when they play.
+    if (AudioOutput::IsOpen()) AudioClips::MakeAll();
+}
+
+AudioModule::~AudioModule() {
+    Engine::RemoveModule(this);
+    AudioOutput::Close();
+}
+
+void AudioModule::EndFrame() { AudioOutput::ActiveVoices(); }
+
+bool AudioModule::deviceOpen() const { return AudioOutput::IsOpen(); }
+
+}  // namespace engine

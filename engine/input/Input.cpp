@@ -1,0 +1,263 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "engine/core/StaticReset.h"
+
+namespace engine {
+namespace {
+
+struct QueuedEvent {
+    enum Kind { PointerDown, PointerMove, PointerUp, Scroll, KeyDown, KeyUp, Text, Composition };
+    Kind kind = PointerDown;
+    int pointerId = 0;
+    Vector2 position;
+    Vector2 delta;
+    KeyCode key = KeyCode::None;
+    bool repeat = false;
+    std::string text;
+    int cursor = 0;
+};
+
+constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
+
+struct InputState {
+    std::vector<QueuedEvent> queue;
+    std::vector<QueuedEvent> nextFrame;  // key releases of InjectKey presses
+
+    std::array<bool, kKeyCount> held{};
+    std::array<bool, kKeyCount> down{};
+    std::array<bool, kKeyCount> up{};
+    std::vector<KeyCode> presses;
+
+    Vector2 mousePosition{CanvasSpace::kWidth * 0.5f, CanvasSpace::kHeight * 0.5f};
+    int primaryPointer = -2;  // the pointer that drives the "mouse" (-2: none held)
+    bool mouseHeld = false, mouseDown = false, mouseUp = false;
+    Vector2 scroll;
+
+    std::vector<Touch> touches;
+    std::vector<PointerAction> actions;
+
+    std::string inputString;
+    std::string composition;
+    int compositionCursor = 0;
+    bool textInput = false;
+    Rect textRect;
+};
+InputState& S() {
+    static InputState s;
+    return s;
+}
+const StaticReset resetInput([] { Input::Clear(); });
+
+int KeyIndex(KeyCode k) {
+    const int i = static_cast<int>(k);
+    return i > 0 && i < kKeyCount ? i : 0;
+}
+
+int CodePointCount(const std::string& s) {
+    int n = 0;
+    for (const unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+void Push(QueuedEvent e) { S().queue.push_back(std::move(e)); }
+
+Touch* FindTouch(int id) {
+    for (Touch& t : S().touches)
+        if (t.fingerId == id) return &t;
+    return nullptr;
+}
+
+void ApplyPointer(const QueuedEvent& e) {
+    InputState& s = S();
+    PointerAction a;
+    a.pointerId = e.pointerId;
+    a.position = e.position;
+    const bool wasPrimary = s.primaryPointer == e.pointerId;
+    if (e.kind == QueuedEvent::PointerDown) {
+        a.kind = PointerAction::Down;
+        if (s.primaryPointer == -2) {
+            s.primaryPointer = e.pointerId;
+            s.mouseHeld = true;
+            s.mouseDown = true;
+        }
+        if (e.pointerId >= 0) {
+            if (Touch* t = FindTouch(e.pointerId)) {
+                t->position = e.position;
+                t->phase = TouchPhase::Began;
+            } else {
+                s.touches.push_back({e.pointerId, e.position, {}, TouchPhase::Began});
+            }
+        }
+    } else if (e.kind == QueuedEvent::PointerMove) {
+        a.kind = PointerAction::Move;
+        if (Touch* t = FindTouch(e.pointerId)) {
+            t->deltaPosition += e.position - t->position;
+            t->position = e.position;
+            if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+        }
+    } else {
+        a.kind = PointerAction::Up;
+        if (s.primaryPointer == e.pointerId) {
+            s.primaryPointer = -2;
+            s.mouseHeld = false;
+            s.mouseUp = true;
+        }
+        if (Touch* t = FindTouch(e.pointerId)) {
+            t->deltaPosition += e.position - t->position;
+            t->position = e.position;
+            t->phase = TouchPhase::Ended;
+        }
+    }
+    // The mouse reports where it is even without a button; a finger only while it is the
+    // primary pointer (its release included).
+    if (e.pointerId < 0 || wasPrimary || s.primaryPointer == e.pointerId) s.mousePosition = e.position;
+    s.actions.push_back(a);
+}
+
+void Apply(const QueuedEvent& e) {
+    InputState& s = S();
+    switch (e.kind) {
+    case QueuedEvent::PointerDown:
+    case QueuedEvent::PointerMove:
+    case QueuedEvent::PointerUp: ApplyPointer(e); break;
+    case QueuedEvent::Scroll: {
+        s.scroll += e.delta;
+        PointerAction a;
+        a.kind = PointerAction::Scroll;
+        a.pointerId = -1;
+        a.position = e.position;
+        a.scrollDelta = e.delta;
+        s.actions.push_back(a);
+        break;
+    }
+    case QueuedEvent::KeyDown: {
+        const int i = KeyIndex(e.key);
+        if (!i) break;
+        if (!e.repeat && !s.held[i]) s.down[i] = true;
+        s.held[i] = true;
+        s.presses.push_back(e.key);
+        break;
+    }
+    case QueuedEvent::KeyUp: {
+        const int i = KeyIndex(e.key);
+        if (!i) break;
+        if (s.held[i]) s.up[i] = true;
+        s.held[i] = false;
+        break;
+    }
+    case QueuedEvent::Text:
+        s.inputString += e.text;
+        s.composition.clear();
+        s.compositionCursor = 0;
+        break;
+    case QueuedEvent::Composition:
+        s.composition = e.text;
+        s.compositionCursor = e.cursor < 0 ? CodePointCount(e.text) : e.cursor;
+        break;
+    }
+}
+}  // namespace
+
+namespace Input {
+bool GetKey(KeyCode key) { return S().held[KeyIndex(key)] && KeyIndex(key); }
+bool GetKeyDown(KeyCode key) { return S().down[KeyIndex(key)] && KeyIndex(key); }
+bool GetKeyUp(KeyCode key) { return S().up[KeyIndex(key)] && KeyIndex(key); }
+bool anyKey() { return std::any_of(S().held.begin(), S().held.end(), [](bool b) { return b; }); }
+bool anyKeyDown() { return std::any_of(S().down.begin(), S().down.end(), [](bool b) { return b; }); }
+const std::vector<KeyCode>& keyPresses() { return S().presses; }
+
+Vector2 mousePosition() { return S().mousePosition; }
+bool GetMouseButton(int button) { return button == 0 && S().mouseHeld; }
+bool GetMouseButtonDown(int button) { return button == 0 && S().mouseDown; }
+bool GetMouseButtonUp(int button) { return button == 0 && S().mouseUp; }
+Vector2 mouseScrollDelta() { return S().scroll; }
+int touchCount() { return static_cast<int>(S().touches.size()); }
+Touch GetTouch(int index) {
+    const auto& t = S().touches;
+    return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<size_t>(index)] : Touch{};
+}
+const std::vector<PointerAction>& pointerActions() { return S().actions; }
+
+const std::string& inputString() { return S().inputString; }
+const std::string& compositionString() { return S().composition; }
+int compositionCursor() { return S().compositionCursor; }
+void StartTextInput(const Rect& canvasRect) {
+    S().textInput = true;
+    S().textRect = canvasRect;
+}
+void StopTextInput() {
+    S().textInput = false;
+    S().composition.clear();
+    S().compositionCursor = 0;
+}
+bool textInputActive() { return S().textInput; }
+Rect textInputRect() { return S().textRect; }
+
+void InjectPointerDown(Vector2 p, int id) { Push({QueuedEvent::PointerDown, id, p}); }
+void InjectPointerMove(Vector2 p, int id) { Push({QueuedEvent::PointerMove, id, p}); }
+void InjectPointerUp(Vector2 p, int id) { Push({QueuedEvent::PointerUp, id, p}); }
+void InjectScroll(Vector2 p, Vector2 delta) {
+    QueuedEvent e{QueuedEvent::Scroll, -1, p};
+    e.delta = delta;
+    Push(e);
+}
+void InjectKeyDown(KeyCode key, bool repeat) {
+    QueuedEvent e{QueuedEvent::KeyDown};
+    e.key = key;
+    e.repeat = repeat;
+    Push(e);
+}
+void InjectKeyUp(KeyCode key) {
+    QueuedEvent e{QueuedEvent::KeyUp};
+    e.key = key;
+    Push(e);
+}
+void InjectKey(KeyCode key) {
+    InjectKeyDown(key);
+    QueuedEvent up{QueuedEvent::KeyUp};
+    up.key = key;
+    S().nextFrame.push_back(up);
+}
+void InjectText(const std::string& utf8) {
+    QueuedEvent e{QueuedEvent::Text};
+    e.text = utf8;
+    Push(e);
+}
+void InjectComposition(const std::string& utf8, int cursor) {
+    QueuedEvent e{QueuedEvent::Composition};
+    e.text = utf8;
+    e.cursor = cursor;
+    Push(e);
+}
+
+void ProcessEvents() {
+    InputState& s = S();
+    s.down.fill(false);
+    s.up.fill(false);
+    s.presses.clear();
+    s.mouseDown = s.mouseUp = false;
+    s.scroll = {};
+    s.actions.clear();
+    s.inputString.clear();
+    // Fingers lifted last frame are gone; the rest stand still until they move.
+    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (Touch& t : s.touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+    std::vector<QueuedEvent> events;
+    events.swap(s.queue);
+    for (QueuedEvent& e : s.nextFrame) s.queue.push_back(std::move(e));
+    s.nextFrame.clear();
+    for (const QueuedEvent& e : events) Apply(e);
+}
+
+void Clear() { S() = InputState{}; }
+}  // namespace Input
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include "engine/input/InputModule.h"
+
+#include <SDL.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/StaticReset.h"
+#include "engine/input/Input.h"
+#include "engine/render/Draw.h"
+
+namespace engine {
+namespace {
+
+struct ModuleState {
+    std::vector<std::pair<int, std::function<void(const SDL_Event&)>>> hooks;
+    int nextHook = 1;
+    std::map<SDL_FingerID, int> fingers;  // SDL's finger ids to our small numbers
+    bool textInputOn = false;
+    Rect textRect;
+};
+ModuleState& M() {
+    static ModuleState s;
+    return s;
+}
+
+KeyCode FromSdl(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_INSERT: return KeyCode::Insert;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    default: return KeyCode::None;
+    }
+}
+
+Vector2 WindowToInterface(float x, float y) {
+    return CanvasSpace::FromDrawCanvas(Draw::WindowToCanvas({x, y}));
+}
+
+Vector2 FingerToInterface(const SDL_TouchFingerEvent& f) {
+    SDL_Window* window = SDL_GetWindowFromID(f.windowID);
+    if (!window) window = SDL_GetMouseFocus();
+    int w = 0, h = 0;
+    if (window) SDL_GetWindowSize(window, &w, &h);
+    return WindowToInterface(f.x * static_cast<float>(w), f.y * static_cast<float>(h));
+}
+
+int FingerNumber(SDL_FingerID id, bool allocate) {
+    auto& fingers = M().fingers;
+    if (const auto it = fingers.find(id); it != fingers.end()) return it->second;
+    if (!allocate) return -2;
+    int n = 0;
+    for (bool taken = true; taken; ++n) {
+        taken = false;
+        for (const auto& [sdlId, number] : fingers) taken |= number == n;
+        if (!taken) break;
+    }
+    fingers[id] = n;
+    return n;
+}
+
+// Counts code points: SDL gives composition cursors in characters.
+void Translate(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: Engine::Quit(0); break;
+    case SDL_APP_WILLENTERBACKGROUND: Engine::SetApplicationPaused(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: Engine::SetApplicationPaused(false); break;
+    case SDL_KEYDOWN:
+        if (const KeyCode k = FromSdl(e.key.keysym.sym); k != KeyCode::None) Input::InjectKeyDown(k, e.key.repeat != 0);
+        break;
+    case SDL_KEYUP:
+        if (const KeyCode k = FromSdl(e.key.keysym.sym); k != KeyCode::None) Input::InjectKeyUp(k);
+        break;
+    case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
+    case SDL_TEXTEDITING: Input::InjectComposition(e.edit.text, e.edit.start); break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            Input::InjectPointerDown(WindowToInterface(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), -1);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            Input::InjectPointerUp(WindowToInterface(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), -1);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+            Input::InjectPointerMove(WindowToInterface(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), -1);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            Input::InjectScroll(WindowToInterface(static_cast<float>(x), static_cast<float>(y)),
+                                {static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip});
+        }
+        break;
+    case SDL_FINGERDOWN: Input::InjectPointerDown(FingerToInterface(e.tfinger), FingerNumber(e.tfinger.fingerId, true)); break;
+    case SDL_FINGERMOTION:
+        if (const int n = FingerNumber(e.tfinger.fingerId, false); n >= 0)
+            Input::InjectPointerMove(FingerToInterface(e.tfinger), n);
+        break;
+    case SDL_FINGERUP:
+        if (const int n = FingerNumber(e.tfinger.fingerId, false); n >= 0) {
+            Input::InjectPointerUp(FingerToInterface(e.tfinger), n);
+            M().fingers.erase(e.tfinger.fingerId);
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        // Keys held while the window lost focus would never see their release.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
+                if (Input::GetKey(static_cast<KeyCode>(k))) Input::InjectKeyUp(static_cast<KeyCode>(k));
+        break;
+    default: break;
+    }
+}
+
+// The platform's text input follows what the focused field asked for.
+void SyncTextInput() {
+    ModuleState& m = M();
+    const bool want = Input::textInputActive();
+    if (want) {
+        const Rect r = Input::textInputRect();
+        if (!m.textInputOn || r.x != m.textRect.x || r.y != m.textRect.y || r.width != m.textRect.width ||
+            r.height != m.textRect.height) {
+            const Vector2 a = Draw::CanvasToWindow(CanvasSpace::ToDrawCanvas({r.x, r.yMax()}));
+            const Vector2 b = Draw::CanvasToWindow(CanvasSpace::ToDrawCanvas({r.xMax(), r.y}));
+            SDL_Rect sr{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)};
+            SDL_SetTextInputRect(&sr);
+            m.textRect = r;
+        }
+        if (!m.textInputOn) SDL_StartTextInput();
+    } else if (m.textInputOn) {
+        SDL_StopTextInput();
+    }
+    m.textInputOn = want;
+}
+}  // namespace
+
+InputModule::InputModule() {
+    // Desktop SDL starts with text input on; the interface turns it on when a field is focused.
+    if (!Engine::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+}
+
+InputModule::~InputModule() = default;
+
+void InputModule::BeginFrame() {
+    if (!Engine::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) {
+        SyncTextInput();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            const auto hooks = M().hooks;
+            for (const auto& [id, hook] : hooks) hook(e);
+            Translate(e);
+        }
+    }
+    Input::ProcessEvents();
+}
+
+int InputModule::AddEventHook(std::function<void(const SDL_Event&)> hook) {
+    const int id = M().nextHook++;
+    M().hooks.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void InputModule::RemoveEventHook(int id) {
+    std::erase_if(M().hooks, [id](const auto& h) { return h.first == id; });
+}
+
+}  // namespace engine

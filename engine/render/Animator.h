@@ -1,0 +1,79 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Draw.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class SpriteRenderer;
+class Fields;
+
+/// One state of an animator: a clip of sprite frames shown evenly over `length` seconds.
+struct AnimatorState {
+    std::string name;
+    std::vector<std::string> frames;  ///< sprite names, in order
+    float length = 1.0f;              ///< the clip's length in seconds
+    bool loop = true;                 ///< start over at the end, or hold the last frame
+
+    void Read(Fields& fields);
+};
+
+/// Plays frame animations on the sprite renderer of its object. Time runs with the scaled frame
+/// time times `speed`; the frame is chosen after every Update (in LateUpdate) and at once when a
+/// state starts.
+///
+/// Authored fields: "states": [{"name", "frames": [...], "length", "loop"}], "defaultState"
+/// (the first state when absent), "speed".
+class Animator : public Component {
+public:
+    std::vector<AnimatorState> states;
+    std::string defaultState;
+    /// Playback rate: 1 normal, 0 frozen, 2 twice as fast.
+    float speed = 1.0f;
+
+    /// Switches to a state from its start. Playing the state that is already playing changes
+    /// nothing (it keeps its time); an unknown name is logged and ignored.
+    void Play(const std::string& state);
+    /// Switches (or restarts) at a point of the clip: 0 start, 0.5 half way.
+    void Play(const std::string& state, float normalizedTime);
+    /// The length in seconds of the clip of that name, or -1 when there is none.
+    float GetClipLength(const std::string& name) const;
+    bool HasState(const std::string& name) const;
+
+    void SetFloat(const std::string& name, float value) { floats_[name] = value; }
+    /// The parameter's value; 0 for one never set.
+    float GetFloat(const std::string& name) const;
+
+    /// The playing state's name ("" before any).
+    const std::string& currentStateName() const;
+    /// Seconds into the playing state (scaled by speed).
+    float stateTime() const { return time_; }
+    /// Time in the state over the clip length: goes past 1 (1.5 is half way through the second
+    /// loop, or the held end of a clip that does not loop).
+    float normalizedTime() const;
+    /// The frame shown now, 0-based.
+    int currentFrame() const;
+    /// Moves time on by deltaTime * speed and shows the frame (what LateUpdate does each frame).
+    void Advance(float deltaTime);
+
+    void Read(Fields& fields) override;
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    const AnimatorState* Current() const;
+    void ShowFrame();
+
+    int current_ = -1;
+    float time_ = 0.0f;
+    std::unordered_map<std::string, float> floats_;
+    // Sprites of the current state's frames, looked up again when the atlas is rebuilt.
+    std::vector<const Sprite*> frameSprites_;
+    uint32_t framesGeneration_ = 0;
+    int framesState_ = -1;
+};
+
+}  // namespace engine

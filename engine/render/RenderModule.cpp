@@ -1,0 +1,206 @@
+#include "engine/render/RenderModule.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/render/GpuBackend.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SoftwareRasterizer.h"
+
+namespace engine {
+namespace {
+RenderModule* current = nullptr;
+
+// Events nobody reads pile up when a program runs without the input module.
+constexpr int kUnreadEventLimit = 4096;
+
+RenderModule::Backend BackendFromEnvironment(RenderModule::Backend fallback) {
+    const char* v = std::getenv("JISANG_RENDERER");
+    if (!v || !*v) return fallback;
+    if (std::strcmp(v, "software") == 0) return RenderModule::Backend::Software;
+    if (std::strcmp(v, "gpu") == 0) return RenderModule::Backend::Gpu;
+    Log::Warning(std::string("JISANG_RENDERER=") + v + " is not \"software\" or \"gpu\"; choosing by itself");
+    return fallback;
+}
+}  // namespace
+
+RenderModule::RenderModule(Options options) : options_(std::move(options)) {
+    current = this;
+    // A headless run must not reach for a display, even when DISPLAY is set.
+    if (options_.headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
+RenderModule::~RenderModule() {
+    if (window_) SDL_DelEventWatch(&RenderModule::EventWatch, this);
+    gpu_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (current == this) current = nullptr;
+}
+
+RenderModule* RenderModule::Current() { return current; }
+
+bool RenderModule::Open(std::string& error) {
+    if (options_.headless) {
+        Screen::SetSize(options_.width, options_.height);
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError() +
+                " (is a display there? without one, run with --headless or under xvfb-run)";
+        return false;
+    }
+    videoStarted_ = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, flags);
+    if (!window_) {
+        error = std::string("cannot open a ") + std::to_string(options_.width) + " x " +
+                std::to_string(options_.height) + " window: " + SDL_GetError();
+        return false;
+    }
+    fullscreen_ = options_.fullscreen;
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    SDL_AddEventWatch(&RenderModule::EventWatch, this);
+
+    const Backend want = BackendFromEnvironment(options_.backend);
+    if (want != Backend::Software) {
+        Uint32 rflags = SDL_RENDERER_ACCELERATED;
+        if (options_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+        renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+        SDL_RendererInfo info{};
+        if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED)) {
+            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            gpu_ = std::make_unique<render::GpuBackend>(renderer_);
+        } else {
+            if (renderer_) SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            if (want == Backend::Gpu) Log::Warning("Renderer: no accelerated renderer here; drawing on the CPU");
+        }
+    }
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) frameSeconds_ = 1.0 / mode.refresh_rate;
+    SyncSize();
+    nextFrame_ = std::chrono::steady_clock::now();
+    Log::Info("Window " + std::to_string(Screen::width()) + " x " + std::to_string(Screen::height()) + ", renderer " +
+              backendName() + (vsync_ ? ", vsync" : ""));
+    return true;
+}
+
+std::string RenderModule::backendName() const {
+    if (options_.headless) return "headless";
+    if (gpu_) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        return std::string("gpu (") + (info.name ? info.name : "?") + ")";
+    }
+    return "software";
+}
+
+int RenderModule::EventWatch(void* self, SDL_Event* e) {
+    auto* m = static_cast<RenderModule*>(self);
+    // Only flags here: SDL calls this while it pumps events, where changing the window is unsafe.
+    if (e->type == SDL_KEYDOWN && e->key.keysym.sym == SDLK_F11 && !e->key.repeat) m->toggleFullscreen_ = true;
+    return 1;
+}
+
+void RenderModule::SetFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Renderer: cannot switch fullscreen: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    SyncSize();
+}
+
+void RenderModule::SyncSize() {
+    if (!window_) return;
+    int w = 0, h = 0;
+    if (renderer_)
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    else
+        SDL_GetWindowSize(window_, &w, &h);
+    if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetSize(w, h);
+    rasterThreads_ = render::SuggestedRasterThreads(w * h);
+}
+
+void RenderModule::BeginFrame() {
+    if (!window_) return;
+    if (options_.pollEvents) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) Engine::Quit(0);
+    } else {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > kUnreadEventLimit)
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    if (toggleFullscreen_) {
+        toggleFullscreen_ = false;
+        SetFullscreen(!fullscreen_);
+    }
+    SyncSize();
+}
+
+void RenderModule::DrawSoftware() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) {
+        Log::Error(std::string("Renderer: the window has no surface to draw into: ") + SDL_GetError());
+        return;
+    }
+    const int w = surface->w, h = surface->h;
+    if (w != Screen::width() || h != Screen::height()) Screen::SetSize(w, h);
+    render::BuildFrame(list_, w, h);
+    const bool direct = surface->format->BytesPerPixel == 4 &&
+                        (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                         surface->format->format == SDL_PIXELFORMAT_ARGB8888);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (direct) {
+        render::Rasterize(list_, {static_cast<uint32_t*>(surface->pixels), w, h, surface->pitch / 4}, rasterThreads_);
+    } else {
+        // Another pixel layout: draw in ours, then let SDL convert.
+        scratch_.assign(static_cast<size_t>(w) * h, 0xFF000000u);
+        render::Rasterize(list_, {scratch_.data(), w, h, w}, rasterThreads_);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, scratch_.data(), w * 4, surface->format->format,
+                          surface->pixels, surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window_);
+}
+
+void RenderModule::Render() {
+    if (!window_) return;
+    if (gpu_) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        render::BuildFrame(list_, w, h);
+        gpu_->Draw(list_);
+        SDL_RenderPresent(renderer_);
+    } else {
+        DrawSoftware();
+    }
+    ++framesDrawn_;
+}
+
+void RenderModule::EndFrame() {
+    if (!window_ || !options_.pace || vsync_) return;
+    // Without vsync, hold frames to the display's rate; after a stall, start counting afresh.
+    const auto now = std::chrono::steady_clock::now();
+    nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameSeconds_));
+    if (nextFrame_ < now - std::chrono::milliseconds(100)) nextFrame_ = now;
+    if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
+}
+
+void RenderModule::CollectGarbage() {
+    if (gpu_) gpu_->CollectGarbage();
+}
+
+}  // namespace engine

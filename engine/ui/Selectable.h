@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/UIEvent.h"
+
+namespace engine {
+
+class Graphic;
+class RectTransform;
+
+/// The common part of widgets a player presses: the interactable flag and the look of the
+/// normal, pressed and disabled states (a colour tint or sprite swap on the target graphic, and
+/// an optional scale while pressed). A widget that is not interactable, or sits under a
+/// CanvasGroup that is not, still stops pointers but does nothing with them.
+class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
+public:
+    enum class Transition { None, ColorTint, SpriteSwap };
+
+    bool interactable = true;
+    Transition transition = Transition::ColorTint;
+    /// What shows the state; the object's own graphic when not set.
+    Graphic* targetGraphic = nullptr;
+    Color normalColor = Color::white();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    std::string pressedSprite;
+    std::string disabledSprite;
+    /// Scale of the widget (and its children) while pressed; 1 for none.
+    float pressedScale = 1.0f;
+
+    void Read(Fields& f) override;
+    void Awake() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+
+    /// Interactable, and no CanvasGroup above forbids it.
+    bool IsInteractable() const;
+    bool isPressed() const { return pressed_; }
+    void SetInteractable(bool value);
+
+protected:
+    /// Puts the state's look on the target graphic.
+    void ApplyState();
+
+private:
+    bool pressed_ = false;
+};
+
+/// A button: onClick when pressed and released on it while interactable.
+class Button : public Selectable, public IPointerClickHandler {
+public:
+    UIEvent<> onClick;
+
+    void Read(Fields& f) override;
+    void OnPointerClick(const PointerEvent& e) override;
+    /// Clicks it from code (does nothing when not interactable).
+    void Press();
+};
+
+}  // namespace engine

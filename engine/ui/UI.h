@@ -1,0 +1,69 @@
+#pragma once
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class GameObject;
+
+/// The interface as a whole: layout of every canvas, drawing, pointer hits and the routing of
+/// pointer events to widgets (Unity's event system, in short).
+///
+/// Routing, per pointer: a press goes to the topmost raycast target under the pointer; from it
+/// the first object up the parents with an enabled IPointerDownHandler takes the press, the
+/// first with IPointerClickHandler may get the click, the first with IDragHandler may get the
+/// drag. Moving past dragThreshold begins the drag (OnBeginDrag, then OnDrag on every move);
+/// when the drag taker is not the press taker the press is cancelled (OnPointerUp, no click),
+/// which is how a list scrolls without clicking the button under the finger. Release sends
+/// OnPointerUp to the press taker, OnPointerClick when the click taker under the pointer is the
+/// one found at the press, and OnEndDrag to a drag in progress.
+namespace UI {
+/// Lays out every canvas and rebuilds the draw and hit lists. The module calls it each frame
+/// before routing and again before drawing.
+void Layout();
+/// The topmost raycast target under a canvas point (as of the last Layout), or null.
+GameObject* Raycast(Vector2 canvasPoint);
+/// Routes pointer happenings to widgets (the module passes Input::pointerActions()).
+void HandlePointers(const std::vector<PointerAction>& actions);
+/// Draws every canvas, lowest sorting order first (the module's overlay pass).
+void DrawAll();
+
+/// Pointer movement, canvas pixels, before a press becomes a drag.
+float dragThreshold();
+void SetDragThreshold(float pixels);
+
+/// The focused object (an input field being typed into), or null.
+GameObject* selected();
+/// Moves the focus: OnDeselect to the old object, OnSelect to the new.
+void SetSelected(GameObject* go);
+
+/// Whether a pointer (-1: any pointer, the mouse included) is over a raycast target or holds
+/// a press on one (so a tap on a button is not also a tap on the world behind it).
+bool IsPointerOverGameObject(int pointerId = -1);
+
+/// Whether an object is shown: active, and for interface objects under an enabled canvas that
+/// is on screen with no fully transparent canvas group above.
+bool IsShown(const GameObject* go);
+/// The canvas-pixel box of an interface object (refreshed now), or false for objects without a
+/// rectangle on a canvas.
+bool CanvasRectOf(GameObject* go, Rect& rect);
+}  // namespace UI
+
+/// Lays out, routes pointers (after the input module) and draws the interface in an overlay
+/// pass at order 100. Install it after InputModule.
+class UIModule : public EngineModule {
+public:
+    UIModule();
+    ~UIModule() override;
+    void BeginFrame() override;
+    void EndFrame() override;
+    void CollectGarbage() override;
+
+private:
+    int pass_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "game/buffs/BuffManager.h"
+
+#include "game/player/Player.h"
+
+using namespace engine;
+
+JISANG_COMPONENT(Buff);
+JISANG_COMPONENT(BuffManager);
+
+BuffManager* BuffManager::instance = nullptr;
+
+namespace {
+const StaticReset resetBuffs([] { BuffManager::instance = nullptr; });
+
+const std::initializer_list<std::pair<const char*, BuffType>> kBuffTypes = {
+    {"None", BuffType::None},     {"Burn", BuffType::Burn},     {"Freeze", BuffType::Freeze},
+    {"Shock", BuffType::Shock},   {"Despair", BuffType::Despair}, {"Poison", BuffType::Poison},
+    {"Stun", BuffType::Stun},     {"Blind", BuffType::Blind}};
+}  // namespace
+
+void Buff::Read(Fields& f) {
+    // Authored as "buffType": "type" names the component itself in a template.
+    f.GetEnum("buffType", type, kBuffTypes);
+    f.Get("duration", duration);
+}
+
+void BuffManager::Read(Fields& f) { f.GetRefs("buffs", buffs); }
+
+void BuffManager::Start() {
+    if (instance && instance != this) Destroy(instance);
+    instance = this;
+    player = Player::instance;
+}
+
+void BuffManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+Buff* BuffManager::Find(BuffType buffType) const {
+    for (Buff* b : buffs)
+        if (b && b->type == buffType) return b;
+    return nullptr;
+}
+
+void BuffManager::ActiveBuff(BuffType buffType, BuffGenerator* generator) {
+    BuffManager* m = instance;
+    if (!m) return;
+    Buff* buff = m->Find(buffType);
+    if (!buff || m->activatedBuffs.count(buff)) return;
+    const RoutineHandle h = m->StartCoroutine(m->E_ActiveBuff(m->player, buff, generator));
+    // The routine's first step may already have ended the buff (a zero duration).
+    if (Routines::IsRunning(h)) m->activatedBuffs[buff] = BuffInfo{h, Time::time};
+    Log::Info(Format("Activated buff {0}", {ToString(buffType)}));
+}
+
+void BuffManager::DeactiveBuff(BuffType buffType, BuffGenerator* generator) {
+    BuffManager* m = instance;
+    if (!m) return;
+    Buff* buff = m->Find(buffType);
+    if (!buff) return;
+    const auto it = m->activatedBuffs.find(buff);
+    if (it == m->activatedBuffs.end()) return;
+    RoutineHandle h = it->second.routine;
+    m->StopCoroutine(h);
+    buff->OnDeactive(m->player, generator);
+    m->activatedBuffs.erase(buff);
+    Log::Info(Format("Deactivated buff {0}", {ToString(buffType)}));
+}
+
+bool BuffManager::IsActive(BuffType buffType) {
+    if (!instance) return false;
+    Buff* buff = instance->Find(buffType);
+    return buff && instance->activatedBuffs.count(buff) != 0;
+}
+
+Routine BuffManager::E_ActiveBuff(Player* p, Buff* buff, BuffGenerator* generator) {
+    buff->OnActive(p, generator);
+    const double mark = Time::time;
+    while (true) {
+        if (Time::time - mark >= buff->duration || !Player::instance) {
+            buff->OnDeactive(p, generator);
+            activatedBuffs.erase(buff);
+            co_return;
+        }
+        buff->OnDuration(p, generator);
+        co_await NextFrame{};
+    }
+}

@@ -1,0 +1,142 @@
+#include "game/data/DataFile.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "engine/core/Files.h"
+
+using namespace engine;
+
+DataFileError::DataFileError(const std::string& f, const std::string& pos, const std::string& problem)
+    : std::runtime_error(f + ": " + pos + ": " + problem), file(f), position(pos) {}
+
+namespace DataFile {
+Json Parse(const std::string& text, const std::string& file) {
+    try {
+        return ParseJson(text, file);
+    } catch (const JsonError& e) {
+        // The byte offset is exact; line and column are what a person editing the file needs.
+        const size_t at = std::min(e.position, text.size());
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i + 1 < at; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        if (const size_t cut = what.find(": malformed JSON at byte "); cut != std::string::npos) {
+            if (const size_t rest = what.find(": ", cut + 2); rest != std::string::npos) what = what.substr(rest + 2);
+        }
+        // The parser repeats the place in its own words; ours comes first already.
+        if (what.rfind("parse error at line ", 0) == 0) {
+            if (const size_t colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+        }
+        throw DataFileError(file,
+                            "line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " +
+                                std::to_string(e.position) + ")",
+                            "malformed JSON: " + what);
+    }
+}
+
+Json ReadJson(const std::string& path) {
+    const std::optional<std::string> text = Files::ReadAllText(path);
+    if (!text) throw FileError("cannot read " + path + ": no such file");
+    return Parse(*text, path);
+}
+
+double FloatForJson(float value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    if (ec != std::errc()) return value;
+    *end = '\0';
+    return std::strtod(buffer, nullptr);
+}
+
+void Write(const std::string& path, const Json& record) { Files::WriteAllTextAtomic(path, WriteCompactJson(record)); }
+}  // namespace DataFile
+
+RecordReader::RecordReader(const Json& node, std::string file, std::string path)
+    : node_(&node), file_(std::move(file)), path_(std::move(path)) {}
+
+std::string RecordReader::PathOf(const std::string& member) const {
+    if (member.empty()) return path_;
+    if (path_.empty()) return member;
+    if (!member.empty() && member.front() == '[') return path_ + member;
+    return path_ + "." + member;
+}
+
+void RecordReader::Fail(const std::string& member, const std::string& problem) const {
+    throw DataFileError(file_, "member " + PathOf(member), problem);
+}
+
+const Json* RecordReader::Member(const char* key) const {
+    if (!node_->is_object()) return nullptr;
+    const auto it = node_->find(key);
+    if (it == node_->end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+bool RecordReader::Has(const char* key) const { return Member(key) != nullptr; }
+
+void RecordReader::Get(const char* key, std::string& out) const {
+    if (const Json* v = Member(key)) {
+        if (!v->is_string()) Fail(key, "expected a string");
+        out = v->get<std::string>();
+    }
+}
+
+void RecordReader::Get(const char* key, bool& out) const {
+    if (const Json* v = Member(key)) {
+        if (!v->is_boolean()) Fail(key, "expected true or false");
+        out = v->get<bool>();
+    }
+}
+
+void RecordReader::Get(const char* key, int32_t& out) const {
+    if (const Json* v = Member(key)) {
+        if (!v->is_number_integer()) Fail(key, "expected a whole number");
+        const int64_t n = v->get<int64_t>();
+        if (n < INT32_MIN || n > INT32_MAX) Fail(key, "number out of range");
+        out = static_cast<int32_t>(n);
+    }
+}
+
+void RecordReader::Get(const char* key, float& out) const {
+    if (const Json* v = Member(key)) {
+        if (!v->is_number()) Fail(key, "expected a number");
+        out = v->get<float>();
+    }
+}
+
+bool RecordReader::Child(const char* key, RecordReader& out) const {
+    const Json* v = Member(key);
+    if (!v) return false;
+    if (!v->is_object()) Fail(key, "expected an object");
+    out = RecordReader(*v, file_, PathOf(key));
+    return true;
+}
+
+std::vector<RecordReader> RecordReader::Array(const char* key) const {
+    std::vector<RecordReader> entries;
+    const Json* v = Member(key);
+    if (!v) return entries;
+    if (!v->is_array()) Fail(key, "expected an array");
+    for (size_t i = 0; i < v->size(); ++i)
+        entries.emplace_back((*v)[i], file_, PathOf(std::string(key) + "[" + std::to_string(i) + "]"));
+    return entries;
+}
+
+void RecordReader::GetBools(const char* key, std::vector<bool>& out, size_t minimumSize) const {
+    if (out.size() < minimumSize) out.resize(minimumSize, false);
+    const Json* v = Member(key);
+    if (!v) return;
+    if (!v->is_array()) Fail(key, "expected an array of true/false");
+    if (v->size() > out.size()) out.resize(v->size(), false);
+    for (size_t i = 0; i < v->size(); ++i) {
+        if (!(*v)[i].is_boolean()) Fail(std::string(key) + "[" + std::to_string(i) + "]", "expected true or false");
+        out[i] = (*v)[i].get<bool>();
+    }
+}

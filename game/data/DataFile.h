@@ -1,0 +1,60 @@
+#pragma once
+// Shared pieces of the saved-data files: the error that names a bad file and where it broke,
+// a lenient reader that fills what a file leaves out, and the number form floats are saved in.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Json.h"
+
+/// A saved file that cannot be read: names the file and the position (line and column for a
+/// syntax error, the member for a value of the wrong kind). The file is left as it is.
+struct DataFileError : std::runtime_error {
+    DataFileError(const std::string& file, const std::string& position, const std::string& problem);
+    std::string file;
+    std::string position;
+};
+
+namespace DataFile {
+/// Parses a saved file's text; a syntax error becomes a DataFileError with line and column.
+engine::Json Parse(const std::string& text, const std::string& file);
+/// Reads and parses a file that must exist (FileError from the engine when it cannot be read).
+engine::Json ReadJson(const std::string& path);
+/// The JSON number for a saved float: the shortest decimal that reads back as the same float,
+/// so 0.3f is saved as 0.3 rather than 0.30000001192092896.
+double FloatForJson(float value);
+/// Writes the compact form of the record, whole and atomically.
+void Write(const std::string& path, const engine::Json& record);
+}  // namespace DataFile
+
+/// Walks a parsed record. Absent (or null) members keep the caller's defaults; a member of the
+/// wrong kind is a DataFileError naming the file and the member's path.
+class RecordReader {
+public:
+    RecordReader(const engine::Json& node, std::string file, std::string path = "");
+
+    bool Has(const char* key) const;
+    void Get(const char* key, std::string& out) const;
+    void Get(const char* key, bool& out) const;
+    void Get(const char* key, int32_t& out) const;
+    void Get(const char* key, float& out) const;
+    /// An object member, or nothing when absent.
+    bool Child(const char* key, RecordReader& out) const;
+    /// The entries of an array member (empty when absent).
+    std::vector<RecordReader> Array(const char* key) const;
+    /// A bool array: entries present are read; the rest keep out's values (out is grown to at
+    /// least minimumSize with false first).
+    void GetBools(const char* key, std::vector<bool>& out, size_t minimumSize) const;
+
+    const engine::Json& node() const { return *node_; }
+    const std::string& path() const { return path_; }
+    [[noreturn]] void Fail(const std::string& member, const std::string& problem) const;
+
+private:
+    const engine::Json* Member(const char* key) const;
+    std::string PathOf(const std::string& member) const;
+
+    const engine::Json* node_;
+    std::string file_;
+    std::string path_;
+};

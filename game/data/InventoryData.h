@@ -1,0 +1,76 @@
+#pragma once
+// Each character's materials: item names with counts, one file per character and nickname at
+// <data folder>/InventoryDatas/Inventory_<CharacterType>_<nickname>.json, written at every change.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Json.h"
+#include "game/GameTypes.h"
+
+/// One inventory line (and one line of a stage's earnings).
+struct ItemData {
+    std::string itemName;
+    int32_t num = 0;
+    bool operator==(const ItemData&) const = default;
+};
+
+class InventoryData {
+public:
+    std::vector<ItemData> itemsData;
+
+    // Each operation ends by writing the selected character's file.
+    /// Adds to the line of that name (moving it to the end) or appends a new line.
+    void AddData(const ItemData& item);
+    /// Takes from the line of that name (moving what is left to the end; dropping the line when
+    /// nothing is left). Nothing, and no write, when there is no such line.
+    void RemoveData(const ItemData& item);
+    /// Empties the inventory (the game-over penalty).
+    void ClearData();
+    /// Halves every count, rounding toward zero, in place (the penalty after the ad).
+    void HalfClearData();
+
+    engine::Json ToJson() const;
+    /// Reads a record; file names the source in errors (DataFileError).
+    static std::shared_ptr<InventoryData> FromJson(const engine::Json& json, const std::string& file);
+
+private:
+    // The merge rule of AddData without the write (the developer account's set-up uses it too).
+    void Merge(const ItemData& item);
+    friend class InventoryDataManager;
+};
+
+class InventoryDataManager {
+public:
+    static InventoryDataManager& instance();
+
+    /// Inventories by character; filled at sign-in, never emptied.
+    static std::map<CharacterType, std::shared_ptr<InventoryData>> dataDictionary;
+
+    /// The selected character's inventory (loaded or created on first use).
+    static std::shared_ptr<InventoryData> data();
+    /// Reads the character's file (creating it from the default when missing) into the table.
+    static std::shared_ptr<InventoryData> LoadData(CharacterType characterType);
+    /// A new inventory from the default (the developer account also gets 9999 of every item),
+    /// stored in the table and written.
+    static void CreateData(CharacterType characterType);
+    /// The built-in default ("InventoryDataDefault/Inventory_Default"), or null after logging
+    /// "Failed to load InventoryData_Default".
+    static std::shared_ptr<InventoryData> LoadDefaultData();
+    /// Writes the record to the selected character's file.
+    static void SaveData(const InventoryData& record);
+    /// Loads or creates the inventory of every character in the player record. A malformed file
+    /// throws DataFileError and is left untouched.
+    static void LoadAll();
+
+    /// The file of (character, sign-in nickname); NickNameError for an unsafe nickname.
+    static std::string FilePathOf(CharacterType characterType);
+    static std::string FilePathOf(CharacterType characterType, const std::string& nickName);
+
+    /// The names of every catalogue item, in catalogue order, for the developer account. By
+    /// default the names listed by "Assets/ItemAssets" (its "items", as names or as records with
+    /// an "itemName"); the item catalogue may install its own.
+    static std::function<std::vector<std::string>()> catalogueItemNames;
+};

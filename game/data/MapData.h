@@ -1,0 +1,37 @@
+#pragma once
+// A map as lists of placed elements, written per stage to
+// <data folder>/MapDatasDefault/Map_<stage>.json by the developer tools. The game never reads
+// these files back.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Json.h"
+#include "engine/core/Math.h"
+
+struct MapElement {
+    /// The name of a map element template.
+    std::string tag;
+    engine::Vector2 coord;
+};
+
+struct MapData {
+    std::vector<MapElement> MapElements_Boundary;
+    std::vector<MapElement> MapElements_Basic;
+    std::vector<MapElement> MapElements_FluidBundle;
+    std::vector<MapElement> MapElements_Event;
+    MapElement MapElement_Start;
+    MapElement MapElement_End;
+
+    engine::Json ToJson() const;
+};
+
+class MapDataManager {
+public:
+    static MapDataManager& instance();
+    static bool exists();
+
+    /// Writes the map as the stage's default map file, replacing an older one.
+    static void CreateDefaultData(int32_t stage, const MapData& mapData);
+    static std::string FilePathOf(int32_t stage);
+};

@@ -1,0 +1,85 @@
+#pragma once
+// The account's record: collected ending cards and story pieces, and per character its
+// availability, progress, tool levels and story choices. Field names are the file's member names.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Json.h"
+#include "game/GameTypes.h"
+
+class RecordReader;
+
+/// Base values shown on the lobby's stats panel.
+struct Stats {
+    float hp = 0.0f;
+    float moveSpeed = 0.0f;
+    float coldResistance = 0.0f;
+    float mentality = 0.0f;
+};
+
+/// Tool upgrade levels, one per UpgradeType.
+struct ToolsLevel {
+    int32_t diggingForceLevel = 0;
+    int32_t AttackLevel = 0;
+    int32_t speedLevel = 0;
+    int32_t luckLevel = 0;
+};
+
+/// The story choices made in one chapter.
+struct SelectionHistroy {
+    int32_t chapter = 0;
+    bool selected1 = false;
+    bool selected2 = false;
+};
+
+class CharacterData {
+public:
+    /// Story choices are kept for this many chapters.
+    static constexpr size_t kSelectionHistoryCount = 8;
+
+    CharacterType type = CharacterType::None;
+    bool isAvailable = false;
+    /// Highest stage unlocked (stages 1..stageSaved can be chosen); 0 until the prologue is watched.
+    int32_t stageSaved = 0;
+    /// The stage most recently started (0: none).
+    int32_t stageLastPlayed = 0;
+    Stats stats;
+    ToolsLevel toolsLevel;
+    std::vector<SelectionHistroy> selectionHistories = std::vector<SelectionHistroy>(kSelectionHistoryCount);
+
+    engine::Json ToJson() const;
+    /// Members the entry lacks keep a new record's values; short histories are padded to 8.
+    static std::shared_ptr<CharacterData> FromJson(const RecordReader& entry);
+};
+
+class PlayerData {
+public:
+    /// Entries in each collection (ending cards, story pieces).
+    static constexpr size_t kCollectionSize = 100;
+
+    std::string nickName;
+    std::vector<bool> endingCards = std::vector<bool>(kCollectionSize, false);
+    std::vector<bool> piecesOfStory = std::vector<bool>(kCollectionSize, false);
+    std::vector<std::shared_ptr<CharacterData>> charactersData;
+
+    /// The first record of that character, or null.
+    std::shared_ptr<CharacterData> GetCharacterData(CharacterType type) const;
+    /// Removes the last record of the same character (if any) and appends this one, so the
+    /// character's record moves to the end of the list.
+    void SetCharacterData(std::shared_ptr<CharacterData> characterData);
+    /// Fields of the first record of that character; 0 when there is none.
+    int32_t GetStageSaved(CharacterType type) const;
+    int32_t GetStageLastPlayed(CharacterType type) const;
+    /// Set the field on every record of that character; nothing when there is none.
+    void SetStageSaved(CharacterType type, int32_t newStage);
+    void SetStageLastPlayed(CharacterType type, int32_t newStage);
+
+    /// The file form: members in declared order, enumerations as numbers, every entry written.
+    engine::Json ToJson() const;
+    /// Reads a record; members a file lacks keep a new record's values and short collections
+    /// are padded to 100 entries. file names the source in errors (DataFileError).
+    static std::shared_ptr<PlayerData> FromJson(const engine::Json& json, const std::string& file);
+    /// A deep copy (the records of charactersData are copied too).
+    std::shared_ptr<PlayerData> Clone() const;
+};

@@ -1,0 +1,67 @@
+#include "game/flow/Configuration.h"
+
+#include "engine/core/Resources.h"
+#include "engine/core/StaticReset.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kDeveloperNickName = "rovazu";
+// A small, long-lived public page whose opening carries its title.
+constexpr const char* kProbeAddress = "http://example.com/";
+constexpr const char* kProbeMarker = "Example Domain";
+constexpr float kProbeTimeout = 3.0f;
+constexpr float kAdsInitialiseDelay = 0.5f;
+
+const StaticReset resetConfiguration([] { Configuration::Reset(); });
+}  // namespace
+
+std::string Configuration::developerNickName = kDeveloperNickName;
+std::string Configuration::probeAddress = kProbeAddress;
+std::string Configuration::probeMarker = kProbeMarker;
+float Configuration::probeTimeout = kProbeTimeout;
+std::string Configuration::signedInUser;
+float Configuration::adsInitialiseDelay = kAdsInitialiseDelay;
+bool Configuration::offline = false;
+
+void Configuration::Reset() {
+    developerNickName = kDeveloperNickName;
+    probeAddress = kProbeAddress;
+    probeMarker = kProbeMarker;
+    probeTimeout = kProbeTimeout;
+    signedInUser.clear();
+    adsInitialiseDelay = kAdsInitialiseDelay;
+    offline = false;
+}
+
+void Configuration::Load() {
+    constexpr const char* path = "settings/Configuration";
+    if (!Resources::Exists(path)) return;
+    const Json& j = Resources::LoadJson(path);
+    const std::string file = Resources::PathOf(std::string(path) + ".json");
+    if (!j.is_object()) throw AssetError(file + ": expected a JSON object");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& v = it.value();
+        auto text = [&](std::string& out) {
+            if (!v.is_string()) throw AssetError(file + ": " + key + ": expected a string");
+            out = v.get<std::string>();
+        };
+        auto number = [&](float& out) {
+            if (!v.is_number() || v.get<double>() < 0) throw AssetError(file + ": " + key + ": expected a number of at least 0");
+            out = v.get<float>();
+        };
+        if (key == "developerNickName") text(developerNickName);
+        else if (key == "probeAddress") text(probeAddress);
+        else if (key == "probeMarker") text(probeMarker);
+        else if (key == "probeTimeout") number(probeTimeout);
+        else if (key == "signedInUser") text(signedInUser);
+        else if (key == "adsInitialiseDelay") number(adsInitialiseDelay);
+        else if (key == "offline") {
+            if (!v.is_boolean()) throw AssetError(file + ": offline: expected true or false");
+            offline = v.get<bool>();
+        } else {
+            throw AssetError(file + ": unknown setting \"" + key + "\"");
+        }
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Small readers for authored values that the map and tile components share: layer masks written
+// as lists of layer names, single nested records, and registries loaded by resource path.
+#include <string>
+#include <vector>
+
+#include "engine/Core.h"
+
+/// A layer mask authored as layer names, ["MapTile", "MapTileDestroyable"]; an unknown name is an
+/// error naming the field.
+inline bool ReadLayerMask(engine::Fields& f, const char* key, int& mask) {
+    std::vector<std::string> names;
+    if (!f.Get(key, names)) return false;
+    int m = 0;
+    for (const std::string& n : names) {
+        const int layer = engine::Layers::NameToLayer(n);
+        if (layer < 0) f.Fail(key, "unknown layer \"" + n + "\"");
+        m |= 1 << layer;
+    }
+    mask = m;
+    return true;
+}
+
+/// One nested record {"field": value, ...} read by the record's own Read; unknown members are errors.
+template <class T>
+bool ReadRecord(engine::Fields& f, const char* key, T& out) {
+    const engine::Json* v = f.Raw(key);
+    if (!v) return false;
+    if (!v->is_object()) f.Fail(key, "expected an object");
+    engine::Fields inner(*v, f.file(), f.objectPath(), std::string("record ") + key, nullptr);
+    out.Read(inner);
+    inner.CheckAllUsed();
+    return true;
+}
+
+/// Creates a registry from the resource at resourcePath ("Assets/MapInfoAssets" is
+/// assets/Assets/MapInfoAssets.json, an object node carrying the registry component), keeps it
+/// across scene changes and returns its component. A missing file, a malformed one or one
+/// without the component is an AssetError naming the file.
+template <class T>
+T* LoadRegistry(const std::string& resourcePath, const char* typeName) {
+    const std::string file = engine::Resources::PathOf(resourcePath + ".json");
+    const engine::Json& doc = engine::Resources::LoadJson(resourcePath);
+    engine::GameObject* go = engine::Templates::BuildFromJson(doc, file);
+    T* registry = go->GetComponent<T>();
+    if (!registry) {
+        engine::Destroy(go);
+        throw engine::AssetError(file + ": the registry needs a " + typeName + " component");
+    }
+    engine::DontDestroyOnLoad(go);
+    return registry;
+}

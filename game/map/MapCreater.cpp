@@ -1,0 +1,296 @@
+#include "game/map/MapCreater.h"
+
+#include <deque>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "game/map/AuthoredFields.h"
+#include "game/map/MapInfo.h"
+#include "game/map/MapOptimizer.h"
+#include "game/map/ObjectPool.h"
+#include "game/tiles/Fluid.h"
+#include "game/tiles/MapTile.h"
+
+using namespace engine;
+
+JISANG_COMPONENT(MapCreater);
+
+MapCreater* MapCreater::instance = nullptr;
+Vector2 MapCreater::sizeUnit{1.0f, 1.0f};
+float MapCreater::mapHeight = 0.0f;
+
+namespace {
+const StaticReset resetBuilder([] {
+    MapCreater::instance = nullptr;
+    MapCreater::sizeUnit = {1.0f, 1.0f};
+    MapCreater::mapHeight = 0.0f;
+});
+
+// Above this many draws without finding a creature cell, the description cannot have one.
+constexpr int kCreatureDrawLimit = 100000;
+
+const std::string& Pick(const std::vector<std::string>& list) {
+    return list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))];
+}
+
+Vector2 BoxSizeOf(const std::string& templateName) {
+    // The first wall template's collider defines the cell; read it from the authored data so
+    // that no object has to be made for it.
+    const Json& doc = Templates::Document(templateName);
+    if (const auto comps = doc.find("components"); comps != doc.end() && comps->is_array()) {
+        for (const Json& c : *comps) {
+            if (c.value("type", std::string()) != "BoxCollider2D") continue;
+            const auto size = c.find("size");
+            if (size == c.end()) return {1.0f, 1.0f};
+            if (size->is_array() && size->size() == 2 && (*size)[0].is_number() && (*size)[1].is_number())
+                return {(*size)[0].get<float>(), (*size)[1].get<float>()};
+            break;
+        }
+    }
+    throw AssetError(Templates::FileOf(templateName) +
+                     ": the first wall tile of a map needs a BoxCollider2D with a size (it sets the cell size)");
+}
+}  // namespace
+
+void MapCreater::Read(Fields& f) {
+    f.GetTemplate("timeCapsulePrefab", timeCapsulePrefab);
+    f.GetTemplate("mapTile_DummyWithCollider", mapTile_DummyWithCollider);
+    f.GetTemplate("mapTile_Dummy", mapTile_Dummy);
+    f.GetRef("bg", bg);
+    f.GetRef("optimizer", optimizer);
+    ReadLayerMask(f, "destroyTargetLayer", destroyTargetLayer);
+}
+
+void MapCreater::Awake() { instance = this; }
+
+void MapCreater::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+Vector3 MapCreater::CellPosition(int x, int y, int width, int height) {
+    return {sizeUnit.x * static_cast<float>(x - width / 2), sizeUnit.y * static_cast<float>(y - height / 2), 0.0f};
+}
+
+int32_t MapCreater::GetRandomBit(float percent) { return Random::Range(0.0f, 100.0f) < percent ? 1 : 0; }
+
+void MapCreater::ClearMap() {
+    if (!isCreated) return;
+    isCreated = false;
+    ObjectPool::ReturnAllToPool();
+}
+
+void MapCreater::CreateMap(int32_t stage) { StartCoroutine(E_CreateMap(stage)); }
+
+void MapCreater::PlaceFrame(const MapInfo& info, int W, int H) {
+    GameObject* frame = CreateGameObject("MapFrame", &transform());
+    Transform* parent = &frame->transform();
+    const int hw = W / 2;
+    const int hh = H / 2;
+    auto place = [&](const std::string& prefab, int cx, int cy) {
+        const Vector3 at{sizeUnit.x * static_cast<float>(cx), sizeUnit.y * static_cast<float>(cy), 0.0f};
+        GameObject* filler = Instantiate(prefab, at, Vector3{}, parent);
+        if (!info.frame.empty())
+            if (SpriteRenderer* look = filler->GetComponent<SpriteRenderer>()) look->SetSprite(info.frame);
+    };
+    const float sideEnd = static_cast<float>(W) + info.size.x * 0.25f;
+    const float bandEnd = static_cast<float>(H) + info.size.y * 0.25f;
+    // Side bands: columns beyond the map on both sides, rows 1 to H - 1.
+    for (int i = W; static_cast<float>(i) < sideEnd; ++i) {
+        const std::string& prefab = i <= W + 2 ? mapTile_DummyWithCollider : mapTile_Dummy;
+        for (int k = 1; k <= H - 1; ++k) {
+            place(prefab, i - hw, k - hh);
+            place(prefab, hw - i, k - hh);
+        }
+    }
+    // Top and bottom bands: rows beyond the map, across its width.
+    for (int j = H; static_cast<float>(j) < bandEnd; ++j) {
+        const std::string& prefab = j <= H + 2 ? mapTile_DummyWithCollider : mapTile_Dummy;
+        for (int l = 0; l <= W - 1; ++l) {
+            place(prefab, l - hw, j - hh);
+            place(prefab, l - hw, hh - j);
+        }
+    }
+    // Corners.
+    for (int i = W; static_cast<float>(i) < sideEnd; ++i) {
+        for (int j = H; static_cast<float>(j) < bandEnd; ++j) {
+            place(mapTile_Dummy, i - hw, j - hh);
+            place(mapTile_Dummy, hw - i, hh - j);
+            place(mapTile_Dummy, i - hw, hh - j);
+            place(mapTile_Dummy, hw - i, j - hh);
+        }
+    }
+}
+
+Routine MapCreater::E_CreateMap(int32_t stage) {
+    // 1. Description.
+    const MapInfo* found = MapInfoAssets::GetMapInfo(stage);
+    if (!found) throw std::runtime_error("no map description \"MapInfo_" + std::to_string(stage) + "\"");
+    const MapInfo& info = *found;
+
+    // 2. Background: both scales follow the width.
+    if (bg) {
+        if (!info.bg.empty()) bg->SetSprite(info.bg);
+        bg->transform().SetLocalScale({info.size.x / 5.0f, info.size.x / 5.0f, 1.0f});
+        // A stretched picture is drawn 5 units wide before that scale; its height follows the
+        // map's shape so that it covers the whole map.
+        if (bg->drawMode == SpriteDrawMode::Sliced) bg->size = {5.0f, 5.0f * info.size.y / info.size.x};
+    }
+
+    // 3. Every template becomes a pool kind of size 1.
+    ObjectPool* pool = ObjectPool::instance();
+    auto add = [pool](const std::string& t) { pool->AddPoolElement(PoolElement{t, t, 1}); };
+    for (const auto& t : info.MapElements_Boundary) add(t);
+    for (const auto& t : info.MapElements_Basic) add(t);
+    add(info.MapElement_Start);
+    add(info.MapElement_End);
+    for (const auto& t : info.MapElements_Obstacle) add(t);
+    for (const auto& t : info.MapElements_FluidBundle) add(t);
+
+    // 4. Cell size and height.
+    sizeUnit = BoxSizeOf(info.MapElements_Boundary.front());
+    mapHeight = info.size.y;
+
+    // 5. The pool, and the build's only wait.
+    pool->CreatePoolElements();
+    co_await WaitUntil{[] { return ObjectPool::isReady; }};
+
+    const int W = static_cast<int>(info.size.x);
+    const int H = static_cast<int>(info.size.y);
+    auto cell = [W, H](int x, int y) { return CellPosition(x, y, W, H); };
+    auto cell2 = [&cell](int x, int y) {
+        const Vector3 p = cell(x, y);
+        return Vector2{p.x, p.y};
+    };
+
+    // 6, 7. Random fill, about 30 percent walls, smoothed into caves.
+    IntGrid grid(W, H);
+    for (int x = 0; x < W; ++x)
+        for (int y = 0; y < H; ++y) grid(x, y) = GetRandomBit(30.0f);
+    CellularAutomata::Calc(grid, info.algoNum);
+
+    // 8. The chaser is released at the bottom-left cell.
+    tracerPoint = cell(0, 0);
+
+    // 9. Walls on the border and where the automaton left them; the rest is open.
+    std::vector<coordIndex> open;
+    for (int x = 0; x < W; ++x) {
+        for (int y = 0; y < H; ++y) {
+            if (x == 0 || x == W - 1 || y == 0 || y == H - 1) grid(x, y) = 1;
+            if (grid(x, y) < 1)
+                open.push_back({x, y});
+            else
+                ObjectPool::SpawnFromPool(Pick(info.MapElements_Boundary), cell2(x, y));
+        }
+    }
+
+    // 10. The frame of filler tiles.
+    PlaceFrame(info, W, H);
+
+    // 11. Start tile in the bottom row, and a shaft through the walls above it.
+    const int sx = Random::Range(1, W - 1);
+    GameObject* start = ObjectPool::SpawnFromPool(info.MapElement_Start, cell2(sx, 0));
+    mapTile_Start = &start->transform();
+    {
+        const Vector3 p = start->transform().position();
+        for (const RaycastHit2D& hit :
+             Physics2D::RaycastAll({p.x, p.y + 1.0f}, Vector2::up(), 5.0f, destroyTargetLayer))
+            if (hit.collider) Destroy(hit.collider->gameObject());
+    }
+
+    // 12. Exit tile in the top row, and a shaft below it.
+    const int ex = Random::Range(1, W - 1);
+    GameObject* exit = ObjectPool::SpawnFromPool(info.MapElement_End, cell2(ex, H - 1));
+    mapTile_End = &exit->transform();
+    {
+        const Vector3 p = exit->transform().position();
+        for (const RaycastHit2D& hit :
+             Physics2D::RaycastAll({p.x, p.y - 1.0f}, Vector2::down(), 5.0f, destroyTargetLayer))
+            if (hit.collider) Destroy(hit.collider->gameObject());
+    }
+
+    // 13. Ground in every open cell.
+    std::unordered_map<coordIndex, GameObject*, coordIndexHash> table;
+    table.reserve(open.size());
+    for (const coordIndex& c : open)
+        table[c] = ObjectPool::SpawnFromPool(Pick(info.MapElements_Basic), cell2(c.x, c.y));
+
+    // 14. Spare a block around the start: its ground stays, nothing else goes there.
+    std::erase_if(open, [sx](const coordIndex& c) { return c.x >= sx - 2 && c.x <= sx + 2 && c.y >= -2 && c.y <= 2; });
+
+    // 15. Placement order.
+    GetShuffleList(open);
+    std::deque<coordIndex> queue(open.begin(), open.end());
+    const int n = static_cast<int>(open.size());
+
+    // 16. Counts, truncated.
+    const int obstacles =
+        info.MapElements_Obstacle.empty() ? 0 : static_cast<int>(n * info.obstaclePercents / 100.0);
+    const int fluids =
+        info.MapElements_FluidBundle.empty() ? 0 : static_cast<int>(n * info.fluidPercents / 100.0);
+
+    auto takeGround = [&](const coordIndex& c) {
+        if (const auto it = table.find(c); it != table.end()) {
+            if (MapTile* tile = it->second->GetComponent<MapTile>()) tile->ReturnToPool();
+            table.erase(it);
+        }
+    };
+
+    // 17. Obstacles replace the ground of the first cells.
+    for (int i = 0; i < obstacles && !queue.empty(); ++i) {
+        const coordIndex c = queue.front();
+        queue.pop_front();
+        takeGround(c);
+        ObjectPool::SpawnFromPool(Pick(info.MapElements_Obstacle), cell2(c.x, c.y));
+    }
+
+    // 18. Fluid bundles the next ones, and their drops are let go.
+    for (int i = 0; i < fluids && !queue.empty(); ++i) {
+        const coordIndex c = queue.front();
+        queue.pop_front();
+        takeGround(c);
+        GameObject* bundle = ObjectPool::SpawnFromPool(Pick(info.MapElements_FluidBundle), cell2(c.x, c.y));
+        if (FluidBundle* b = bundle->GetComponent<FluidBundle>()) b->ReleaseAllChildren();
+    }
+
+    // 19. Time capsules, buried: the ground stays.
+    for (int i = 0; i < info.timeCapsuleNum && !queue.empty(); ++i) {
+        const coordIndex c = queue.front();
+        queue.pop_front();
+        Instantiate(timeCapsulePrefab, cell(c.x, c.y), Vector3{});
+    }
+
+    // 20. Traps, buried too.
+    for (int i = 0; i < info.trapInfo.num && !queue.empty(); ++i) {
+        const coordIndex c = queue.front();
+        queue.pop_front();
+        Instantiate(info.trapInfo.trap, cell(c.x, c.y), Vector3{});
+    }
+
+    // 21. Creatures, farther than 10 cells from the start.
+    for (const EnemyInfo& entry : info.enemyInfo) {
+        for (int k = 0; k < entry.num; ++k) {
+            if (queue.empty())
+                throw std::runtime_error("Queue empty: " + info.name + " leaves no free cell for its creatures");
+            int x = 0, y = 0, draws = 0;
+            do {
+                if (++draws > kCreatureDrawLimit)
+                    throw std::runtime_error(info.name + " has no cell farther than 10 from the start for creatures");
+                x = Random::Range(2, W - 2);
+                y = Random::Range(2, H - 2);
+            } while (!(std::sqrt(static_cast<float>((sx - x) * (sx - x) + y * y)) > 10.0f));
+            Instantiate(entry.enemy, cell(x, y), Vector3{});
+        }
+    }
+
+    // 22. The remaining ground learns its neighbours.
+    for (const auto& [c, go] : table)
+        if (MapTile* tile = go->GetComponent<MapTile>()) tile->RefreshNear();
+
+    // 23, 24. Done; the optimizer takes over.
+    isCreated = true;
+    if (optimizer) {
+        const Vector3 centre = transform().position();
+        optimizer->DivideSectors({centre.x, centre.y}, info.size, {5.0f, 5.0f});
+        optimizer->DoOptimization();
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Builds a stage's map from its description: a rectangle of cells with walls along the border
+// and in cave-like masses inside, diggable ground everywhere else, the start tile in the bottom
+// row and the exit in the top row, obstacles, fluids, buried time capsules and traps, creatures
+// kept away from the start, and a frame of filler tiles so the camera never shows empty space.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Core.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/GameTypes.h"
+#include "game/map/CellularAutomata.h"
+
+class MapOptimizer;
+struct MapInfo;
+
+/// A transform held across frames: null once its object is destroyed.
+class TransformRef {
+public:
+    TransformRef() = default;
+    TransformRef(engine::Transform* t) : object_(t ? t->gameObject() : nullptr) {}  // NOLINT
+    engine::Transform* get() const {
+        engine::GameObject* go = object_.get();
+        return go ? &go->transform() : nullptr;
+    }
+    engine::Transform* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    engine::WeakRef<engine::GameObject> object_;
+};
+
+struct coordIndexHash {
+    size_t operator()(const coordIndex& c) const {
+        return std::hash<int64_t>()((static_cast<int64_t>(c.x) << 32) ^ static_cast<uint32_t>(c.y));
+    }
+};
+
+class MapCreater : public engine::Component {
+public:
+    /// The builder of the loaded stage scene (the last one to wake).
+    static MapCreater* instance;
+    /// World size of one cell: the box collider of the description's first wall tile.
+    static engine::Vector2 sizeUnit;
+    /// Height of the current map in cells.
+    static float mapHeight;
+
+    /// True once a build has completed; the stage workflow polls it.
+    bool isCreated = false;
+    /// World position of cell (0, 0), where the chaser is released.
+    engine::Vector3 tracerPoint;
+    TransformRef mapTile_Start;
+    TransformRef mapTile_End;
+
+    // Scene settings.
+    std::string timeCapsulePrefab;
+    std::string mapTile_DummyWithCollider;
+    std::string mapTile_Dummy;
+    engine::SpriteRenderer* bg = nullptr;
+    MapOptimizer* optimizer = nullptr;
+    /// Layers cleared from the shafts above the start and below the exit.
+    int destroyTargetLayer = 0;
+
+    /// Starts building stage's map and returns at once; isCreated turns true when it is done.
+    void CreateMap(int32_t stage);
+    /// 1 when a draw from 0 to 100 (both included) is below percent.
+    static int32_t GetRandomBit(float percent);
+    /// Hands every pooled object back when a map stands.
+    void ClearMap();
+    /// Shuffles in place (every element leaves its place) and returns the same list.
+    template <class T>
+    static std::vector<T>& GetShuffleList(std::vector<T>& list) {
+        for (int i = static_cast<int>(list.size()) - 1; i >= 1; --i) {
+            const int j = engine::Random::Range(0, i);
+            std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(j)]);
+        }
+        return list;
+    }
+
+    /// World position of cell (x, y) of a W x H map.
+    static engine::Vector3 CellPosition(int x, int y, int width, int height);
+
+    engine::Routine E_CreateMap(int32_t stage);
+
+    void Read(engine::Fields& f) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void PlaceFrame(const MapInfo& info, int width, int height);
+};

@@ -1,0 +1,63 @@
+#include "game/stage/StageInfoAssets.h"
+
+#include "engine/core/Resources.h"
+#include "engine/core/StaticReset.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kResourcePath = "Assets/StageInfoAssets";
+
+std::unique_ptr<StageInfoAssets>& Instance() {
+    static std::unique_ptr<StageInfoAssets> catalogue;
+    return catalogue;
+}
+const StaticReset resetCatalogue([] { Instance().reset(); });
+
+[[noreturn]] void Fail(const std::string& source, const std::string& where, const std::string& problem) {
+    throw AssetError(source + ": " + where + ": " + problem);
+}
+
+template <class T>
+void Read(const Json& entry, const char* key, T& out, const std::string& source, const std::string& where) {
+    const auto it = entry.find(key);
+    if (it == entry.end() || it->is_null()) return;
+    try {
+        out = it->get<T>();
+    } catch (const nlohmann::json::exception&) {
+        Fail(source, where + "." + key, "has the wrong type");
+    }
+}
+}  // namespace
+
+std::unique_ptr<StageInfoAssets> StageInfoAssets::FromJson(const Json& json, const std::string& source) {
+    auto catalogue = std::make_unique<StageInfoAssets>();
+    const auto list = json.find("stageInfos");
+    if (!json.is_object() || list == json.end() || !list->is_array()) Fail(source, "stageInfos", "expected an array");
+    for (size_t i = 0; i < list->size(); ++i) {
+        const Json& entry = (*list)[i];
+        const std::string where = "stageInfos[" + std::to_string(i) + "]";
+        if (!entry.is_object()) Fail(source, where, "expected an object");
+        StageInfo info;
+        Read(entry, "chapter", info.chapter, source, where);
+        Read(entry, "stage", info.stage, source, where);
+        Read(entry, "timeLimit", info.timeLimit, source, where);
+        Read(entry, "icon", info.icon, source, where);
+        Read(entry, "dropItemList", info.dropItemList, source, where);
+        Read(entry, "storyBeforeStage", info.storyBeforeStage, source, where);
+        Read(entry, "storyAfterStage", info.storyAfterStage, source, where);
+        catalogue->stageInfos.push_back(std::move(info));
+    }
+    return catalogue;
+}
+
+StageInfoAssets& StageInfoAssets::instance() {
+    if (!Instance()) Instance() = FromJson(Resources::LoadJson(kResourcePath), Resources::PathOf(std::string(kResourcePath) + ".json"));
+    return *Instance();
+}
+
+const StageInfo* StageInfoAssets::GetStageInfo(int32_t stage) {
+    for (const StageInfo& info : instance().stageInfos)
+        if (info.stage == stage) return &info;
+    return nullptr;
+}

@@ -1,0 +1,203 @@
+#include "game/story/StoryPlayer.h"
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIEvent.h"
+#include "game/flow/PlayStateManager.h"
+
+using namespace engine;
+
+JISANG_COMPONENT(StoryPlayer);
+JISANG_UI_METHOD(StoryPlayer, OnNextButton);
+JISANG_UI_METHOD(StoryPlayer, EndStory);
+
+StoryPlayer* StoryPlayer::_instance = nullptr;
+
+namespace {
+const StaticReset resetStoryPlayer([] { StoryPlayer::_instance = nullptr; });
+constexpr const char* kTemplate = "StoryPlayerUI";
+}  // namespace
+
+StoryPlayer& StoryPlayer::instance() {
+    if (!_instance) {
+        GameObject* go = Instantiate(kTemplate);
+        if (!_instance) {
+            Destroy(go);
+            throw AssetError(Templates::FileOf(kTemplate) + ": the template has no StoryPlayer component");
+        }
+    }
+    return *_instance;
+}
+
+bool StoryPlayer::isStoryFinished() { return !_instance || !_instance->_story; }
+
+void StoryPlayer::Read(Fields& f) {
+    f.GetRef("image", image);
+    f.GetRef("backdrop", backdrop);
+    f.GetRef("nextButton", nextButton);
+    f.GetRef("skipButton", skipButton);
+}
+
+void StoryPlayer::Awake() {
+    if (_instance && _instance != this) return;
+    _instance = this;
+    DontDestroyOnLoad(gameObject());
+    // Idle until a story starts.
+    gameObject()->SetActive(false);
+}
+
+void StoryPlayer::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void StoryPlayer::ShowPage(int page) {
+    if (image && _story && page >= 0 && page < static_cast<int>(_story->pages.size())) image->sprite = _story->pages[page].sprite;
+}
+
+void StoryPlayer::SetNextButtonShown(bool shown) {
+    if (!nextButton) return;
+    nextButton->SetActive(shown);
+    if (Button* b = nextButton->GetComponent<Button>()) b->SetInteractable(shown);
+}
+
+void StoryPlayer::SetAlpha(float alpha) {
+    if (image) image->color.a = alpha;
+}
+
+void StoryPlayer::StartStory(const Story* story) {
+    if (GameObject* popUp = _popUp.get()) Destroy(popUp);
+    _popUp.Reset(nullptr);
+    if (!story) return;
+    Log::Info("연출 시작 " + story->name);
+    PlayStateManager::instance().SetState(PlayState::Paused);
+    if (backdrop) backdrop->color = Color::black();
+    if (image) image->color = Color::white();
+    _story = story;
+    _page = 0;
+    ShowPage(0);
+    gameObject()->SetActive(true);
+    if (nextButtonRoutine) StopCoroutine(nextButtonRoutine);
+    nextButtonRoutine = StartCoroutine(E_NextButtonDelay());
+    if (story->showEffect == StoryEffectType::FadeOut) fadeRoutine = StartCoroutine(E_FadeOut());
+    else if (story->showEffect == StoryEffectType::FadeIn) fadeRoutine = StartCoroutine(E_FadeIn());
+    if (skipButton) skipButton->SetActive(true);
+}
+
+void StoryPlayer::OnNextButton() {
+    if (!_story) return;
+    if (fadeRoutine && Routines::IsRunning(fadeRoutine)) {
+        Log::Info("Fade coroutine is not null");
+        return;
+    }
+    if (nextButtonRoutine && Routines::IsRunning(nextButtonRoutine)) {
+        Log::Info("Next Button coroutine is not null");
+        return;
+    }
+    const int last = static_cast<int>(_story->pages.size()) - 1;
+    if (_page < last) {
+        ++_page;
+        const StoryPage& page = _story->pages[_page];
+        Log::Info("다음 페이지, " + page.sprite);
+        if (page.effectType == PageEffectType::AutoNext) {
+            if (nextButtonRoutine) StopCoroutine(nextButtonRoutine);
+            nextButtonRoutine = {};
+            SetNextButtonShown(false);
+            StartCoroutine(E_AutoNext(3.0f));
+        } else {
+            nextButtonRoutine = StartCoroutine(E_NextButtonDelay());
+        }
+        if (page.effectType == PageEffectType::Shake) fadeRoutine = StartCoroutine(E_Shake());
+        ShowPage(_page);
+        if (skipButton) skipButton->SetActive(true);
+    } else {
+        if (skipButton) skipButton->SetActive(false);
+        Log::Info("이거 마지막 페이지 였음");
+        EndStory();
+    }
+}
+
+void StoryPlayer::EndStory() {
+    if (!_story) return;
+    if (!_story->popUp.empty() && !_popUp.get()) {
+        if (skipButton) skipButton->SetActive(false);
+        _page = static_cast<int>(_story->pages.size()) - 1;
+        ShowPage(_page);
+        GameObject* popUp = Instantiate(_story->popUp, &transform());
+        _popUp.Reset(popUp);
+        Log::Info("Pop up " + popUp->name);
+        return;
+    }
+    if (_story->hideEffect == StoryEffectType::FadeIn) fadeRoutine = StartCoroutine(E_FadeIn());
+    else if (_story->hideEffect == StoryEffectType::FadeOut) fadeRoutine = StartCoroutine(E_FadeOut());
+    else gameObject()->SetActive(false);
+    _story = nullptr;
+    _page = 0;
+    PlayStateManager::instance().SetState(PlayState::Play);
+}
+
+Routine StoryPlayer::E_NextButtonDelay() {
+    SetNextButtonShown(false);
+    float elapsed = 0.0f;
+    while (elapsed < 0.5f) {
+        co_await NextFrame{};
+        elapsed += kFrameStep;
+    }
+    SetNextButtonShown(true);
+    nextButtonRoutine = {};
+}
+
+Routine StoryPlayer::E_AutoNext(float delay) {
+    while (delay > 0.0f) {
+        co_await NextFrame{};
+        delay -= kFrameStep;
+    }
+    OnNextButton();
+}
+
+Routine StoryPlayer::E_FadeIn() {
+    float alpha = 0.0f;
+    SetAlpha(alpha);
+    while (alpha < 1.0f) {
+        co_await NextFrame{};
+        alpha = std::min(1.0f, alpha + kFrameStep);
+        SetAlpha(alpha);
+    }
+    gameObject()->SetActive(true);
+    fadeRoutine = {};
+}
+
+Routine StoryPlayer::E_FadeOut() {
+    float alpha = 1.0f;
+    SetAlpha(alpha);
+    while (alpha > 0.0f) {
+        co_await NextFrame{};
+        alpha = std::max(0.0f, alpha - kFrameStep);
+        SetAlpha(alpha);
+    }
+    fadeRoutine = {};
+    gameObject()->SetActive(false);
+}
+
+Routine StoryPlayer::E_Shake() {
+    RectTransform* rt = image ? image->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!rt) {
+        fadeRoutine = {};
+        co_return;
+    }
+    const Vector2 origin = rt->anchoredPosition;
+    const float amplitude = rt->rect().width / 40.0f;
+    float elapsed = 0.0f;
+    while (elapsed < 0.5f) {
+        elapsed += kFrameStep;
+        // A random point inside the unit disc (the picture is flat, so the sphere's depth is moot).
+        Vector2 offset;
+        do {
+            offset = {Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
+        } while (offset.sqrMagnitude() > 1.0f);
+        rt->SetAnchoredPosition(origin + offset * amplitude);
+        co_await NextFrame{};
+    }
+    rt->SetAnchoredPosition(origin);
+    fadeRoutine = {};
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The on-screen story player: full-screen pages one after another with a next control and a
+// skip control. The game is paused while a story plays. Page timings count a fixed step per
+// displayed frame, so a page cannot be skipped through faster than about half a second.
+#include "engine/Core.h"
+#include "game/story/Story.h"
+
+namespace engine {
+class Image;
+}
+
+class StoryPlayer : public engine::Component {
+public:
+    /// The live player; the first access creates it from the template "StoryPlayerUI"
+    /// (resource "UI/StoryPlayerUI") and keeps it across scene changes.
+    static StoryPlayer& instance();
+    /// The live player or null (nothing is created).
+    static StoryPlayer* _instance;
+    /// True when no story is playing (also when there is no player at all).
+    static bool isStoryFinished();
+
+    /// The step every timing counts per frame.
+    static constexpr float kFrameStep = 0.0167f;
+
+    // Set by the template.
+    engine::Image* image = nullptr;
+    engine::Image* backdrop = nullptr;
+    engine::GameObject* nextButton = nullptr;
+    engine::GameObject* skipButton = nullptr;
+
+    const Story* _story = nullptr;
+    int32_t _page = 0;
+    engine::WeakRef<engine::GameObject> _popUp;
+    engine::RoutineHandle fadeRoutine;
+    engine::RoutineHandle nextButtonRoutine;
+
+    /// Starts a story (none: only removes a pop-up left from the last one).
+    void StartStory(const Story* story);
+    /// Ends the story, or first shows its pop-up.
+    void EndStory();
+    /// The next control: the following page, or the end after the last.
+    void OnNextButton();
+
+    void Read(engine::Fields& f) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void ShowPage(int page);
+    void SetNextButtonShown(bool shown);
+    void SetAlpha(float alpha);
+    engine::Routine E_NextButtonDelay();
+    engine::Routine E_AutoNext(float delay);
+    engine::Routine E_FadeIn();
+    engine::Routine E_FadeOut();
+    engine::Routine E_Shake();
+};

@@ -1,0 +1,191 @@
+#include "game/tiles/Hazards.h"
+
+#include <cmath>
+
+#include "game/flow/PlayStateManager.h"
+#include "game/map/MapCreater.h"
+#include "game/player/Player.h"
+
+using namespace engine;
+
+JISANG_COMPONENT(Trap);
+JISANG_COMPONENT(Tracer);
+JISANG_COMPONENT(Tracer_Lasor);
+JISANG_COMPONENT(Lasor);
+JISANG_COMPONENT(ArrowSign);
+JISANG_COMPONENT(Destroyer);
+
+namespace {
+bool IsPlayer(const GameObject* go) { return go && go->layer == Layers::NameToLayer("Player"); }
+
+float AngleTowards(Vector3 from, Vector3 to) { return std::atan2(to.y - from.y, to.x - from.x) * Mathf::Rad2Deg; }
+}  // namespace
+
+// --- Trap --------------------------------------------------------------------------------------
+
+void Trap::Read(Fields& f) { f.Get("damage", damage); }
+
+void Trap::OnTriggerStay2D(Collider2D* other) {
+    GameObject* go = other ? other->gameObject() : nullptr;
+    if (!IsPlayer(go) || gameObject()->isDestroyed()) return;
+    if (Player* player = go->GetComponentInParent<Player>()) player->Hurt(damage);
+    Destroy(gameObject());
+}
+
+// --- Tracer ------------------------------------------------------------------------------------
+
+void Tracer::ReadTracer(Fields& f) {
+    f.Get("speed", speed);
+    f.Get("delayTime", delayTime);
+    f.Get("animationSpeed", animationSpeed);
+}
+
+void Tracer::Read(Fields& f) { ReadTracer(f); }
+
+void Tracer::Subscribe() {
+    PlayStateManager::instance().OnPlayStateChanged.Add(
+        PlayStateChangeHandler::Bind(static_cast<Tracer*>(this), &Tracer::OnPlayStateChanged));
+}
+
+void Tracer::Awake() {
+    tr = &transform();
+    col = gameObject()->GetComponent<BoxCollider2D>();
+    Transform* pieces[3] = {tr->GetChild(0), tr->GetChild(1), tr->GetChild(2)};
+    renderer1 = pieces[0];
+    renderer2 = pieces[1];
+    renderer3 = pieces[2];
+    auto at = [](Transform* t) {
+        const Vector3 p = t ? t->position() : Vector3{};
+        return Vector2{p.x, p.y};
+    };
+    pos1 = at(renderer1);
+    pos2 = at(renderer2);
+    pos3 = at(renderer3);
+    width = col ? col->size.x / 3.0f : 0.0f;
+    Subscribe();
+}
+
+void Tracer::OnDestroy() {
+    PlayStateManager::instance().OnPlayStateChanged.Remove(
+        PlayStateChangeHandler::Bind(static_cast<Tracer*>(this), &Tracer::OnPlayStateChanged));
+}
+
+void Tracer::OnPlayStateChanged(PlayState newPlayState) { SetEnabled(newPlayState == PlayState::Play); }
+
+void Tracer::StartMove() { StartCoroutine(E_Move()); }
+
+Routine Tracer::E_Move() {
+    co_await WaitForSeconds{delayTime};
+    float elapsed = 0.0f;
+    while (true) {
+        if (elapsed / 5.0f >= 1.0f) {
+            speed *= 1.2f;
+            elapsed = 0.0f;
+        }
+        tr->Translate({0.0f, speed * Time::deltaTime, 0.0f});
+        elapsed += Time::deltaTime;
+        co_await NextFrame{};
+    }
+}
+
+void Tracer::FixedUpdate() {
+    for (Transform* piece : {renderer1, renderer2, renderer3}) {
+        if (!piece) continue;
+        const Vector3 p = piece->position();
+        if (p.x - pos1.x >= width) piece->SetPosition({pos3.x, p.y, 0.0f});
+    }
+    for (Transform* piece : {renderer1, renderer2, renderer3}) {
+        if (!piece) continue;
+        const Vector2 along = piece->right() * (animationSpeed * Time::fixedDeltaTime);
+        piece->Translate({along.x, along.y, 0.0f});
+    }
+}
+
+void Tracer::Touch(GameObject* other) {
+    if (IsPlayer(other) && Player::instance) Player::instance->Hurt(kContactDamage);
+}
+
+void Tracer::OnTriggerStay2D(Collider2D* other) { Touch(other ? other->gameObject() : nullptr); }
+void Tracer::OnCollisionStay2D(const Collision2D& collision) { Touch(collision.gameObject); }
+
+// --- Tracer_Lasor ------------------------------------------------------------------------------
+
+void Tracer_Lasor::Read(Fields& f) {
+    ReadTracer(f);
+    f.GetTemplate("lasorPrefab", lasorPrefab);
+    f.Get("shotDelay", shotDelay);
+    f.Get("shotAccel", shotAccel);
+}
+
+void Tracer_Lasor::Awake() {
+    tr = &transform();
+    Subscribe();
+}
+
+void Tracer_Lasor::StartMove() {
+    mapHeight = MapCreater::mapHeight;
+    StartCoroutine(E_Shot());
+}
+
+Routine Tracer_Lasor::E_Shot() {
+    co_await WaitUntil{[] { return Player::instance != nullptr; }};
+    co_await WaitForSeconds{shotDelay};
+    float elapsed = 0.0f;
+    while (true) {
+        if (elapsed / 5.0f >= 1.0f) {
+            float xoff = Random::Range(-mapHeight, mapHeight);
+            // A draw of exactly 0 would put the laser infinitely high; nudge it aside.
+            if (std::fabs(xoff) < 1e-3f) xoff = 1e-3f;
+            const float yoff = std::sqrt((mapHeight * mapHeight) / (xoff * xoff));
+            if (Player* player = Player::instance) {
+                const Vector3 at = player->transform().position() + Vector3{xoff, yoff, 0.0f};
+                GameObject* laser = Instantiate(lasorPrefab, at, Vector3{});
+                if (Lasor* beam = laser->GetComponent<Lasor>()) beam->speed *= shotAccel;
+            }
+            elapsed = 0.0f;
+        }
+        elapsed += Time::deltaTime;
+        co_await NextFrame{};
+    }
+}
+
+// --- Lasor -------------------------------------------------------------------------------------
+
+void Lasor::Read(Fields& f) { f.Get("speed", speed); }
+
+void Lasor::OnEnable() {
+    Player* player = Player::instance;
+    if (!player) return;
+    const float angle = AngleTowards(transform().position(), player->transform().position());
+    transform().SetLocalEulerAngles({0.0f, 0.0f, angle});
+    transform().SetLocalScale({1.0f, 0.05f, 1.0f});
+}
+
+void Lasor::Update() {
+    Vector3 s = transform().localScale();
+    s.x += speed * Time::deltaTime;
+    transform().SetLocalScale(s);
+    if (s.x > MapCreater::mapHeight * 2.0f) Destroy(gameObject());
+}
+
+void Lasor::OnTriggerStay2D(Collider2D* other) {
+    if (IsPlayer(other ? other->gameObject() : nullptr) && Player::instance) Player::instance->Hurt(kContactDamage);
+}
+
+void Lasor::OnCollisionStay2D(const Collision2D& collision) {
+    if (IsPlayer(collision.gameObject) && Player::instance) Player::instance->Hurt(kContactDamage);
+}
+
+// --- ArrowSign, Destroyer ----------------------------------------------------------------------
+
+void ArrowSign::OnEnable() {
+    MapCreater* builder = MapCreater::instance;
+    Transform* exit = builder ? builder->mapTile_End.get() : nullptr;
+    if (!exit) return;
+    const float angle = AngleTowards(transform().position(), exit->position());
+    transform().SetLocalEulerAngles({0.0f, 0.0f, angle});
+}
+
+void Destroyer::OnCollisionStay2D(const Collision2D& collision) {
+    if (collision.gameObject) collision.gameObject->SetActive(false);
+}

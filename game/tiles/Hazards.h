@@ -1,0 +1,97 @@
+#pragma once
+// Traps buried in the ground, the chaser that rises from below the map, the laser chaser and its
+// beams, and two small helpers: the sign that points at the exit and the destroyer that switches
+// off whatever runs into it.
+#include <string>
+
+#include "engine/Core.h"
+#include "game/GameTypes.h"
+
+/// Hurts the player once and disappears.
+class Trap : public engine::Component {
+public:
+    float damage = 10.0f;
+    void Read(engine::Fields& f) override;
+    void OnTriggerStay2D(engine::Collider2D* other) override;
+};
+
+/// The chaser: waits, then rises ever faster; hurts the player on contact. Its first three
+/// children are the picture strip that scrolls along its front.
+class Tracer : public engine::Component {
+public:
+    /// Rising speed, units per second.
+    float speed = 0.1f;
+    /// Seconds before it starts rising.
+    float delayTime = 4.0f;
+    /// Scrolling speed of the picture strip.
+    float animationSpeed = 1.0f;
+    engine::Transform* tr = nullptr;
+    engine::BoxCollider2D* col = nullptr;
+    engine::Transform* renderer1 = nullptr;
+    engine::Transform* renderer2 = nullptr;
+    engine::Transform* renderer3 = nullptr;
+    engine::Vector2 pos1, pos2, pos3;
+    /// Length of one strip piece: a third of the collider's width.
+    float width = 0.0f;
+    static constexpr float kContactDamage = 10.0f;
+
+    virtual void StartMove();
+    void Awake() override;
+    void FixedUpdate() override;
+    virtual engine::Routine E_Move();
+    void OnPlayStateChanged(PlayState newPlayState);
+
+    void Read(engine::Fields& f) override;
+    void OnDestroy() override;
+    void OnTriggerStay2D(engine::Collider2D* other) override;
+    void OnCollisionStay2D(const engine::Collision2D& collision) override;
+
+protected:
+    void ReadTracer(engine::Fields& f);
+    void Subscribe();
+    void Touch(engine::GameObject* other);
+};
+
+/// The laser chaser: stands still at the bottom-left of the map and fires a laser at the player
+/// every 5 seconds once shotDelay has passed.
+class Tracer_Lasor : public Tracer {
+public:
+    std::string lasorPrefab;
+    float shotDelay = 4.0f;
+    /// Factor applied to each new laser's growth speed.
+    float shotAccel = 1.2f;
+    float mapHeight = 0.0f;
+
+    void StartMove() override;
+    void Awake() override;
+    void FixedUpdate() override {}
+    engine::Routine E_Shot();
+    void Read(engine::Fields& f) override;
+};
+
+/// A beam that turns towards the player when switched on and grows until it is twice the map's
+/// height long; hurts the player on contact.
+class Lasor : public engine::Component {
+public:
+    /// Growth of the beam's x scale per second.
+    float speed = 10.0f;
+    static constexpr float kContactDamage = 10.0f;
+
+    void Read(engine::Fields& f) override;
+    void OnEnable() override;
+    void Update() override;
+    void OnTriggerStay2D(engine::Collider2D* other) override;
+    void OnCollisionStay2D(const engine::Collision2D& collision) override;
+};
+
+/// Points its local x axis at the exit tile when switched on.
+class ArrowSign : public engine::Component {
+public:
+    void OnEnable() override;
+};
+
+/// Switches off every object that runs into it.
+class Destroyer : public engine::Component {
+public:
+    void OnCollisionStay2D(const engine::Collision2D& collision) override;
+};

@@ -1,0 +1,3 @@
+#include "game/tiles/TileEffect.h"
+
+JISANG_COMPONENT(EffectLifetime);

@@ -1,0 +1,193 @@
+// The automation driver: reading scripts, running them through the input path, and the real
+// game driven headless by a script.
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/automation/Script.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/WorldFollower.h"
+#include "tests/engine/ui/UiFixture.h"
+
+using namespace engine;
+
+namespace {
+class ScriptTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Build(CanvasWith(R"({"name": "Ok", "components": [{"type": "RectTransform", "sizeDelta": [300, 150]}, {"type": "Image"},
+            {"type": "Button"}]},
+            {"name": "Cover", "active": false, "components": [{"type": "RectTransform", "sizeDelta": [1080, 1920]}, {"type": "Image"}]},
+            {"name": "Name", "components": [{"type": "RectTransform", "anchoredPosition": [0, 400], "sizeDelta": [600, 100]},
+             {"type": "Image"}, {"type": "InputField"}],
+             "children": [{"name": "Text", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]})"));
+        Find("UI/Ok")->GetComponent<Button>()->onClick.AddListener([this] { ++clicks; });
+    }
+    void TearDown() override {
+        if (runner) Engine::RemoveModule(runner.get());
+        UiTest::TearDown();
+    }
+    /// Runs a script until it finishes (or a frame limit), the way the game installs it.
+    void Run(const std::string& text, int maxFrames = 600) {
+        if (runner) Engine::RemoveModule(runner.get());
+        runner = std::make_unique<ScriptRunner>(ScriptRunner::Parse(text, "test.script"), "test.script");
+        Engine::RemoveModule(&input_);
+        Engine::RemoveModule(&ui_);
+        Engine::AddModule(runner.get());  // before input, as in the game
+        Engine::AddModule(&input_);
+        Engine::AddModule(&ui_);
+        for (int i = 0; i < maxFrames && !runner->finished(); ++i) Frames(1);
+    }
+    std::string ParseError(const std::string& text) {
+        try {
+            ScriptRunner::Parse(text, "bad.script");
+        } catch (const ScriptError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    std::unique_ptr<ScriptRunner> runner;
+    int clicks = 0;
+};
+
+/// Runs the game binary; returns its exit status and what it printed.
+int RunGame(const std::string& args, std::string& output) {
+    const std::string cmd = std::string(JISANG_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    std::array<char, 4096> buf{};
+    output.clear();
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) output.append(buf.data(), n);
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+TEST_F(ScriptTest, BadStepsAreRefusedNamingTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"tap Ok\njump high", "bad.script:2: \"jump high\": unknown step \"jump\""},
+        {"# fine\n\ntap", "bad.script:3: \"tap\": tap needs one object name"},
+        {"drag Ok 10 x 1", "\"x\" is not a number"},
+        {"key Hyper", "no key named \"Hyper\""},
+        {"wait 3 weeks", "wait needs N frames, S seconds or until CONDITION"},
+        {"wait until weather sunny", "no condition named \"weather\""},
+        {"wait until count Ball ~ 3", "count needs NAME OP NUMBER"},
+        {"quit soon", "quit takes an exit status"},
+    };
+    for (const auto& [script, message] : cases) {
+        const std::string e = ParseError(script);
+        EXPECT_NE(e.find(message), std::string::npos) << script << " gave: " << e;
+    }
+    EXPECT_EQ(ScriptRunner::Parse("  # comment\n tap   Ok \nwait 2 frames\n", "x").size(), 2u);
+}
+
+TEST_F(ScriptTest, StepsDriveWidgetsThroughTheInputPath) {
+    Run("tap Ok\ntap UI/Ok\nwait 2 frames\ntap Name\ntype 지상\nkey Return\nquit 3\n");
+    EXPECT_FALSE(runner->failed()) << runner->error();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(Find("UI/Name")->GetComponent<InputField>()->text(), "지상");
+    EXPECT_FALSE(Find("UI/Name")->GetComponent<InputField>()->isFocused());
+    EXPECT_TRUE(Engine::QuitRequested());
+    EXPECT_EQ(Engine::ExitStatus(), 3);
+}
+
+TEST_F(ScriptTest, WaitsCountFramesAndGameTime) {
+    Run("wait 10 frames\nquit 0");
+    EXPECT_EQ(Time::frameCount, 11);
+    const int64_t before = Time::frameCount;
+    Run("wait 0.5 seconds\nquit 0");
+    EXPECT_NEAR(static_cast<double>(Time::frameCount - before), 30.0, 1.0);
+}
+
+TEST_F(ScriptTest, StepsThatCannotBeDoneStopTheScriptNamingTheStep) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"tap Nowhere", "test.script:1: \"tap Nowhere\": no object named \"Nowhere\""},
+        {"wait 1 frames\ntap Cover", "test.script:2: \"tap Cover\": \"Cover\" is not shown"},
+        {"type hello", "no text field has focus"},
+        {"release", "nothing is held"},
+        {"waitfor Cover 0.2", "test.script:1: \"waitfor Cover 0.2\": \"Cover\" is not shown after 0 s"},
+        {"wait until shown Cover timeout 0.1", "the condition did not hold within"},
+    };
+    for (const auto& [script, message] : cases) {
+        Engine::ResetAll();
+        SetUp();
+        Run(script);
+        EXPECT_TRUE(runner->failed()) << script;
+        EXPECT_NE(runner->error().find(message), std::string::npos) << script << " gave: " << runner->error();
+        EXPECT_EQ(Engine::ExitStatus(), 1) << script;
+        Engine::RemoveModule(runner.get());
+        runner.reset();
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(ScriptTest, ACoveredWidgetIsNotPressedThroughWhatCoversIt) {
+    Find("UI/Cover")->SetActive(true);
+    Run("tap Ok");
+    EXPECT_EQ(clicks, 0);
+    EXPECT_NE(runner->error().find("covered by \"Cover\""), std::string::npos) << runner->error();
+}
+
+TEST_F(ScriptTest, GameCodeAddsItsOwnWaitConditions) {
+    int ticks = 0;
+    WaitConditions::Register("ticks", [&ticks](const std::vector<std::string>& args, std::string& error) -> WaitConditions::Predicate {
+        if (args.size() != 1) {
+            error = "ticks needs a number";
+            return nullptr;
+        }
+        const int n = std::stoi(args[0]);
+        return [&ticks, n] { return ++ticks >= n; };
+    });
+    Run("wait until ticks 5\nquit 0");
+    EXPECT_FALSE(runner->failed()) << runner->error();
+    EXPECT_EQ(ticks, 5);
+    EXPECT_NE(ParseError("wait until ticks"), "");
+}
+
+TEST_F(ScriptTest, HoldAndReleaseAndDragPressLikeAFinger) {
+    Build(CanvasWith(R"({"name": "Knob", "components": [{"type": "RectTransform", "anchoredPosition": [0, -600], "sizeDelta": [100, 100]},
+        {"type": "Image"}, {"type": "Draggable", "clampToParent": false}]})", 1, "Top"));
+    Run("hold Ok\nwait 3 frames\nrelease\ndrag Top/Knob 200 -50 0.25\nquit 0");
+    EXPECT_FALSE(runner->failed()) << runner->error();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Find("Top/Knob")->GetComponent<Draggable>()->offset(), Vector2(200, -50));
+}
+
+// The real game, headless: the demo's button drops circles. The spawner's own loop adds one
+// every half second, so five more within a fifth of a second can only come from the button.
+TEST(GameScript, TappingTheDemoButtonDropsCircles) {
+    const std::string dir = ::testing::TempDir() + "jisang-script-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const std::string good = dir + "/good.script", bad = dir + "/bad.script";
+    std::ofstream(good) << "# the demo's button\nwait 5 frames\nwaitfor SpawnButton\ntap UI/Panel/SpawnButton\n"
+                           "wait until count DemoBall >= 6 timeout 0.2\nquit 0\n";
+    std::ofstream(bad) << "wait 5 frames\nwait until count DemoBall >= 6 timeout 0.2\nquit 0\n";
+    std::string out;
+    EXPECT_EQ(RunGame("--headless --scene Demo --seed 1 --data-dir " + dir + "/data --script " + good, out), 0) << out;
+    EXPECT_NE(out.find("the button dropped 5 circles"), std::string::npos) << out;
+    // Without the tap the same check fails, and says which line.
+    EXPECT_EQ(RunGame("--headless --scene Demo --seed 1 --data-dir " + dir + "/data --script " + bad, out), 1) << out;
+    EXPECT_NE(out.find(bad + ":2: \"wait until count DemoBall >= 6 timeout 0.2\": the condition did not hold"),
+              std::string::npos)
+        << out;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(GameScript, ScriptErrorsExitOneNamingTheStep) {
+    const std::string dir = ::testing::TempDir() + "jisang-script-err-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const std::string missing = dir + "/missing.script", unknown = dir + "/unknown.script";
+    std::ofstream(missing) << "wait 2 frames\ntap NoSuchButton\nquit 0\n";
+    std::ofstream(unknown) << "tap UI\nfly away\n";
+    std::string out;
+    EXPECT_EQ(RunGame("--headless --scene Demo --data-dir " + dir + "/data --script " + missing, out), 1) << out;
+    EXPECT_NE(out.find(missing + ":2: \"tap NoSuchButton\": no object named \"NoSuchButton\""), std::string::npos) << out;
+    EXPECT_EQ(RunGame("--headless --scene Demo --data-dir " + dir + "/data --script " + unknown, out), 1) << out;
+    EXPECT_NE(out.find(unknown + ":2: \"fly away\": unknown step \"fly\""), std::string::npos) << out;
+    EXPECT_EQ(RunGame("--headless --scene Demo --data-dir " + dir + "/data --script " + dir + "/none.script", out), 1) << out;
+    EXPECT_NE(out.find("none.script\" not found"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}

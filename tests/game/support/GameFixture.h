@@ -1,0 +1,46 @@
+#pragma once
+// Fixtures for the game's own tests: the project's real assets (default records, catalogues,
+// scenes) over a scratch data folder, and helpers for reading what landed on disk.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/Core.h"
+#include "game/flow/Configuration.h"
+#include "support/EngineFixture.h"
+
+/// The real assets; saved files go to the test's scratch data folder.
+class GameDataTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Resources::SetRoot(JISANG_ASSETS_DIR);
+        engine::Templates::ClearCache();
+        engine::Resources::ClearCache();
+    }
+    /// Whole contents of a file under the data folder ("" when missing).
+    std::string ReadData(const std::string& relative) const {
+        std::ifstream in(DataPath(relative), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    void WriteData(const std::string& relative, const std::string& text) const {
+        const std::filesystem::path p(DataPath(relative));
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    bool DataExists(const std::string& relative) const { return std::filesystem::exists(DataPath(relative)); }
+};
+
+/// Runs the block and returns the message of the exception it throws ("" when none).
+template <class F>
+std::string ErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
