@@ -116,6 +116,7 @@ bool Register(const std::string& name, Factory factory) {
     Conditions()[name] = std::move(factory);
     return true;
 }
+void Unregister(const std::string& name) { Conditions().erase(name); }
 bool Has(const std::string& name) { return Conditions().count(name) != 0; }
 std::vector<std::string> Names() {
     std::vector<std::string> out;

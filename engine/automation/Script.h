@@ -20,6 +20,7 @@ using Predicate = std::function<bool()>;
 /// Makes the test from the step's arguments; on bad arguments sets error and returns null.
 using Factory = std::function<Predicate(const std::vector<std::string>& args, std::string& error)>;
 bool Register(const std::string& name, Factory factory);
+void Unregister(const std::string& name);
 bool Has(const std::string& name);
 std::vector<std::string> Names();
 /// Null with error set for an unknown name or bad arguments.

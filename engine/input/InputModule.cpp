@@ -83,7 +83,8 @@ int FingerNumber(SDL_FingerID id, bool allocate) {
     return n;
 }
 
-// Counts code points: SDL gives composition cursors in characters.
+// One SDL event into the input queue. SDL gives composition cursors in characters, which is
+// what Input keeps too.
 void Translate(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: Engine::Quit(0); break;

@@ -77,6 +77,8 @@ void GpuBackend::Draw(const DrawList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    // Untextured geometry blends by the renderer's draw mode, which starts as "none".
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     uint32_t texture = 0, clip = 0;
     float invW = 1.0f, invH = 1.0f;
     for (const Quad& q : list.quads) {

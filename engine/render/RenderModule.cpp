@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -18,6 +19,21 @@ RenderModule* current = nullptr;
 
 // Events nobody reads pile up when a program runs without the input module.
 constexpr int kUnreadEventLimit = 4096;
+
+// Mesa's CPU drivers (llvmpipe under Xvfb, for one) report themselves as accelerated; our own
+// rasteriser draws these frames faster than they do.
+bool IsCpuOpenGl(const SDL_RendererInfo& info) {
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (!name) return false;
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (std::strstr(name, cpu)) return true;
+    return false;
+}
 
 RenderModule::Backend BackendFromEnvironment(RenderModule::Backend fallback) {
     const char* v = std::getenv("JISANG_RENDERER");
@@ -59,8 +75,15 @@ bool RenderModule::Open(std::string& error) {
     videoStarted_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, flags);
+    // A portrait window taller than the desktop (a laptop's 768 rows) shrinks to fit, same shape.
+    int width = options_.width, height = options_.height;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h * 0.95) {
+        height = static_cast<int>(usable.h * 0.9);
+        width = std::max(1, height * options_.width / std::max(options_.height, 1));
+    }
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags);
     if (!window_) {
         error = std::string("cannot open a ") + std::to_string(options_.width) + " x " +
                 std::to_string(options_.height) + " window: " + SDL_GetError();
@@ -76,7 +99,13 @@ bool RenderModule::Open(std::string& error) {
         if (options_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
         renderer_ = SDL_CreateRenderer(window_, -1, rflags);
         SDL_RendererInfo info{};
-        if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED)) {
+        const bool accelerated =
+            renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+        if (accelerated && want == Backend::Auto && IsCpuOpenGl(info)) {
+            Log::Info("Renderer: OpenGL here runs on the CPU; drawing with our own software renderer instead");
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        } else if (accelerated) {
             vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
             gpu_ = std::make_unique<render::GpuBackend>(renderer_);
         } else {

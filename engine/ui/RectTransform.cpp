@@ -134,10 +134,13 @@ void RectTransform::Refresh() {
     Rect parentRect{};
     Matrix2D parentMap{};
     if (!UiParentFrame(transform().parent(), parentRect, parentMap)) {
-        // Not under a canvas: lay out against the reference canvas so sizes still make sense.
-        parentRect = {-CanvasSpace::kWidth * 0.5f, -CanvasSpace::kHeight * 0.5f, CanvasSpace::kWidth, CanvasSpace::kHeight};
-        parentMap.tx = CanvasSpace::kWidth * 0.5f;
-        parentMap.ty = CanvasSpace::kHeight * 0.5f;
+        // Not under a canvas (yet): only the size is known, measured against the whole canvas.
+        // The transform is left alone, so parenting it under a canvas later places it by its
+        // fields (parent it with worldPositionStays false, as for any interface object).
+        const float w = (anchorMax.x - anchorMin.x) * CanvasSpace::kWidth + sizeDelta.x;
+        const float h = (anchorMax.y - anchorMin.y) * CanvasSpace::kHeight + sizeDelta.y;
+        localRect_ = {-pivot.x * w, -pivot.y * h, w, h};
+        return;
     }
     Place(parentRect, parentMap);
 }

@@ -145,6 +145,7 @@ TEST_F(ScriptTest, GameCodeAddsItsOwnWaitConditions) {
     EXPECT_FALSE(runner->failed()) << runner->error();
     EXPECT_EQ(ticks, 5);
     EXPECT_NE(ParseError("wait until ticks"), "");
+    WaitConditions::Unregister("ticks");
 }
 
 TEST_F(ScriptTest, HoldAndReleaseAndDragPressLikeAFinger) {

@@ -2,6 +2,7 @@
 // of different shapes.
 #include "engine/render/Draw.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/WorldFollower.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace engine;
@@ -143,4 +144,26 @@ TEST_F(UiTest, ShownFollowsActivationCanvasesAndGroups) {
     Find("UI")->GetComponent<Canvas>()->SetEnabled(true);
     Find("UI/Group")->SetActive(false);
     EXPECT_FALSE(UI::IsShown(item));
+}
+
+TEST_F(UiTest, WorldWidgetsFollowTheirObjectsOnScreen) {
+    // A 10-unit-high view: 192 canvas pixels per world unit, the camera at the origin.
+    Build(R"({"name": "Cam", "components": [{"type": "Camera", "orthographicSize": 5}]})");
+    // A creature with its bar as a world canvas, 1 unit above it, mirrored like a creature
+    // facing left (the bar must not mirror).
+    Build(R"({"name": "Mole", "position": [2, 1], "rotation": [0, 180, 0], "children": [
+        {"name": "Bar", "components": [{"type": "Canvas", "renderMode": "WorldSpace", "worldOffset": [0, 1]},
+                                       {"type": "RectTransform", "sizeDelta": [120, 20]}],
+         "children": [{"name": "Fill", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.25, 1],
+                                                       "pivot": [0, 0.5], "sizeDelta": [0, 0]}, {"type": "Image"}]}]}]})");
+    Build(CanvasWith(R"({"name": "Tag", "components": [{"type": "RectTransform", "sizeDelta": [50, 50]}, {"type": "Image"},
+        {"type": "WorldFollower", "targetName": "Mole", "canvasOffset": [0, -100]}]})"));
+    Frames(1);
+    ExpectRect(RectOf("Mole/Bar/Fill"), 540 + 384 - 60, 960 + 384 - 10, 30, 20, "the bar's fill, a quarter from the left");
+    ExpectRect(RectOf("UI/Tag"), 540 + 384 - 25, 960 + 192 - 100 - 25, 50, 50, "the tag under the creature");
+    // The creature walks; both follow at the next frame.
+    GameObject::Find("Mole")->transform().SetPosition({-1, 1, 0});
+    Frames(1);
+    EXPECT_NEAR(RectOf("Mole/Bar/Fill").x, 540 - 192 - 60, 0.01f);
+    EXPECT_NEAR(RectOf("UI/Tag").center().x, 540 - 192, 0.01f);
 }
