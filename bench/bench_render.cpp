@@ -17,9 +17,9 @@
 #include "engine/input/InputModule.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
@@ -187,6 +187,8 @@ int main(int argc, char** argv) {
     options.backend = gpu ? RenderModule::Backend::Gpu : RenderModule::Backend::Software;
     options.vsync = false;
     options.pace = false;
+    options.fitToDisplay = false;  // the measure is for a 540 x 960 window, whatever the screen
+    options.drawHeadlessFrames = true;
     RenderModule render(options);
     std::string error;
     if (!render.Open(error)) {
@@ -200,19 +202,12 @@ int main(int argc, char** argv) {
     Engine::AddModule(&render);
 
     const Scene scene = Build();
-    // Headless runs draw nothing by themselves; here every frame is drawn off screen.
-    render::DrawList offscreen;
-    std::vector<uint32_t> pixels(540 * 960);
     const int threads = render::SuggestedRasterThreads(540 * 960);
     auto frame = [&](int n) {
         if (n % 10 == 0)
             for (size_t c = 0; c < scene.counters.size(); ++c)
                 scene.counters[c]->text = "점수 " + std::to_string(n * 37 + static_cast<int>(c) * 1000);
         Engine::Frame(1.0f / 60.0f);
-        if (headless) {
-            render::BuildFrame(offscreen, 540, 960);
-            render::Rasterize(offscreen, {pixels.data(), 540, 960, 540}, threads);
-        }
     };
     for (int n = 0; n < 60; ++n) frame(n);  // warm up: textures, text pictures, outline masks
 
@@ -227,8 +222,9 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::sort(ms.begin(), ms.end());
     const render::FrameStats stats = render::LastFrameStats();
-    std::printf("render bench: %d sprites drawn (%d culled), %d text widgets, %d quads, %s, %d raster threads\n",
-                stats.drawn, stats.culled, kTexts, stats.quads, render.backendName().c_str(), threads);
+    std::printf("render bench: %d sprites drawn (%d culled), %d text widgets, %d quads, %d x %d, %s, %d raster threads\n",
+                stats.drawn, stats.culled, kTexts, stats.quads, Screen::width(), Screen::height(),
+                render.backendName().c_str(), threads);
     std::printf("  %.1f frames per second over %d frames (median %.2f ms, p95 %.2f ms); target >= 120 fps\n",
                 frames / seconds, frames, ms[ms.size() / 2], ms[ms.size() * 95 / 100]);
     Engine::ResetAll();

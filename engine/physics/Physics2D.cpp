@@ -480,6 +480,28 @@ public:
         v.erase(std::unique(v.begin(), v.end()), v.end());
     }
 
+    // Box2D pads every polygon with a thin skin (b2_polygonRadius) for stable contacts; overlap
+    // queries test the shapes as authored, so two tiles that only touch, or a sector box that
+    // stops just short of a tile, do not count as overlapping.
+    static float AuthoredRadius(const b2Shape* s) {
+        if (s->GetType() == b2Shape::e_circle) return s->m_radius;
+        return std::max(s->m_radius - b2_polygonRadius, 0.0f);
+    }
+    static bool ShapesOverlap(const b2Shape* a, int childA, const b2Shape* b, int childB, const b2Transform& xa,
+                              const b2Transform& xb) {
+        b2DistanceInput input;
+        input.proxyA.Set(a, childA);
+        input.proxyB.Set(b, childB);
+        input.transformA = xa;
+        input.transformB = xb;
+        input.useRadii = false;
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2DistanceOutput output;
+        b2Distance(&output, &cache, &input);
+        return output.distance < AuthoredRadius(a) + AuthoredRadius(b) + 10.0f * b2_epsilon;
+    }
+
     std::vector<Collider2D*> OverlapShape(const b2Shape& shape, const b2Transform& xf, int mask) {
         Sync();
         b2AABB box;
@@ -488,7 +510,7 @@ public:
         QueryFixtures(box, [&](b2Fixture* f) {
             if (!Accept(f, mask)) return;
             for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-                if (b2TestOverlap(&shape, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform())) {
+                if (ShapesOverlap(&shape, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform())) {
                     out.push_back(ColliderOf(f));
                     break;
                 }

@@ -78,7 +78,8 @@ bool RenderModule::Open(std::string& error) {
     // A portrait window taller than the desktop (a laptop's 768 rows) shrinks to fit, same shape.
     int width = options_.width, height = options_.height;
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h * 0.95) {
+    if (options_.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
+        height > usable.h * 0.95) {
         height = static_cast<int>(usable.h * 0.9);
         width = std::max(1, height * options_.width / std::max(options_.height, 1));
     }
@@ -114,6 +115,10 @@ bool RenderModule::Open(std::string& error) {
             if (want == Backend::Gpu) Log::Warning("Renderer: no accelerated renderer here; drawing on the CPU");
         }
     }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+        Log::Warning(std::string("No display: the window is drawn off screen (SDL video driver \"") + driver +
+                     "\"); run under xvfb-run to see it, or use --headless");
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) frameSeconds_ = 1.0 / mode.refresh_rate;
     SyncSize();
@@ -182,9 +187,11 @@ void RenderModule::BeginFrame() {
 void RenderModule::DrawSoftware() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) {
-        Log::Error(std::string("Renderer: the window has no surface to draw into: ") + SDL_GetError());
+        if (!surfaceWarned_) Log::Error(std::string("Renderer: the window has no surface to draw into: ") + SDL_GetError());
+        surfaceWarned_ = true;
         return;
     }
+    surfaceWarned_ = false;
     const int w = surface->w, h = surface->h;
     if (w != Screen::width() || h != Screen::height()) Screen::SetSize(w, h);
     render::BuildFrame(list_, w, h);
@@ -206,7 +213,16 @@ void RenderModule::DrawSoftware() {
 }
 
 void RenderModule::Render() {
+    if (options_.headless && options_.drawHeadlessFrames) {
+        const int w = Screen::width(), h = Screen::height();
+        render::BuildFrame(list_, w, h);
+        scratch_.resize(static_cast<size_t>(w) * h);
+        render::Rasterize(list_, {scratch_.data(), w, h, w}, render::SuggestedRasterThreads(w * h));
+        ++framesDrawn_;
+        return;
+    }
     if (!window_) return;
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return;  // nothing to see
     if (gpu_) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);

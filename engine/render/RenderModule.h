@@ -32,11 +32,15 @@ public:
         int width = 540;   ///< window size in pixels
         int height = 960;
         bool fullscreen = false;
+        /// Shrink the window (same shape) when the desktop is too small for it.
+        bool fitToDisplay = true;
         Backend backend = Backend::Auto;
         bool vsync = true;     ///< wait for the display when the GPU back-end can
         bool pace = true;      ///< without vsync, sleep to the display's rate (off for benches)
         /// Drain SDL's event queue here; for programs without the input module (benches).
         bool pollEvents = false;
+        /// Headless: draw every frame into memory anyway (benches); normally only screenshots draw.
+        bool drawHeadlessFrames = false;
         std::string title = "지상을 보고싶어";
     };
 
@@ -79,6 +83,7 @@ private:
     bool fullscreen_ = false;
     bool toggleFullscreen_ = false;
     bool videoStarted_ = false;
+    bool surfaceWarned_ = false;
     int rasterThreads_ = 1;
     double frameSeconds_ = 1.0 / 60.0;
     std::chrono::steady_clock::time_point nextFrame_;

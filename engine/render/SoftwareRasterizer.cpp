@@ -11,6 +11,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "engine/render/TextureStore.h"
 
@@ -366,11 +369,16 @@ void Rasterize(const DrawList& list, const FrameBuffer& fb, int threads) {
 }
 
 int SuggestedRasterThreads(int pixels) {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+#ifdef __linux__
+    // The cores this process may run on (a container or taskset may allow fewer than exist).
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) cores = CPU_COUNT(&set);
+#endif
     // Small frames are not worth the hand-over; big ones use the cores but one (the display
-    // server and the rest of the frame need some), up to six.
-    if (pixels < 200 * 1000 || cores <= 2) return 1;
-    return std::clamp(cores - 1, 1, 6);
+    // server and the rest of the frame need some), at least two and up to six.
+    if (pixels < 200 * 1000 || cores <= 1) return 1;
+    return std::clamp(cores - 1, 2, 6);
 }
 
 }  // namespace engine::render

@@ -7,6 +7,7 @@
 #include "game/flow/Configuration.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LoginManager.h"
+#include "game/items/ItemAssets.h"
 
 using namespace engine;
 
@@ -17,18 +18,11 @@ constexpr const char* kFolder = "InventoryDatas";
 constexpr const char* kDefaultResource = "InventoryDataDefault/Inventory_Default";
 constexpr int32_t kDeveloperItemCount = 9999;
 
+// The item catalogue's names in catalogue order; none while the game has no catalogue yet.
 std::vector<std::string> NamesFromItemAssets() {
     std::vector<std::string> names;
-    constexpr const char* path = "Assets/ItemAssets";
-    if (!Resources::Exists(path)) return names;
-    const Json& doc = Resources::LoadJson(path);
-    const auto items = doc.find("items");
-    if (items == doc.end() || !items->is_array()) return names;
-    for (const Json& item : *items) {
-        if (item.is_string()) names.push_back(item.get<std::string>());
-        else if (item.is_object() && item.contains("itemName") && item["itemName"].is_string())
-            names.push_back(item["itemName"].get<std::string>());
-    }
+    if (!Resources::Exists("Assets/ItemAssets")) return names;
+    for (const Item& item : ItemAssets::instance()->items) names.push_back(item.itemName);
     return names;
 }
 

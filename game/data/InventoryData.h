@@ -69,8 +69,7 @@ public:
     static std::string FilePathOf(CharacterType characterType);
     static std::string FilePathOf(CharacterType characterType, const std::string& nickName);
 
-    /// The names of every catalogue item, in catalogue order, for the developer account. By
-    /// default the names listed by "Assets/ItemAssets" (its "items", as names or as records with
-    /// an "itemName"); the item catalogue may install its own.
+    /// The names of every catalogue item, in catalogue order, for the developer account: by
+    /// default those of ItemAssets (tests may put their own list here).
     static std::function<std::vector<std::string>()> catalogueItemNames;
 };

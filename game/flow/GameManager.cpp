@@ -38,10 +38,11 @@ const StaticReset resetGameManager([] {
 
 // What the loading screen's status line says when the saved data cannot be read.
 std::string StatusForError(const std::exception& e) {
-    if (dynamic_cast<const DataFileError*>(&e)) return std::string("저장 데이터를 읽을 수 없습니다. ") + e.what();
-    if (dynamic_cast<const NickNameError*>(&e)) return std::string("이 닉네임으로는 저장할 수 없습니다. ") + e.what();
-    if (dynamic_cast<const FileError*>(&e)) return std::string("저장 파일을 쓸 수 없습니다. ") + e.what();
-    return std::string("오류: ") + e.what();
+    if (dynamic_cast<const DataFileError*>(&e))
+        return std::string("저장 데이터를 읽을 수 없습니다. 파일은 그대로 두고 다시 시도합니다.\n") + e.what();
+    if (dynamic_cast<const NickNameError*>(&e)) return std::string("이 닉네임으로는 저장할 수 없습니다.\n") + e.what();
+    if (dynamic_cast<const FileError*>(&e)) return std::string("저장 파일을 쓸 수 없습니다. 다시 시도합니다.\n") + e.what();
+    return std::string("오류가 생겨 다시 시도합니다.\n") + e.what();
 }
 }  // namespace
 

@@ -24,6 +24,13 @@ Probe& P() {
 const StaticReset resetProbe([] { P() = Probe{}; });
 }  // namespace
 
+ConnectivityProbe::ConnectivityProbe()
+    : request_(InternetConnection::googleURI(), InternetConnection::kBufferSize, Configuration::probeTimeout) {}
+
+bool ConnectivityProbe::reachable() const {
+    return done() && InternetConnection::HasMarker(InternetConnection::HtmlFromResponse(request_.response()));
+}
+
 const std::string& InternetConnection::googleURI() { return Configuration::probeAddress; }
 const std::string& InternetConnection::marker() { return Configuration::probeMarker; }
 

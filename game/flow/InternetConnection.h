@@ -6,6 +6,20 @@
 
 #include "platform/WebGet.h"
 
+/// One probe of the configured page running off the frame thread, for checks that must not
+/// stall a frame (an ad offer: start it on the press, wait in a routine until done()).
+class ConnectivityProbe {
+public:
+    /// Starts at once.
+    ConnectivityProbe();
+    bool done() const { return request_.done(); }
+    /// Valid once done(): the page answered 200 to 298 with the marker in its first 80 characters.
+    bool reachable() const;
+
+private:
+    platform::WebRequest request_;
+};
+
 class InternetConnection {
 public:
     /// The probed page and the text its first 80 characters carry (configuration settings).

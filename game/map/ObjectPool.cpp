@@ -23,7 +23,7 @@ ObjectPool* ObjectPool::current() { return registered; }
 
 ObjectPool* ObjectPool::instance() {
     if (registered) return registered;
-    GameObject* go = Instantiate("ObjectPool", Vector3{}, Vector3{});
+    GameObject* go = Instantiate("ObjectPool", nullptr);
     ObjectPool* pool = go->GetComponent<ObjectPool>();
     if (!pool) {
         Destroy(go);

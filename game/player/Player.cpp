@@ -2,29 +2,114 @@
 
 #include <algorithm>
 
+#include "engine/ui/Slider.h"
+#include "game/flow/PlayStateManager.h"
+#include "game/player/PlayerHooks.h"
+#include "game/player/PlayerStateMachine.h"
+#include "game/stage/StageManager.h"
+
 using namespace engine;
 
 JISANG_COMPONENT(Player);
+JISANG_COMPONENT(PlayerUI);
 
 Player* Player::instance = nullptr;
+PlayerUI* PlayerUI::instance = nullptr;
 
 namespace {
-const StaticReset resetPlayer([] { Player::instance = nullptr; });
+const StaticReset resetPlayer([] {
+    Player::instance = nullptr;
+    PlayerUI::instance = nullptr;
+});
 }
 
-void Player::Read(Fields& f) { f.Get("hpMax", hpMax); }
+// --- Player -------------------------------------------------------------------------------------
 
-void Player::Awake() { instance = this; }
+void Player::Read(Fields& f) {
+    f.Get("hpMax", hpMax);
+    f.Get("invincibleTime", invincibleTime);
+}
+
+void Player::Awake() {
+    instance = this;
+    col = gameObject()->GetComponent<CapsuleCollider2D>();
+    machineManager = gameObject()->GetComponent<PlayerStateMachineManager>();
+    PlayStateManager::instance().OnPlayStateChanged.Add(PlayStateChangeHandler::Bind(this, &Player::OnPlayStateChanged));
+    subscribed_ = true;
+}
 
 void Player::Start() { SetHp(hpMax); }
 
 void Player::OnDestroy() {
+    if (subscribed_)
+        PlayStateManager::instance().OnPlayStateChanged.Remove(
+            PlayStateChangeHandler::Bind(this, &Player::OnPlayStateChanged));
     if (instance == this) instance = nullptr;
 }
 
-void Player::SetHp(float value) { _hp = value <= 0.0f ? 0.0f : std::min(value, hpMax); }
+void Player::OnPlayStateChanged(PlayState newPlayState) { SetEnabled(newPlayState == PlayState::Play); }
+
+void Player::SetHp(float value) {
+    const float n = value <= 0.0f ? 0.0f : std::min(value, hpMax);
+    if (n == _hp) return;
+    // A loss asks for the hurt state; the state machine refuses it while attacking, hurt or dead.
+    if (n < _hp && machineManager) machineManager->ChangeState(PlayerState::Hurt);
+    _hp = n;
+    if (_hp <= 0.0f) {
+        if (machineManager) machineManager->ChangeState(PlayerState::Die);
+        Invoke([this] { GameOver(); }, 1.0f);
+    }
+    PlayerUI::SetHPBar(hpMax > 0.0f ? _hp / hpMax : 0.0f);
+}
 
 void Player::Hurt(float damage) {
-    if (invincible) return;
+    if (invincible || (invincibleRoutine && Routines::IsRunning(invincibleRoutine))) return;
     SetHp(_hp - damage);
+    invincibleRoutine = StartCoroutine(E_Invincible());
+    if (PlayerHooks::damagePopUp) {
+        const float halfHeight = col ? col->size.y * 0.5f : 0.0f;
+        PlayerHooks::damagePopUp(transform().position() + Vector3{0.0f, halfHeight, 0.0f}, damage, gameObject()->layer);
+    }
+}
+
+Routine Player::E_Invincible() {
+    invincible = true;
+    co_await WaitForSeconds{invincibleTime};
+    invincible = false;
+    invincibleRoutine = {};
+}
+
+void Player::Respawn() {
+    if (invincibleRoutine) StopCoroutine(invincibleRoutine);
+    invincibleRoutine = StartCoroutine(E_Invincible());
+    SetHp(hpMax);
+}
+
+void Player::GameOver() { StageManager::GameOver(); }
+
+void Player::OnTriggerStay2D(Collider2D* other) {
+    GameObject* go = other ? other->gameObject() : nullptr;
+    if (!go || go->isDestroyed()) return;
+    if (go->layer == Layers::NameToLayer("Item")) {
+        if (PlayerHooks::pickUpItem) PlayerHooks::pickUpItem(go, this);
+    } else if (go->layer == Layers::NameToLayer("TimeCapsule")) {
+        if (PlayerHooks::pickUpTimeCapsule) PlayerHooks::pickUpTimeCapsule(go);
+    }
+}
+
+// --- PlayerUI -----------------------------------------------------------------------------------
+
+void PlayerUI::Read(Fields& f) { f.GetRef("hpBar", hpBar); }
+
+void PlayerUI::Awake() {
+    if (!hpBar) hpBar = gameObject()->GetComponent<Slider>();
+    instance = this;
+}
+
+void PlayerUI::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void PlayerUI::SetHPBar(float value) {
+    if (instance && instance->hpBar) instance->hpBar->SetValue(value);
 }

@@ -1,8 +1,16 @@
 #pragma once
-// The player's body as the rest of the game sees it: hit points, and the one door through which
-// every source of damage comes in. The player's states, invincibility, pick-ups and respawn are
-// built on top of this.
+// The player's body as the rest of the game sees it: the hit points and the one door through
+// which every source of damage comes in, the short invincibility after each hit, respawn, the
+// report of death to the stage, and the pick-up of items and time capsules the player touches.
+// PlayerUI shows the hit points as a bar.
 #include "engine/Core.h"
+#include "game/GameTypes.h"
+
+namespace engine {
+class Slider;
+}
+
+class PlayerStateMachineManager;
 
 class Player : public engine::Component {
 public:
@@ -11,19 +19,54 @@ public:
 
     /// True while hits are ignored.
     bool invincible = false;
+    /// The running invincibility, if any.
+    engine::RoutineHandle invincibleRoutine;
+    /// Seconds of invincibility after an accepted hit or a respawn.
+    float invincibleTime = 1.0f;
+    /// Full hit points (set in the character's template).
     float hpMax = 100.0f;
+    PlayerStateMachineManager* machineManager = nullptr;
+    engine::CapsuleCollider2D* col = nullptr;
 
     float hp() const { return _hp; }
-    /// Sets the hit points, held between 0 and hpMax.
+    /// The single place where damage and healing take effect: holds the value between 0 and
+    /// hpMax, asks for the hurt state on a loss, for the death state (and the game over a
+    /// second later) at 0, and refreshes the bar. Setting the current value does nothing.
     void SetHp(float value);
-    /// Deals damage unless invincible.
+    /// Deals damage unless invincible, then opens a new invincibility window and shows the
+    /// damage above the player.
     void Hurt(float damage);
+    /// Full hit points with a fresh invincibility window.
+    void Respawn();
+    /// Ends the stage in a game over unless it has already finished.
+    void GameOver();
+    engine::Routine E_Invincible();
+
+    void OnPlayStateChanged(PlayState newPlayState);
 
     void Read(engine::Fields& f) override;
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void OnTriggerStay2D(engine::Collider2D* other) override;
 
 private:
     float _hp = 0.0f;
+    bool subscribed_ = false;
+};
+
+/// The hit-point bar of the stage screen.
+class PlayerUI : public engine::Component {
+public:
+    /// The live bar (the last one to wake).
+    static PlayerUI* instance;
+    /// A slider from 0 to 1; the one on this object when not authored.
+    engine::Slider* hpBar = nullptr;
+
+    /// Shows a share of full hit points on the live bar; nothing when there is none.
+    static void SetHPBar(float value);
+
+    void Read(engine::Fields& f) override;
+    void Awake() override;
+    void OnDestroy() override;
 };

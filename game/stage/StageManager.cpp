@@ -3,6 +3,7 @@
 #include "game/data/InventoryData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayStateManager.h"
+#include "game/items/Item.h"
 #include "game/stage/StageInfoAssets.h"
 
 using namespace engine;
@@ -29,6 +30,19 @@ void StageManager::FinishStage() {
 
 void StageManager::GameOver() {
     if (state < StageState::Finish) state = StageState::GameOver;
+}
+
+void StageManager::EarnItem(const Item& item) {
+    if (!instance) return;
+    std::vector<ItemData>& lines = instance->earnedItems;
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+        if (it->itemName != item.itemName) continue;
+        const int32_t total = it->num + item.num;
+        lines.erase(it);
+        lines.push_back({item.itemName, total});
+        return;
+    }
+    lines.push_back({item.itemName, item.num});
 }
 
 void StageManager::Read(Fields& f) {}

@@ -5,8 +5,10 @@
 
 #include "engine/Core.h"
 #include "game/GameTypes.h"
+#include "game/data/InventoryData.h"
 
 struct StageInfo;
+struct Item;
 
 class StageManager : public engine::Component {
 public:
@@ -27,6 +29,9 @@ public:
     static void FinishStage();
     /// The player died or the time ran out.
     static void GameOver();
+    /// Counts a picked-up item for this attempt: item.num more under its name, the line moved to
+    /// the end (the clear pop-up shows the most recently increased item last).
+    static void EarnItem(const Item& item);
 
     void Read(engine::Fields& f) override;
     void Awake() override;
@@ -41,6 +46,8 @@ public:
     void GameOverPenalty();
 
     const StageInfo* stageInfo = nullptr;
+    /// Items picked up during this attempt, by name, in the order described at EarnItem.
+    std::vector<ItemData> earnedItems;
     /// This attempt ended in a game over and was not respawned.
     bool wasFailed = false;
     /// Set by the ad that halves the loss.

@@ -68,6 +68,23 @@ TEST_F(EndToEndTest, AGuestWatchesThePrologueOnceAndIsRememberedNextTime) {
     EXPECT_EQ(Mice(PlayerFile("지상탐험가"))["stageSaved"], 1);
 }
 
+TEST_F(EndToEndTest, QuittingDuringThePrologueShowsItAgainNextTime) {
+    StartIn("Boot");
+    ASSERT_TRUE(RunUntilState(GameState::WaitForLogin, 600));
+    ASSERT_TRUE(RunUntil([this] { return Named("NickNameField") != nullptr; }, 10));
+    TypeInto("NickNameField", "두더지");
+    TapWidget("LoginButton");
+    ASSERT_TRUE(RunUntilState(GameState::WaitForPrologueFinished, 60));
+    EXPECT_EQ(Mice(PlayerFile("두더지"))["stageSaved"], 0);
+
+    Engine::ResetAll();  // the app is closed mid-story
+    Configuration::offline = true;
+    StartIn("Boot");
+    ASSERT_TRUE(RunUntilState(GameState::WaitForPrologueFinished, 600));
+    EXPECT_EQ(LoginManager::nickName, "두더지");
+    EXPECT_FALSE(StoryPlayer::isStoryFinished());
+}
+
 TEST_F(EndToEndTest, TheGameBinaryReachesTheLobbyOfflineFromAScript) {
     WriteData("login.script",
               "wait until flow WaitForLogin timeout 30\n"
@@ -91,4 +108,12 @@ TEST_F(EndToEndTest, TheGameBinaryReachesTheLobbyOfflineFromAScript) {
     EXPECT_NE(output.find("GameManager : OnLobby"), std::string::npos) << output;
     EXPECT_TRUE(std::filesystem::exists(dir + "/PlayerDatas/Player_봇.json"));
     EXPECT_EQ(Files::ListFiles(dir + "/InventoryDatas").size(), 4u);
+}
+
+TEST_F(EndToEndTest, BadServiceFlagsAreRefusedByName) {
+    std::string output;
+    EXPECT_EQ(RunGame("--headless --probe-url", output), 2);
+    EXPECT_NE(output.find("--probe-url needs a value"), std::string::npos) << output;
+    EXPECT_EQ(RunGame("--headless --offline=yes", output), 2);
+    EXPECT_NE(output.find("--offline takes no value"), std::string::npos) << output;
 }

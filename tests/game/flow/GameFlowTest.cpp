@@ -154,7 +154,7 @@ TEST_F(GameFlowTest, WithoutNetworkTheBootScreenWaitsAndOffersOfflinePlay) {
     EXPECT_EQ(TextOf("StatusText"), "인터넷 연결을 확인하는 중...");
     EXPECT_EQ(Named("OfflineButton"), nullptr);
     // More than the offer's three seconds, slowly enough for the probes to come back.
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 3000 && (i < 200 || server.requests() < 2); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         Frames(1);
     }

@@ -77,6 +77,21 @@ TEST_F(ProbeTest, ThePolledProbeNeverWaitsOnTheNetwork) {
     EXPECT_TRUE(PollUntilAnswered());
 }
 
+TEST_F(ProbeTest, AOneOffProbeRunsWhileFramesGoOn) {
+    for (const auto& [path, reachable] : {std::pair{"/short", true}, std::pair{"/301", false}}) {
+        Configuration::probeAddress = server.Url(path);
+        ConnectivityProbe probe;
+        int frames = 0;
+        while (!probe.done() && frames < 400) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Frames(1);
+            ++frames;
+        }
+        ASSERT_TRUE(probe.done()) << path;
+        EXPECT_EQ(probe.reachable(), reachable) << path;
+    }
+}
+
 TEST_F(ProbeTest, OfflinePlayAnswersTheStartUpCheckOnly) {
     Configuration::probeAddress = server.Url("/silent");
     EXPECT_FALSE(InternetConnection::ReachableForFlow());

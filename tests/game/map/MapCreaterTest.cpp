@@ -209,16 +209,21 @@ TEST_F(MapCreaterTest, TheFillerFrame) {
             const Vector3 p = t->position();
             fillers[{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))}].push_back(t->gameObject()->name);
         }
-        EXPECT_EQ(frame->childCount(), 2 * cols * (h - 1) + 2 * rows * w + 4 * cols * rows) << w << "x" << h;
+        auto at = [&](int x, int y) -> std::vector<std::string>& { return fillers[Cell{x, y}]; };
+        auto count = [&](int x, int y) { return fillers.count(Cell{x, y}); };
+        // With an even height the bottom band's first row lies on row 0, and the start tile
+        // destroys the filler standing in its cell.
+        EXPECT_EQ(frame->childCount(), 2 * cols * (h - 1) + 2 * rows * w + 4 * cols * rows - (h % 2 == 0 ? 1 : 0))
+            << w << "x" << h;
 
         const int leftNearest = hw - w;  // the left band's first column, in world units
         const int bottomNearest = hh - h;
         EXPECT_EQ(leftNearest, w % 2 == 0 ? -hw : -hw - 1);
         // Side band beside row 1, and the right band right next to the map.
-        EXPECT_EQ(fillers[Cell{leftNearest, 1 - hh}], (std::vector<std::string>{"Filler"}));
-        EXPECT_EQ(fillers[Cell{w - hw, 1 - hh}], (std::vector<std::string>{"Filler"}));
+        EXPECT_EQ(at(leftNearest, 1 - hh), (std::vector<std::string>{"Filler"}));
+        EXPECT_EQ(at(w - hw, 1 - hh), (std::vector<std::string>{"Filler"}));
         // Colliders for the three nearest columns and rows, plain filler beyond.
-        if (cols > 3) EXPECT_EQ(fillers[Cell{w + 3 - hw, 1 - hh}], (std::vector<std::string>{"FillerPlain"}));
+        if (cols > 3) EXPECT_EQ(at(w + 3 - hw, 1 - hh), (std::vector<std::string>{"FillerPlain"}));
         auto hasCollider = [&](Cell c) {
             const auto& v = fillers[c];
             return std::find(v.begin(), v.end(), "Filler") != v.end();
@@ -231,14 +236,14 @@ TEST_F(MapCreaterTest, TheFillerFrame) {
         } else {
             // Level with row 0 the side bands leave their places empty.
             EXPECT_EQ(bottomNearest, -hh - 1);
-            EXPECT_EQ(fillers.count(Cell{leftNearest, -hh}), 0u);
-            EXPECT_EQ(fillers.count(Cell{w - hw, -hh}), 0u);
+            EXPECT_EQ(count(leftNearest, -hh), 0u);
+            EXPECT_EQ(count(w - hw, -hh), 0u);
         }
         if (w % 2 == 0) {
             // The left corner's first column shares its places with the top band's first column.
-            EXPECT_EQ(fillers[Cell{-hw, h - hh}].size(), 2u);
+            EXPECT_EQ(at(-hw, h - hh).size(), 2u);
         } else {
-            EXPECT_EQ(fillers[Cell{-hw, h - hh}].size(), 1u);
+            EXPECT_EQ(at(-hw, h - hh).size(), 1u);
         }
         NextMap();
     }

@@ -134,5 +134,5 @@ TEST_F(MapOptimizerTest, RemovingFromAnUnknownSectorIsAnError) {
     MapOptimizer* opt = Optimizer();
     opt->DivideSectors({0, 0}, {5, 5}, {5, 5});
     EXPECT_THROW(opt->RemoveMapOptimizableObject({100, 100}, 0), std::out_of_range);
-    EXPECT_NO_THROW(opt->RemoveMapOptimizableObject({0, 0}, 7));  // an id no longer listed
+    EXPECT_NO_THROW(opt->RemoveMapOptimizableObject({-2.5f, -2.5f}, 7));  // an id no longer listed
 }

@@ -1,0 +1,132 @@
+#pragma once
+// The demo bot's path search. The bot keeps what it has seen of a stage map as a grid of cells
+// (open, diggable with so many hit points, solid, not seen yet) with the hazards it noticed, and
+// asks for the quickest way to a goal cell: walking costs the time to cross a cell, digging the
+// time of the hits a tile needs, fluids, traps and creatures cost extra, and cells the rising
+// chaser will have swallowed by the time the bot gets there are out of bounds. Nothing here
+// touches the engine's objects, so every rule is tested on small hand-made grids.
+#include <cstdint>
+#include <vector>
+
+#include "game/GameTypes.h"
+
+enum class BotCellKind : uint8_t {
+    /// Not seen yet: assumed diggable with PlanCosts::unknownHp hit points.
+    Unknown = 0,
+    /// Nothing in the way (a dug cell, the start, the exit).
+    Open = 1,
+    /// A tile the character can dig.
+    Diggable = 2,
+    /// A tile nothing can dig (the map's frame).
+    Solid = 3,
+};
+
+/// What the bot knows of one cell.
+struct BotCell {
+    BotCellKind kind = BotCellKind::Unknown;
+    /// Hit points left, for a diggable tile.
+    float hp = 0.0f;
+    /// Fluid drops lie in the cell.
+    bool fluid = false;
+    /// A trap lies uncovered in the cell.
+    bool trap = false;
+    /// Extra seconds the bot is willing to spend to stay out of this cell (a creature close by,
+    /// a laser beam across it, a tile that keeps refusing the bot).
+    float hazard = 0.0f;
+};
+
+/// The bot's picture of a map, W x H cells, row 0 at the bottom like the map itself.
+class BotGrid {
+public:
+    BotGrid() = default;
+    BotGrid(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool Contains(coordIndex c) const { return c.x >= 0 && c.y >= 0 && c.x < width_ && c.y < height_; }
+    BotCell& at(coordIndex c) { return cells_[Index(c)]; }
+    const BotCell& at(coordIndex c) const { return cells_[Index(c)]; }
+    /// Every cell's hazard back to 0 (the hazards are looked at afresh on every observation).
+    void ClearHazards();
+
+    /// Reads a grid from rows of characters, top row first: '.' open, '#' solid, '?' unknown,
+    /// '1'..'9' diggable with that many hit points, '~' open with fluid, '^' open with a trap.
+    /// For tests and for the bot's own log.
+    static BotGrid FromRows(const std::vector<const char*>& topRowFirst);
+
+private:
+    size_t Index(coordIndex c) const { return static_cast<size_t>(c.y) * static_cast<size_t>(width_) + static_cast<size_t>(c.x); }
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<BotCell> cells_;
+};
+
+/// What a move costs, in seconds of play.
+struct PlanCosts {
+    /// Crossing one cell at the character's walking speed.
+    float walkSeconds = 1.0f / 3.0f;
+    /// One dig (the dig clip), and the hit points it takes off a tile.
+    float hitSeconds = 0.52f;
+    float digStrength = 1.0f;
+    /// Hit points assumed for a cell not seen yet: the usual ground.
+    float unknownHp = 3.0f;
+    /// Entering a cell with fluid in it.
+    float fluidSeconds = 40.0f;
+    /// Opening a tile with fluid right above or beside it, so the fluid pours in.
+    float pourSeconds = 10.0f;
+    /// Stepping on an uncovered trap.
+    float trapSeconds = 6.0f;
+    /// Changing direction: the bot slows down to line up with the next cell.
+    float turnSeconds = 0.15f;
+};
+
+/// The rising chaser as the bot expects it to move: where the top of its body is now, in cell
+/// rows (row r's centre is at r), how fast it rises, and how quickly it speeds up.
+struct ChaserForecast {
+    bool present = false;
+    /// The top of the chaser's body, in rows.
+    float top = 0.0f;
+    /// Rows per second now.
+    float speed = 0.0f;
+    /// Relative growth of the speed per second (it speeds up in steps; this is the average).
+    float growth = 0.0365f;
+    /// Rows kept free between the chaser's top and the lower edge of the character's cell.
+    float margin = 0.5f;
+
+    /// The top's expected row after some seconds.
+    float TopAfter(float seconds) const;
+    /// Whether a character standing in row `row` is still clear of the chaser after `seconds`.
+    bool Clear(int row, float seconds) const;
+};
+
+struct PlanRequest {
+    coordIndex from;
+    /// Any of these ends the search (the exit once seen, else the row below the top border).
+    std::vector<coordIndex> goals;
+    PlanCosts costs;
+    ChaserForecast chaser;
+};
+
+/// One move of a plan: into `cell`, digging it first with `hits` hits.
+struct PlanStep {
+    coordIndex cell;
+    int hits = 0;
+};
+
+struct Plan {
+    bool found = false;
+    /// The moves from the start cell (not included) to the goal, in order.
+    std::vector<PlanStep> steps;
+    /// Seconds of play the plan should take, and what the search weighed it at (penalties in).
+    float seconds = 0.0f;
+    float cost = 0.0f;
+    /// The chaser could not be outrun: the plan ignores it (the best the bot can still try).
+    bool chaserIgnored = false;
+};
+
+/// Hits needed to break a tile of hp hit points at strength per hit.
+int HitsToBreak(float hp, float strength);
+
+/// The quickest way from request.from to one of the goals over what the grid says, or a plan
+/// with found == false when every goal is walled in by solid cells.
+Plan FindPath(const BotGrid& grid, const PlanRequest& request);

@@ -1,0 +1,32 @@
+#pragma once
+// One kind of item: what the player collects in a stage and spends in the lobby. Items are
+// authored in the catalogue (Assets/ItemAssets) and identified everywhere by `itemName`, the key
+// of earned and saved counts.
+#include <cstdint>
+#include <string>
+
+#include "engine/Core.h"
+#include "game/GameTypes.h"
+
+struct Item {
+    /// The chapter the item belongs to, or None for items found everywhere.
+    ItemTag tag = ItemTag::None;
+    /// Category: upgrade materials and chapter resources are Resources, story rewards Special.
+    ItemType type = ItemType::None;
+    /// The key of earned and saved counts; lookups compare it letter for letter.
+    std::string itemName;
+    /// Text shown in the inventory.
+    std::string description;
+    /// Units one pick-up grants.
+    int32_t num = 1;
+    /// Sprite name of the picture shown in the inventory and on the stage result.
+    std::string icon;
+
+    /// Reads one catalogue record; a record without a name or icon, or with a count below 1, is
+    /// an error naming the field.
+    void Read(engine::Fields& f);
+};
+
+/// Member names, as the inventory lists log them.
+const char* ToString(ItemType type);
+const char* ToString(ItemTag tag);

@@ -1,0 +1,111 @@
+#include "game/items/ItemAssets.h"
+
+#include <set>
+
+using namespace engine;
+
+JISANG_COMPONENT(ItemAssets);
+
+ItemAssets* ItemAssets::_instance = nullptr;
+
+namespace {
+constexpr const char* kResourcePath = "Assets/ItemAssets";
+
+const StaticReset resetItemAssets([] { ItemAssets::_instance = nullptr; });
+
+// The item a world template's ItemController carries, read from the template's document so the
+// catalogue can index its templates without building any of them.
+std::string ItemNameOfTemplate(Fields& f, const std::string& templateName) {
+    const Json& doc = Templates::Document(templateName);
+    const auto components = doc.find("components");
+    if (components != doc.end() && components->is_array()) {
+        for (const Json& c : *components) {
+            if (!c.is_object() || c.value("type", std::string()) != "ItemController") continue;
+            const auto item = c.find("item");
+            if (item != c.end() && item->is_string()) return item->get<std::string>();
+            break;
+        }
+    }
+    f.Fail("itemPrefabs", "template \"" + templateName + "\" (" + Templates::FileOf(templateName) +
+                              ") needs an ItemController with an \"item\" on its root object");
+}
+
+// The catalogue's fields, shared by the resource loader and a catalogue placed in a scene.
+void ReadCatalogue(Fields& f, std::vector<Item>& items, std::vector<std::string>& itemPrefabs,
+                   std::vector<std::string>& prefabItemNames) {
+    f.Get("items", items);
+    f.GetTemplates("itemPrefabs", itemPrefabs);
+    // Items are told apart by name alone (earned lines, inventory lines, upgrade costs), so a
+    // second item of the same name could never be found.
+    std::set<std::string> names;
+    for (const Item& item : items)
+        if (!names.insert(item.itemName).second) f.Fail("items", "two items are named \"" + item.itemName + "\"");
+    prefabItemNames.clear();
+    for (const std::string& t : itemPrefabs) {
+        std::string name = ItemNameOfTemplate(f, t);
+        if (!names.count(name))
+            f.Fail("itemPrefabs",
+                   "template \"" + t + "\" carries the item \"" + name + "\", which the catalogue does not list");
+        prefabItemNames.push_back(std::move(name));
+    }
+}
+}  // namespace
+
+void ItemAssets::Read(Fields& f) { ReadCatalogue(f, items, itemPrefabs, prefabItemNames_); }
+
+void ItemAssets::Awake() {
+    if (_instance) return;
+    _instance = this;
+    DontDestroyOnLoad(gameObject());
+}
+
+void ItemAssets::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+ItemAssets* ItemAssets::instance() {
+    if (_instance) return _instance;
+    const std::string file = Resources::PathOf(std::string(kResourcePath) + ".json");
+    const Json& doc = Resources::LoadJson(kResourcePath);
+    if (!doc.is_object())
+        throw AssetError(file + ": the item catalogue must be an object {\"items\": [...], \"itemPrefabs\": [...]}");
+    // Everything is read and checked before the catalogue object exists, so a bad file leaves
+    // no half-filled catalogue registered behind it.
+    std::vector<Item> items;
+    std::vector<std::string> prefabs;
+    std::vector<std::string> prefabItemNames;
+    Fields f(doc, file, "ItemAssets", "ItemAssets", nullptr);
+    ReadCatalogue(f, items, prefabs, prefabItemNames);
+    f.CheckAllUsed();
+
+    GameObject* go = CreateGameObject("ItemAssets");
+    ItemAssets* assets = go->AddComponent<ItemAssets>();  // registers itself (Awake)
+    assets->items = std::move(items);
+    assets->itemPrefabs = std::move(prefabs);
+    assets->prefabItemNames_ = std::move(prefabItemNames);
+    _instance = assets;
+    DontDestroyOnLoad(go);
+    return _instance;
+}
+
+const Item* ItemAssets::GetItemByName(const std::string& itemName) {
+    for (const Item& item : instance()->items) {
+        Log::Info("아이템 리소스 검색중 : " + item.itemName + " ? " + itemName);
+        if (item.itemName == itemName) return &item;
+    }
+    return nullptr;
+}
+
+std::string ItemAssets::GetItemPrefabByName(const std::string& itemName) {
+    const ItemAssets* assets = instance();
+    std::string found;
+    for (size_t i = 0; i < assets->itemPrefabs.size(); ++i)
+        if (assets->prefabItemNames_[i] == itemName) found = assets->itemPrefabs[i];
+    return found;
+}
+
+const Item* ItemAssets::FindItem(const std::string& itemName) {
+    for (const Item& item : instance()->items)
+        if (item.itemName == itemName) return &item;
+    return nullptr;
+}

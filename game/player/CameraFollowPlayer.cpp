@@ -1,0 +1,105 @@
+#include "game/player/CameraFollowPlayer.h"
+
+#include "game/flow/GameManager.h"
+#include "game/map/MapCreater.h"
+#include "game/map/MapInfo.h"
+#include "game/player/Player.h"
+
+using namespace engine;
+
+JISANG_COMPONENT(CameraFollowPlayer);
+
+void CameraFollowPlayer::Read(Fields& f) {
+    f.Get("offset", offset);
+    f.Get("smoothness", smoothness);
+    f.GetRef("boundingShape", boundingShape);
+    f.Get("fitToMap", fitToMap);
+}
+
+void CameraFollowPlayer::Start() {
+    cam = gameObject()->GetComponent<Camera>();
+    tr = &transform();
+    ComputeEdges();
+}
+
+void CameraFollowPlayer::ComputeEdges() {
+    if (!boundingShape) return;
+    const Vector3 p = boundingShape->transform().position();
+    const Vector2 o = boundingShape->offset;
+    const Vector2 s = boundingShape->size;
+    leftEdge = p.x + o.x - 0.5f * s.x;
+    rightEdge = p.x + o.x + 0.5f * s.x;
+    bottomEdge = p.y + o.y - 0.5f * s.y;
+    topEdge = p.y + o.y + 0.5f * s.y;
+}
+
+void CameraFollowPlayer::SetBounds(Rect area) {
+    if (boundingShape) {
+        const Vector2 centre = area.center();
+        boundingShape->transform().SetPosition({centre.x, centre.y, boundingShape->transform().position().z});
+        boundingShape->SetOffset({0.0f, 0.0f});
+        boundingShape->SetSize({area.width, area.height});
+        ComputeEdges();
+        return;
+    }
+    leftEdge = area.x;
+    rightEdge = area.x + area.width;
+    bottomEdge = area.y;
+    topEdge = area.y + area.height;
+}
+
+Rect CameraFollowPlayer::MapArea(int width, int height, Vector2 sizeUnit) {
+    // Cell (0, 0) is centred at the builder's cell position; the map reaches half a cell beyond
+    // the outer cell centres.
+    const Vector3 first = MapCreater::CellPosition(0, 0, width, height);
+    return {first.x - 0.5f * sizeUnit.x, first.y - 0.5f * sizeUnit.y, sizeUnit.x * static_cast<float>(width),
+            sizeUnit.y * static_cast<float>(height)};
+}
+
+void CameraFollowPlayer::FitToMapWhenBuilt() {
+    MapCreater* builder = MapCreater::instance;
+    if (!builder || !builder->isCreated) {
+        fitted_ = false;  // a map built again is fitted again
+        return;
+    }
+    if (fitted_) return;
+    fitted_ = true;
+    if (const MapInfo* info = MapInfoAssets::GetMapInfo(GameManager::currentStage))
+        SetBounds(MapArea(static_cast<int>(info->size.x), static_cast<int>(info->size.y), MapCreater::sizeUnit));
+}
+
+void CameraFollowPlayer::FixedUpdate() {
+    if (fitToMap) FitToMapWhenBuilt();
+    Follow();
+}
+
+void CameraFollowPlayer::Follow() {
+    Player* player = Player::instance;
+    if (!player || !tr) return;
+    const float t = Mathf::Clamp01(smoothness * Time::fixedDeltaTime);
+    const Vector3 cur = tr->position();
+    const Vector3 p = player->transform().position();
+    const Vector3 target{p.x + offset.x, p.y + offset.y, cur.z + offset.z};
+    const Vector3 next = cur + (target - cur) * t;
+
+    float w = 0.0f, h = 0.0f;
+    if (cam) {
+        // The corners are taken where the view would be after the move.
+        tr->SetPosition(next);
+        const Vector3 lo = cam->ViewportToWorldPoint({0.0f, 0.0f, 0.0f});
+        const Vector3 hi = cam->ViewportToWorldPoint({1.0f, 1.0f, 0.0f});
+        w = (hi.x - lo.x) * 0.5f;
+        h = (hi.y - lo.y) * 0.5f;
+    }
+    float x = next.x;
+    if (leftEdge > next.x - w)
+        x = leftEdge + w;
+    else if (next.x + w > rightEdge)
+        x = rightEdge - w;
+    float y = next.y;
+    if (bottomEdge > next.y - h)
+        y = bottomEdge + h;
+    else if (next.y + h > topEdge)
+        y = topEdge - h;
+    tr->SetPosition({x, y, next.z});
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The stage camera: follows the player smoothly and never shows anything outside a rectangular
+// world area, the authored bounding box or, with fitToMap, the map being played.
+#include "engine/Core.h"
+#include "engine/render/Camera.h"
+
+class CameraFollowPlayer : public engine::Component {
+public:
+    /// Added to the followed point.
+    engine::Vector3 offset;
+    /// Catch-up rate: times the physics step, held within 0..1, is the share closed per step.
+    float smoothness = 5.0f;
+    /// The world area the view stays inside; none leaves the view unbounded.
+    engine::BoxCollider2D* boundingShape = nullptr;
+    /// When the stage's map stands, the bounding area becomes the map's rectangle.
+    bool fitToMap = false;
+    float leftEdge = -engine::Mathf::Infinity;
+    float rightEdge = engine::Mathf::Infinity;
+    float bottomEdge = -engine::Mathf::Infinity;
+    float topEdge = engine::Mathf::Infinity;
+    engine::Transform* tr = nullptr;
+    engine::Camera* cam = nullptr;
+
+    /// The edges from the bounding box: its position plus offset, half its size each way.
+    void ComputeEdges();
+    /// The bounding area becomes this world rectangle (and the box, if any, covers it).
+    void SetBounds(engine::Rect area);
+    /// The rectangle of a width x height map of cells sizeUnit big, as the map builder lays it.
+    static engine::Rect MapArea(int width, int height, engine::Vector2 sizeUnit);
+    /// One step of following: the camera closes in on the player, then is held inside the edges.
+    void Follow();
+
+    void Read(engine::Fields& f) override;
+    void Start() override;
+    void FixedUpdate() override;
+
+private:
+    void FitToMapWhenBuilt();
+    bool fitted_ = false;
+};

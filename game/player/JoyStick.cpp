@@ -1,0 +1,65 @@
+#include "game/player/JoyStick.h"
+
+#include "engine/ui/RectTransform.h"
+#include "game/flow/GameManager.h"
+#include "game/player/PlayerStateMachine.h"
+
+using namespace engine;
+
+JISANG_COMPONENT(JoyStick);
+
+void JoyStick::Read(Fields& f) {
+    f.GetRef("lever", lever);
+    f.Get("leverRange", leverRange);
+}
+
+void JoyStick::Awake() { rectTransform = gameObject()->GetComponent<RectTransform>(); }
+
+void JoyStick::OnBeginDrag(const PointerEvent&) { isInput = true; }
+
+void JoyStick::OnDrag(const PointerEvent& eventData) {
+    dragEventData = eventData;
+    hasDragEvent = true;
+}
+
+void JoyStick::OnEndDrag(const PointerEvent&) {
+    Centre();
+    if (PlayerStateMachineManager* manager = PlayerStateMachineManager::instance) manager->SetDirection(Vector2::zero());
+    isInput = false;
+}
+
+void JoyStick::Centre() {
+    if (lever) lever->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+}
+
+void JoyStick::Update() {
+    // Steers only in a loaded stage with a live player.
+    PlayerStateMachineManager* manager = PlayerStateMachineManager::instance;
+    if (GameManager::gameState() != GameState::StageLoaded || !manager) return;
+    if (isInput && hasDragEvent) {
+        UpdateLeverPosition({dragEventData.position.x, dragEventData.position.y, 0.0f});
+    } else {
+        Centre();
+        manager->SetDirection(Vector2::zero());
+    }
+}
+
+void JoyStick::UpdateLeverPosition(Vector3 position) {
+    if (!lever) return;
+    Transform& knob = lever->transform();
+    knob.SetPosition(position);
+    const Vector3 local = knob.localPosition();
+    Vector2 offset{local.x, local.y};
+    if (offset.magnitude() > leverRange) offset = offset.normalized() * leverRange;
+    knob.SetLocalPosition({offset.x, offset.y, 0.0f});
+    if (PlayerStateMachineManager* manager = PlayerStateMachineManager::instance)
+        manager->SetDirection(GetJoyStickDirection(offset.normalized()));
+}
+
+Vector2 JoyStick::GetJoyStickDirection(Vector2 dir) {
+    if (dir.y >= 0.5f) return Vector2::up();
+    if (dir.y < -0.5f) return Vector2::down();
+    if (dir.x >= 0.5f) return Vector2::right();
+    if (dir.x < -0.5f) return Vector2::left();
+    return Vector2::zero();
+}

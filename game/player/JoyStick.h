@@ -1,0 +1,45 @@
+#pragma once
+// The on-screen stick: a knob dragged within a circle. Its offset is turned into one of four
+// directions (or none) and handed to the player every frame while a stage is loaded.
+#include "engine/Core.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace engine {
+class RectTransform;
+}
+
+class JoyStick : public engine::Component,
+                 public engine::IBeginDragHandler,
+                 public engine::IDragHandler,
+                 public engine::IEndDragHandler {
+public:
+    /// The knob; its local position is its offset from the stick's centre.
+    engine::RectTransform* lever = nullptr;
+    /// The stick's own rectangle.
+    engine::RectTransform* rectTransform = nullptr;
+    /// Largest knob offset, in the stick's local units.
+    float leverRange = 100.0f;
+    /// True while a drag is going on.
+    bool isInput = false;
+    /// The drag event last received; its position follows the pointer.
+    engine::PointerEvent dragEventData;
+    bool hasDragEvent = false;
+
+    void OnBeginDrag(const engine::PointerEvent& eventData) override;
+    void OnDrag(const engine::PointerEvent& eventData) override;
+    void OnEndDrag(const engine::PointerEvent& eventData) override;
+
+    /// Puts the knob under the pointer (a canvas point), held within leverRange of the centre,
+    /// and steers the player by the knob's offset.
+    void UpdateLeverPosition(engine::Vector3 position);
+    /// Up, down, right, left or none: vertical input wins the diagonals, and only the exact
+    /// centre gives none.
+    static engine::Vector2 GetJoyStickDirection(engine::Vector2 dir);
+
+    void Read(engine::Fields& f) override;
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Centre();
+};

@@ -1,0 +1,191 @@
+#include "game/player/PlayerModelManager.h"
+
+using namespace engine;
+
+JISANG_COMPONENT(PlayerModelManager);
+JISANG_COMPONENT(SpriteOutline);
+
+namespace {
+constexpr Color kGray{0.5f, 0.5f, 0.5f, 1.0f};
+
+Color Add(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+
+template <class T>
+void CollectFrom(GameObject* model, std::vector<T*>& out) {
+    if (!out.empty() || !model) return;
+    out = model->GetComponentsInChildren<T>(true);
+}
+}  // namespace
+
+// --- PlayerModelManager -------------------------------------------------------------------------
+
+void PlayerModelManager::Read(Fields& f) {
+    f.Get("animationSpeedGain", animationSpeedGain);
+    f.GetRef("frontModel", frontModel);
+    f.GetRef("backModel", backModel);
+    f.GetRef("sideModel", sideModel);
+    f.GetRef("frontAnimator", frontAnimator);
+    f.GetRef("backAnimator", backAnimator);
+    f.GetRef("sideAnimator", sideAnimator);
+    f.GetRefs("frontSpriteRenderers", frontSpriteRenderers);
+    f.GetRefs("backSpriteRenderers", backSpriteRenderers);
+    f.GetRefs("sideSpriteRenderers", sideSpriteRenderers);
+    f.GetRefs("frontSpriteOutLines", frontSpriteOutLines);
+    f.GetRefs("backSpriteOutLines", backSpriteOutLines);
+    f.GetRefs("sideSpriteOutLines", sideSpriteOutLines);
+}
+
+void PlayerModelManager::Awake() {
+    // A rig's animator and renderers default to those on the rig itself.
+    auto animatorOf = [](GameObject* model, Animator*& animator) {
+        if (!animator && model) animator = model->GetComponent<Animator>();
+    };
+    animatorOf(frontModel, frontAnimator);
+    animatorOf(backModel, backAnimator);
+    animatorOf(sideModel, sideAnimator);
+    CollectFrom(frontModel, frontSpriteRenderers);
+    CollectFrom(backModel, backSpriteRenderers);
+    CollectFrom(sideModel, sideSpriteRenderers);
+    CollectFrom(frontModel, frontSpriteOutLines);
+    CollectFrom(backModel, backSpriteOutLines);
+    CollectFrom(sideModel, sideSpriteOutLines);
+
+    for (Animator* a : {frontAnimator, backAnimator, sideAnimator})
+        if (a) a->speed = animationSpeedGain;
+    LookFront();
+}
+
+void PlayerModelManager::Show(GameObject* model, Animator* animator) {
+    for (GameObject* m : {frontModel, backModel, sideModel})
+        if (m && m != model) m->SetActive(false);
+    if (model) model->SetActive(true);
+    currentAnimator = animator;
+    ShowClip();
+}
+
+void PlayerModelManager::LookFront() { Show(frontModel, frontAnimator); }
+void PlayerModelManager::LookBack() { Show(backModel, backAnimator); }
+
+void PlayerModelManager::LookLeft() {
+    Show(sideModel, sideAnimator);
+    if (sideModel) sideModel->transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+}
+
+void PlayerModelManager::LookRight() {
+    Show(sideModel, sideAnimator);
+    if (sideModel) sideModel->transform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+}
+
+void PlayerModelManager::Play(const std::string& clipName) {
+    if (clipName == "Die") {
+        if (currentAnimator && currentAnimator == frontAnimator)
+            LookRight();
+        else if (currentAnimator && currentAnimator == backAnimator)
+            LookLeft();
+    }
+    clip_ = clipName;
+    if (!currentAnimator) return;
+    // A workflow's clip starts from its beginning every time, so a dig that follows a dig
+    // swings again in step with its timer; walking carries on where it was.
+    if (clipName == "Movement")
+        ShowClip();
+    else
+        currentAnimator->Play(clipName, 0.0f);
+}
+
+void PlayerModelManager::ShowClip() {
+    if (!currentAnimator || clip_.empty()) return;
+    // Movement is where the character stands or walks: with no input the animator shows its
+    // idle clip.
+    std::string name = clip_;
+    if (name == "Movement" && currentAnimator->GetFloat("h") == 0.0f && currentAnimator->GetFloat("v") == 0.0f &&
+        currentAnimator->HasState("Idle"))
+        name = "Idle";
+    if (currentAnimator->HasState(name)) currentAnimator->Play(name);
+}
+
+void PlayerModelManager::LateUpdate() {
+    if (clip_ == "Movement") ShowClip();
+}
+
+float PlayerModelManager::GetAnimationTime(const std::string& clipName) const {
+    // Asked by the machines as they wake, which may be before this component does.
+    const Animator* side = sideAnimator ? sideAnimator : (sideModel ? sideModel->GetComponent<Animator>() : nullptr);
+    return side ? side->GetClipLength(clipName) : -1.0f;
+}
+
+void PlayerModelManager::SetFloat(const std::string& name, float value) {
+    if (currentAnimator) currentAnimator->SetFloat(name, value);
+}
+
+void PlayerModelManager::StartBlink(Color blinkColor, float time, float period, bool onlyOutline) {
+    StartCoroutine(E_Blink(blinkColor, time, period, onlyOutline));
+}
+
+void PlayerModelManager::PaintRenderers(Color color) {
+    for (auto* list : {&frontSpriteRenderers, &backSpriteRenderers, &sideSpriteRenderers})
+        for (SpriteRenderer* r : *list)
+            if (r) r->color = color;
+}
+
+void PlayerModelManager::PaintOutlines(Color color, int size) {
+    for (auto* list : {&frontSpriteOutLines, &backSpriteOutLines, &sideSpriteOutLines})
+        for (SpriteOutline* o : *list) {
+            if (!o) continue;
+            o->color = color;
+            if (size >= 0) o->outlineSize = size;
+        }
+}
+
+Routine PlayerModelManager::E_Blink(Color blinkColor, float time, float period, bool onlyOutline) {
+    tmpColor = blinkColor;
+    float timer = time;
+    float blinkTimer = period;
+    PaintRenderers(Add(tmpColor, kGray));
+    PaintOutlines(tmpColor, 16);
+    while (timer > 0.0f) {
+        // The alpha moves by 2 * period per second: down in the first half of each period, up
+        // in the second.
+        if (blinkTimer > 0.5f * period)
+            tmpColor.a -= Time::deltaTime * period * 2.0f;
+        else if (blinkTimer > 0.0f)
+            tmpColor.a += Time::deltaTime * period * 2.0f;
+        else
+            blinkTimer = period;
+        blinkTimer -= Time::deltaTime;
+        if (!onlyOutline) PaintRenderers({tmpColor.r + 0.5f, tmpColor.g + 0.5f, tmpColor.b + 0.5f, tmpColor.a});
+        PaintOutlines(tmpColor, -1);
+        timer -= Time::deltaTime;
+        co_await NextFrame{};
+    }
+    tmpColor = Color::white();
+    PaintRenderers(Color::white());
+    PaintOutlines(Color::white(), 0);
+}
+
+// --- SpriteOutline ------------------------------------------------------------------------------
+
+void SpriteOutline::Read(Fields& f) {
+    f.Get("color", color);
+    f.Get("outlineSize", outlineSize);
+    f.Get("pixelsPerSize", pixelsPerSize);
+}
+
+void SpriteOutline::OnEnable() {
+    spriteRenderer = gameObject()->GetComponent<SpriteRenderer>();
+    UpdateOutline(true);
+}
+
+void SpriteOutline::Update() { UpdateOutline(true); }
+
+void SpriteOutline::OnDisable() { UpdateOutline(false); }
+
+void SpriteOutline::UpdateOutline(bool outline) {
+    if (!spriteRenderer) return;
+    MaterialPropertyBlock block;
+    spriteRenderer->GetPropertyBlock(block);
+    block.SetFloat("_Outline", outline ? 1.0f : 0.0f);
+    block.SetColor("_OutlineColor", color);
+    block.SetFloat("_OutlineSize", static_cast<float>(outlineSize) * pixelsPerSize);
+    spriteRenderer->SetPropertyBlock(block);
+}

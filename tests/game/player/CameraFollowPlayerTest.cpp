@@ -1,0 +1,127 @@
+// The stage camera: the share of the way it closes per physics step, the edges it never shows
+// past, and the bounds taken from the map being played.
+#include "game/flow/GameManager.h"
+#include "game/map/MapCreater.h"
+#include "game/map/MapInfo.h"
+#include "game/player/CameraFollowPlayer.h"
+#include "tests/game/player/PlayerFixture.h"
+
+using namespace engine;
+
+namespace {
+class CameraFollowPlayerTest : public PlayerTest {
+protected:
+    /// A camera 5 units half-height (view 10 x 5.625) at `at`, following with smoothness 5.
+    CameraFollowPlayer* MakeCamera(Vector3 at, GameObject* bounds = nullptr) {
+        GameObject* go = CreateGameObject("StageCamera");
+        go->tag = "MainCamera";
+        go->transform().SetPosition(at);
+        go->AddComponent<Camera>()->orthographicSize = 5.0f;
+        auto* follow = go->AddComponent<CameraFollowPlayer>();
+        follow->smoothness = 5.0f;
+        if (bounds) follow->boundingShape = bounds->GetComponent<BoxCollider2D>();
+        return follow;
+    }
+    /// A trigger box on a layer no query of the map looks at.
+    GameObject* Area(Vector2 centre, Vector2 size, Vector2 offset = {}) {
+        GameObject* go = CreateGameObject("CameraBounds");
+        go->layer = Layers::NameToLayer("Ignore Raycast");
+        auto* box = go->AddComponent<BoxCollider2D>();
+        box->SetTrigger(true);
+        box->SetSize(size);
+        box->SetOffset(offset);
+        go->transform().SetPosition({centre.x, centre.y, 0.0f});
+        return go;
+    }
+    /// A player without a body, placed exactly.
+    void PlayerAt(Vector2 p) {
+        GameObject* go = CreateGameObject("Player");
+        go->transform().SetPosition({p.x, p.y, 0.0f});
+        go->AddComponent<Player>();
+    }
+};
+}  // namespace
+
+TEST_F(CameraFollowPlayerTest, EachStepClosesTheSmoothnessShareOfTheWayIncludingAlongZ) {
+    PlayerAt({4.0f, 2.0f});
+    CameraFollowPlayer* cam = MakeCamera({0.0f, 0.0f, -10.0f});
+    cam->offset = {0.0f, 1.0f, 2.0f};
+    Frames(1);  // Start: unbounded without an area
+    const Vector3 before = cam->transform().position();
+    cam->Follow();
+    const float t = 5.0f * Time::fixedDeltaTime;
+    const Vector3 after = cam->transform().position();
+    EXPECT_NEAR(after.x - before.x, (4.0f - before.x) * t, 1e-4f);
+    EXPECT_NEAR(after.y - before.y, (3.0f - before.y) * t, 1e-4f);
+    EXPECT_NEAR(after.z - before.z, 2.0f * t, 1e-4f) << "z moves by offset.z times t on every step";
+
+    // With a smoothness this high the share is held at 1: the camera lands on the target.
+    cam->smoothness = 1000.0f;
+    cam->Follow();
+    EXPECT_NEAR(cam->transform().position().x, 4.0f, 1e-4f);
+    EXPECT_NEAR(cam->transform().position().y, 3.0f, 1e-4f);
+}
+
+TEST_F(CameraFollowPlayerTest, TheViewStaysInsideTheAreaAndAWiderViewIsPinnedToTheLeftEdge) {
+    // Area 20 x 40 centred at (1, 1) with an offset of (0, 2): edges x -9..11, y -17..23.
+    GameObject* area = Area({1.0f, 1.0f}, {20.0f, 40.0f}, {0.0f, 2.0f});
+    CameraFollowPlayer* cam = MakeCamera({0.0f, 0.0f, -10.0f}, area);
+    cam->smoothness = 1000.0f;
+    PlayerAt({-30.0f, 100.0f});
+    Frames(1);
+    EXPECT_FLOAT_EQ(cam->leftEdge, -9.0f);
+    EXPECT_FLOAT_EQ(cam->rightEdge, 11.0f);
+    EXPECT_FLOAT_EQ(cam->bottomEdge, -17.0f);
+    EXPECT_FLOAT_EQ(cam->topEdge, 23.0f);
+    const float w = 5.0f * 9.0f / 16.0f;
+    cam->Follow();
+    EXPECT_NEAR(cam->transform().position().x, -9.0f + w, 1e-4f);
+    EXPECT_NEAR(cam->transform().position().y, 23.0f - 5.0f, 1e-4f);
+
+    Player::instance->transform().SetPosition({30.0f, -100.0f, 0.0f});
+    cam->Follow();
+    EXPECT_NEAR(cam->transform().position().x, 11.0f - w, 1e-4f);
+    EXPECT_NEAR(cam->transform().position().y, -17.0f + 5.0f, 1e-4f);
+
+    // Narrower than the view, with the player anywhere in it: the left edge wins.
+    cam->SetBounds({-1.0f, -50.0f, 2.0f, 100.0f});
+    Player::instance->transform().SetPosition({1.0f, 0.0f, 0.0f});
+    cam->Follow();
+    EXPECT_NEAR(cam->transform().position().x, -1.0f + w, 1e-4f);
+}
+
+TEST_F(CameraFollowPlayerTest, TheMapAreaCoversEveryCellTheBuilderPlaces) {
+    for (const Vector2Int size : {Vector2Int{14, 28}, Vector2Int{15, 31}}) {
+        const Rect area = CameraFollowPlayer::MapArea(size.x, size.y, MapCreater::sizeUnit);
+        const Vector3 first = MapCreater::CellPosition(0, 0, size.x, size.y);
+        const Vector3 last = MapCreater::CellPosition(size.x - 1, size.y - 1, size.x, size.y);
+        EXPECT_FLOAT_EQ(area.x, first.x - 0.5f) << size.x;
+        EXPECT_FLOAT_EQ(area.y, first.y - 0.5f) << size.y;
+        EXPECT_FLOAT_EQ(area.x + area.width, last.x + 0.5f) << size.x;
+        EXPECT_FLOAT_EQ(area.y + area.height, last.y + 0.5f) << size.y;
+    }
+}
+
+TEST_F(CameraFollowPlayerTest, FittingToTheMapWaitsForTheBuildAndTakesTheStagesSize) {
+    GameManager::currentStage = 1;
+    const MapInfo* info = MapInfoAssets::GetMapInfo(1);
+    ASSERT_NE(info, nullptr);
+    GameObject* builderObject = CreateGameObject("MapCreater");
+    MapCreater* builder = builderObject->AddComponent<MapCreater>();
+    GameObject* area = Area({0.0f, 0.0f}, {1.0f, 1.0f});
+    CameraFollowPlayer* cam = MakeCamera({0.0f, 0.0f, -10.0f}, area);
+    cam->fitToMap = true;
+    PlayerAt({0.0f, 0.0f});
+    Frames(2);
+    EXPECT_FLOAT_EQ(cam->rightEdge, 0.5f) << "no map yet";
+
+    builder->isCreated = true;
+    Frames(2);
+    const Rect expected = CameraFollowPlayer::MapArea(static_cast<int>(info->size.x), static_cast<int>(info->size.y),
+                                                      MapCreater::sizeUnit);
+    EXPECT_FLOAT_EQ(cam->leftEdge, expected.x);
+    EXPECT_FLOAT_EQ(cam->rightEdge, expected.x + expected.width);
+    EXPECT_FLOAT_EQ(cam->bottomEdge, expected.y);
+    EXPECT_FLOAT_EQ(cam->topEdge, expected.y + expected.height);
+    EXPECT_EQ(area->GetComponent<BoxCollider2D>()->size, Vector2(expected.width, expected.height));
+}

@@ -1,0 +1,115 @@
+// The joystick's quantiser, and the stick template driven by finger drags through the interface.
+#include <cmath>
+
+#include "engine/ui/RectTransform.h"
+#include "game/flow/GameManager.h"
+#include "game/player/JoyStick.h"
+#include "tests/engine/ui/UiFixture.h"
+#include "tests/game/player/PlayerFixture.h"
+
+using namespace engine;
+
+namespace {
+Vector2 AtDegrees(float degrees) {
+    const float r = degrees * Mathf::Deg2Rad;
+    return {std::cos(r), std::sin(r)};
+}
+
+/// The real game's input and interface modules around the player fixture.
+class JoyStickTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        Screen::SetSize(540, 960);
+        Engine::AddModule(&input_);
+        Engine::AddModule(&ui_);
+    }
+    void TearDown() override {
+        Engine::RemoveModule(&ui_);
+        Engine::RemoveModule(&input_);
+        PlayerTest::TearDown();
+    }
+    JoyStick* Stick() {
+        GameObject* canvas = CreateGameObject("StageUI");
+        canvas->AddComponent<Canvas>();
+        JoyStick* stick = Instantiate("JoyStick", &canvas->transform())->GetComponent<JoyStick>();
+        UI::Layout();
+        return stick;
+    }
+    Vector2 CentreOf(JoyStick* stick) {
+        UI::Layout();
+        return stick->rectTransform->canvasRect().center();
+    }
+    Vector2 KnobOffset(JoyStick* stick) {
+        const Vector3 p = stick->lever->transform().localPosition();
+        return {p.x, p.y};
+    }
+    InputModule input_;
+    UIModule ui_;
+};
+}  // namespace
+
+TEST(JoyStickQuantiser, VerticalWinsTheDiagonalsAndOnlyTheCentreIsNone) {
+    struct Case {
+        float degrees;
+        Vector2 expected;
+    };
+    const Case cases[] = {
+        {0, Vector2::right()},   {29, Vector2::right()}, {30.5f, Vector2::up()}, {45, Vector2::up()},
+        {90, Vector2::up()},     {149.5f, Vector2::up()}, {151, Vector2::left()}, {180, Vector2::left()},
+        {209, Vector2::left()},  {211, Vector2::down()}, {270, Vector2::down()}, {329, Vector2::down()},
+        {331, Vector2::right()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(JoyStick::GetJoyStickDirection(AtDegrees(c.degrees)), c.expected) << c.degrees;
+    EXPECT_EQ(JoyStick::GetJoyStickDirection(Vector2::zero()), Vector2::zero());
+    // The edges themselves: y = 0.5 is up, y = -0.5 is not yet down.
+    EXPECT_EQ(JoyStick::GetJoyStickDirection({0.8f, 0.5f}), Vector2::up());
+    EXPECT_EQ(JoyStick::GetJoyStickDirection({0.8f, -0.5f}), Vector2::right());
+    EXPECT_EQ(JoyStick::GetJoyStickDirection({0.01f, 0.0f}), Vector2::zero()) << "not a unit vector";
+}
+
+TEST_F(JoyStickTest, DraggingUpRightWalksUpWithTheKnobHeldInItsRangeAndReleasingStops) {
+    GameManager::SetGameState(GameState::StageLoaded);
+    JoyStick* stick = Stick();
+    Spawn();
+    const Vector2 centre = CentreOf(stick);
+
+    Input::InjectPointerDown(centre, 0);
+    Frames(1);
+    for (int i = 1; i <= 6; ++i) {
+        Input::InjectPointerMove(centre + Vector2{1.0f, 1.0f} * (60.0f * i), 0);
+        Frames(1);
+    }
+    EXPECT_TRUE(stick->isInput);
+    EXPECT_EQ(M().direction(), Vector2::up());
+    EXPECT_EQ(M().move, Vector2::up());
+    EXPECT_NEAR(KnobOffset(stick).magnitude(), stick->leverRange, 0.01f);
+    EXPECT_NEAR(KnobOffset(stick).x, KnobOffset(stick).y, 0.01f);
+    const float y = P().transform().position().y;
+    Frames(10);
+    EXPECT_GT(P().transform().position().y, y + 0.3f);
+
+    Input::InjectPointerUp(centre + Vector2{360.0f, 360.0f}, 0);
+    Frames(1);
+    EXPECT_FALSE(stick->isInput);
+    EXPECT_EQ(M().move, Vector2::zero());
+    EXPECT_EQ(KnobOffset(stick), Vector2::zero());
+}
+
+TEST_F(JoyStickTest, OutsideALoadedStageTheStickSendsNothing) {
+    GameManager::SetGameState(GameState::WaitForStageLoaded);
+    JoyStick* stick = Stick();
+    Spawn();
+    const Vector2 centre = CentreOf(stick);
+    Input::InjectPointerDown(centre, 0);
+    Frames(1);
+    for (int i = 1; i <= 4; ++i) {
+        Input::InjectPointerMove(centre + Vector2{-50.0f * i, 0.0f}, 0);
+        Frames(1);
+    }
+    EXPECT_TRUE(stick->isInput);
+    EXPECT_EQ(M().direction(), Vector2::zero());
+    EXPECT_EQ(M().move, Vector2::zero());
+    Input::InjectPointerUp(centre, 0);
+    Frames(1);
+}
