@@ -24,23 +24,52 @@ const char* TypeName(const Json& v) {
 Fields::Fields(const Json& values, std::string file, std::string objectPath, std::string componentType,
                BuildContext* context)
     : values_(values),
-      file_(std::move(file)),
-      objectPath_(std::move(objectPath)),
-      componentType_(std::move(componentType)),
+      ownedFile_(std::move(file)),
+      ownedPath_(std::move(objectPath)),
+      ownedType_(std::move(componentType)),
+      file_(&ownedFile_),
+      objectPath_(&ownedPath_),
+      componentType_(&ownedType_),
       context_(context) {}
+
+Fields::Fields(const Json& values, const std::string* file, const std::string* objectPath,
+               const std::string* componentType, BuildContext* context)
+    : values_(values), file_(file), objectPath_(objectPath), componentType_(componentType), context_(context) {}
+
+std::string Fields::Label() const {
+    if (componentType_) return *componentType_;
+    if (!parent_) return "record";
+    return parent_->Label() + "." + parentKey_ + "[" + std::to_string(parentIndex_) + "]";
+}
+
+bool Fields::IsUsed(size_t member) const {
+    if (member < 64) return (usedBits_ >> member) & 1u;
+    return member - 64 < usedMore_.size() && usedMore_[member - 64];
+}
 
 bool Fields::Has(const char* key) const { return values_.is_object() && values_.contains(key); }
 
+// Templates hold a handful of fields per component, so a straight scan of the members beats any
+// lookup structure, and marking them read costs a bit.
 const Json* Fields::Take(const char* key) {
-    if (!values_.is_object()) return nullptr;
-    const auto it = values_.find(key);
-    if (it == values_.end()) return nullptr;
-    used_.insert(key);
-    return &*it;
+    const auto* members = values_.get_ptr<const Json::object_t*>();
+    if (!members) return nullptr;
+    for (size_t i = 0; i < members->size(); ++i) {
+        const auto& member = *(members->begin() + static_cast<std::ptrdiff_t>(i));
+        if (member.first != key) continue;
+        if (i < 64) {
+            usedBits_ |= uint64_t{1} << i;
+        } else {
+            if (usedMore_.size() <= i - 64) usedMore_.resize(i - 63, false);
+            usedMore_[i - 64] = true;
+        }
+        return &member.second;
+    }
+    return nullptr;
 }
 
 void Fields::Fail(const std::string& key, const std::string& problem) const {
-    throw AssetError(file_ + ": object \"" + objectPath_ + "\": " + componentType_ + "." + key + ": " + problem);
+    throw AssetError(*file_ + ": object \"" + *objectPath_ + "\": " + Label() + "." + key + ": " + problem);
 }
 
 void Fields::FailRef(const std::string& key, const std::string& path, const std::string& problem) const {
@@ -49,9 +78,12 @@ void Fields::FailRef(const std::string& key, const std::string& path, const std:
 
 std::vector<std::string> Fields::Unused() const {
     std::vector<std::string> out;
-    if (!values_.is_object()) return out;
-    for (const auto& [k, v] : values_.items())
-        if (k != "type" && k != "enabled" && !used_.count(k)) out.push_back(k);
+    const auto* members = values_.get_ptr<const Json::object_t*>();
+    if (!members) return out;
+    for (size_t i = 0; i < members->size(); ++i) {
+        const std::string& k = (members->begin() + static_cast<std::ptrdiff_t>(i))->first;
+        if (k != "type" && k != "enabled" && !IsUsed(i)) out.push_back(k);
+    }
     return out;
 }
 
@@ -60,7 +92,7 @@ void Fields::CheckAllUsed() const {
     if (unused.empty()) return;
     std::string list;
     for (const auto& k : unused) list += (list.empty() ? "" : ", ") + k;
-    throw AssetError(file_ + ": object \"" + objectPath_ + "\": " + componentType_ + ": unknown field" +
+    throw AssetError(*file_ + ": object \"" + *objectPath_ + "\": " + Label() + ": unknown field" +
                      (unused.size() > 1 ? "s " : " ") + list);
 }
 
@@ -250,8 +282,7 @@ void Fields::QueueRef(const char* key, const Json& value, std::function<void(Gam
     if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string())
         Fail(key, "expected a reference {\"ref\": \"Path/To/Object\"} or null");
     if (!context_) Fail(key, "references are not allowed here");
-    context_->refs.push_back({value["ref"].get<std::string>(), key, this->file_, this->objectPath_,
-                              this->componentType_, std::move(assign)});
+    context_->refs.push_back({value["ref"].get<std::string>(), key, *file_, *objectPath_, Label(), std::move(assign)});
 }
 
 }  // namespace engine

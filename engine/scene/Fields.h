@@ -25,6 +25,11 @@ class Fields {
 public:
     Fields(const Json& values, std::string file, std::string objectPath, std::string componentType,
            BuildContext* context);
+    /// The builder's form: names are borrowed, not copied (they outlive the Fields).
+    Fields(const Json& values, const std::string* file, const std::string* objectPath, const std::string* componentType,
+           BuildContext* context);
+    Fields(const Fields&) = delete;
+    Fields& operator=(const Fields&) = delete;
 
     bool Has(const char* key) const;
 
@@ -121,8 +126,8 @@ public:
     /// Throws AssetError listing unknown fields.
     void CheckAllUsed() const;
 
-    const std::string& file() const { return file_; }
-    const std::string& objectPath() const { return objectPath_; }
+    const std::string& file() const { return *file_; }
+    const std::string& objectPath() const { return *objectPath_; }
 
 private:
     const Json* Take(const char* key);
@@ -142,7 +147,11 @@ private:
     template <class T>
     auto ReadElement(const char* key, const Json& v, T& out, size_t i) -> decltype(out.Read(std::declval<Fields&>())) {
         if (!v.is_object()) Fail(std::string(key) + "[" + std::to_string(i) + "]", "expected an object");
-        Fields inner(v, file_, objectPath_, componentType_ + "." + key + "[" + std::to_string(i) + "]", context_);
+        // The record's label is only spelled out when an error needs it.
+        Fields inner(v, file_, objectPath_, nullptr, context_);
+        inner.parent_ = this;
+        inner.parentKey_ = key;
+        inner.parentIndex_ = i;
         out.Read(inner);
         inner.CheckAllUsed();
     }
@@ -161,12 +170,22 @@ private:
         Fail(key, "expected a name or a number");
     }
 
+    /// "Type" for a component's own fields, "Type.key[i]" inside a record.
+    std::string Label() const;
+    bool IsUsed(size_t member) const;
+
     const Json& values_;
-    std::string file_;
-    std::string objectPath_;
-    std::string componentType_;
+    // Owned copies for the public constructor; the builder lends its own strings instead.
+    std::string ownedFile_, ownedPath_, ownedType_;
+    const std::string* file_;
+    const std::string* objectPath_;
+    const std::string* componentType_;  // null inside a record: see parent_
+    const Fields* parent_ = nullptr;
+    const char* parentKey_ = nullptr;
+    size_t parentIndex_ = 0;
     BuildContext* context_;
-    std::unordered_set<std::string> used_;
+    uint64_t usedBits_ = 0;            // members 0..63 read
+    std::vector<bool> usedMore_;       // members from 64 on, for the rare large object
 };
 
 }  // namespace engine

@@ -109,7 +109,7 @@ GameObject* BuildTemplateTree(const std::string& name, Transform* parent, std::v
 
 void ReadComponent(GameObject* go, Component* c, const Json& values, const std::string& file, const std::string& path,
                    BuildContext& ctx) {
-    Fields fields(values, file, path, c->typeName(), &ctx);
+    Fields fields(values, &file, &path, &c->typeName(), &ctx);
     if (const auto it = values.find("enabled"); it != values.end()) {
         if (!it->is_boolean()) NodeError(file, path, c->typeName() + ".enabled must be true or false");
         c->SetEnabled(it->get<bool>());
