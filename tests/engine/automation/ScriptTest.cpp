@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "support/RunGame.h"
 #include "engine/automation/Script.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
@@ -54,14 +55,9 @@ protected:
 
 /// Runs the game binary; returns its exit status and what it printed.
 int RunGame(const std::string& args, std::string& output) {
-    const std::string cmd = std::string(JISANG_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    std::array<char, 4096> buf{};
-    output.clear();
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) output.append(buf.data(), n);
-    const int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    GameRun run = ::RunGame(args);
+    output = std::move(run.output);
+    return run.status;
 }
 }  // namespace
 

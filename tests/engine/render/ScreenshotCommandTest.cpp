@@ -1,6 +1,8 @@
 // `jisang --screenshot-dir DIR --frames N` saves the last frame, also without a window.
 #include <gtest/gtest.h>
 
+#include "support/RunGame.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -10,25 +12,13 @@
 #include "engine/render/ImageFile.h"
 
 namespace {
-struct RunResult {
-    int status;
-    std::string output;
-};
-RunResult Jisang(const std::string& args) {
-    const std::string cmd = std::string(JISANG_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
-}
+GameRun Jisang(const std::string& args) { return RunGame(args); }
 }  // namespace
 
 TEST(ScreenshotCommand, HeadlessRunSavesItsLastFrameAsAPng) {
     const std::string dir = "/tmp/jisang-shots-" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
-    const RunResult r = Jisang("--headless --scene Demo --frames 30 --seed 1 --data-dir " + dir + "/data --screenshot-dir " + dir);
+    const GameRun r = Jisang("--headless --scene Demo --frames 30 --seed 1 --data-dir " + dir + "/data --screenshot-dir " + dir);
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string png = dir + "/frame-30.png";
     ASSERT_TRUE(std::filesystem::exists(png)) << r.output;
@@ -44,7 +34,7 @@ TEST(ScreenshotCommand, HeadlessRunSavesItsLastFrameAsAPng) {
 }
 
 TEST(ScreenshotCommand, AFolderIsRequired) {
-    const RunResult r = Jisang("--headless --screenshot-dir");
+    const GameRun r = Jisang("--headless --screenshot-dir");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("--screenshot-dir"), std::string::npos) << r.output;
 }

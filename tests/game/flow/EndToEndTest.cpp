@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "support/RunGame.h"
 #include "engine/core/Json.h"
 #include "game/flow/LoginManager.h"
 #include "game/support/FlowFixture.h"
@@ -25,13 +26,9 @@ protected:
 };
 
 int RunGame(const std::string& args, std::string& output) {
-    FILE* p = popen((std::string(JISANG_BINARY) + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    std::array<char, 4096> buf{};
-    output.clear();
-    while (fgets(buf.data(), buf.size(), p)) output += buf.data();
-    const int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    GameRun run = ::RunGame(args);
+    output = std::move(run.output);
+    return run.status;
 }
 }  // namespace
 
