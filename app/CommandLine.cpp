@@ -101,10 +101,55 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         } else if (flag == "--signed-in-user") {
             if (!value(v)) return false;
             signedInUser = v;
+        } else if (flag == "--map-preview") {
+            if (!value(v)) return false;
+            int32_t n = 0;
+            if (!ParseNumber(v, n) || n < 1) {
+                error = "--map-preview needs a stage number of at least 1, not \"" + v + "\"";
+                return false;
+            }
+            mapPreview = n;
+        } else if (flag == "--autoplay") {
+            if (!noValue()) return false;
+            autoplay = true;
+        } else if (flag == "--nickname") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--nickname needs a name";
+                return false;
+            }
+            nickName = v;
+        } else if (flag == "--stages") {
+            if (!value(v)) return false;
+            // "A-B", or "A" for one stage.
+            const size_t dash = v.find('-');
+            int32_t first = 0, last = 0;
+            if (!ParseNumber(dash == std::string::npos ? v : v.substr(0, dash), first) ||
+                !ParseNumber(dash == std::string::npos ? v : v.substr(dash + 1), last) || first < 1 || last < 1) {
+                error = "--stages needs a range of stages like 1-16, or one stage like 3, not \"" + v + "\"";
+                return false;
+            }
+            if (first > last) {
+                error = "--stages " + v + " runs backwards: the first stage comes after the last";
+                return false;
+            }
+            stages = std::make_pair(first, last);
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (!autoplay && (nickName || stages)) {
+        error = std::string(nickName ? "--nickname" : "--stages") + " is for the demo bot: add --autoplay";
+        return false;
+    }
+    if (autoplay && !script.empty()) {
+        error = "--autoplay and --script both drive the game: give one of them";
+        return false;
+    }
+    if (mapPreview && screenshotDir.empty()) {
+        error = "--map-preview needs --screenshot-dir DIR (the folder the picture goes to)";
+        return false;
     }
     return true;
 }
@@ -122,6 +167,10 @@ std::string CommandLine::Usage() {
            "  --probe-url URL      the page the connectivity check fetches\n"
            "  --probe-marker TEXT  a text the first 80 characters of that page carry\n"
            "  --signed-in-user NAME  pretend the platform's game-services user NAME is signed in\n"
+           "  --map-preview N      build stage N's map, save a picture of it in --screenshot-dir, exit\n"
+           "  --autoplay           the demo bot plays: logs in, watches the prologue, plays the stages\n"
+           "  --nickname NAME      the guest the bot logs in as (with --autoplay; default 봇)\n"
+           "  --stages A-B         the stages the bot plays, in order (with --autoplay; default 1-16)\n"
            "  --scene NAME         start in scene NAME instead of the boot scene\n"
            "  --assets-dir DIR     read authored data from DIR\n"
            "  --version            print the version and exit\n"

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// What the command line asked for. Unknown flags and bad values are errors (exit status 2).
@@ -25,6 +26,12 @@ struct CommandLine {
     std::string probeUrl;
     std::string probeMarker;
     std::optional<std::string> signedInUser;
+    /// Build this stage's map, save a picture of it into screenshotDir and exit (a debug view).
+    std::optional<int32_t> mapPreview;
+    /// The demo bot plays (game/bot/DemoBot.h): as nickName, the stages firstStage to lastStage.
+    bool autoplay = false;
+    std::optional<std::string> nickName;
+    std::optional<std::pair<int32_t, int32_t>> stages;
 
     /// Parses argv; on error returns false and sets error to a message naming the flag.
     bool Parse(const std::vector<std::string>& args, std::string& error);

@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <iostream>
 #include <thread>
+#include <tuple>
 
 #include "app/CommandLine.h"
 #include "engine/Core.h"
 #include "game/flow/Configuration.h"
+#include "game/bot/DemoBot.h"
+#include "game/map/MapPreview.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/automation/Script.h"
@@ -117,6 +120,18 @@ int main(int argc, char** argv) {
     Engine::AddModule(&render);
     Screenshot::SetDirectory(cl.screenshotDir);
 
+    if (cl.mapPreview) {
+        // The map builder's debug view: one map, one picture, no stage around it.
+        const MapPreviewResult preview = RunMapPreview(*cl.mapPreview, seed, cl.screenshotDir);
+        if (preview.ok)
+            std::cout << "map preview of stage " << *cl.mapPreview << " (seed " << seed << "): " << preview.message << "\n";
+        else
+            std::cerr << "jisang: --map-preview " << *cl.mapPreview << ": " << preview.message << "\n";
+        Engine::ResetAll();
+        Log::CloseFile();
+        return preview.ok ? 0 : 1;
+    }
+
     // The script injects input first; the input module turns it (and the window's events) into
     // this frame's input; the interface lays out, routes pointers and draws.
     std::unique_ptr<ScriptRunner> script;
@@ -128,6 +143,20 @@ int main(int argc, char** argv) {
             return 1;
         }
         Engine::AddModule(script.get());
+    }
+    // The demo bot touches the screen like the script does: before the input module.
+    std::unique_ptr<DemoBot> bot;
+    if (cl.autoplay) {
+        DemoBotOptions options;
+        if (cl.nickName) options.nickName = *cl.nickName;
+        if (cl.stages) std::tie(options.firstStage, options.lastStage) = *cl.stages;
+        else options.lastStage = 16;
+        if (const std::string problem = DemoBot::Problem(options); !problem.empty()) {
+            std::cerr << "jisang: --autoplay: " << problem << "\n";
+            return 2;
+        }
+        bot = std::make_unique<DemoBot>(options, std::cout);
+        Engine::AddModule(bot.get());
     }
     InputModule input;
     Engine::AddModule(&input);
@@ -158,7 +187,11 @@ int main(int argc, char** argv) {
         if (Engine::QuitRequested()) break;
     }
     if (!cl.screenshotDir.empty()) Screenshot::Capture(Screenshot::PathFor("frame-" + std::to_string(Time::frameCount)));
-    const int status = Engine::ExitStatus();
+    int status = Engine::ExitStatus();
+    if (bot && !bot->finished()) {
+        std::cerr << "jisang: the bot had not finished when the run stopped (--frames)\n";
+        status = 1;
+    }
     Log::Info("jisang exits with status " + std::to_string(status) + " after " + std::to_string(Time::frameCount) +
               " frames");
     Engine::ResetAll();

@@ -11,6 +11,7 @@
 #include "game/flow/PlayStateManager.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
+#include "game/tiles/Fluid.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     const MapInfo* info = MapInfoAssets::GetMapInfo(stage);
 
     std::vector<double> build, frame;
-    size_t objects = 0;
+    size_t objects = 0, drops = 0;
     for (int r = 0; r < runs; ++r) {
         Random::InitState(1000 + r);
         PlayStateManager::instance().SetState(PlayState::Idle);
@@ -60,19 +61,23 @@ int main(int argc, char** argv) {
         const auto t1 = Clock::now();
         build.push_back(Ms(t0, t1));
         objects = World::AllObjects().size();
+        // In play, once the drops have settled: what the standing map costs every frame.
         PlayStateManager::instance().SetState(PlayState::Play);
+        for (int i = 0; i < 120; ++i) Engine::Frame(1.0f / 60.0f);
         for (int i = 0; i < 30; ++i) {
             const auto f0 = Clock::now();
             Engine::Frame(1.0f / 60.0f);
             frame.push_back(Ms(f0, Clock::now()));
         }
+        drops = FindObjectsOfType<Fluid>().size();
         ClearScene();
     }
     std::printf("map build, stage %d (%s, %d x %d cells, %zu objects): median %.2f ms, min %.2f ms over %d builds "
                 "(target < 50 ms)\n",
                 stage, info->name.c_str(), static_cast<int>(info->size.x), static_cast<int>(info->size.y), objects,
                 Median(build), *std::min_element(build.begin(), build.end()), runs);
-    std::printf("frame step with that map standing, in play: median %.3f ms\n", Median(frame));
+    std::printf("frame step with that map standing, in play after 2 s (%zu fluid drops about): median %.3f ms\n", drops,
+                Median(frame));
 
     // Where the time goes: the same count of bare template instantiations.
     {

@@ -7,7 +7,17 @@
 
 namespace engine::render {
 
+namespace {
+// Premultiplied "over": filtering then never pulls the colour of clear pixels into edges (the dark
+// rims around smoothly scaled text).
+SDL_BlendMode PremultipliedOver() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+}  // namespace
+
 GpuBackend::GpuBackend(SDL_Renderer* renderer) : renderer_(renderer) {
+    premultiplied_ = SDL_SetRenderDrawBlendMode(renderer_, PremultipliedOver()) == 0;
     listener_ = TextureStore::AddDestroyListener([this](uint32_t id) {
         const auto it = uploaded_.find(id);
         if (it == uploaded_.end()) return;
@@ -42,11 +52,26 @@ SDL_Texture* GpuBackend::TextureFor(uint32_t id, int& width, int& height) {
             uploaded_.erase(id);
             return nullptr;
         }
-        SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
+        if (!premultiplied_ || SDL_SetTextureBlendMode(u.texture, PremultipliedOver()) != 0) {
+            premultiplied_ = false;
+            SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
+        }
         u.width = t->width, u.height = t->height;
     }
     SDL_SetTextureScaleMode(u.texture, t->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_UpdateTexture(u.texture, nullptr, t->rgba.data(), t->width * 4);
+    if (premultiplied_) {
+        upload_.resize(t->rgba.size());
+        for (size_t i = 0; i < t->rgba.size(); i += 4) {
+            const unsigned a = t->rgba[i + 3];
+            upload_[i] = static_cast<uint8_t>((t->rgba[i] * a + 127) / 255);
+            upload_[i + 1] = static_cast<uint8_t>((t->rgba[i + 1] * a + 127) / 255);
+            upload_[i + 2] = static_cast<uint8_t>((t->rgba[i + 2] * a + 127) / 255);
+            upload_[i + 3] = static_cast<uint8_t>(a);
+        }
+        SDL_UpdateTexture(u.texture, nullptr, upload_.data(), t->width * 4);
+    } else {
+        SDL_UpdateTexture(u.texture, nullptr, t->rgba.data(), t->width * 4);
+    }
     u.version = t->version;
     width = u.width, height = u.height;
     return u.texture;
@@ -78,7 +103,7 @@ void GpuBackend::Draw(const DrawList& list) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     // Untextured geometry blends by the renderer's draw mode, which starts as "none".
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, premultiplied_ ? PremultipliedOver() : SDL_BLENDMODE_BLEND);
     uint32_t texture = 0, clip = 0;
     float invW = 1.0f, invH = 1.0f;
     for (const Quad& q : list.quads) {
@@ -94,7 +119,12 @@ void GpuBackend::Draw(const DrawList& list) {
                 invW = 1.0f / w, invH = 1.0f / h;
             }
         }
-        const SDL_Color c{q.r, q.g, q.b, q.a};
+        SDL_Color c{q.r, q.g, q.b, q.a};
+        if (premultiplied_) {
+            c.r = static_cast<Uint8>((q.r * q.a + 127) / 255);
+            c.g = static_cast<Uint8>((q.g * q.a + 127) / 255);
+            c.b = static_cast<Uint8>((q.b * q.a + 127) / 255);
+        }
         const float u0 = q.u0 * invW, u1 = q.u1 * invW, v0 = q.v0 * invH, v1 = q.v1 * invH;
         const int base = static_cast<int>(vertices_.size());
         vertices_.push_back({{q.ox, q.oy}, c, {u0, v0}});

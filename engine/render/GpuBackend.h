@@ -42,6 +42,8 @@ private:
     std::unordered_map<uint32_t, Uploaded> uploaded_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<uint8_t> upload_;
+    bool premultiplied_ = false;  // textures and colours premultiplied (when the renderer can blend so)
     int listener_ = 0;
     int batches_ = 0;
     int64_t frame_ = 0;

@@ -33,6 +33,8 @@ struct BotCell {
     /// Extra seconds the bot is willing to spend to stay out of this cell (a creature close by,
     /// a laser beam across it, a tile that keeps refusing the bot).
     float hazard = 0.0f;
+    /// Extra seconds per second spent digging out of this cell (standing in a laser beam).
+    float dwell = 0.0f;
 };
 
 /// The bot's picture of a map, W x H cells, row 0 at the bottom like the map itself.
@@ -46,7 +48,7 @@ public:
     bool Contains(coordIndex c) const { return c.x >= 0 && c.y >= 0 && c.x < width_ && c.y < height_; }
     BotCell& at(coordIndex c) { return cells_[Index(c)]; }
     const BotCell& at(coordIndex c) const { return cells_[Index(c)]; }
-    /// Every cell's hazard back to 0 (the hazards are looked at afresh on every observation).
+    /// Every cell's hazard and dwell back to 0 (they are looked at afresh on every observation).
     void ClearHazards();
 
     /// Reads a grid from rows of characters, top row first: '.' open, '#' solid, '?' unknown,

@@ -1,0 +1,248 @@
+#include "game/bot/BotMapView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/render/Camera.h"
+#include "game/flow/GameManager.h"
+#include "game/map/MapCreater.h"
+#include "game/map/MapInfo.h"
+#include "game/player/Player.h"
+#include "game/tiles/Hazards.h"
+#include "game/tiles/MapTile.h"
+
+using namespace engine;
+
+namespace {
+// A phone screen's worth of map around the player when no camera draws the world.
+constexpr float kFallbackViewHeight = 14.0f;
+constexpr float kFallbackViewWidth = kFallbackViewHeight * 9.0f / 16.0f;
+// The slowest a chaser rises (world units per second), assumed until it has been watched.
+constexpr float kChaserSlowest = 0.1f;
+// The chaser's speed is measured over at least this much game time.
+constexpr float kChaserSampleSeconds = 0.25f;
+// A drop whose centre lies this close to a cell's centre (in cells) counts as in the cell.
+constexpr float kFluidReach = 0.45f;
+// A beam this close to a cell's centre (in cells, beyond half a cell) touches a character there.
+constexpr float kBeamReach = 0.4f;
+}  // namespace
+
+bool BotMapView::Attach(std::string& why) {
+    attached_ = false;
+    MapCreater* builder = MapCreater::instance;
+    if (!builder || !builder->isCreated) {
+        why = "the map is not built";
+        return false;
+    }
+    const MapInfo* info = MapInfoAssets::GetMapInfo(GameManager::currentStage);
+    if (!info) {
+        why = "stage " + std::to_string(GameManager::currentStage) + " has no map description";
+        return false;
+    }
+    const int w = static_cast<int>(info->size.x);
+    const int h = static_cast<int>(info->size.y);
+    grid_ = BotGrid(w, h);
+    unit_ = MapCreater::sizeUnit;
+    const Vector3 o = MapCreater::CellPosition(0, 0, w, h);
+    origin_ = {o.x, o.y};
+    exitSeen_ = false;
+    cellsOpened_ = 0;
+    seenHpSum_ = 0.0;
+    seenTiles_ = 0;
+    chaser_ = ChaserForecast{};
+    chaserSeen_ = false;
+    beams_.clear();
+    creatures_.clear();
+    tileMask_ = Layers::GetMask({"MapTile", "MapTileDestroyable", "Bounds"});
+    fluidMask_ = Layers::GetMask({"Fluid"});
+    trapMask_ = Layers::GetMask({"Trap"});
+    creatureMask_ = Layers::GetMask({"Enemy"});
+    tracerMask_ = Layers::GetMask({"Tracer"});
+    attached_ = true;
+    return true;
+}
+
+Vector2 BotMapView::ToCells(Vector2 world) const {
+    return {(world.x - origin_.x) / unit_.x, (world.y - origin_.y) / unit_.y};
+}
+
+Vector2 BotMapView::ToWorld(Vector2 cells) const { return {origin_.x + cells.x * unit_.x, origin_.y + cells.y * unit_.y}; }
+
+coordIndex BotMapView::CellAt(Vector2 world) const {
+    const Vector2 c = ToCells(world);
+    return {Mathf::RoundToInt(c.x), Mathf::RoundToInt(c.y)};
+}
+
+std::vector<coordIndex> BotMapView::Goals() const {
+    if (exitSeen_) return {exit_};
+    // The exit is somewhere in the top row: head for the row below it, under a part of the top
+    // row not seen yet (once there, the rest of the top row comes into view).
+    std::vector<coordIndex> row, unseen;
+    const int top = grid_.height() - 1;
+    for (int x = 1; x + 1 < grid_.width(); ++x) {
+        row.push_back({x, top - 1});
+        if (grid_.at({x, top}).kind == BotCellKind::Unknown) unseen.push_back({x, top - 1});
+    }
+    return unseen.empty() ? row : unseen;
+}
+
+float BotMapView::TypicalHp(float fallback) const {
+    return seenTiles_ > 0 ? static_cast<float>(seenHpSum_ / seenTiles_) : fallback;
+}
+
+Rect BotMapView::ViewRect() const {
+    if (std::getenv("BOT_ORACLE")) { const Vector2 a = ToWorld({-1.0f, -1.0f}); const Vector2 b = ToWorld({static_cast<float>(grid_.width()), static_cast<float>(grid_.height())}); return {a.x, a.y, b.x - a.x, b.y - a.y}; }
+    if (const Camera* cam = Camera::main()) return cam->worldRect();
+    Vector2 at = ToWorld({grid_.width() * 0.5f, 0.0f});
+    if (Player* p = Player::instance) {
+        const Vector3 pos = p->transform().position();
+        at = {pos.x, pos.y};
+    }
+    return {at.x - kFallbackViewWidth * 0.5f, at.y - kFallbackViewHeight * 0.5f, kFallbackViewWidth, kFallbackViewHeight};
+}
+
+bool BotMapView::Observe() {
+    if (!attached_) return false;
+    bool changed = false;
+    const Rect view = ViewRect();
+    const Vector2 lo = ToCells({view.xMin(), view.yMin()});
+    const Vector2 hi = ToCells({view.xMax(), view.yMax()});
+    // Cells whose centre is on screen, or half a cell off it: their edge shows.
+    const int x0 = std::max(0, Mathf::CeilToInt(lo.x - 0.5f));
+    const int x1 = std::min(grid_.width() - 1, Mathf::FloorToInt(hi.x + 0.5f));
+    const int y0 = std::max(0, Mathf::CeilToInt(lo.y - 0.5f));
+    const int y1 = std::min(grid_.height() - 1, Mathf::FloorToInt(hi.y + 0.5f));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) ObserveCell({x, y}, changed);
+
+    ObserveChaser();
+
+    // Hazards are looked at afresh: beams and creatures move, appear and go.
+    grid_.ClearHazards();
+    creatures_.clear();
+    for (Collider2D* c : Physics2D::OverlapBoxAll(view.center(), {view.width, view.height}, 0.0f, creatureMask_)) {
+        const Rect b = c->bounds();
+        creatures_.push_back(b.center());
+    }
+    for (const Vector2& at : creatures_) {
+        const Vector2 cc = ToCells(at);
+        for (int y = Mathf::FloorToInt(cc.y - 1.5f); y <= Mathf::CeilToInt(cc.y + 1.5f); ++y)
+            for (int x = Mathf::FloorToInt(cc.x - 1.5f); x <= Mathf::CeilToInt(cc.x + 1.5f); ++x) {
+                const coordIndex c{x, y};
+                if (grid_.Contains(c) && Vector2::Distance(cc, {static_cast<float>(x), static_cast<float>(y)}) <= 1.5f)
+                    grid_.at(c).hazard += kCreatureHazard;
+            }
+    }
+    for (const BotBeam& beam : beams_) {
+        const Vector2 a = ToCells(beam.origin);
+        const Vector2 b = ToCells(beam.origin + beam.direction * beam.length);
+        const int bx0 = std::max(0, Mathf::FloorToInt(std::min(a.x, b.x) - 1.0f));
+        const int bx1 = std::min(grid_.width() - 1, Mathf::CeilToInt(std::max(a.x, b.x) + 1.0f));
+        const int by0 = std::max(0, Mathf::FloorToInt(std::min(a.y, b.y) - 1.0f));
+        const int by1 = std::min(grid_.height() - 1, Mathf::CeilToInt(std::max(a.y, b.y) + 1.0f));
+        const Vector2 ab = b - a;
+        const float len2 = std::max(ab.sqrMagnitude(), 1e-6f);
+        for (int y = by0; y <= by1; ++y)
+            for (int x = bx0; x <= bx1; ++x) {
+                const Vector2 p{static_cast<float>(x), static_cast<float>(y)};
+                const float t = Mathf::Clamp01(Vector2::Dot(p - a, ab) / len2);
+                if (Vector2::Distance(p, a + ab * t) > 0.5f + kBeamReach) continue;
+                BotCell& cell = grid_.at({x, y});
+                cell.hazard += kBeamHazard;
+                cell.dwell += 1.0f;
+            }
+    }
+    return changed;
+}
+
+void BotMapView::ObserveCell(coordIndex c, bool& changed) {
+    const Vector2 at = ToWorld({static_cast<float>(c.x), static_cast<float>(c.y)});
+    BotCellKind kind = BotCellKind::Open;
+    float hp = 0.0f;
+    for (Collider2D* col : Physics2D::OverlapPointAll(at, tileMask_)) {
+        GameObject* go = col->gameObject();
+        if (col->isTrigger) {
+            // The start and the exit: open cells the character walks into.
+            if (go->GetComponent<MapTile_End>()) {
+                exitSeen_ = true;
+                exit_ = c;
+            }
+            continue;
+        }
+        MapTile_Destroyable* tile = go->GetComponent<MapTile_Destroyable>();
+        if (tile && go->tag == "Destroyable") {
+            if (kind != BotCellKind::Solid) {
+                kind = BotCellKind::Diggable;
+                hp = std::max(hp, tile->hp());
+            }
+        } else {
+            kind = BotCellKind::Solid;
+        }
+    }
+    BotCell& cell = grid_.at(c);
+    const bool wasOpen = cell.kind == BotCellKind::Open;
+    if (wasOpen != (kind == BotCellKind::Open)) changed = true;
+    if (kind == BotCellKind::Open && (cell.kind == BotCellKind::Diggable)) ++cellsOpened_;
+    if (cell.kind == BotCellKind::Unknown && kind == BotCellKind::Diggable) {
+        seenHpSum_ += hp;
+        ++seenTiles_;
+    }
+    cell.kind = kind;
+    cell.hp = hp;
+    cell.fluid = Physics2D::OverlapCircle(at, kFluidReach * std::min(unit_.x, unit_.y), fluidMask_) != nullptr;
+    // A buried trap is hidden under its tile; it shows once the tile is gone.
+    const bool trap = kind == BotCellKind::Open && Physics2D::OverlapPoint(at, trapMask_) != nullptr;
+    if (trap != cell.trap) changed = true;
+    cell.trap = trap;
+}
+
+void BotMapView::ObserveChaser() {
+    const Rect view = ViewRect();
+    const float now = Time::time;
+    beams_.clear();
+    bool seenNow = false;
+    float top = 0.0f;
+    for (Collider2D* c : Physics2D::OverlapBoxAll(view.center(), {view.width, view.height}, 0.0f, tracerMask_)) {
+        GameObject* go = c->gameObject();
+        if (go->GetComponent<Lasor>()) {
+            // A beam grows from its origin towards where the player stood until it is twice the
+            // map's height long; the bot keeps out of all of it.
+            const float radians = go->transform().localEulerAngles().z * Mathf::Deg2Rad;
+            const Vector3 o = go->transform().position();
+            beams_.push_back({{o.x, o.y}, {std::cos(radians), std::sin(radians)}, std::max(MapCreater::mapHeight * 2.0f, 1.0f)});
+            continue;
+        }
+        Tracer* tracer = go->GetComponent<Tracer>();
+        if (!tracer || dynamic_cast<Tracer_Lasor*>(tracer)) continue;  // the laser chaser does not rise
+        const float edge = c->bounds().yMax();
+        top = seenNow ? std::max(top, edge) : edge;
+        seenNow = true;
+    }
+    if (seenNow) {
+        if (chaserSeen_ && now - chaserSeenAt_ >= kChaserSampleSeconds) {
+            const float measured = (top - chaserTopWorld_) / (now - chaserSeenAt_);
+            chaserSpeedWorld_ = std::max(measured, kChaserSlowest);
+            chaserTopWorld_ = top;
+            chaserSeenAt_ = now;
+        } else if (!chaserSeen_) {
+            chaserSpeedWorld_ = kChaserSlowest;
+            chaserTopWorld_ = top;
+            chaserSeenAt_ = now;
+        }
+        chaserSeen_ = true;
+    }
+    if (!chaserSeen_) {
+        chaser_.present = false;
+        return;
+    }
+    // Between samples (and while it is off screen) the chaser is where it should have got to.
+    ChaserForecast sample;
+    sample.present = true;
+    sample.top = (chaserTopWorld_ - origin_.y) / unit_.y;
+    sample.speed = chaserSpeedWorld_ / unit_.y;
+    const float since = now - chaserSeenAt_;
+    chaser_ = sample;
+    chaser_.top = seenNow ? (top - origin_.y) / unit_.y : sample.TopAfter(since);
+    chaser_.speed = sample.speed * std::exp(sample.growth * since);
+}

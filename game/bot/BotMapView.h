@@ -1,0 +1,90 @@
+#pragma once
+// What the demo bot sees of a stage: the cells on screen, read from the physics world (tiles and
+// their hit points, the frame, fluid drops, uncovered traps, creatures, the chaser's edge and
+// laser beams), remembered as a BotGrid once they scroll out of view. Cells never seen stay
+// Unknown. The bot knows the map's size in cells, as the player knows it from the frame and the
+// height gauge, but not where the exit is until it has been on screen.
+#include <vector>
+
+#include "engine/Core.h"
+#include "game/bot/BotPlanner.h"
+
+/// A laser beam the bot saw: from its origin along its direction, for as long as it will grow.
+struct BotBeam {
+    engine::Vector2 origin;
+    engine::Vector2 direction;
+    float length = 0.0f;
+};
+
+class BotMapView {
+public:
+    /// Reads the map's size and cell size from the stage's map builder; false (and why) when
+    /// there is no built map yet.
+    bool Attach(std::string& why);
+    bool attached() const { return attached_; }
+
+    /// Looks at the screen once: updates the cells in view, the hazards and the chaser.
+    /// Returns true when something the plan depends on changed (a tile broke or appeared).
+    bool Observe();
+
+    const BotGrid& grid() const { return grid_; }
+    BotGrid& grid() { return grid_; }
+    int width() const { return grid_.width(); }
+    int height() const { return grid_.height(); }
+
+    /// Cell units: the centre of cell (x, y) is at (x, y); fractional in between.
+    engine::Vector2 ToCells(engine::Vector2 world) const;
+    engine::Vector2 ToWorld(engine::Vector2 cells) const;
+    coordIndex CellAt(engine::Vector2 world) const;
+
+    /// Cells seen turning from a tile into open ground since Attach (tiles broken).
+    int cellsOpened() const { return cellsOpened_; }
+
+    /// The mean hit points of the tiles seen so far (walls and obstacles included), or fallback
+    /// before any was seen: what a cell not seen yet is expected to hold.
+    float TypicalHp(float fallback) const;
+
+    /// The exit once it has been on screen.
+    bool exitSeen() const { return exitSeen_; }
+    coordIndex exit() const { return exit_; }
+    /// Where to go: the exit once seen, else every cell of the row below the top border.
+    std::vector<coordIndex> Goals() const;
+
+    /// The chaser as last seen and extrapolated, in rows.
+    const ChaserForecast& chaser() const { return chaser_; }
+    const std::vector<BotBeam>& beams() const { return beams_; }
+    /// Creatures on screen, world positions.
+    const std::vector<engine::Vector2>& creatures() const { return creatures_; }
+
+    /// The world rectangle the bot looks at: the main camera's view, or a phone screen's worth
+    /// around the player when there is no camera.
+    engine::Rect ViewRect() const;
+
+    /// Hazard seconds for a cell crossed by a laser beam, and per second of digging inside one.
+    static constexpr float kBeamHazard = 6.0f;
+    /// Hazard seconds for a cell next to a creature.
+    static constexpr float kCreatureHazard = 4.0f;
+
+private:
+    void ObserveCell(coordIndex c, bool& changed);
+    void ObserveChaser();
+
+    bool attached_ = false;
+    BotGrid grid_;
+    engine::Vector2 unit_{1.0f, 1.0f};
+    engine::Vector2 origin_;  // world position of cell (0, 0)
+    bool exitSeen_ = false;
+    coordIndex exit_;
+    int cellsOpened_ = 0;
+    double seenHpSum_ = 0.0;
+    int seenTiles_ = 0;
+    int tileMask_ = 0, fluidMask_ = 0, trapMask_ = 0, creatureMask_ = 0, tracerMask_ = 0;
+
+    ChaserForecast chaser_;
+    bool chaserSeen_ = false;
+    float chaserSeenAt_ = 0.0f;
+    float chaserTopWorld_ = 0.0f;
+    float chaserSpeedWorld_ = 0.0f;
+    std::vector<BotBeam> beams_;
+    std::vector<engine::Vector2> creatures_;
+};

@@ -1,0 +1,314 @@
+#include "game/bot/BotPilot.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/ui/UI.h"
+#include "game/map/MapCreater.h"
+#include "game/player/JoyStick.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerButtons.h"
+#include "game/player/PlayerModelManager.h"
+#include "game/player/PlayerStateMachine.h"
+#include "game/tiles/MapTile.h"
+
+using namespace engine;
+
+namespace {
+// Replan at least this often (frames), besides whenever the map or the character's cell changes.
+constexpr int kReplanFrames = 12;
+// How far off a cell's centre (in cells) the character may be across its way. Going up or down
+// the capsule is 0.6 wide in a 1-wide shaft; going sideways it is 0.84 tall in a 1-high tunnel.
+constexpr float kLineUpAcrossVertical = 0.14f;
+constexpr float kLineUpAcrossHorizontal = 0.07f;
+// Headway: moving this far (cells) or a tile losing hit points counts.
+constexpr float kHeadwayDistance = 0.05f;
+// Frames of a tap, and between two attacks (seconds).
+constexpr int kTapFrames = 1;
+constexpr float kAttackCooldown = 0.6f;
+// Frames the stick is let go, and the character lined up, after the bot got stuck.
+constexpr int kLetGoFrames = 4;
+constexpr int kLineUpFrames = 30;
+// Frames a dig takes beyond its clip: the workflow's prepare and finish steps and the frame the
+// stick's push needs to start the next dig.
+constexpr float kFramesPerDigRestart = 6.0f;
+
+Vector2 Axis(coordIndex from, coordIndex to) {
+    return {static_cast<float>(to.x - from.x), static_cast<float>(to.y - from.y)};
+}
+
+std::pair<int, int> Key(coordIndex c) { return {c.x, c.y}; }
+}  // namespace
+
+BotPilot::BotPilot() = default;
+
+bool BotPilot::Begin(std::string& why) {
+    if (begun_) return true;
+    JoyStick* stick = FindObjectOfType<JoyStick>();
+    if (!stick || !UI::IsShown(stick->gameObject())) {
+        why = "no joystick is shown";
+        return false;
+    }
+    Test_AttackButton* attack = FindObjectOfType<Test_AttackButton>();
+    if (!attack || !UI::IsShown(attack->gameObject())) {
+        why = "no attack button is shown";
+        return false;
+    }
+    if (!Player::instance || !PlayerStateMachineManager::instance) {
+        why = "no player character is in the stage";
+        return false;
+    }
+    if (!view_.Attach(why)) return false;
+    std::string blocked;
+    if (!BotPressPoint(stick->gameObject(), stickCentre_, &blocked)) {
+        why = "the joystick cannot be pressed: " + blocked;
+        return false;
+    }
+    Rect r;
+    UI::CanvasRectOf(stick->gameObject(), r);
+    // Past the lever's range, so the stick is always pushed all the way.
+    stickReach_ = std::max(stick->leverRange * 1.2f, 0.3f * std::min(r.width, r.height));
+    stickWidget_ = stick->gameObject();
+    attackWidget_ = attack->gameObject();
+    begun_ = true;
+    haveLast_ = false;
+    replans_ = stuckEvents_ = attacks_ = hitsTaken_ = digs_ = 0;
+    for (float& s : secondsIn_) s = 0.0f;
+    lastHp_ = -1.0f;
+    plan_ = Plan{};
+    planFrom_ = {-1, -1};
+    return true;
+}
+
+void BotPilot::End() {
+    if (std::getenv("BOT_TRACE") && view_.attached()) {
+        const BotGrid& g = view_.grid();
+        for (int y = g.height() - 1; y >= 0; --y) {
+            std::string row;
+            for (int x = 0; x < g.width(); ++x) {
+                const BotCell& c = g.at({x, y});
+                char ch = c.kind == BotCellKind::Open ? '.' : c.kind == BotCellKind::Solid ? '#' : c.kind == BotCellKind::Unknown ? '?' : static_cast<char>('0' + std::min(9, static_cast<int>(std::ceil(c.hp))));
+                if (c.fluid) ch = '~';
+                if (c.trap) ch = '^';
+                if (trail_.count({x, y})) ch = ch == '.' ? '*' : ch;
+                row += ch;
+            }
+            Log::Info("GRID " + row);
+        }
+    }
+    stick_.Release();
+    button_.Release();
+    held_ = {};
+    begun_ = false;
+}
+
+PlanCosts BotPilot::CostsFor() const {
+    PlanCosts k;
+    const PlayerStateMachineManager* m = PlayerStateMachineManager::instance;
+    if (!m) return k;
+    if (m->moveSpeed > 0.0f) k.walkSeconds = MapCreater::sizeUnit.x / m->moveSpeed;
+    if (const auto* dig = dynamic_cast<const PlayerStateMachine_Dig*>(m->GetMachine(PlayerState::Dig))) {
+        const float gain = m->modelManager && m->modelManager->animationSpeedGain > 0.0f ? m->modelManager->animationSpeedGain : 1.0f;
+        if (dig->animationTime > 0.0f) k.hitSeconds = dig->animationTime / gain + kFramesPerDigRestart / 60.0f;
+        k.digStrength = dig->strength;
+    }
+    // Cells not seen yet are expected to be like the ones seen so far on this map.
+    k.unknownHp = view_.TypicalHp(k.unknownHp);
+    return k;
+}
+
+void BotPilot::HoldStick(Vector2 direction) {
+    if (!stick_.isDown()) {
+        // A thumb lands on the stick's centre; the drag starts once it moves.
+        stick_.Press(stickCentre_);
+        held_ = {};
+        if (direction == Vector2::zero()) return;
+    }
+    held_ = direction;
+    stick_.MoveTo(stickCentre_ + direction * stickReach_);
+}
+
+void BotPilot::Frame() {
+    if (!begun_) return;
+    if (button_.isDown() && --buttonFrames_ <= 0) button_.Release();
+    attackCooldown_ -= Time::deltaTime;
+
+    Player* player = Player::instance;
+    PlayerStateMachineManager* m = PlayerStateMachineManager::instance;
+    if (!player || !m || player->hp() <= 0.0f) {
+        HoldStick({});
+        return;
+    }
+    secondsIn_[static_cast<int>(m->state)] += Time::deltaTime;
+    if (m->state == PlayerState::Dig && lastState_ != PlayerState::Dig) {
+        ++digs_;
+        if (std::getenv("BOT_TRACE")) {
+            const Vector3 q = player->transform().position();
+            const Vector2 c = view_.ToCells({q.x, q.y});
+            const Vector2 f = m->direction();
+            const coordIndex ahead{Mathf::RoundToInt(c.x + f.x), Mathf::RoundToInt(c.y + f.y)};
+            const BotCell* cellAhead = view_.grid().Contains(ahead) ? &view_.grid().at(ahead) : nullptr;
+            Log::Info("DIG at " + std::to_string(c.x) + "," + std::to_string(c.y) + " facing " + std::to_string(f.x) + "," + std::to_string(f.y) +
+                      " ahead hp " + (cellAhead ? std::to_string(cellAhead->hp) + " kind " + std::to_string(static_cast<int>(cellAhead->kind)) : "-") +
+                      " plan next " + (plan_.found && !plan_.steps.empty() ? std::to_string(plan_.steps[0].cell.x) + "," + std::to_string(plan_.steps[0].cell.y) : "-") + " t=" + std::to_string(Time::time));
+        }
+    }
+    lastState_ = m->state;
+    if (lastHp_ >= 0.0f && player->hp() < lastHp_) ++hitsTaken_;
+    lastHp_ = player->hp();
+    const bool changed = view_.Observe();
+    const float now = Time::time;
+    for (auto it = detours_.begin(); it != detours_.end();) {
+        if (it->second <= now) {
+            it = detours_.erase(it);
+            continue;
+        }
+        const coordIndex c{it->first.first, it->first.second};
+        if (view_.grid().Contains(c)) view_.grid().at(c).hazard += kDetourHazard;
+        ++it;
+    }
+
+    const Vector3 p3 = player->transform().position();
+    const Vector2 at = view_.ToCells({p3.x, p3.y});
+    if (haveLast_) velocity_ = velocity_ * 0.5f + (at - lastAt_) * 0.5f;
+    lastAt_ = at;
+    haveLast_ = true;
+    const coordIndex cell{Mathf::RoundToInt(at.x), Mathf::RoundToInt(at.y)};
+    trail_.insert({cell.x, cell.y});
+    if (std::getenv("BOT_TRACE") && framesSincePlan_ == 0 && Time::frameCount % 60 == 0)
+        Log::Info("PLAN est " + std::to_string(plan_.seconds) + " s, at row " + std::to_string(cell.y) + " t=" + std::to_string(Time::time) +
+                  " chaser " + std::to_string(view_.chaser().top) + " speed " + std::to_string(view_.chaser().speed) + (plan_.chaserIgnored ? " IGNORED" : ""));
+
+    ++framesSincePlan_;
+    if (changed || !(cell == planFrom_) || framesSincePlan_ >= kReplanFrames || !plan_.found) {
+        PlanRequest request;
+        request.from = cell;
+        request.goals = view_.Goals();
+        request.costs = CostsFor();
+        request.chaser = view_.chaser();
+        plan_ = FindPath(view_.grid(), request);
+        if (std::getenv("BOT_TRACE") && replans_ == 0)
+            Log::Info("FIRSTPLAN " + std::to_string(plan_.seconds) + " s, " + std::to_string(plan_.steps.size()) + " steps, hit " + std::to_string(request.costs.hitSeconds) + " walk " + std::to_string(request.costs.walkSeconds) + " unknown " + std::to_string(request.costs.unknownHp));
+        planFrom_ = cell;
+        framesSincePlan_ = 0;
+        ++replans_;
+    }
+
+    MaybeAttack(at);
+
+    // While a dig, an attack or a hurt plays, the stick is not read: keep holding what started it.
+    if (m->state != PlayerState::Movement) {
+        stillFor_ = 0.0f;
+        headwayFrom_ = at;
+        return;
+    }
+    if (letGoFrames_ > 0) {
+        --letGoFrames_;
+        HoldStick({});
+        return;
+    }
+    const Vector2 want = Steer(at, cell);
+    HoldStick(want);
+    if (std::getenv("BOT_TRACE") && Time::frameCount % 30 == 0) {
+        std::string path;
+        for (size_t i = 0; i < plan_.steps.size() && i < 6; ++i) path += "(" + std::to_string(plan_.steps[i].cell.x) + "," + std::to_string(plan_.steps[i].cell.y) + ")";
+        Log::Info("TRACE at " + std::to_string(at.x) + "," + std::to_string(at.y) + " state " + ToString(m->state) + " held " +
+                  std::to_string(held_.x) + "," + std::to_string(held_.y) + " plan " + (plan_.found ? "ok " : "none ") + path +
+                  " exit " + (view_.exitSeen() ? "seen" : "?"));
+    }
+    WatchHeadway(at, cell);
+}
+
+Vector2 BotPilot::Steer(Vector2 at, coordIndex cell) {
+    // Where the character will be when what the bot does now takes effect (a physics step on).
+    const Vector2 ahead = at + velocity_;
+    const Vector2 centre{static_cast<float>(cell.x), static_cast<float>(cell.y)};
+    if (lineUpFrames_ > 0) {
+        --lineUpFrames_;
+        const Vector2 off = ahead - centre;
+        if (std::fabs(off.x) > 0.05f) return {off.x > 0 ? -1.0f : 1.0f, 0.0f};
+        if (std::fabs(off.y) > 0.05f) return {0.0f, off.y > 0 ? -1.0f : 1.0f};
+        lineUpFrames_ = 0;
+    }
+    if (plan_.found && plan_.steps.empty() && view_.exitSeen() && cell == view_.exit()) {
+        // In the exit's cell: the stage ends once the character is no more than 0.2 below the
+        // exit's centre, so walk on up into it (the frame above stops the character there).
+        return {0.0f, 1.0f};
+    }
+    if (!plan_.found || plan_.steps.empty()) return {};
+    const coordIndex next = plan_.steps.front().cell;
+    const Vector2 dir = Axis(cell, next);
+    if (std::fabs(dir.x) + std::fabs(dir.y) != 1.0f) return {};  // not a neighbour: wait for the replan
+
+    // Line up across the way first, towards the centre of the cell the character is in; moving
+    // towards the centre never pushes into a side tile, so it never starts a dig.
+    if (dir.x == 0.0f) {
+        const float off = ahead.x - centre.x;
+        if (std::fabs(off) > kLineUpAcrossVertical) return {off > 0 ? -1.0f : 1.0f, 0.0f};
+    } else {
+        const float off = ahead.y - centre.y;
+        if (std::fabs(off) > kLineUpAcrossHorizontal) return {0.0f, off > 0 ? -1.0f : 1.0f};
+    }
+    // A corner needs nothing more: once the character's cell is the corner, the next move is
+    // across the old way and the line-up above brings it to the centre before it turns.
+    return dir;
+}
+
+void BotPilot::MaybeAttack(Vector2 at) {
+    if (attackCooldown_ > 0.0f || button_.isDown()) return;
+    PlayerStateMachineManager* m = PlayerStateMachineManager::instance;
+    GameObject* attack = attackWidget_.get();
+    if (!m || !attack || view_.creatures().empty()) return;
+    // A creature in the attack's reach ahead, or touching the character.
+    const Vector2 facing = m->direction();
+    const Vector2 reachCentre = view_.ToCells(m->bodyPosition() + facing * (m->colliderSize().y * 0.5f));
+    for (const Vector2& c : view_.creatures()) {
+        const Vector2 cc = view_.ToCells(c);
+        if (Vector2::Distance(cc, reachCentre) > 0.9f && Vector2::Distance(cc, at) > 0.8f) continue;
+        Vector2 press;
+        if (!BotPressPoint(attack, press)) return;
+        button_.Press(press);
+        buttonFrames_ = kTapFrames;
+        attackCooldown_ = kAttackCooldown;
+        ++attacks_;
+        return;
+    }
+}
+
+void BotPilot::WatchHeadway(Vector2 at, coordIndex cell) {
+    if (held_ == Vector2::zero()) {
+        stillFor_ = 0.0f;
+        headwayFrom_ = at;
+        return;
+    }
+    // Hit points of the tiles around the character: a dig under way counts as headway.
+    float hpSum = 0.0f;
+    for (const coordIndex d : {coordIndex{0, 1}, coordIndex{0, -1}, coordIndex{1, 0}, coordIndex{-1, 0}}) {
+        const coordIndex n{cell.x + d.x, cell.y + d.y};
+        if (view_.grid().Contains(n)) hpSum += view_.grid().at(n).hp;
+    }
+    if (Vector2::Distance(at, headwayFrom_) > kHeadwayDistance || hpSum != tileHpSum_) {
+        headwayFrom_ = at;
+        tileHpSum_ = hpSum;
+        stillFor_ = 0.0f;
+        return;
+    }
+    stillFor_ += Time::deltaTime;
+    if (stillFor_ < kStuckSeconds) return;
+    // Stuck: let go, line up in the cell, and after repeated refusals plan around the cell the
+    // bot keeps pushing into.
+    ++stuckEvents_;
+    stillFor_ = 0.0f;
+    letGoFrames_ = kLetGoFrames;
+    lineUpFrames_ = kLineUpFrames;
+    if (plan_.found && !plan_.steps.empty()) {
+        const coordIndex next = plan_.steps.front().cell;
+        if (++refusals_[Key(next)] >= kRefusalsBeforeDetour) {
+            detours_[Key(next)] = Time::time + kDetourSeconds;
+            refusals_.erase(Key(next));
+        }
+        Log::Info(Format("bot: no headway at ({0}, {1}) towards ({2}, {3})",
+                         {std::to_string(cell.x), std::to_string(cell.y), std::to_string(next.x), std::to_string(next.y)}));
+    }
+    plan_.found = false;
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The demo bot at the controls of a stage in play. Every frame it looks at the screen
+// (BotMapView), plans the quickest safe way up (FindPath) when the map or its cell changed, and
+// steers through the on-screen joystick: it holds the stick towards the next cell (pushing into a
+// tile digs it), lines the character up before turning a corner, and taps the attack button when
+// a creature is in reach. When the character makes no headway for a while it lets go, lines up
+// again and, if the same cell keeps refusing it, plans around that cell for a while.
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/Core.h"
+#include "game/bot/BotFinger.h"
+#include "game/bot/BotMapView.h"
+#include "game/bot/BotPlanner.h"
+
+class BotPilot {
+public:
+    BotPilot();
+
+    /// Takes the stage's controls: finds the joystick and the attack button and the built map.
+    /// False, with the reason, while any of them is missing (call again next frame).
+    bool Begin(std::string& why);
+    bool begun() const { return begun_; }
+    /// One frame of play. Call every frame while the stage is on.
+    void Frame();
+    /// Lets go of the stick and the button.
+    void End();
+
+    /// Pointer ids of the two thumbs (the automation script uses 7, the mouse -1).
+    static constexpr int kStickFinger = 3;
+    static constexpr int kButtonFinger = 4;
+
+    // What happened, for the bot's report and the tests.
+    int replans() const { return replans_; }
+    int stuckEvents() const { return stuckEvents_; }
+    int attacks() const { return attacks_; }
+    /// Seconds of play spent in each player state (indexed by PlayerState), and hits taken.
+    float secondsIn(PlayerState s) const { return secondsIn_[static_cast<int>(s)]; }
+    int hitsTaken() const { return hitsTaken_; }
+    /// Digs started (each one a hit on whatever tile is ahead).
+    int digs() const { return digs_; }
+    const Plan& plan() const { return plan_; }
+    const BotMapView& view() const { return view_; }
+    /// The direction the stick is held in now (zero when centred).
+    engine::Vector2 held() const { return held_; }
+
+    /// Seconds without headway before the bot counts itself stuck.
+    static constexpr float kStuckSeconds = 0.9f;
+    /// How many times a cell may refuse the bot before it plans around it, and for how long.
+    static constexpr int kRefusalsBeforeDetour = 2;
+    static constexpr float kDetourSeconds = 8.0f;
+    static constexpr float kDetourHazard = 25.0f;
+
+private:
+    engine::Vector2 Steer(engine::Vector2 at, coordIndex cell);
+    void HoldStick(engine::Vector2 direction);
+    void MaybeAttack(engine::Vector2 at);
+    void WatchHeadway(engine::Vector2 at, coordIndex cell);
+    PlanCosts CostsFor() const;
+
+    BotMapView view_;
+    BotFinger stick_{kStickFinger};
+    BotFinger button_{kButtonFinger};
+    engine::WeakRef<engine::GameObject> stickWidget_;
+    engine::WeakRef<engine::GameObject> attackWidget_;
+    engine::Vector2 stickCentre_;
+    float stickReach_ = 120.0f;
+    bool begun_ = false;
+
+    Plan plan_;
+    coordIndex planFrom_{-1, -1};
+    int framesSincePlan_ = 0;
+    engine::Vector2 held_;
+    engine::Vector2 lastAt_;
+    engine::Vector2 velocity_;  // cells per frame, smoothed
+    bool haveLast_ = false;
+
+    // Headway.
+    float stillFor_ = 0.0f;
+    engine::Vector2 headwayFrom_;
+    float tileHpSum_ = 0.0f;
+    int letGoFrames_ = 0;
+    int lineUpFrames_ = 0;
+    std::map<std::pair<int, int>, int> refusals_;
+    std::map<std::pair<int, int>, float> detours_;  // cell -> game time the detour ends
+
+    int buttonFrames_ = 0;
+    float attackCooldown_ = 0.0f;
+
+    int replans_ = 0;
+    int stuckEvents_ = 0;
+    int attacks_ = 0;
+    float secondsIn_[6] = {};
+    int hitsTaken_ = 0;
+    int digs_ = 0;
+    PlayerState lastState_ = PlayerState::Idle;
+    float lastHp_ = -1.0f;
+    std::set<std::pair<int, int>> trail_;
+};

@@ -1,0 +1,438 @@
+#include "game/bot/DemoBot.h"
+
+#include <charconv>
+#include <ostream>
+
+#include "engine/input/Input.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
+#include "game/data/NickName.h"
+#include "game/data/PlayerDataManager.h"
+#include "game/flow/FlowButtons.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LoginManager.h"
+#include "game/stage/StageInfoAssets.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/StageResults.h"
+#include "game/stage/StageViews.h"
+
+using namespace engine;
+
+namespace {
+// Frames to leave after a tap before the next action, so the screen has reacted (a story page
+// turns, a scene starts to load).
+constexpr int kAfterTap = 3;
+// Frames the lobby must stay still (its log-out button pressable) before the bot acts there.
+constexpr int kLobbySettleFrames = 10;
+// Seconds the login screen may take to answer the login button.
+constexpr float kLoginAnswer = 3.0f;
+
+bool ParseInt(const std::string& s, int32_t& out) {
+    const char* end = s.data() + s.size();
+    const auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end && !s.empty();
+}
+
+template <class T>
+T* ShownComponent() {
+    for (T* t : FindObjectsOfType<T>())
+        if (UI::IsShown(t->gameObject())) return t;
+    return nullptr;
+}
+}  // namespace
+
+// --- Results --------------------------------------------------------------------------------
+
+std::string DemoBotStageResult::Line() const {
+    std::string line = "stage " + std::to_string(stage) + (cleared ? ": clear" : ": game over");
+    line += ", " + FormatSeconds(timeUsed) + " s of " + FormatSeconds(timeLimit) + " s, items: ";
+    if (items.empty()) line += "none";
+    for (size_t i = 0; i < items.size(); ++i)
+        line += (i ? ", " : "") + items[i].itemName + " x" + std::to_string(items[i].num);
+    if (respawns > 0) line += ", " + std::to_string(respawns) + (respawns == 1 ? " respawn" : " respawns");
+    return line;
+}
+
+// --- Options --------------------------------------------------------------------------------
+
+bool DemoBot::ParseStages(const std::string& text, int32_t& first, int32_t& last, std::string& error) {
+    const size_t dash = text.find('-');
+    const std::string a = dash == std::string::npos ? text : text.substr(0, dash);
+    const std::string b = dash == std::string::npos ? text : text.substr(dash + 1);
+    if (!ParseInt(a, first) || !ParseInt(b, last) || first < 1 || last < 1) {
+        error = "--stages needs a stage range like 1-16 or a single stage like 3, not \"" + text + "\"";
+        return false;
+    }
+    if (first > last) {
+        error = "--stages " + text + " runs backwards: the first stage must not come after the last";
+        return false;
+    }
+    return true;
+}
+
+std::string DemoBot::Problem(const DemoBotOptions& options) {
+    if (options.nickName.empty()) return "the bot needs a nickname to log in with (--nickname NAME)";
+    if (const std::string p = NickName::Problem(options.nickName); !p.empty())
+        return "the login screen would refuse the nickname \"" + NickName::Printable(options.nickName) + "\": " + p;
+    if (options.firstStage < 1 || options.firstStage > options.lastStage) return "the stage range is empty";
+    for (int32_t s = options.firstStage; s <= options.lastStage; ++s)
+        if (!StageInfoAssets::GetStageInfo(s))
+            return "stage " + std::to_string(s) + " is not in the stage catalogue (Assets/StageInfoAssets)";
+    return {};
+}
+
+// --- The driver -----------------------------------------------------------------------------
+
+DemoBot::DemoBot(DemoBotOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
+
+void DemoBot::Enter(Phase phase) {
+    phase_ = phase;
+    phaseTime_ = 0.0f;
+    step_ = 0;
+}
+
+void DemoBot::Fail(const std::string& why) {
+    failure_ = why;
+    Log::Error("bot: " + why);
+    pilot_.End();
+    finger_.Release();
+    exitStatus_ = 1;
+    phase_ = Phase::Done;
+    Engine::Quit(1);
+}
+
+void DemoBot::Finish() {
+    const int wanted = options_.lastStage - options_.firstStage + 1;
+    int cleared = 0;
+    for (const DemoBotStageResult& r : results_) cleared += r.cleared ? 1 : 0;
+    exitStatus_ = cleared == wanted ? 0 : 1;
+    out_ << "bot: " << cleared << " of " << wanted << (wanted == 1 ? " stage" : " stages") << " cleared" << std::endl;
+    Log::Info("bot: finished with status " + std::to_string(exitStatus_));
+    finger_.Release();
+    phase_ = Phase::Done;
+    Engine::Quit(exitStatus_);
+}
+
+bool DemoBot::Tap(GameObject* widget) {
+    Vector2 at;
+    if (!BotPressPoint(widget, at)) return false;
+    finger_.Press(at);
+    tapping_ = true;
+    return true;
+}
+
+void DemoBot::BeginFrame() {
+    if (phase_ == Phase::Done) return;
+    phaseTime_ += Time::unscaledDeltaTime;
+    // A tap lifts the finger the frame after it went down, as a finger would.
+    if (tapping_) {
+        finger_.Release();
+        tapping_ = false;
+        waitFrames_ = kAfterTap;
+    }
+    if (phase_ == Phase::Playing) {
+        StepPlaying();
+        return;
+    }
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return;
+    }
+    switch (phase_) {
+        case Phase::Starting: StepStarting(); break;
+        case Phase::Login: StepLogin(); break;
+        case Phase::Prologue: StepPrologue(); break;
+        case Phase::Lobby: StepLobby(); break;
+        case Phase::Loading: StepLoading(); break;
+        case Phase::Playing: break;
+        case Phase::Result: StepResult(); break;
+        case Phase::Leaving: StepLeaving(); break;
+        case Phase::Done: break;
+    }
+}
+
+void DemoBot::StepStarting() {
+    switch (GameManager::gameState()) {
+        case GameState::WaitForLogin:
+            if (BotFindShown("NickNameField")) Enter(Phase::Login);
+            break;
+        case GameState::WaitForPrologueFinished:
+            Enter(Phase::Prologue);
+            return;
+        case GameState::OnLobby:
+            Enter(Phase::Lobby);
+            return;
+        default:
+            break;
+    }
+    if (phase_ == Phase::Starting && phaseTime_ > kFlowTimeout)
+        Fail("the game did not reach the login screen or the lobby (flow state " + std::string(ToString(GameManager::gameState())) + ")");
+}
+
+void DemoBot::StepLogin() {
+    GameObject* fieldObject = BotFindShown("NickNameField");
+    InputField* field = fieldObject ? fieldObject->GetComponent<InputField>() : nullptr;
+    if (GameManager::gameState() != GameState::WaitForLogin) {
+        Enter(Phase::Starting);
+        return;
+    }
+    if (phaseTime_ > kFlowTimeout) {
+        Fail("could not log in as \"" + options_.nickName + "\"");
+        return;
+    }
+    switch (step_) {
+        case 0:  // focus the field
+            if (field && Tap(fieldObject)) step_ = 1;
+            break;
+        case 1:  // empty it, then type
+            if (!field || !field->isFocused()) {
+                step_ = 0;
+                break;
+            }
+            if (!field->text().empty()) {
+                Input::InjectKey(KeyCode::Backspace);
+                waitFrames_ = 2;
+                break;
+            }
+            Input::InjectText(options_.nickName);
+            waitFrames_ = 1;
+            step_ = 2;
+            break;
+        case 2:  // log in
+            if (!field || field->text() != options_.nickName) {
+                step_ = 0;
+                break;
+            }
+            if (Tap(BotFindShown("LoginButton"))) {
+                step_ = 3;
+                phaseTime_ = 0.0f;
+            }
+            break;
+        default:  // the login screen answers by moving on, or with a message
+            if (phaseTime_ > kLoginAnswer) {
+                GameObject* status = BotFindShown("StatusText");
+                Text* text = status ? status->GetComponent<Text>() : nullptr;
+                Fail("the login screen did not take \"" + options_.nickName + "\"" + (text && !text->text.empty() ? ": " + text->text : ""));
+            }
+            break;
+    }
+}
+
+bool DemoBot::ReadStoriesAndTutorials() {
+    // The story player's next control, shown once a page has been on screen for a moment.
+    if (GameObject* next = BotFindShown("NextButton"); next && Tap(next)) return true;
+    // A tutorial panel: read it page by page; turning past the last page closes it.
+    if (StageTutorialPanel* panel = ShownComponent<StageTutorialPanel>()) {
+        Transform* button = panel->transform().Find("Panel/TutorialNextButton");
+        if (button && Tap(button->gameObject())) return true;
+    }
+    return false;
+}
+
+void DemoBot::StepPrologue() {
+    if (GameManager::gameState() == GameState::OnLobby) {
+        Enter(Phase::Lobby);
+        return;
+    }
+    if (ReadStoriesAndTutorials()) {
+        phaseTime_ = 0.0f;
+        return;
+    }
+    if (phaseTime_ > kFlowTimeout) Fail("the prologue did not end (no next control to press)");
+}
+
+void DemoBot::StartStageFromLobby(int32_t stage) {
+    // SEAM: the lobby's stage selection (StageSelectionView, a later issue) does not exist yet.
+    // Until it does, the bot starts the stage the way the selection's OK button will, through
+    // GameManager::StartStage, with the mouse selected as the character screen does when it
+    // opens with no selection. Once the selection lands, replace this with taps on the stage's
+    // button (twice) and on the confirmation panel's OK button.
+    if (GameManager::characterSelected == CharacterType::None) GameManager::SelectCharacter(CharacterType::Mice);
+    GameManager::StartStage(stage);
+}
+
+void DemoBot::StepLobby() {
+    if (GameManager::gameState() != GameState::OnLobby) {
+        if (phaseTime_ > kFlowTimeout) Fail("the lobby did not come up");
+        return;
+    }
+    GameObject* logOut = BotFindShown("LogOutButton");
+    Vector2 at;
+    if (!logOut || !BotPressPoint(logOut, at)) {
+        step_ = 0;  // the lobby is still coming in (the prologue's transition covers it)
+        if (phaseTime_ > kFlowTimeout) Fail("the lobby's controls never became pressable");
+        return;
+    }
+    if (++step_ < kLobbySettleFrames) return;
+
+    // Another guest is remembered on this device: log out and log in as ours.
+    if (LoginManager::nickName != options_.nickName) {
+        if (loggedOutOnce_) {
+            Fail("logged in as \"" + LoginManager::nickName + "\" instead of \"" + options_.nickName + "\"");
+            return;
+        }
+        loggedOutOnce_ = true;
+        if (Tap(logOut)) Enter(Phase::Starting);
+        return;
+    }
+
+    const int32_t next = stage_ == 0 ? options_.firstStage : stage_ + 1;
+    if (next > options_.lastStage) {
+        Finish();
+        return;
+    }
+    const std::shared_ptr<PlayerData> record = PlayerDataManager::data();
+    const CharacterType who = GameManager::characterSelected == CharacterType::None ? CharacterType::Mice : GameManager::characterSelected;
+    if (record && record->GetStageSaved(who) < next) {
+        // A stage the account has not unlocked cannot be chosen.
+        if (results_.empty())
+            Fail("stage " + std::to_string(next) + " is still locked for \"" + options_.nickName + "\" (stages up to " +
+                 std::to_string(record->GetStageSaved(who)) + " are open)");
+        else
+            Finish();
+        return;
+    }
+    stage_ = next;
+    respawns_ = 0;
+    StartStageFromLobby(next);
+    Enter(Phase::Loading);
+}
+
+void DemoBot::StepLoading() {
+    if (ReadStoriesAndTutorials()) return;
+    const StageState s = StageManager::state;
+    if (GameManager::gameState() == GameState::StageLoaded && s == StageState::OnStage && StageManager::instance) {
+        std::string why;
+        if (pilot_.Begin(why)) {
+            Enter(Phase::Playing);
+            return;
+        }
+        if (phaseTime_ > kFlowTimeout) Fail("stage " + std::to_string(stage_) + " cannot be played: " + why);
+        return;
+    }
+    if (s > StageState::OnStage && StageManager::instance && GameManager::gameState() == GameState::StageLoaded) {
+        Enter(Phase::Result);
+        return;
+    }
+    if (phaseTime_ > kFlowTimeout)
+        Fail("stage " + std::to_string(stage_) + " did not start (stage state " + ToString(s) + ", flow state " +
+             ToString(GameManager::gameState()) + ")");
+}
+
+void DemoBot::StepPlaying() {
+    const StageState s = StageManager::state;
+    StageManager* stage = StageManager::instance;
+    if (!stage) {
+        Fail("the stage scene went away while stage " + std::to_string(stage_) + " was played");
+        return;
+    }
+    if (s > StageState::OnStage) {
+        pilot_.End();
+        Enter(Phase::Result);
+        return;
+    }
+    pilot_.Frame();
+    const float limit = stage->_timeLimitOrigin + respawns_ * StageManager::kRespawnBonus + kStageGrace;
+    if (phaseTime_ > limit) Fail("stage " + std::to_string(stage_) + " ran past its time limit without ending");
+}
+
+void DemoBot::RecordResult(bool cleared) {
+    DemoBotStageResult r;
+    r.stage = stage_;
+    r.cleared = cleared;
+    r.respawns = respawns_;
+    if (StageManager* stage = StageManager::instance) {
+        r.timeUsed = stage->GetElapsedTime();
+        r.timeLimit = stage->_timeLimitOrigin;
+        // What the clear pop-up shows; a game over keeps nothing.
+        if (cleared) r.items = stage->GetEarnedItems();
+    }
+    if (const StageInfo* info = StageInfoAssets::GetStageInfo(stage_); info && r.timeLimit <= 0.0f) r.timeLimit = info->timeLimit;
+    if (!cleared) allCleared_ = false;
+    results_.push_back(r);
+    out_ << r.Line() << std::endl;
+    Log::Info("bot: " + r.Line() +
+              Format(" ({0} plans, {1} times stuck, {2} hits taken; {3} s walking, {4} s digging, {5} s hurt; {6} digs, {7} tiles broken)",
+                     {std::to_string(pilot_.replans()), std::to_string(pilot_.stuckEvents()), std::to_string(pilot_.hitsTaken()),
+                      FormatSeconds(pilot_.secondsIn(PlayerState::Movement)), FormatSeconds(pilot_.secondsIn(PlayerState::Dig)),
+                      FormatSeconds(pilot_.secondsIn(PlayerState::Hurt)), std::to_string(pilot_.digs()),
+                      std::to_string(pilot_.view().cellsOpened())}));
+}
+
+void DemoBot::StepResult() {
+    StageManager* stage = StageManager::instance;
+    if (!stage || GameManager::gameState() != GameState::StageLoaded) {
+        Fail("the result of stage " + std::to_string(stage_) + " was never shown");
+        return;
+    }
+    // The story after a clear and the tutorial after the first clear of stage 4 come first.
+    if (ReadStoriesAndTutorials()) {
+        phaseTime_ = 0.0f;
+        return;
+    }
+    if (StageManager::state != StageState::WaitForUserSelection) {
+        if (phaseTime_ > kFlowTimeout) Fail("stage " + std::to_string(stage_) + " did not reach its result (" + ToString(StageManager::state) + ")");
+        return;
+    }
+    if (!stage->wasFailed) {
+        StageClearPopUp* popUp = ShownComponent<StageClearPopUp>();
+        if (!popUp) {
+            if (phaseTime_ > kFlowTimeout) Fail("stage " + std::to_string(stage_) + " was cleared but no clear pop-up is shown");
+            return;
+        }
+        const bool last = stage_ >= options_.lastStage;
+        GameObject* button = nullptr;
+        if (!last) {
+            if (NextStageButton* b = popUp->gameObject()->GetComponentInChildren<NextStageButton>()) button = b->gameObject();
+        } else if (LobbyButton* b = popUp->gameObject()->GetComponentInChildren<LobbyButton>()) {
+            button = b->gameObject();
+        }
+        if (step_ == 0) {
+            RecordResult(true);
+            step_ = 1;
+        }
+        if (!Tap(button)) {
+            if (phaseTime_ > kFlowTimeout) Fail(std::string("the clear pop-up's ") + (last ? "lobby" : "next-stage") + " button cannot be pressed");
+            return;
+        }
+        if (last) {
+            Enter(Phase::Leaving);
+        } else {
+            ++stage_;
+            respawns_ = 0;
+            Enter(Phase::Loading);
+        }
+        return;
+    }
+    GameOverPopUp* popUp = ShownComponent<GameOverPopUp>();
+    if (!popUp) {
+        if (phaseTime_ > kFlowTimeout) Fail("stage " + std::to_string(stage_) + " failed but no game-over pop-up is shown");
+        return;
+    }
+    // A respawn, where one is offered, is what a player would take.
+    if (RespawnButton* respawn = popUp->gameObject()->GetComponentInChildren<RespawnButton>(); respawn && Tap(respawn->gameObject())) {
+        ++respawns_;
+        Log::Info("bot: stage " + std::to_string(stage_) + ": respawning");
+        Enter(Phase::Loading);
+        return;
+    }
+    if (step_ == 0) {
+        RecordResult(false);
+        step_ = 1;
+    }
+    LobbyButton* lobby = popUp->gameObject()->GetComponentInChildren<LobbyButton>();
+    if (lobby && Tap(lobby->gameObject())) {
+        Enter(Phase::Leaving);
+        return;
+    }
+    if (phaseTime_ > kFlowTimeout) Fail("the game-over pop-up's lobby button cannot be pressed");
+}
+
+void DemoBot::StepLeaving() {
+    if (GameManager::gameState() == GameState::OnLobby) {
+        Enter(Phase::Lobby);
+        return;
+    }
+    if (phaseTime_ > kFlowTimeout) Fail("the lobby did not come back after stage " + std::to_string(stage_));
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The demo bot (`jisang --autoplay`): plays the game from the login screen to the lobby and
+// through a range of stages as a player would, by touching the screen. It types the nickname
+// into the login field and taps the login button, taps the story's next control through the
+// prologue, starts each stage of the range in order from the lobby, plays it with the joystick
+// and the attack button only (BotPilot), reads the tutorial panels by tapping their next
+// control, taps the next-stage button after a clear (or the respawn offer after a game over,
+// once, where one is offered) and the lobby button after the last stage. It prints one line per
+// stage and quits with status 0 when every stage of the range was cleared, 1 otherwise.
+//
+// It runs as an engine module before the input module, so what it injects is this frame's input.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "game/bot/BotFinger.h"
+#include "game/bot/BotPilot.h"
+#include "game/data/InventoryData.h"
+
+struct DemoBotOptions {
+    /// The guest nickname the bot logs in with.
+    std::string nickName = "봇";
+    /// The stages to play, in order, first to last inclusive.
+    int32_t firstStage = 1;
+    int32_t lastStage = 1;
+};
+
+/// One stage as the bot saw it end.
+struct DemoBotStageResult {
+    int32_t stage = 0;
+    bool cleared = false;
+    /// Seconds used and the stage's time limit.
+    float timeUsed = 0.0f;
+    float timeLimit = 0.0f;
+    /// What the clear pop-up showed (nothing after a game over: nothing is kept).
+    std::vector<ItemData> items;
+    /// Respawns taken on the way.
+    int respawns = 0;
+
+    /// "stage 3: clear, 58.2 s of 160 s, items: 석탄 x5, 부싯돌 x2"
+    std::string Line() const;
+};
+
+class DemoBot : public engine::EngineModule {
+public:
+    /// Lines go to out (standard output in the game).
+    explicit DemoBot(DemoBotOptions options, std::ostream& out);
+
+    /// Empty when the options can be played; otherwise what is wrong with them (a nickname the
+    /// login screen refuses, a range out of order, a stage the catalogue does not have).
+    static std::string Problem(const DemoBotOptions& options);
+    /// Parses "A-B" or "A" into a range; false with a message naming the text.
+    static bool ParseStages(const std::string& text, int32_t& first, int32_t& last, std::string& error);
+
+    void BeginFrame() override;
+
+    bool finished() const { return phase_ == Phase::Done; }
+    /// 0 when every stage of the range was cleared, 1 otherwise (also when the bot gave up).
+    int exitStatus() const { return exitStatus_; }
+    const std::vector<DemoBotStageResult>& results() const { return results_; }
+    /// Why the bot gave up, empty while it has not.
+    const std::string& failure() const { return failure_; }
+    const BotPilot& pilot() const { return pilot_; }
+
+    /// Longest the bot waits for one step of the flow (login, lobby, loading), seconds.
+    static constexpr float kFlowTimeout = 90.0f;
+    /// Time a stage may run past its own time limit before the bot gives up on it, seconds.
+    static constexpr float kStageGrace = 60.0f;
+
+private:
+    enum class Phase {
+        Starting,      // the boot screen, the connectivity check
+        Login,         // typing the nickname
+        Prologue,      // pressing next through the prologue
+        Lobby,         // choosing the next stage
+        Loading,       // loading screen, story before the stage, tutorials
+        Playing,       // at the controls
+        Result,        // the clear or game-over pop-up
+        Leaving,       // back to the lobby
+        Done,
+    };
+
+    void Enter(Phase phase);
+    void Fail(const std::string& why);
+    void Finish();
+
+    // One frame of each phase.
+    void StepStarting();
+    void StepLogin();
+    void StepPrologue();
+    void StepLobby();
+    void StepLoading();
+    void StepPlaying();
+    void StepResult();
+    void StepLeaving();
+
+    /// Taps a widget (pressed now, released next frame); false while it cannot be pressed.
+    bool Tap(engine::GameObject* widget);
+    /// Taps the story's next control or a tutorial panel's when one is up; true when it did.
+    bool ReadStoriesAndTutorials();
+    /// Until the lobby's stage selection exists: how the bot starts a stage from the lobby.
+    void StartStageFromLobby(int32_t stage);
+    void RecordResult(bool cleared);
+
+    DemoBotOptions options_;
+    std::ostream& out_;
+    Phase phase_ = Phase::Starting;
+    float phaseTime_ = 0.0f;
+    int step_ = 0;
+    int waitFrames_ = 0;
+    int exitStatus_ = 1;
+    std::string failure_;
+
+    BotFinger finger_{6};
+    bool tapping_ = false;
+    bool loggedOutOnce_ = false;
+
+    int32_t stage_ = 0;
+    bool stageFailed_ = false;
+    int respawns_ = 0;
+    bool allCleared_ = true;
+    BotPilot pilot_;
+    std::vector<DemoBotStageResult> results_;
+};

@@ -1,0 +1,250 @@
+// The demo bot's path search on small hand-made grids: what it digs, what it walks around, what
+// it refuses, and how the rising chaser bends the way.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/bot/BotPlanner.h"
+
+namespace {
+PlanRequest To(coordIndex from, std::vector<coordIndex> goals) {
+    PlanRequest r;
+    r.from = from;
+    r.goals = std::move(goals);
+    return r;
+}
+
+/// The plan drawn over the grid's rows (top first): '*' for every cell it enters.
+std::string Trace(const BotGrid& grid, const Plan& plan) {
+    std::string out;
+    for (int y = grid.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < grid.width(); ++x) {
+            bool on = false;
+            for (const PlanStep& s : plan.steps) on = on || (s.cell == coordIndex{x, y});
+            out += on ? '*' : '.';
+        }
+        out += '\n';
+    }
+    return out;
+}
+}  // namespace
+
+TEST(BotPlanner, HitsRoundUpAndAnExactLastHitBreaks) {
+    struct Case {
+        float hp, strength;
+        int hits;
+    };
+    for (const Case& c : {Case{2, 1, 2}, Case{2.5f, 1, 3}, Case{3, 1.5f, 2}, Case{0.3f, 1, 1}, Case{0, 1, 0},
+                          Case{1.0f - 1e-6f, 1.0f / 3.0f, 3}})
+        EXPECT_EQ(HitsToBreak(c.hp, c.strength), c.hits) << c.hp << " / " << c.strength;
+}
+
+TEST(BotPlanner, DigsStraightUpThroughGroundWhenNothingIsCheaper) {
+    const BotGrid grid = BotGrid::FromRows({
+        "#.#",
+        "#2#",
+        "#2#",
+        "#.#",
+    });
+    const Plan plan = FindPath(grid, To({1, 0}, {{1, 3}}));
+    ASSERT_TRUE(plan.found);
+    ASSERT_EQ(plan.steps.size(), 3u);
+    EXPECT_EQ(plan.steps[0].cell, (coordIndex{1, 1}));
+    EXPECT_EQ(plan.steps[0].hits, 2);
+    EXPECT_EQ(plan.steps[2].hits, 0);
+    const PlanCosts k;
+    EXPECT_NEAR(plan.seconds, 4 * k.hitSeconds + 3 * k.walkSeconds, 1e-4);
+}
+
+TEST(BotPlanner, WalksAroundAToughTileWhenTheDetourIsQuicker) {
+    // Straight up means a 9-point tile (about 4.7 s); the open side costs a few walks.
+    const BotGrid grid = BotGrid::FromRows({
+        "#..#",
+        "#9.#",
+        "#..#",
+    });
+    const Plan plan = FindPath(grid, To({1, 0}, {{1, 2}}));
+    ASSERT_TRUE(plan.found);
+    EXPECT_EQ(Trace(grid, plan), ".**.\n..*.\n..*.\n");
+    for (const PlanStep& s : plan.steps) EXPECT_EQ(s.hits, 0);
+}
+
+TEST(BotPlanner, DigsThroughWhenTheDetourIsLonger) {
+    // The way round is six walks and three turns; two hits and a walk are cheaper.
+    const BotGrid grid = BotGrid::FromRows({
+        "#...#",
+        "#2#.#",
+        "#...#",
+    });
+    const Plan plan = FindPath(grid, To({1, 0}, {{1, 2}}));
+    ASSERT_TRUE(plan.found);
+    ASSERT_EQ(plan.steps.size(), 2u);
+    EXPECT_EQ(plan.steps.front().hits, 2);
+}
+
+TEST(BotPlanner, SolidCellsAndTheGridEdgeAreNeverEntered) {
+    const BotGrid grid = BotGrid::FromRows({
+        "#.#",
+        "###",
+        "#.#",
+    });
+    EXPECT_FALSE(FindPath(grid, To({1, 0}, {{1, 2}})).found);
+    // A start outside the grid or no goal at all gives nothing either.
+    EXPECT_FALSE(FindPath(grid, To({5, 0}, {{1, 2}})).found);
+    EXPECT_FALSE(FindPath(grid, To({1, 0}, {})).found);
+}
+
+TEST(BotPlanner, StandingOnTheGoalIsAnEmptyPlan) {
+    const BotGrid grid = BotGrid::FromRows({"..", ".."});
+    const Plan plan = FindPath(grid, To({0, 0}, {{0, 0}, {1, 1}}));
+    EXPECT_TRUE(plan.found);
+    EXPECT_TRUE(plan.steps.empty());
+}
+
+TEST(BotPlanner, UnseenCellsCountAsOrdinaryGround) {
+    // Two unseen cells on the left, two 9s on the right: the unknown way is taken, at the
+    // assumed hit points.
+    const BotGrid grid = BotGrid::FromRows({
+        "#..#",
+        "#?9#",
+        "#?9#",
+        "#..#",
+    });
+    PlanRequest r = To({1, 0}, {{1, 3}, {2, 3}});
+    r.costs.unknownHp = 3.0f;
+    const Plan plan = FindPath(grid, r);
+    ASSERT_TRUE(plan.found);
+    ASSERT_EQ(plan.steps.size(), 3u);
+    EXPECT_EQ(plan.steps[0].cell, (coordIndex{1, 1}));
+    EXPECT_EQ(plan.steps[0].hits, 3);
+}
+
+TEST(BotPlanner, KeepsOutOfFluidTrapsAndHazardsWhileAnotherWayIsReasonable) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> rows;
+    };
+    // The hazard sits in the middle column; the left column is one cell longer but clean.
+    const Case cases[] = {
+        {"fluid", {"#...#", "#.~.#", "#...#"}},
+        {"trap", {"#...#", "#.^.#", "#...#"}},
+    };
+    for (const Case& c : cases) {
+        const BotGrid grid = BotGrid::FromRows(c.rows);
+        const Plan plan = FindPath(grid, To({2, 0}, {{2, 2}}));
+        ASSERT_TRUE(plan.found) << c.name;
+        for (const PlanStep& s : plan.steps) EXPECT_NE(s.cell, (coordIndex{2, 1})) << c.name;
+    }
+    BotGrid grid = BotGrid::FromRows({"#...#", "#...#", "#...#"});
+    grid.at({2, 1}).hazard = 5.0f;
+    const Plan plan = FindPath(grid, To({2, 0}, {{2, 2}}));
+    ASSERT_TRUE(plan.found);
+    for (const PlanStep& s : plan.steps) EXPECT_NE(s.cell, (coordIndex{2, 1})) << "hazard";
+}
+
+TEST(BotPlanner, DoesNotOpenATileUnderFluid) {
+    // Digging the left tile would let the drops above pour onto the bot; the right one is dry.
+    const BotGrid grid = BotGrid::FromRows({
+        "#####",
+        "#~#.#",
+        "#2#2#",
+        "#...#",
+    });
+    const Plan plan = FindPath(grid, To({2, 0}, {{1, 2}, {3, 2}}));
+    ASSERT_TRUE(plan.found);
+    EXPECT_EQ(plan.steps.back().cell, (coordIndex{3, 2}));
+}
+
+TEST(BotPlanner, PrefersStraightLinesToZigzags) {
+    // Both ways are four walks; the straight one has one turn fewer.
+    const BotGrid grid = BotGrid::FromRows({
+        "...",
+        "...",
+        "...",
+    });
+    const Plan plan = FindPath(grid, To({0, 0}, {{2, 2}}));
+    ASSERT_TRUE(plan.found);
+    const std::string t = Trace(grid, plan);
+    EXPECT_TRUE(t == "..*\n..*\n.**\n" || t == "***\n*..\n...\n") << t;
+}
+
+TEST(BotPlanner, TheChaserForecastGrowsAndClearsRowsAboveIt) {
+    ChaserForecast chaser;
+    chaser.present = true;
+    chaser.top = 1.0f;
+    chaser.speed = 0.5f;
+    chaser.growth = 0.0f;
+    EXPECT_FLOAT_EQ(chaser.TopAfter(4.0f), 3.0f);
+    chaser.growth = 0.1f;
+    EXPECT_GT(chaser.TopAfter(4.0f), 3.0f);
+    EXPECT_FLOAT_EQ(chaser.TopAfter(0.0f), 1.0f);
+    chaser.margin = 0.5f;
+    EXPECT_TRUE(chaser.Clear(3, 0.0f));    // 1 + 0.5 < 2.5
+    EXPECT_FALSE(chaser.Clear(2, 0.0f));   // 1 + 0.5 = 1.5, not below
+    ChaserForecast none;
+    EXPECT_TRUE(none.Clear(-100, 1000.0f));
+}
+
+TEST(BotPlanner, OutrunsTheChaserByTakingTheWayThatStaysHigh) {
+    // From the middle of the right column: the open way round goes down to the bottom row first,
+    // the other digs straight up. Calm, the open way is quicker; with the chaser already at the
+    // bottom row, only the way up is left.
+    const BotGrid grid = BotGrid::FromRows({
+        "#...#",
+        "#.#4#",
+        "#.#4#",
+        "#.#.#",
+        "#.#.#",
+        "#...#",
+    });
+    PlanRequest r = To({3, 2}, {{3, 5}});
+    r.costs.hitSeconds = 0.5f;
+    const Plan calm = FindPath(grid, r);
+    ASSERT_TRUE(calm.found);
+    EXPECT_EQ(calm.steps.front().cell, (coordIndex{3, 1}));
+
+    r.chaser.present = true;
+    r.chaser.top = 0.0f;
+    r.chaser.speed = 0.3f;
+    r.chaser.growth = 0.0f;
+    r.chaser.margin = 0.2f;
+    const Plan chased = FindPath(grid, r);
+    ASSERT_TRUE(chased.found);
+    EXPECT_FALSE(chased.chaserIgnored);
+    EXPECT_EQ(chased.steps.front().cell, (coordIndex{3, 3}));
+    EXPECT_EQ(chased.steps.front().hits, 4);
+}
+
+TEST(BotPlanner, AChaserThatCannotBeOutrunStillLeavesTheBestWayUp) {
+    const BotGrid grid = BotGrid::FromRows({
+        "#.#",
+        "#9#",
+        "#9#",
+        "#.#",
+    });
+    PlanRequest r = To({1, 0}, {{1, 3}});
+    r.chaser.present = true;
+    r.chaser.top = -0.5f;
+    r.chaser.speed = 2.0f;
+    const Plan plan = FindPath(grid, r);
+    ASSERT_TRUE(plan.found);
+    EXPECT_TRUE(plan.chaserIgnored);
+    EXPECT_EQ(plan.steps.size(), 3u);
+}
+
+TEST(BotPlanner, ASweepOfAWideMapStaysQuickEnoughToReplanEveryFrame) {
+    // Not a timing test: a 30 x 80 map of mixed ground must give a plan that reaches the top.
+    std::vector<std::string> rows(80, std::string(30, '3'));
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 30; ++x)
+            if ((x * 7 + y * 3) % 11 == 0) rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '9';
+    std::vector<const char*> ptrs;
+    for (const std::string& s : rows) ptrs.push_back(s.c_str());
+    const BotGrid grid = BotGrid::FromRows(ptrs);
+    std::vector<coordIndex> top;
+    for (int x = 0; x < 30; ++x) top.push_back({x, 79});
+    const Plan plan = FindPath(grid, To({15, 0}, top));
+    ASSERT_TRUE(plan.found);
+    EXPECT_EQ(plan.steps.back().cell.y, 79);
+    EXPECT_EQ(plan.steps.size(), 79u);  // no sideways step is worth it over uniform ground
+}

@@ -1,0 +1,164 @@
+// The demo bot driving the real game: a fresh account logged in by typing, the prologue watched,
+// stage 1 played through the joystick to the clear; afterwards the saved files hold what the
+// clear pop-up showed. And the bot's options as the command line gives them.
+#include <map>
+#include <sstream>
+
+#include "engine/core/Json.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "game/bot/DemoBot.h"
+#include "game/data/PlayerDataManager.h"
+#include "game/flow/LoginManager.h"
+#include "game/flow/Settings.h"
+#include "game/items/ItemAssets.h"
+#include "game/items/ItemController.h"
+#include "game/player/PlayerHooks.h"
+#include "game/stage/StageInfoAssets.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/StageResults.h"
+#include "game/support/FlowFixture.h"
+
+using namespace engine;
+
+namespace {
+class DemoBotTest : public FlowTest {
+protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        // The items subsystem hooks the player's touch once per process; other suites clear it.
+        PlayerHooks::pickUpItem = [](GameObject* item, Player* player) {
+            if (auto* controller = item->GetComponent<ItemController>()) controller->PickUp(player);
+        };
+    }
+    void TearDown() override {
+        if (bot_) Engine::RemoveModule(bot_.get());
+        FlowTest::TearDown();
+    }
+    /// Installs the bot as the game does: ahead of the input and interface modules.
+    DemoBot& Bot(DemoBotOptions options) {
+        Engine::RemoveModule(&ui_);
+        Engine::RemoveModule(&input_);
+        bot_ = std::make_unique<DemoBot>(options, out_);
+        Engine::AddModule(bot_.get());
+        Engine::AddModule(&input_);
+        Engine::AddModule(&ui_);
+        return *bot_;
+    }
+    Json Mice(const std::string& nick) {
+        const Json player = ParseJson(ReadData("PlayerDatas/Player_" + nick + ".json"), nick);
+        for (const Json& c : player["charactersData"])
+            if (c["type"] == 1) return c;
+        return Json();
+    }
+    /// What the shown clear pop-up's slots say: item name -> count.
+    static std::map<std::string, int> SlotsOf(const StageClearPopUp& popUp) {
+        std::map<std::string, int> shown;
+        for (const auto& ref : popUp.slots) {
+            GameObject* slot = ref.get();
+            if (!slot) continue;
+            const auto* picture = slot->GetComponent<Image>();
+            const auto* count = slot->transform().GetChild(0)->gameObject()->GetComponent<Text>();
+            std::string name = "<icon " + (picture ? picture->sprite : std::string("none")) + ">";
+            for (const Item& item : ItemAssets::instance()->items)
+                if (picture && item.icon == picture->sprite) name = item.itemName;
+            shown[name] += count ? std::stoi(count->text) : -1;
+        }
+        return shown;
+    }
+
+    std::ostringstream out_;
+    std::unique_ptr<DemoBot> bot_;
+};
+}  // namespace
+
+TEST_F(DemoBotTest, AFreshAccountsBotClearsStageOneAndTheFilesHoldWhatThePopUpShowed) {
+    DemoBot& bot = Bot({"봇", 1, 1});
+    StartIn("Boot");
+    // Until the clear pop-up is up, then what it shows.
+    std::map<std::string, int> shown;
+    std::string timeShown;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            StageClearPopUp* popUp = FindObjectOfType<StageClearPopUp>();
+            if (!popUp || !UI::IsShown(popUp->gameObject()) || StageManager::state != StageState::WaitForUserSelection) return bot.finished();
+            shown = SlotsOf(*popUp);
+            timeShown = popUp->clearTimeText ? popUp->clearTimeText->text : "";
+            return true;
+        },
+        60 * 60 * 4))
+        << out_.str() << bot.failure();
+    ASSERT_FALSE(bot.finished()) << "the bot stopped before the clear: " << bot.failure() << "\n" << out_.str();
+    ASSERT_TRUE(RunUntil([&] { return bot.finished(); }, 60 * 30)) << out_.str();
+
+    EXPECT_EQ(bot.exitStatus(), 0) << bot.failure();
+    EXPECT_EQ(GameManager::gameState(), GameState::OnLobby);  // back in the lobby after the last stage
+    ASSERT_EQ(bot.results().size(), 1u);
+    const DemoBotStageResult& r = bot.results()[0];
+    EXPECT_TRUE(r.cleared);
+    EXPECT_EQ(FormatSeconds(r.timeUsed), timeShown);
+    EXPECT_EQ(r.timeLimit, StageInfoAssets::GetStageInfo(1)->timeLimit);
+    EXPECT_EQ(out_.str().rfind("stage 1: clear, " + timeShown + " s of ", 0), 0u) << out_.str();
+    EXPECT_NE(out_.str().find("bot: 1 of 1 stage cleared"), std::string::npos) << out_.str();
+
+    // The progress and the inventory on disk.
+    EXPECT_EQ(Mice("봇")["stageSaved"], 2);
+    EXPECT_EQ(Mice("봇")["stageLastPlayed"], 1);
+    const Json inventory = ParseJson(ReadData("InventoryDatas/Inventory_Mice_봇.json"), "inventory");
+    std::map<std::string, int> kept;
+    for (const Json& line : inventory["itemsData"]) kept[line["itemName"].get<std::string>()] += line["num"].get<int>();
+    EXPECT_EQ(kept, shown);
+    // The line the bot printed lists the same items.
+    std::map<std::string, int> printed;
+    for (const ItemData& line : r.items) printed[line.itemName] += line.num;
+    EXPECT_EQ(printed, shown);
+    // Played through the controls: the stick was held and tiles were dug, never the dig button.
+    EXPECT_GT(bot.pilot().digs(), 5);
+}
+
+TEST_F(DemoBotTest, ARememberedGuestIsLoggedOutForTheBotsNickname) {
+    // Another guest played on this device before: the lobby opens as that guest; the bot logs
+    // out through the lobby's button and types its own nickname.
+    Settings::Current().SetNickName_LatestGuest("다른사람");
+    Prefs::Save();
+    PlayerDataManager::CreateData("다른사람");
+    PlayerDataManager::data()->SetStageSaved(CharacterType::Mice, 1);
+    PlayerDataManager::SaveData("다른사람");
+    Engine::ResetAll();
+    Configuration::offline = true;
+    PlayerHooks::pickUpItem = nullptr;
+    LoginManager::nickName.clear();
+    DemoBot& bot = Bot({"봇", 1, 1});
+    StartIn("Boot");
+    ASSERT_TRUE(RunUntil([] { return GameManager::gameState() == GameState::OnLobby; }, 60 * 30));
+    EXPECT_EQ(LoginManager::nickName, "다른사람");
+    // 봇 is a new account: after the log-out and the login, its prologue plays.
+    ASSERT_TRUE(RunUntil([] { return GameManager::gameState() == GameState::WaitForPrologueFinished; }, 60 * 60)) << bot.failure();
+    EXPECT_EQ(LoginManager::nickName, "봇");
+    EXPECT_FALSE(bot.finished()) << bot.failure();
+}
+
+TEST_F(GameDataTest, DemoBotOptionsThatCannotBePlayedAreNamed) {
+    struct Case {
+        DemoBotOptions options;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"", 1, 1}, "needs a nickname"},
+        {{"a/b", 1, 1}, "would refuse the nickname"},
+        {{"봇", 3, 2}, "range is empty"},
+        {{"봇", 1, 99}, "stage 17 is not in the stage catalogue"},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = DemoBot::Problem(c.options);
+        EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+    }
+    EXPECT_EQ(DemoBot::Problem({"봇", 1, 16}), "");
+}
+
+TEST(DemoBotResult, TheLineSaysTheOutcomeTheTimesAndTheItems) {
+    DemoBotStageResult clear{3, true, 58.26f, 160.0f, {{"석탄", 5}, {"부싯돌", 2}}, 0};
+    EXPECT_EQ(clear.Line(), "stage 3: clear, 58.3 s of 160 s, items: 석탄 x5, 부싯돌 x2");
+    DemoBotStageResult over{8, false, 81.0f, 170.0f, {}, 1};
+    EXPECT_EQ(over.Line(), "stage 8: game over, 81 s of 170 s, items: none, 1 respawn");
+}
