@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/render/Camera.h"
 #include "game/flow/GameManager.h"
@@ -92,7 +91,6 @@ float BotMapView::TypicalHp(float fallback) const {
 }
 
 Rect BotMapView::ViewRect() const {
-    if (std::getenv("BOT_ORACLE")) { const Vector2 a = ToWorld({-1.0f, -1.0f}); const Vector2 b = ToWorld({static_cast<float>(grid_.width()), static_cast<float>(grid_.height())}); return {a.x, a.y, b.x - a.x, b.y - a.y}; }
     if (const Camera* cam = Camera::main()) return cam->worldRect();
     Vector2 at = ToWorld({grid_.width() * 0.5f, 0.0f});
     if (Player* p = Player::instance) {

@@ -1,7 +1,6 @@
 #include "game/bot/BotPilot.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/ui/UI.h"
 #include "game/map/MapCreater.h"
@@ -73,28 +72,31 @@ bool BotPilot::Begin(std::string& why) {
     begun_ = true;
     haveLast_ = false;
     replans_ = stuckEvents_ = attacks_ = hitsTaken_ = digs_ = 0;
-    for (float& s : secondsIn_) s = 0.0f;
+    for (float& seconds : secondsIn_) seconds = 0.0f;
     lastHp_ = -1.0f;
+    lastState_ = PlayerState::Idle;
+    trail_.clear();
+    refusals_.clear();
+    detours_.clear();
+    letGoFrames_ = lineUpFrames_ = 0;
+    stillFor_ = 0.0f;
     plan_ = Plan{};
     planFrom_ = {-1, -1};
     return true;
 }
 
 void BotPilot::End() {
-    if (std::getenv("BOT_TRACE") && view_.attached()) {
-        const BotGrid& g = view_.grid();
-        for (int y = g.height() - 1; y >= 0; --y) {
-            std::string row;
-            for (int x = 0; x < g.width(); ++x) {
-                const BotCell& c = g.at({x, y});
-                char ch = c.kind == BotCellKind::Open ? '.' : c.kind == BotCellKind::Solid ? '#' : c.kind == BotCellKind::Unknown ? '?' : static_cast<char>('0' + std::min(9, static_cast<int>(std::ceil(c.hp))));
-                if (c.fluid) ch = '~';
-                if (c.trap) ch = '^';
-                if (trail_.count({x, y})) ch = ch == '.' ? '*' : ch;
-                row += ch;
-            }
-            Log::Info("GRID " + row);
+    if (begun_ && view_.attached()) {
+        // The map as the bot saw it, its way through marked '*', for the log: enough to see why a
+        // stage went the way it did.
+        std::vector<std::string> rows = view_.grid().ToRows();
+        for (const auto& [x, y] : trail_) {
+            const int r = view_.height() - 1 - y;
+            if (r >= 0 && r < static_cast<int>(rows.size()) && x >= 0 && x < view_.width()) rows[static_cast<size_t>(r)][static_cast<size_t>(x)] = '*';
         }
+        std::string picture;
+        for (const std::string& row : rows) picture += "\n  " + row;
+        Log::Info("bot: the map as seen ('*' the way taken, '?' never on screen):" + picture);
     }
     stick_.Release();
     button_.Release();
@@ -139,34 +141,9 @@ void BotPilot::Frame() {
         HoldStick({});
         return;
     }
-    secondsIn_[static_cast<int>(m->state)] += Time::deltaTime;
-    if (m->state == PlayerState::Dig && lastState_ != PlayerState::Dig) {
-        ++digs_;
-        if (std::getenv("BOT_TRACE")) {
-            const Vector3 q = player->transform().position();
-            const Vector2 c = view_.ToCells({q.x, q.y});
-            const Vector2 f = m->direction();
-            const coordIndex ahead{Mathf::RoundToInt(c.x + f.x), Mathf::RoundToInt(c.y + f.y)};
-            const BotCell* cellAhead = view_.grid().Contains(ahead) ? &view_.grid().at(ahead) : nullptr;
-            Log::Info("DIG at " + std::to_string(c.x) + "," + std::to_string(c.y) + " facing " + std::to_string(f.x) + "," + std::to_string(f.y) +
-                      " ahead hp " + (cellAhead ? std::to_string(cellAhead->hp) + " kind " + std::to_string(static_cast<int>(cellAhead->kind)) : "-") +
-                      " plan next " + (plan_.found && !plan_.steps.empty() ? std::to_string(plan_.steps[0].cell.x) + "," + std::to_string(plan_.steps[0].cell.y) : "-") + " t=" + std::to_string(Time::time));
-        }
-    }
-    lastState_ = m->state;
-    if (lastHp_ >= 0.0f && player->hp() < lastHp_) ++hitsTaken_;
-    lastHp_ = player->hp();
+    Count(*player, *m);
     const bool changed = view_.Observe();
-    const float now = Time::time;
-    for (auto it = detours_.begin(); it != detours_.end();) {
-        if (it->second <= now) {
-            it = detours_.erase(it);
-            continue;
-        }
-        const coordIndex c{it->first.first, it->first.second};
-        if (view_.grid().Contains(c)) view_.grid().at(c).hazard += kDetourHazard;
-        ++it;
-    }
+    ApplyDetours();
 
     const Vector3 p3 = player->transform().position();
     const Vector2 at = view_.ToCells({p3.x, p3.y});
@@ -175,25 +152,8 @@ void BotPilot::Frame() {
     haveLast_ = true;
     const coordIndex cell{Mathf::RoundToInt(at.x), Mathf::RoundToInt(at.y)};
     trail_.insert({cell.x, cell.y});
-    if (std::getenv("BOT_TRACE") && framesSincePlan_ == 0 && Time::frameCount % 60 == 0)
-        Log::Info("PLAN est " + std::to_string(plan_.seconds) + " s, at row " + std::to_string(cell.y) + " t=" + std::to_string(Time::time) +
-                  " chaser " + std::to_string(view_.chaser().top) + " speed " + std::to_string(view_.chaser().speed) + (plan_.chaserIgnored ? " IGNORED" : ""));
 
-    ++framesSincePlan_;
-    if (changed || !(cell == planFrom_) || framesSincePlan_ >= kReplanFrames || !plan_.found) {
-        PlanRequest request;
-        request.from = cell;
-        request.goals = view_.Goals();
-        request.costs = CostsFor();
-        request.chaser = view_.chaser();
-        plan_ = FindPath(view_.grid(), request);
-        if (std::getenv("BOT_TRACE") && replans_ == 0)
-            Log::Info("FIRSTPLAN " + std::to_string(plan_.seconds) + " s, " + std::to_string(plan_.steps.size()) + " steps, hit " + std::to_string(request.costs.hitSeconds) + " walk " + std::to_string(request.costs.walkSeconds) + " unknown " + std::to_string(request.costs.unknownHp));
-        planFrom_ = cell;
-        framesSincePlan_ = 0;
-        ++replans_;
-    }
-
+    if (++framesSincePlan_ >= kReplanFrames || changed || !(cell == planFrom_) || !plan_.found) Replan(cell);
     MaybeAttack(at);
 
     // While a dig, an attack or a hurt plays, the stick is not read: keep holding what started it.
@@ -207,16 +167,41 @@ void BotPilot::Frame() {
         HoldStick({});
         return;
     }
-    const Vector2 want = Steer(at, cell);
-    HoldStick(want);
-    if (std::getenv("BOT_TRACE") && Time::frameCount % 30 == 0) {
-        std::string path;
-        for (size_t i = 0; i < plan_.steps.size() && i < 6; ++i) path += "(" + std::to_string(plan_.steps[i].cell.x) + "," + std::to_string(plan_.steps[i].cell.y) + ")";
-        Log::Info("TRACE at " + std::to_string(at.x) + "," + std::to_string(at.y) + " state " + ToString(m->state) + " held " +
-                  std::to_string(held_.x) + "," + std::to_string(held_.y) + " plan " + (plan_.found ? "ok " : "none ") + path +
-                  " exit " + (view_.exitSeen() ? "seen" : "?"));
-    }
+    HoldStick(Steer(at, cell));
     WatchHeadway(at, cell);
+}
+
+void BotPilot::Count(const Player& player, const PlayerStateMachineManager& m) {
+    secondsIn_[static_cast<int>(m.state)] += Time::deltaTime;
+    if (m.state == PlayerState::Dig && lastState_ != PlayerState::Dig) ++digs_;
+    lastState_ = m.state;
+    if (lastHp_ >= 0.0f && player.hp() < lastHp_) ++hitsTaken_;
+    lastHp_ = player.hp();
+}
+
+void BotPilot::ApplyDetours() {
+    const float now = Time::time;
+    for (auto it = detours_.begin(); it != detours_.end();) {
+        if (it->second <= now) {
+            it = detours_.erase(it);
+            continue;
+        }
+        const coordIndex c{it->first.first, it->first.second};
+        if (view_.grid().Contains(c)) view_.grid().at(c).hazard += kDetourHazard;
+        ++it;
+    }
+}
+
+void BotPilot::Replan(coordIndex from) {
+    PlanRequest request;
+    request.from = from;
+    request.goals = view_.Goals();
+    request.costs = CostsFor();
+    request.chaser = view_.chaser();
+    plan_ = FindPath(view_.grid(), request);
+    planFrom_ = from;
+    framesSincePlan_ = 0;
+    ++replans_;
 }
 
 Vector2 BotPilot::Steer(Vector2 at, coordIndex cell) {

@@ -14,6 +14,9 @@
 #include "game/bot/BotMapView.h"
 #include "game/bot/BotPlanner.h"
 
+class Player;
+class PlayerStateMachineManager;
+
 class BotPilot {
 public:
     BotPilot();
@@ -53,6 +56,9 @@ public:
     static constexpr float kDetourHazard = 25.0f;
 
 private:
+    void Count(const Player& player, const PlayerStateMachineManager& m);
+    void ApplyDetours();
+    void Replan(coordIndex from);
     engine::Vector2 Steer(engine::Vector2 at, coordIndex cell);
     void HoldStick(engine::Vector2 direction);
     void MaybeAttack(engine::Vector2 at);

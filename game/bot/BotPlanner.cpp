@@ -54,6 +54,23 @@ BotGrid BotGrid::FromRows(const std::vector<const char*>& topRowFirst) {
     return grid;
 }
 
+std::vector<std::string> BotGrid::ToRows() const {
+    std::vector<std::string> rows;
+    for (int y = height_ - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < width_; ++x) {
+            const BotCell& c = at({x, y});
+            char ch = '?';
+            if (c.kind == BotCellKind::Open) ch = c.fluid ? '~' : c.trap ? '^' : '.';
+            else if (c.kind == BotCellKind::Solid) ch = '#';
+            else if (c.kind == BotCellKind::Diggable) ch = static_cast<char>('0' + std::clamp(static_cast<int>(std::ceil(c.hp)), 1, 9));
+            row += ch;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 float ChaserForecast::TopAfter(float seconds) const {
     if (!present) return -std::numeric_limits<float>::infinity();
     if (seconds <= 0.0f) return top;

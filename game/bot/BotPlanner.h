@@ -6,6 +6,7 @@
 // chaser will have swallowed by the time the bot gets there are out of bounds. Nothing here
 // touches the engine's objects, so every rule is tested on small hand-made grids.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/GameTypes.h"
@@ -55,6 +56,8 @@ public:
     /// '1'..'9' diggable with that many hit points, '~' open with fluid, '^' open with a trap.
     /// For tests and for the bot's own log.
     static BotGrid FromRows(const std::vector<const char*>& topRowFirst);
+    /// The grid written the same way, top row first; tiles of more than 9 hit points read '9'.
+    std::vector<std::string> ToRows() const;
 
 private:
     size_t Index(coordIndex c) const { return static_cast<size_t>(c.y) * static_cast<size_t>(width_) + static_cast<size_t>(c.x); }

@@ -38,6 +38,12 @@ std::unique_ptr<StageInfoAssets> StageInfoAssets::FromJson(const Json& json, con
         const Json& entry = (*list)[i];
         const std::string where = "stageInfos[" + std::to_string(i) + "]";
         if (!entry.is_object()) Fail(source, where, "expected an object");
+        static const char* const kFields[] = {"chapter", "stage", "timeLimit", "icon", "dropItemList", "storyBeforeStage", "storyAfterStage"};
+        for (const auto& [key, value] : entry.items()) {
+            bool known = false;
+            for (const char* k : kFields) known = known || key == k;
+            if (!known) Fail(source, where + "." + key, "is not a field of a stage entry");
+        }
         StageInfo info;
         Read(entry, "chapter", info.chapter, source, where);
         Read(entry, "stage", info.stage, source, where);
@@ -46,6 +52,10 @@ std::unique_ptr<StageInfoAssets> StageInfoAssets::FromJson(const Json& json, con
         Read(entry, "dropItemList", info.dropItemList, source, where);
         Read(entry, "storyBeforeStage", info.storyBeforeStage, source, where);
         Read(entry, "storyAfterStage", info.storyAfterStage, source, where);
+        if (info.chapter < 0 || info.chapter > static_cast<int32_t>(Chapter::잔해더미))
+            Fail(source, where + ".chapter", "must be a chapter from 0 to 4");
+        if (info.stage < 1) Fail(source, where + ".stage", "stage numbers start at 1");
+        if (!(info.timeLimit > 0.0f)) Fail(source, where + ".timeLimit", "must be a positive number of seconds");
         catalogue->stageInfos.push_back(std::move(info));
     }
     return catalogue;
@@ -55,6 +65,8 @@ StageInfoAssets& StageInfoAssets::instance() {
     if (!Instance()) Instance() = FromJson(Resources::LoadJson(kResourcePath), Resources::PathOf(std::string(kResourcePath) + ".json"));
     return *Instance();
 }
+
+void StageInfoAssets::Use(std::unique_ptr<StageInfoAssets> catalogue) { Instance() = std::move(catalogue); }
 
 const StageInfo* StageInfoAssets::GetStageInfo(int32_t stage) {
     for (const StageInfo& info : instance().stageInfos)

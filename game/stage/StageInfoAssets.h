@@ -32,7 +32,13 @@ public:
     /// The first entry for this stage number, or null.
     static const StageInfo* GetStageInfo(int32_t stage);
 
-    /// Builds a catalogue from its JSON form; source names the file in errors.
+    /// Puts a catalogue in place of the loaded one (tools and tests); null loads the resource
+    /// again at the next use.
+    static void Use(std::unique_ptr<StageInfoAssets> catalogue);
+
+    /// Builds a catalogue from its JSON form; source names the file in errors. A chapter outside
+    /// the Chapter values, a stage number below 1 or a time limit that is not positive is an
+    /// error naming the entry.
     static std::unique_ptr<StageInfoAssets> FromJson(const engine::Json& json, const std::string& source);
 
     std::vector<StageInfo> stageInfos;

@@ -1,10 +1,21 @@
 #include "game/stage/StageManager.h"
 
 #include "game/data/InventoryData.h"
+#include "game/data/PlayerDataManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LoginManager.h"
 #include "game/flow/PlayStateManager.h"
+#include "game/flow/Settings.h"
 #include "game/items/Item.h"
+#include "game/map/MapCreater.h"
+#include "game/map/MapInfo.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerStateMachine.h"
 #include "game/stage/StageInfoAssets.h"
+#include "game/stage/StageResults.h"
+#include "game/story/Story.h"
+#include "game/story/StoryPlayer.h"
+#include "game/tiles/Hazards.h"
 
 using namespace engine;
 
@@ -12,24 +23,52 @@ JISANG_COMPONENT(StageManager);
 
 StageManager* StageManager::instance = nullptr;
 StageState StageManager::state = StageState::Idle;
+WeakRef<Tracer> StageManager::tracer;
 
 namespace {
 const StaticReset resetStage([] {
     StageManager::instance = nullptr;
     StageManager::state = StageState::Idle;
+    StageManager::tracer.Reset(nullptr);
 });
+
+void Show(GameObject* go, bool shown) {
+    if (go) go->SetActive(shown);
 }
+
+PlayStateManager& Play() { return PlayStateManager::instance(); }
+}  // namespace
+
+bool IsShownNow(const GameObject* go) { return go && !go->isDestroyed() && go->activeInHierarchy(); }
+
+// --- Class-level operations ----------------------------------------------------------------------
 
 bool StageManager::isReady() { return state == StageState::Idle; }
 bool StageManager::isLoaded() { return state > StageState::WaitForMapSpanwed; }
 void StageManager::Execute() { state = StageState::StartLoading; }
 
+// A clear and a game over exclude each other: whichever comes first wins.
 void StageManager::FinishStage() {
     if (state < StageState::Finish) state = StageState::Finish;
 }
 
 void StageManager::GameOver() {
     if (state < StageState::Finish) state = StageState::GameOver;
+}
+
+void StageManager::Respawn() {
+    if (state != StageState::WaitForUserSelection || !instance) return;
+    // The game-over pop-up holds the pause while it is shown, so it goes first.
+    Show(instance->gameOverPopUp, false);
+    Show(instance->controllUI, true);
+    if (Player* player = Player::instance) {
+        player->Respawn();
+        if (player->machineManager) player->machineManager->ChangeState(PlayerState::Movement);
+    }
+    instance->wasFailed = false;
+    Play().SetState(PlayState::Play);
+    instance->_timeLimit += kRespawnBonus;
+    state = StageState::OnStage;
 }
 
 void StageManager::EarnItem(const Item& item) {
@@ -45,24 +84,67 @@ void StageManager::EarnItem(const Item& item) {
     lines.push_back({item.itemName, item.num});
 }
 
-void StageManager::Read(Fields& f) {}
-
-void StageManager::Awake() {
-    // The newest controller wins: each stage attempt runs in a freshly loaded scene.
-    if (instance && instance != this) Destroy(instance->gameObject());
-    instance = this;
-    state = StageState::Idle;
+void StageManager::EarnPieceOfStory(int32_t index) {
+    if (instance) instance->earnedPiecesOfStory.push_back(index);
 }
 
-void StageManager::Start() { stageInfo = StageInfoAssets::GetStageInfo(GameManager::currentStage); }
-
-void StageManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+void StageManager::DoubleEarnedItems() {
+    if (!instance) return;
+    for (ItemData& line : instance->earnedItems) line.num *= 2;
+    if (instance->clearPopUp)
+        if (StageClearPopUp* popUp = instance->clearPopUp->GetComponent<StageClearPopUp>()) popUp->Refresh();
+    // The counts went into the inventory once at the clear; this adds the doubled counts again.
+    instance->SaveEarnedItems();
 }
 
-void StageManager::Next() {
-    state = NextOf(state);
-    Log::Info(Format("{0} : {1}", {gameObject()->name, ToString(state)}));
+void StageManager::MoveToNextStage() {
+    const CharacterType who = GameManager::characterSelected;
+    const int32_t next = GameManager::currentStage + 1;
+    const std::shared_ptr<PlayerData> record = PlayerDataManager::data();
+    record->SetStageLastPlayed(who, next);
+    if (record->GetStageSaved(who) < record->GetStageLastPlayed(who)) record->SetStageSaved(who, next);
+    PlayerDataManager::SaveData(LoginManager::nickName);
+    GameManager::StartStage(next);
+}
+
+void StageManager::MoveToPreviousStage() { GameManager::StartStage(GameManager::currentStage - 1); }
+
+StageTutorial StageManager::TutorialBeforeStart(CharacterType character, int32_t stage, int32_t stageSaved) {
+    // Only the mouse's own first pass through a stage teaches; a replay of a cleared stage does not.
+    if (character != CharacterType::Mice || stage < stageSaved) return StageTutorial::None;
+    const Settings& prefs = Settings::Current();
+    if (stage == 1 && !prefs.Tutorial_FirstStage()) return StageTutorial::FirstPlay;
+    if (stage == 6 && !prefs.Tutorial_Stage6Playing()) return StageTutorial::Stage6Playing;
+    if (stage == 8 && !prefs.Tutorial_Stage8Playing()) return StageTutorial::Stage8Playing;
+    if (stage == 13 && !prefs.Tutorial_Stage13Playing()) return StageTutorial::Stage13Playing;
+    return StageTutorial::None;
+}
+
+// --- Timer and earnings --------------------------------------------------------------------------
+
+void StageManager::SetTimer(float timeLimit) { _timeLimit = _timeLimitOrigin = timeLimit; }
+void StageManager::RaiseTimer(float value) { _timeLimit += value; }
+float StageManager::GetTimer() const { return std::max(_timeLimit, 0.0f); }
+float StageManager::GetElapsedTime() const { return _timeLimitOrigin - GetTimer(); }
+
+void StageManager::SaveEarnedItems() {
+    const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();
+    if (!inventory) return;
+    for (const ItemData& line : earnedItems) inventory->AddData(line);
+}
+
+void StageManager::SaveEarnedPiecesOfStory() {
+    const std::shared_ptr<PlayerData> record = PlayerDataManager::data();
+    if (!record) return;
+    for (int32_t index : earnedPiecesOfStory) {
+        if (index < 0 || static_cast<size_t>(index) >= record->piecesOfStory.size()) {
+            Log::Warning(Format("StageManager : story piece {0} is outside the collection and is not recorded", {std::to_string(index)}));
+            continue;
+        }
+        record->piecesOfStory[static_cast<size_t>(index)] = true;
+    }
+    PlayerDataManager::SetData(record);
+    PlayerDataManager::SaveData();
 }
 
 void StageManager::GameOverPenalty() {
@@ -73,20 +155,264 @@ void StageManager::GameOverPenalty() {
     else inventory->ClearData();
 }
 
+// --- Engine hooks --------------------------------------------------------------------------------
+
+void StageManager::Read(Fields& f) {
+    f.GetRef("pausePopUp", pausePopUp);
+    f.GetRef("clearPopUp", clearPopUp);
+    f.GetRef("gameOverPopUp", gameOverPopUp);
+    f.GetRef("controllUI", controllUI);
+    f.GetRef("loadingUI", loadingUI);
+    f.GetRef("tutorial_FirstPlay", tutorial_FirstPlay);
+    f.GetRef("tutorial_Stage6Playing", tutorial_Stage6Playing);
+    f.GetRef("tutorial_Stage8Playing", tutorial_Stage8Playing);
+    f.GetRef("tutorial_Stage13Playing", tutorial_Stage13Playing);
+    f.GetRef("tutorial_Stage4Cleared", tutorial_Stage4Cleared);
+}
+
+void StageManager::Awake() {
+    // The newest controller wins: each stage attempt runs in a freshly loaded scene.
+    if (instance && instance != this) Destroy(instance->gameObject());
+    instance = this;
+    state = StageState::Idle;
+    tracer.Reset(nullptr);
+}
+
+void StageManager::Start() {
+    // The lobby's character screen picks the mouse when nothing is chosen; a stage started
+    // without it (a tool, a test) plays the mouse too, so its saves name a real character.
+    if (GameManager::characterSelected == CharacterType::None) {
+        Log::Warning("StageManager : no character selected, playing Mice");
+        GameManager::SelectCharacter(CharacterType::Mice);
+    }
+    stageInfo = StageInfoAssets::GetStageInfo(GameManager::currentStage);
+    if (!stageInfo) Log::Warning(Format("StageManager : no catalogue entry for stage {0}", {std::to_string(GameManager::currentStage)}));
+}
+
+void StageManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
 void StageManager::Update() {
-    // The loading steps the game flow waits on. The map, the stories, the tutorials and the
-    // stage's own play belong to the stage scene and join here as they are built.
+    Workflow();
+    // CollectGarbagesPeriodically: the stage makes and drops many objects (tiles, drops, effects).
+    if (Time::frameCount % 30 == 0) Engine::CollectGarbage();
+}
+
+void StageManager::OnApplicationPause(bool paused) {
+    // Both directions alike: going to the background and coming back leave the game paused
+    // behind the pause pop-up, but only once the stage has started.
+    if (state < StageState::OnStage) return;
+    Show(pausePopUp, true);
+    Play().SetState(PlayState::Paused);
+}
+
+void StageManager::Next() {
+    state = NextOf(state);
+    Log::Info(Format("{0} : {1}", {gameObject()->name, ToString(state)}));
+}
+
+void StageManager::SpawnMap() {
+    if (MapCreater* builder = MapCreater::instance) builder->CreateMap(GameManager::currentStage);
+    else Log::Error("StageManager : the stage scene has no map builder (MapCreater)");
+}
+
+GameObject* StageManager::TutorialPanel(StageTutorial tutorial) const {
+    switch (tutorial) {
+        case StageTutorial::FirstPlay: return tutorial_FirstPlay;
+        case StageTutorial::Stage6Playing: return tutorial_Stage6Playing;
+        case StageTutorial::Stage8Playing: return tutorial_Stage8Playing;
+        case StageTutorial::Stage13Playing: return tutorial_Stage13Playing;
+        case StageTutorial::None: break;
+    }
+    return nullptr;
+}
+
+const Story* StageManager::StoryNamed(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    const Story* story = StoryAssets::GetStoryByName(name);
+    if (!story) {
+        static std::string reported;
+        if (reported != name)
+            Log::Error(Format("StageManager : stage {0} names the story \"{1}\", which the story catalogue does not have",
+                              {std::to_string(GameManager::currentStage), name}));
+        reported = name;
+    }
+    return story;
+}
+
+// --- The frame step ------------------------------------------------------------------------------
+
+void StageManager::Workflow() {
     switch (state) {
+        case StageState::Idle:
+            break;
         case StageState::StartLoading:
-            PlayStateManager::instance().SetState(PlayState::Idle);
+            Play().SetState(PlayState::Idle);
+            Show(loadingUI, true);
             Next();
             break;
         case StageState::SpawnMap:
-        case StageState::WaitForMapSpanwed:
+            SpawnMap();
             Next();
             break;
-        default:
+        case StageState::WaitForMapSpanwed:
+            if (MapCreater::instance && MapCreater::instance->isCreated) Next();
+            break;
+        case StageState::FinishLoading:
+            StartCoroutine(E_LoadingScreen());
+            Next();
+            break;
+        case StageState::WaitForLoadingFinished:
+            if (!IsShownNow(loadingUI)) Next();
+            break;
+        case StageState::StoryPlayBeforeStage:
+            if (const Story* story = StoryNamed(stageInfo ? stageInfo->storyBeforeStage : "")) {
+                StoryPlayer::instance().StartStory(story);
+                state = StageState::WaitForStoryPlayBeforeStageFinished;
+            } else {
+                // Without a story before it the stage starts at once: no tutorial either.
+                state = StageState::StartStage;
+            }
+            break;
+        case StageState::WaitForStoryPlayBeforeStageFinished:
+            if (StoryPlayer::isStoryFinished()) state = StageState::CheckTutorialBeforeStart;
+            break;
+        case StageState::CheckTutorialBeforeStart: {
+            const CharacterType who = GameManager::characterSelected;
+            tutorialShown_ = TutorialBeforeStart(who, GameManager::currentStage, PlayerDataManager::data()->GetStageSaved(who));
+            if (GameObject* panel = TutorialPanel(tutorialShown_)) {
+                Show(panel, true);
+                Next();
+            } else {
+                tutorialShown_ = StageTutorial::None;
+                state = StageState::StartStage;
+            }
+            break;
+        }
+        case StageState::WaitForTutorialBeforeStartFinished:
+            if (!IsShownNow(TutorialPanel(tutorialShown_))) Next();
+            break;
+        case StageState::StartStage:
+            StartTheStage();
+            Next();
+            break;
+        case StageState::OnStage:
+            if (Play().currentPlayState() == PlayState::Play) _timeLimit -= Time::deltaTime;
+            if (GetTimer() == 0.0f) GameOver();
+            break;
+        case StageState::Finish:
+            Clear();
+            Next();
+            break;
+        case StageState::StoryPlayAfterStage:
+            if (const Story* story = StoryNamed(stageInfo ? stageInfo->storyAfterStage : "")) {
+                StoryPlayer::instance().StartStory(story);
+                state = StageState::WaitForStoryPlayAfterStageFinished;
+            } else {
+                state = StageState::CheckTutorialAfterClear;
+            }
+            break;
+        case StageState::WaitForStoryPlayAfterStageFinished:
+            if (StoryPlayer::isStoryFinished()) state = StageState::CheckTutorialAfterClear;
+            break;
+        case StageState::GameOver:
+            Fail();
+            state = StageState::WaitForUserSelection;
+            break;
+        case StageState::CheckTutorialAfterClear:
+            if (GameManager::characterSelected == CharacterType::Mice && GameManager::currentStage == 4 && isFirstClear &&
+                !Settings::Current().Tutorial_Stage4Cleared() && tutorial_Stage4Cleared) {
+                Show(tutorial_Stage4Cleared, true);
+                Next();
+            } else {
+                state = StageState::WaitForUserSelection;
+            }
+            break;
+        case StageState::WaitForTutorialAfterClearFinished:
+            if (GameManager::currentStage == 4 && !IsShownNow(tutorial_Stage4Cleared)) state = StageState::WaitForUserSelection;
+            break;
+        case StageState::WaitForUserSelection:
+            if (Play().currentPlayState() == PlayState::Play) Play().SetState(PlayState::Paused);
             break;
     }
-    if (Time::frameCount % 30 == 0) Engine::CollectGarbage();
+}
+
+Routine StageManager::E_LoadingScreen() {
+    // The play state is Idle while loading, so the scaled frame time runs at full speed.
+    float elapsed = 0.0f;
+    while (elapsed < kLoadingScreenTime) {
+        co_await NextFrame{};
+        elapsed += Time::deltaTime;
+    }
+    Show(loadingUI, false);
+}
+
+void StageManager::StartTheStage() {
+    SpawnPlayer();
+    SpawnTracer();
+    const CharacterType who = GameManager::characterSelected;
+    PlayerDataManager::data()->SetStageLastPlayed(who, GameManager::currentStage);
+    PlayerDataManager::SaveData();
+    Play().SetState(PlayState::Play);
+    SetTimer(stageInfo ? stageInfo->timeLimit : 0.0f);
+}
+
+void StageManager::SpawnPlayer() {
+    // The characters' templates are named after their CharacterType members.
+    const std::string character = ToString(GameManager::characterSelected);
+    MapCreater* builder = MapCreater::instance;
+    Transform* start = builder ? builder->mapTile_Start.get() : nullptr;
+    if (!start) Log::Error("StageManager : the map has no start tile; the player starts at the origin");
+    Instantiate(character, start ? start->position() : Vector3{}, Vector3{});
+}
+
+void StageManager::SpawnTracer() {
+    const MapInfo* info = MapInfoAssets::GetMapInfo(GameManager::currentStage);
+    if (!info || info->tracer.empty() || !Templates::Exists(info->tracer) || !MapCreater::instance) return;
+    // A laser chaser stands at the bottom-left cell; a rising one starts below the map, its top
+    // two units under the bottom row.
+    const Json& doc = Templates::Document(info->tracer);
+    bool laser = false;
+    float height = 0.0f;
+    if (const auto comps = doc.find("components"); comps != doc.end() && comps->is_array())
+        for (const Json& c : *comps) {
+            const std::string type = c.value("type", "");
+            if (type == "Tracer_Lasor") laser = true;
+            if (type == "BoxCollider2D" && c.contains("size") && c["size"].is_array() && c["size"].size() == 2)
+                height = c["size"][1].get<float>();
+        }
+    Vector3 at = MapCreater::instance->tracerPoint;
+    if (!laser) at = at + Vector3{0.0f, -1.0f, 0.0f} * (height * 0.5f + 2.0f);
+    GameObject* go = Instantiate(info->tracer, at, Vector3{});
+    Tracer* t = go->GetComponent<Tracer>();
+    if (!t) t = go->GetComponent<Tracer_Lasor>();
+    tracer.Reset(t);
+    if (t) t->StartMove();
+    else Log::Warning("StageManager : the chaser template \"" + info->tracer + "\" has no Tracer");
+}
+
+void StageManager::Clear() {
+    Log::Info("Stage Finished!");
+    Play().SetState(PlayState::Paused);
+    Show(clearPopUp, true);
+    SaveEarnedItems();
+    SaveEarnedPiecesOfStory();
+    const CharacterType who = GameManager::characterSelected;
+    const std::shared_ptr<PlayerData> record = PlayerDataManager::data();
+    if (record->GetStageSaved(who) <= GameManager::currentStage) {
+        // The first clear unlocks the next stage.
+        isFirstClear = true;
+        record->SetStageSaved(who, GameManager::currentStage + 1);
+        PlayerDataManager::SaveData();
+    }
+}
+
+void StageManager::Fail() {
+    // Nothing earned in this attempt is saved; the penalty waits for the lobby button.
+    Log::Info("Game Over!");
+    wasFailed = true;
+    Show(gameOverPopUp, true);
+    Show(controllUI, false);
+    Play().SetState(PlayState::Paused);
 }

@@ -1,6 +1,11 @@
 #pragma once
-// The controller of one stage attempt. It lives in the "Stage" scene; its class-level `state`
-// outlives the scene until the next controller is created, and the game flow watches it.
+// The controller of one stage attempt, from the moment the stage scene is loaded until the
+// player has chosen what to do after the result: the loading screen while the map is built, the
+// story before the stage and the first-time tutorials, placing the player and the chaser, the
+// time limit, the clear or the game over, what the attempt earned, the story after a clear and
+// the wait for the result pop-up's buttons. It lives in the "Stage" scene; its class-level
+// `state` outlives the scene until the next controller is created, and the game flow watches it.
+#include <string>
 #include <vector>
 
 #include "engine/Core.h"
@@ -9,6 +14,11 @@
 
 struct StageInfo;
 struct Item;
+struct Story;
+class Tracer;
+
+/// Which first-time tutorial a stage start shows (the panels of the stage scene).
+enum class StageTutorial : int32_t { None = 0, FirstPlay = 1, Stage6Playing = 2, Stage8Playing = 3, Stage13Playing = 4 };
 
 class StageManager : public engine::Component {
 public:
@@ -16,40 +26,117 @@ public:
 
     /// The controller of the current stage scene (the newest one wins).
     static StageManager* instance;
-    /// Current stage state; kept after the stage scene is gone.
+    /// Current stage state; kept after the stage scene is gone, until the next controller.
     static StageState state;
+    /// The chaser of this stage, if it has one.
+    static engine::WeakRef<Tracer> tracer;
 
+    /// Seconds a respawn adds to the time left.
+    static constexpr float kRespawnBonus = 40.0f;
+    /// Shortest time the loading screen stays up after the map is built.
+    static constexpr float kLoadingScreenTime = 3.0f;
+
+    // --- Class-level operations (on instance and state) ---------------------------------------
     /// True while no stage is running (the flow may start one).
     static bool isReady();
     /// True once the map is built.
     static bool isLoaded();
     /// Starts the stage: state = StartLoading.
     static void Execute();
-    /// The player reached the exit.
+    /// The player reached the exit. Ignored once the stage has finished or failed.
     static void FinishStage();
-    /// The player died or the time ran out.
+    /// The player died or the time ran out. Ignored once the stage has finished or failed.
     static void GameOver();
+    /// Back into the stage after a game over (only while waiting for the player's choice):
+    /// controls back, full hit points, moving, play on, 40 seconds more.
+    static void Respawn();
     /// Counts a picked-up item for this attempt: item.num more under its name, the line moved to
     /// the end (the clear pop-up shows the most recently increased item last).
     static void EarnItem(const Item& item);
+    /// A story piece drawn from a time capsule (duplicates allowed).
+    static void EarnPieceOfStory(int32_t index);
+    /// The reward of the ad that doubles the loot: every earned count times two, the clear
+    /// pop-up redrawn and the doubled counts added to the inventory once more.
+    static void DoubleEarnedItems();
+    /// For buttons: records the next stage as played (and unlocked) and starts it.
+    static void MoveToNextStage();
+    static void MoveToPreviousStage();
+    /// Which tutorial a stage start shows for this character, stage and unlocked stage, given
+    /// the tutorial preferences: only the mouse, only on a stage not cleared yet, only while its
+    /// preference is not set.
+    static StageTutorial TutorialBeforeStart(CharacterType character, int32_t stage, int32_t stageSaved);
+
+    // --- Per controller ------------------------------------------------------------------------
+    const std::vector<ItemData>& GetEarnedItems() const { return earnedItems; }
+    void SetTimer(float timeLimit);
+    void RaiseTimer(float value);
+    /// Time left, never below 0.
+    float GetTimer() const;
+    /// Time used: the time limit the stage started with less the time left.
+    float GetElapsedTime() const;
+    /// Adds every earned line to the selected character's inventory (its file is written each time).
+    void SaveEarnedItems();
+    /// Marks the drawn story pieces in the player record and writes it.
+    void SaveEarnedPiecesOfStory();
+    /// Leaving the stage after a game over that was not undone: the selected character's
+    /// inventory is emptied, or halved after the ad that halves the loss.
+    void GameOverPenalty();
+    /// Asks the map builder for the map of the current stage.
+    void SpawnMap();
+    /// state += 1, logging the controller's name and the new state.
+    void Next();
+    /// The frame step: one switch on state.
+    void Workflow();
+    /// The panel of a tutorial (null for None or when the scene has none).
+    engine::GameObject* TutorialPanel(StageTutorial tutorial) const;
+
+    // Set by the stage scene.
+    engine::GameObject* pausePopUp = nullptr;
+    engine::GameObject* clearPopUp = nullptr;
+    engine::GameObject* gameOverPopUp = nullptr;
+    engine::GameObject* controllUI = nullptr;
+    engine::GameObject* loadingUI = nullptr;
+    engine::GameObject* tutorial_FirstPlay = nullptr;
+    engine::GameObject* tutorial_Stage6Playing = nullptr;
+    engine::GameObject* tutorial_Stage8Playing = nullptr;
+    engine::GameObject* tutorial_Stage13Playing = nullptr;
+    engine::GameObject* tutorial_Stage4Cleared = nullptr;
+
+    /// The catalogue entry of the current stage, looked up at start.
+    const StageInfo* stageInfo = nullptr;
+    /// Items picked up during this attempt, by name, in the order described at EarnItem.
+    std::vector<ItemData> earnedItems;
+    /// Story pieces drawn during this attempt.
+    std::vector<int32_t> earnedPiecesOfStory;
+    /// Time left and the time limit the stage started with, seconds.
+    float _timeLimit = 0.0f;
+    float _timeLimitOrigin = 0.0f;
+    /// This attempt cleared the stage for the first time for this character.
+    bool isFirstClear = false;
+    /// This attempt ended in a game over and was not respawned.
+    bool wasFailed = false;
+    /// Set by the ad that halves the loss.
+    bool dohalfPenalty = false;
 
     void Read(engine::Fields& f) override;
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
-    /// state += 1, logging the controller's name and the new state.
-    void Next();
-    /// Leaving the stage after a game over that was not undone: the selected character's
-    /// inventory is emptied, or halved after the ad that halves the loss.
-    void GameOverPenalty();
-
-    const StageInfo* stageInfo = nullptr;
-    /// Items picked up during this attempt, by name, in the order described at EarnItem.
-    std::vector<ItemData> earnedItems;
-    /// This attempt ended in a game over and was not respawned.
-    bool wasFailed = false;
-    /// Set by the ad that halves the loss.
-    bool dohalfPenalty = false;
+private:
+    /// The stage's story before or after it: null for none. A name the story catalogue does
+    /// not know is logged (once) and played as none.
+    const Story* StoryNamed(const std::string& name) const;
+    void StartTheStage();
+    void SpawnPlayer();
+    void SpawnTracer();
+    void Clear();
+    void Fail();
+    engine::Routine E_LoadingScreen();
+    StageTutorial tutorialShown_ = StageTutorial::None;
 };
+
+/// Whether an object is up on the screen (active in the hierarchy).
+bool IsShownNow(const engine::GameObject* go);

@@ -248,3 +248,18 @@ TEST(BotPlanner, ASweepOfAWideMapStaysQuickEnoughToReplanEveryFrame) {
     EXPECT_EQ(plan.steps.back().cell.y, 79);
     EXPECT_EQ(plan.steps.size(), 79u);  // no sideways step is worth it over uniform ground
 }
+
+TEST(BotPlanner, AGridReadsBackAsItWasWritten) {
+    const std::vector<const char*> rows = {"#.~#", "#29?", "#^.#"};
+    const BotGrid grid = BotGrid::FromRows(rows);
+    ASSERT_EQ(grid.width(), 4);
+    ASSERT_EQ(grid.height(), 3);
+    EXPECT_EQ(grid.at({1, 1}).kind, BotCellKind::Diggable);
+    EXPECT_EQ(grid.at({1, 1}).hp, 2.0f);
+    EXPECT_TRUE(grid.at({2, 2}).fluid);
+    EXPECT_TRUE(grid.at({1, 0}).trap);
+    EXPECT_EQ(grid.at({3, 1}).kind, BotCellKind::Unknown);
+    const std::vector<std::string> back = grid.ToRows();
+    ASSERT_EQ(back.size(), 3u);
+    for (size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i], rows[i]);
+}

@@ -119,14 +119,16 @@ TEST_F(DemoBotTest, AFreshAccountsBotClearsStageOneAndTheFilesHoldWhatThePopUpSh
 TEST_F(DemoBotTest, ARememberedGuestIsLoggedOutForTheBotsNickname) {
     // Another guest played on this device before: the lobby opens as that guest; the bot logs
     // out through the lobby's button and types its own nickname.
-    Settings::Current().SetNickName_LatestGuest("다른사람");
-    Prefs::Save();
-    PlayerDataManager::CreateData("다른사람");
-    PlayerDataManager::data()->SetStageSaved(CharacterType::Mice, 1);
-    PlayerDataManager::SaveData("다른사람");
+    StartIn("Boot");
+    ASSERT_TRUE(RunUntilState(GameState::WaitForLogin, 600));
+    ASSERT_TRUE(RunUntil([this] { return Named("NickNameField") != nullptr; }, 10));
+    TypeInto("NickNameField", "다른사람");
+    TapWidget("LoginButton");
+    ASSERT_TRUE(RunUntilState(GameState::WaitForPrologueFinished, 60));
+    ASSERT_TRUE(WatchStoryToTheEnd());
     Engine::ResetAll();
     Configuration::offline = true;
-    PlayerHooks::pickUpItem = nullptr;
+
     LoginManager::nickName.clear();
     DemoBot& bot = Bot({"봇", 1, 1});
     StartIn("Boot");

@@ -13,6 +13,7 @@
 #include "game/flow/SceneMover.h"
 #include "game/flow/Settings.h"
 #include "game/flow/StatusLine.h"
+#include "engine/ui/Selectable.h"
 #include "game/stage/StageManager.h"
 #include "game/support/FlowFixture.h"
 #include "platform/support/TestHttpServer.h"
@@ -115,8 +116,14 @@ TEST_F(GameFlowTest, TheLobbyButtonAppliesTheGameOverPenaltyOnlyAfterAFailure) {
     GameManager::StartStage(1);
     ASSERT_TRUE(RunUntilState(GameState::StageLoaded, 60));
     InventoryDataManager::data()->AddData({"석탄", 5});
+    // The stage screen's lobby button sits in its pause pop-up (and the result pop-ups).
+    auto pressLobbyButton = [] {
+        GameObject* popUp = StageManager::instance->pausePopUp;
+        popUp->SetActive(true);
+        popUp->transform().Find("Panel/LobbyButton")->gameObject()->GetComponent<Button>()->Press();
+    };
 
-    TapWidget("LobbyButton");  // a running stage: the inventory stays
+    pressLobbyButton();  // a running stage: the inventory stays
     ASSERT_TRUE(RunUntilState(GameState::OnLobby, 60));
     EXPECT_EQ(World::ActiveSceneName(), "Lobby");
     EXPECT_EQ(ReadData("InventoryDatas/Inventory_Mice_tester.json"), R"({"itemsData":[{"itemName":"석탄","num":5}]})");
@@ -126,7 +133,7 @@ TEST_F(GameFlowTest, TheLobbyButtonAppliesTheGameOverPenaltyOnlyAfterAFailure) {
     ASSERT_TRUE(RunUntilState(GameState::StageLoaded, 60));
     StageManager::instance->wasFailed = true;
     StageManager::instance->dohalfPenalty = true;
-    TapWidget("LobbyButton");
+    pressLobbyButton();
     EXPECT_EQ(ReadData("InventoryDatas/Inventory_Mice_tester.json"), R"({"itemsData":[{"itemName":"석탄","num":2}]})");
 }
 

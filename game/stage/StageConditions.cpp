@@ -1,0 +1,62 @@
+// Developer shortcuts for automation scripts (screenshots, quick looks at a stage), next to the
+// flow's `wait until stage STATE`:
+//   wait until stage-start N   in the lobby, starts stage N as the stage selection does (the
+//                              mouse when no character is chosen); holds once its map stands
+//   wait until stage-finish    reports the exit reached, as the exit tile does; holds once the
+//                              clear has been recorded
+//   wait until stage-fail      ends the stage in a game over; holds once the pop-up is up
+// Each acts once per step and then only waits.
+#include <memory>
+
+#include "engine/automation/Script.h"
+#include "game/flow/GameManager.h"
+#include "game/stage/StageInfoAssets.h"
+#include "game/stage/StageManager.h"
+
+using namespace engine;
+
+namespace {
+const bool registered = [] {
+    WaitConditions::Register("stage-start", [](const std::vector<std::string>& a, std::string& error) -> WaitConditions::Predicate {
+        int stage = 0;
+        try {
+            if (a.size() == 1) stage = std::stoi(a[0]);
+        } catch (const std::exception&) {
+            stage = 0;
+        }
+        if (stage < 1) {
+            error = "stage-start needs one stage number of at least 1";
+            return nullptr;
+        }
+        auto asked = std::make_shared<bool>(false);
+        return [stage, asked] {
+            if (!*asked && GameManager::gameState() == GameState::OnLobby) {
+                *asked = true;
+                if (GameManager::characterSelected == CharacterType::None) GameManager::SelectCharacter(CharacterType::Mice);
+                GameManager::StartStage(stage);
+            }
+            return *asked && GameManager::gameState() == GameState::StageLoaded && GameManager::currentStage == stage;
+        };
+    });
+    auto ending = [](const char* name, bool clear) {
+        WaitConditions::Register(name, [name, clear](const std::vector<std::string>& a, std::string& error) -> WaitConditions::Predicate {
+            if (!a.empty()) {
+                error = std::string(name) + " takes no arguments";
+                return nullptr;
+            }
+            auto asked = std::make_shared<bool>(false);
+            return [clear, asked] {
+                if (!*asked && StageManager::state == StageState::OnStage) {
+                    *asked = true;
+                    if (clear) StageManager::FinishStage();
+                    else StageManager::GameOver();
+                }
+                return *asked && StageManager::state == StageState::WaitForUserSelection;
+            };
+        });
+    };
+    ending("stage-finish", true);
+    ending("stage-fail", false);
+    return true;
+}();
+}  // namespace

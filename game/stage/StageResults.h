@@ -1,0 +1,118 @@
+#pragma once
+// The two pop-ups that end a stage and their small buttons: the clear pop-up (time used and a
+// slot for every item earned), the game-over pop-up (a way back in, or a smaller loss on chase
+// stages), and the next-stage, replay and respawn buttons. Both pop-ups hold the game paused
+// while they are shown. The lobby button is the flow's LobbyButton.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Core.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+class Text;
+class RectTransform;
+}  // namespace engine
+
+/// Where the stage's reward offers are paid for. A rewarded ad is meant to stand in front of
+/// each reward; the ads subsystem sets `watchAd` when it lands. Until then (and on a device
+/// without ads) an offer grants its reward when it is tapped.
+struct StageRewardOffers {
+    /// Plays the rewarded ad of an offer ("LoseHalfOfItems", "Respawn", ...) and calls
+    /// onRewarded only when it was watched to the end.
+    static inline void (*watchAd)(const char* offer, std::function<void()> onRewarded) = nullptr;
+    /// Runs the offer's reward through watchAd, or at once while there is none.
+    static void Offer(const char* offer, std::function<void()> onRewarded);
+};
+
+/// Formats seconds as the result shows them: a plain number, at most one decimal ("47.3", "12").
+std::string FormatSeconds(float seconds);
+
+class StageClearPopUp : public engine::Component {
+public:
+    /// Shows the time used.
+    engine::Text* clearTimeText = nullptr;
+    /// Receives the slots, laid out left to right and then downward.
+    engine::RectTransform* earnedResourcesContent = nullptr;
+    /// Template of one slot: a picture (the item's icon) whose first child is a text (the count).
+    std::string slotOrigin;
+    /// Optional: shown instead of slots when nothing was earned.
+    engine::GameObject* emptyText = nullptr;
+    /// Slots per row and the gap between slots, canvas pixels.
+    int columns = 5;
+    float spacing = 24.0f;
+    /// The slots made by the last Refresh.
+    std::vector<engine::WeakRef<engine::GameObject>> slots;
+
+    /// Time used, then one slot per earned line in list order.
+    void Refresh();
+
+    void Read(engine::Fields& f) override;
+    void OnEnable() override;
+    void Update() override;
+};
+
+class GameOverPopUp : public engine::Component {
+public:
+    /// The respawn offer (ordinary stages) and the half-loss offer (chase stages).
+    engine::GameObject* respawnWithAdButton = nullptr;
+    engine::GameObject* halfLosingWithAdButton = nullptr;
+    /// Optional: why the stage ended, timeOutText when the time ran out, else knockedOutText.
+    engine::Text* reasonText = nullptr;
+    std::string timeOutText = "시간이 다 되었습니다";
+    std::string knockedOutText = "체력이 바닥났습니다";
+
+    void Read(engine::Fields& f) override;
+    void OnEnable() override;
+    void Update() override;
+};
+
+/// Base: hooks the Button on the same object to OnClick.
+class StageButton : public engine::Component {
+public:
+    void Awake() override;
+    void OnDestroy() override;
+    virtual void OnClick() = 0;
+
+protected:
+    engine::Button* button() const { return button_.get(); }
+
+private:
+    engine::WeakRef<engine::Button> button_;
+    int listener_ = 0;
+};
+
+/// Starts the following stage (the lobby after the last).
+class NextStageButton : public StageButton {
+public:
+    void OnClick() override;
+};
+
+/// Starts this stage again in a fresh scene.
+class ReplayButton : public StageButton {
+public:
+    void OnClick() override;
+};
+
+/// Back into the stage after a game over, once per stage scene and never on a chase stage.
+class RespawnButton : public StageButton {
+public:
+    /// This button has already respawned the player in this stage scene.
+    bool wasSpawned = false;
+    void OnEnable() override;
+    void OnClick() override;
+};
+
+/// The chase stages' offer: lose only half of the stored items when leaving after a game over.
+/// Paid for with a rewarded ad (StageRewardOffers); once granted the button says so and is spent.
+class HalfLossOfferButton : public StageButton {
+public:
+    /// The label that tells the player the offer was taken.
+    engine::Text* label = nullptr;
+    std::string grantedText = "보관 중인 재료를 절반만 잃습니다";
+
+    void Read(engine::Fields& f) override;
+    void OnEnable() override;
+    void OnClick() override;
+};

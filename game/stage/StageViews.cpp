@@ -1,0 +1,205 @@
+#include "game/stage/StageViews.h"
+
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIEvent.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/PlayStateManager.h"
+#include "game/flow/Settings.h"
+#include "game/map/MapCreater.h"
+#include "game/player/Player.h"
+#include "game/stage/StageInfoAssets.h"
+#include "game/stage/StageManager.h"
+
+using namespace engine;
+
+JISANG_COMPONENT(StageTimer);
+JISANG_COMPONENT(HeightGauge);
+JISANG_COMPONENT(StageTitleText);
+JISANG_COMPONENT(StagePauseMenu);
+JISANG_COMPONENT(StageTutorialPanel);
+JISANG_COMPONENT(PauseButton);
+JISANG_COMPONENT(ResumeButton);
+JISANG_UI_METHOD(StagePauseMenu, Pause);
+JISANG_UI_METHOD(StagePauseMenu, Resume);
+JISANG_UI_METHOD(StageTutorialPanel, NextPage);
+JISANG_UI_METHOD(StageTutorialPanel, PreviousPage);
+JISANG_UI_METHOD(StageTutorialPanel, Close);
+
+// --- Timer ---------------------------------------------------------------------------------------
+
+std::string StageTimer::Format(float secondsLeft) {
+    return std::to_string(static_cast<long>(std::ceil(std::max(secondsLeft, 0.0f))));
+}
+
+void StageTimer::Read(Fields& f) {
+    f.GetRef("timeText", timeText);
+    f.Get("warningTime", warningTime);
+    f.Get("warningColor", warningColor);
+}
+
+void StageTimer::Start() {
+    if (timeText) normalColor_ = timeText->color;
+}
+
+void StageTimer::Update() {
+    StageManager* stage = StageManager::instance;
+    if (!stage || !timeText) return;
+    const bool running = StageManager::state >= StageState::OnStage;
+    const float left = running || !stage->stageInfo ? stage->GetTimer() : stage->stageInfo->timeLimit;
+    timeText->text = Format(left);
+    timeText->color = running && left < warningTime ? warningColor : normalColor_;
+}
+
+// --- Height gauge --------------------------------------------------------------------------------
+
+void HeightGauge::Read(Fields& f) {
+    f.GetRef("slider", slider);
+    f.GetRef("rowText", rowText);
+}
+
+void HeightGauge::Update() {
+    Player* player = Player::instance;
+    MapCreater* builder = MapCreater::instance;
+    if (!player || !builder || !slider) return;
+    Transform* start = builder->mapTile_Start.get();
+    if (!start) return;
+    const float climbed = player->transform().position().y - start->position().y;
+    // The slider's own range holds the value in bounds.
+    slider->SetValue(climbed / (MapCreater::mapHeight - 2.0f));
+    if (rowText && MapCreater::sizeUnit.y > 0.0f) {
+        const int rows = static_cast<int>(std::lround(std::max(climbed, 0.0f) / MapCreater::sizeUnit.y));
+        rowText->text = engine::Format("{0} / {1}", {std::to_string(rows), std::to_string(static_cast<int>(MapCreater::mapHeight) - 1)});
+    }
+}
+
+// --- Title ---------------------------------------------------------------------------------------
+
+void StageTitleText::Read(Fields& f) {
+    f.GetRef("text", text);
+    f.Get("format", format);
+}
+
+void StageTitleText::OnEnable() {
+    if (!text) text = gameObject()->GetComponent<Text>();
+    const StageInfo* info = StageInfoAssets::GetStageInfo(GameManager::currentStage);
+    if (!text || !info) return;
+    text->text = engine::Format(format, {std::string(ToString(static_cast<Chapter>(info->chapter))), std::to_string(info->stage)});
+}
+
+// --- Pause ---------------------------------------------------------------------------------------
+
+StagePauseMenu* StagePauseMenu::instance = nullptr;
+
+namespace {
+const StaticReset resetPauseMenu([] { StagePauseMenu::instance = nullptr; });
+}
+
+void StagePauseMenu::Read(Fields& f) { f.GetRef("popUp", popUp); }
+
+void StagePauseMenu::Awake() { instance = this; }
+
+void StagePauseMenu::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void PauseButton::OnClick() {
+    if (StagePauseMenu::instance) StagePauseMenu::instance->Pause();
+}
+
+void ResumeButton::OnClick() {
+    if (StagePauseMenu::instance) StagePauseMenu::instance->Resume();
+    else PlayStateManager::instance().SetState(PlayState::Play);
+}
+
+void StagePauseMenu::Pause() {
+    if (StageManager::state != StageState::OnStage) return;
+    if (popUp) popUp->SetActive(true);
+    PlayStateManager::instance().SetState(PlayState::Paused);
+}
+
+void StagePauseMenu::Resume() {
+    if (popUp) popUp->SetActive(false);
+    PlayStateManager::instance().SetState(PlayState::Play);
+}
+
+void StagePauseMenu::Update() {
+    // The phone's back key: into the pause menu during play, and out of it again.
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    if (IsShownNow(popUp)) Resume();
+    else if (PlayStateManager::instance().currentPlayState() == PlayState::Play) Pause();
+}
+
+// --- Tutorial panels -----------------------------------------------------------------------------
+
+void TutorialPage::Read(Fields& f) {
+    f.Get("title", title);
+    f.Get("description", description);
+}
+
+bool StageTutorialPanel::SetPreference(const std::string& key, bool value) {
+    Settings& prefs = Settings::Current();
+    if (key == "Tutorial_FirstStage") prefs.SetTutorial_FirstStage(value);
+    else if (key == "Tutorial_Stage4Cleared") prefs.SetTutorial_Stage4Cleared(value);
+    else if (key == "Tutorial_Stage6Playing") prefs.SetTutorial_Stage6Playing(value);
+    else if (key == "Tutorial_Stage8Playing") prefs.SetTutorial_Stage8Playing(value);
+    else if (key == "Tutorial_Stage13Playing") prefs.SetTutorial_Stage13Playing(value);
+    else return false;
+    return true;
+}
+
+void StageTutorialPanel::Read(Fields& f) {
+    f.Get("preference", preference);
+    if (!preference.empty()) {
+        // A misspelt key would never stop the panel from coming back: refuse it here.
+        static const char* const kKeys[] = {"Tutorial_FirstStage", "Tutorial_Stage4Cleared", "Tutorial_Stage6Playing",
+                                            "Tutorial_Stage8Playing", "Tutorial_Stage13Playing"};
+        bool known = false;
+        for (const char* k : kKeys) known = known || preference == k;
+        if (!known) f.Fail("preference", "\"" + preference + "\" is not a tutorial preference");
+    }
+    f.Get("pages", pages);
+    f.GetRef("titleText", titleText);
+    f.GetRef("descriptionText", descriptionText);
+    f.GetRef("pageText", pageText);
+    f.GetRef("nextLabel", nextLabel);
+    f.Get("nextText", nextText);
+    f.Get("closeText", closeText);
+}
+
+void StageTutorialPanel::OnEnable() {
+    page = 0;
+    ShowPage();
+}
+
+void StageTutorialPanel::ShowPage() {
+    if (pages.empty()) return;
+    const TutorialPage& p = pages[static_cast<size_t>(page)];
+    if (titleText) titleText->text = p.title;
+    if (descriptionText) descriptionText->text = p.description;
+    if (pageText) pageText->text = engine::Format("{0} / {1}", {std::to_string(page + 1), std::to_string(pages.size())});
+    if (nextLabel) nextLabel->text = page + 1 < static_cast<int>(pages.size()) ? nextText : closeText;
+}
+
+void StageTutorialPanel::NextPage() {
+    if (page + 1 >= static_cast<int>(pages.size())) {
+        Close();
+        return;
+    }
+    ++page;
+    ShowPage();
+}
+
+void StageTutorialPanel::PreviousPage() {
+    if (page == 0) return;
+    --page;
+    ShowPage();
+}
+
+void StageTutorialPanel::Close() {
+    if (!preference.empty()) SetPreference(preference, true);
+    gameObject()->SetActive(false);
+}

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Runs the demo bot headless over a range of seeds, each on a fresh account in its own data
+# folder, and tells for how many seeds it cleared every stage, and which stages stopped it.
+#
+#   tools/bot_sweep.sh                 # seeds 1 to 20, stages 1-16
+#   tools/bot_sweep.sh -n 40 -s 1-8    # seeds 1 to 40, stages 1 to 8
+#   tools/bot_sweep.sh -f 100 -n 5     # seeds 100 to 104
+#
+# Options: -n SEEDS (how many, default 20), -f FIRST (first seed, default 1), -s A-B (stages,
+# default 1-16), -j JOBS (runs at once, default the number of processors), -b BINARY (default
+# $JISANG_BUILD_DIR/app/jisang or build/app/jisang), -k (keep the data folders and logs).
+# Exits 0 when every seed cleared every stage.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seeds=20
+first=1
+stages=1-16
+jobs="$(nproc)"
+binary="${JISANG_BUILD_DIR:-$root/build}/app/jisang"
+keep=0
+while getopts "n:f:s:j:b:kh" opt; do
+  case "$opt" in
+    n) seeds="$OPTARG" ;;
+    f) first="$OPTARG" ;;
+    s) stages="$OPTARG" ;;
+    j) jobs="$OPTARG" ;;
+    b) binary="$OPTARG" ;;
+    k) keep=1 ;;
+    h) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "bot_sweep: unknown option (try -h)" >&2; exit 2 ;;
+  esac
+done
+if [ ! -x "$binary" ]; then
+  echo "bot_sweep: no game binary at $binary (build first, or give -b BINARY)" >&2
+  exit 2
+fi
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/bot-sweep.XXXXXX")"
+[ "$keep" = 1 ] || trap 'rm -rf "$work"' EXIT
+
+run_one() {
+  local seed="$1"
+  local dir="$work/seed-$seed"
+  mkdir -p "$dir"
+  local status=0
+  "$binary" --headless --offline --autoplay --nickname 봇 --stages "$stages" --data-dir "$dir/data" --seed "$seed" \
+    >"$dir/out.txt" 2>"$dir/err.txt" || status=$?
+  echo "$status" >"$dir/status"
+}
+export -f run_one
+export binary stages work
+
+last=$((first + seeds - 1))
+echo "bot sweep: seeds $first to $last, stages $stages, $jobs at a time"
+start=$(date +%s)
+seq "$first" "$last" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
+elapsed=$(( $(date +%s) - start ))
+
+passed=0
+declare -A stopped
+for seed in $(seq "$first" "$last"); do
+  dir="$work/seed-$seed"
+  status="$(cat "$dir/status")"
+  if [ "$status" = 0 ]; then
+    passed=$((passed + 1))
+    printf "seed %-6s cleared every stage  (%s)\n" "$seed" "$(grep -c ': clear' "$dir/out.txt") stages"
+  else
+    failed_line="$(grep -m1 ': game over' "$dir/out.txt" || true)"
+    gave_up="$(grep -m1 'bot: ' "$dir/err.txt" | sed 's/^\[[a-z]*\] //' || true)"
+    if [ -n "$failed_line" ]; then
+      stage="$(echo "$failed_line" | sed -E 's/^stage ([0-9]+):.*/\1/')"
+      stopped[$stage]=$(( ${stopped[$stage]:-0} + 1 ))
+      printf "seed %-6s stopped: %s\n" "$seed" "$failed_line"
+    else
+      printf "seed %-6s stopped (status %s): %s\n" "$seed" "$status" "${gave_up:-see $dir/err.txt}"
+    fi
+  fi
+done
+echo "bot sweep: every stage cleared for $passed of $seeds seeds (${elapsed} s)"
+for stage in $(printf '%s\n' "${!stopped[@]}" | sort -n); do
+  echo "  stage $stage stopped the bot for ${stopped[$stage]} seeds"
+done
+[ "$keep" = 1 ] && echo "runs kept in $work"
+[ "$passed" = "$seeds" ]
