@@ -289,40 +289,24 @@ void World::RunPendingStarts() {
     pending.swap(waiting);
 }
 
-// unusedHooks_ is private; these thin wrappers live in a friend.
+// unusedHooks_ is private; the callers live in a friend.
 struct HookCaller {
-    static void Fixed() {
+    // One pass of a per-frame hook over the listed components. Components enabled during the
+    // pass join the list at its end and get their first call next frame.
+    static void Pass(uint8_t hook, const char* hookName, void (Component::*call)()) {
         auto& list = S().behaviours;
         const size_t count = list.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = list[i];
-            if (!c->enabledInWorld_ || c->isDestroyed() || (c->unusedHooks_ & Component::kFixedUpdate) ||
-                c->gameObject()->isDestroyed())
+            if (!c->enabledInWorld_ || c->isDestroyed() || (c->unusedHooks_ & hook) || c->gameObject()->isDestroyed())
                 continue;
-            Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+            Guarded(c, hookName, [c, call] { (c->*call)(); });
         }
     }
-    static void Frame() {
-        auto& list = S().behaviours;
-        const size_t count = list.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = list[i];
-            if (!c->enabledInWorld_ || c->isDestroyed() || (c->unusedHooks_ & Component::kUpdate) ||
-                c->gameObject()->isDestroyed())
-                continue;
-            Guarded(c, "Update", [c] { c->Update(); });
-        }
-    }
+    static void Fixed() { Pass(Component::kFixedUpdate, "FixedUpdate", &Component::FixedUpdate); }
+    static void Frame() { Pass(Component::kUpdate, "Update", &Component::Update); }
     static void Late() {
-        auto& list = S().behaviours;
-        const size_t count = list.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = list[i];
-            if (!c->enabledInWorld_ || c->isDestroyed() || (c->unusedHooks_ & Component::kLateUpdate) ||
-                c->gameObject()->isDestroyed())
-                continue;
-            Guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
-        }
+        Pass(Component::kLateUpdate, "LateUpdate", &Component::LateUpdate);
         Compact();
     }
     // Drops components that left the world or turned out to have no per-frame hooks.
