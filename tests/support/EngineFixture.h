@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/Core.h"
@@ -41,5 +43,18 @@ protected:
         for (int i = 0; i < n; ++i) engine::Engine::Frame(dt);
     }
     std::string DataPath(const std::string& name) const { return (root_ / "data" / name).string(); }
+    /// Whole contents of a file under the data folder ("" when missing).
+    std::string ReadData(const std::string& relative) const {
+        std::ifstream in(DataPath(relative), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    void WriteData(const std::string& relative, const std::string& text) const {
+        const std::filesystem::path p(DataPath(relative));
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    bool DataExists(const std::string& relative) const { return std::filesystem::exists(DataPath(relative)); }
     std::filesystem::path root_;
 };

@@ -59,17 +59,6 @@ protected:
         auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
         return t ? t->text : "<no text " + name + ">";
     }
-    std::string ReadData(const std::string& relative) const {
-        std::ifstream in(DataPath(relative), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    void WriteData(const std::string& relative, const std::string& text) const {
-        const std::filesystem::path p(DataPath(relative));
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-    }
     /// Presses the story's next control until the story ends.
     bool WatchStoryToTheEnd(int maxPages = 50);
 };

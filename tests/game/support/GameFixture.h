@@ -19,19 +19,6 @@ protected:
         engine::Templates::ClearCache();
         engine::Resources::ClearCache();
     }
-    /// Whole contents of a file under the data folder ("" when missing).
-    std::string ReadData(const std::string& relative) const {
-        std::ifstream in(DataPath(relative), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    void WriteData(const std::string& relative, const std::string& text) const {
-        const std::filesystem::path p(DataPath(relative));
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-    }
-    bool DataExists(const std::string& relative) const { return std::filesystem::exists(DataPath(relative)); }
 };
 
 /// Runs the block and returns the message of the exception it throws ("" when none).
