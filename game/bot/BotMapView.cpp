@@ -25,6 +25,9 @@ constexpr float kChaserSampleSeconds = 0.25f;
 constexpr float kFluidReach = 0.45f;
 // A beam this close to a cell's centre (in cells, beyond half a cell) touches a character there.
 constexpr float kBeamReach = 0.4f;
+// Half the character's extent, in cells, as far as touching something in a cell goes (its
+// capsule is 0.6 wide and 0.84 tall in a cell of one).
+constexpr float kCharacterHalf = 0.42f;
 }  // namespace
 
 bool BotMapView::Attach(std::string& why) {
@@ -132,6 +135,20 @@ bool BotMapView::Observe() {
                     grid_.at(c).hazard += kCreatureHazard;
             }
     }
+    for (const Rect& body : chaserBodies_) {
+        // Cells where the character's own box (about a cell's width and height less a margin)
+        // would overlap the body.
+        const Vector2 lo2 = ToCells({body.xMin(), body.yMin()});
+        const Vector2 hi2 = ToCells({body.xMax(), body.yMax()});
+        for (int y = std::max(0, Mathf::FloorToInt(lo2.y - kCharacterHalf)); y <= std::min(grid_.height() - 1, Mathf::CeilToInt(hi2.y + kCharacterHalf)); ++y)
+            for (int x = std::max(0, Mathf::FloorToInt(lo2.x - kCharacterHalf)); x <= std::min(grid_.width() - 1, Mathf::CeilToInt(hi2.x + kCharacterHalf)); ++x) {
+                if (static_cast<float>(x) + kCharacterHalf <= lo2.x || static_cast<float>(x) - kCharacterHalf >= hi2.x) continue;
+                if (static_cast<float>(y) + kCharacterHalf <= lo2.y || static_cast<float>(y) - kCharacterHalf >= hi2.y) continue;
+                BotCell& cell = grid_.at({x, y});
+                cell.hazard += kChaserBodyHazard;
+                cell.dwell += 1.0f;
+            }
+    }
     for (const BotBeam& beam : beams_) {
         const Vector2 a = ToCells(beam.origin);
         const Vector2 b = ToCells(beam.origin + beam.direction * beam.length);
@@ -199,6 +216,7 @@ void BotMapView::ObserveChaser() {
     const Rect view = ViewRect();
     const float now = Time::time;
     beams_.clear();
+    chaserBodies_.clear();
     bool seenNow = false;
     float top = 0.0f;
     for (Collider2D* c : Physics2D::OverlapBoxAll(view.center(), {view.width, view.height}, 0.0f, tracerMask_)) {
@@ -212,7 +230,12 @@ void BotMapView::ObserveChaser() {
             continue;
         }
         Tracer* tracer = go->GetComponent<Tracer>();
-        if (!tracer || dynamic_cast<Tracer_Lasor*>(tracer)) continue;  // the laser chaser does not rise
+        if (!tracer) continue;
+        if (dynamic_cast<Tracer_Lasor*>(tracer)) {
+            // The laser chaser does not rise, but its body hurts whoever stands in it.
+            chaserBodies_.push_back(c->bounds());
+            continue;
+        }
         const float edge = c->bounds().yMax();
         top = seenNow ? std::max(top, edge) : edge;
         seenNow = true;

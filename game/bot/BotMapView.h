@@ -53,6 +53,8 @@ public:
     /// The chaser as last seen and extrapolated, in rows.
     const ChaserForecast& chaser() const { return chaser_; }
     const std::vector<BotBeam>& beams() const { return beams_; }
+    /// Bodies of chasers that stand still and hurt on contact (the laser chaser), world boxes.
+    const std::vector<engine::Rect>& chaserBodies() const { return chaserBodies_; }
     /// Creatures on screen, world positions.
     const std::vector<engine::Vector2>& creatures() const { return creatures_; }
 
@@ -64,6 +66,9 @@ public:
     static constexpr float kBeamHazard = 6.0f;
     /// Hazard seconds for a cell next to a creature.
     static constexpr float kCreatureHazard = 4.0f;
+    /// Hazard seconds for a cell where the character would touch a standing chaser's body (the
+    /// laser chaser's emitter), and per second of digging there.
+    static constexpr float kChaserBodyHazard = 10.0f;
 
 private:
     void ObserveCell(coordIndex c, bool& changed);
@@ -86,5 +91,6 @@ private:
     float chaserTopWorld_ = 0.0f;
     float chaserSpeedWorld_ = 0.0f;
     std::vector<BotBeam> beams_;
+    std::vector<engine::Rect> chaserBodies_;
     std::vector<engine::Vector2> creatures_;
 };

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/ui/UI.h"
+#include "game/flow/GameManager.h"
 #include "game/map/MapCreater.h"
+#include "game/map/MapInfo.h"
 #include "game/player/JoyStick.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerButtons.h"
@@ -31,6 +33,9 @@ constexpr int kLineUpFrames = 30;
 // Frames a dig takes beyond its clip: the workflow's prepare and finish steps and the frame the
 // stick's push needs to start the next dig.
 constexpr float kFramesPerDigRestart = 6.0f;
+// The lowest share of hit points that still counts when weighing hazards (below it a hazard
+// weighs no more).
+constexpr float kLowestHpShare = 0.25f;
 
 Vector2 Axis(coordIndex from, coordIndex to) {
     return {static_cast<float>(to.x - from.x), static_cast<float>(to.y - from.y)};
@@ -58,6 +63,10 @@ bool BotPilot::Begin(std::string& why) {
         return false;
     }
     if (!view_.Attach(why)) return false;
+    // A stage with a chaser is known as one from the start (its music, its warning), before the
+    // chaser itself comes into view.
+    const MapInfo* info = MapInfoAssets::GetMapInfo(GameManager::currentStage);
+    chaseStage_ = info && !info->tracer.empty();
     std::string blocked;
     if (!BotPressPoint(stick->gameObject(), stickCentre_, &blocked)) {
         why = "the joystick cannot be pressed: " + blocked;
@@ -104,18 +113,34 @@ void BotPilot::End() {
     begun_ = false;
 }
 
-PlanCosts BotPilot::CostsFor() const {
+PlanCosts BotPilot::CharacterCosts(const PlayerStateMachineManager& m, bool chaseStage) {
     PlanCosts k;
-    const PlayerStateMachineManager* m = PlayerStateMachineManager::instance;
-    if (!m) return k;
-    if (m->moveSpeed > 0.0f) k.walkSeconds = MapCreater::sizeUnit.x / m->moveSpeed;
-    if (const auto* dig = dynamic_cast<const PlayerStateMachine_Dig*>(m->GetMachine(PlayerState::Dig))) {
-        const float gain = m->modelManager && m->modelManager->animationSpeedGain > 0.0f ? m->modelManager->animationSpeedGain : 1.0f;
+    if (m.moveSpeed > 0.0f) k.walkSeconds = MapCreater::sizeUnit.x / m.moveSpeed;
+    if (const auto* dig = dynamic_cast<const PlayerStateMachine_Dig*>(m.GetMachine(PlayerState::Dig))) {
+        const float gain = m.modelManager && m.modelManager->animationSpeedGain > 0.0f ? m.modelManager->animationSpeedGain : 1.0f;
         if (dig->animationTime > 0.0f) k.hitSeconds = dig->animationTime / gain + kFramesPerDigRestart / 60.0f;
         k.digStrength = dig->strength;
     }
+    // Fluids and traps cost hit points, not time; on a chase stage time is what runs out.
+    const float risk = chaseStage ? kChaseRisk : 1.0f;
+    k.fluidSeconds *= risk;
+    k.pourSeconds *= risk;
+    k.trapSeconds *= risk;
+    return k;
+}
+
+PlanCosts BotPilot::CostsFor() const {
+    const PlayerStateMachineManager* m = PlayerStateMachineManager::instance;
+    if (!m) return PlanCosts{};
+    PlanCosts k = CharacterCosts(*m, chaseStage_);
     // Cells not seen yet are expected to be like the ones seen so far on this map.
     k.unknownHp = view_.TypicalHp(k.unknownHp);
+    // A hit point is worth more time the fewer are left.
+    float risk = 1.0f;
+    if (const Player* p = Player::instance; p && p->hpMax > 0.0f) risk /= std::max(p->hp() / p->hpMax, kLowestHpShare);
+    k.fluidSeconds *= risk;
+    k.pourSeconds *= risk;
+    k.trapSeconds *= risk;
     return k;
 }
 

@@ -48,6 +48,12 @@ public:
     /// The direction the stick is held in now (zero when centred).
     engine::Vector2 held() const { return held_; }
 
+    /// What moves cost the character at the controls: its walking speed, its dig clip and dig
+    /// strength, and hazards weighed lighter on a chase stage (time runs out before hit points).
+    static PlanCosts CharacterCosts(const PlayerStateMachineManager& m, bool chaseStage);
+    /// How much hazards weigh on a chase stage, against an ordinary one.
+    static constexpr float kChaseRisk = 0.25f;
+
     /// Seconds without headway before the bot counts itself stuck.
     static constexpr float kStuckSeconds = 0.9f;
     /// How many times a cell may refuse the bot before it plans around it, and for how long.
@@ -73,6 +79,7 @@ private:
     engine::Vector2 stickCentre_;
     float stickReach_ = 120.0f;
     bool begun_ = false;
+    bool chaseStage_ = false;
 
     Plan plan_;
     coordIndex planFrom_{-1, -1};

@@ -1,6 +1,5 @@
 #include "game/bot/DemoBot.h"
 
-#include <charconv>
 #include <ostream>
 
 #include "engine/input/Input.h"
@@ -28,12 +27,6 @@ constexpr int kLobbySettleFrames = 10;
 // Seconds the login screen may take to answer the login button.
 constexpr float kLoginAnswer = 3.0f;
 
-bool ParseInt(const std::string& s, int32_t& out) {
-    const char* end = s.data() + s.size();
-    const auto [ptr, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && ptr == end && !s.empty();
-}
-
 template <class T>
 T* ShownComponent() {
     for (T* t : FindObjectsOfType<T>())
@@ -55,21 +48,6 @@ std::string DemoBotStageResult::Line() const {
 }
 
 // --- Options --------------------------------------------------------------------------------
-
-bool DemoBot::ParseStages(const std::string& text, int32_t& first, int32_t& last, std::string& error) {
-    const size_t dash = text.find('-');
-    const std::string a = dash == std::string::npos ? text : text.substr(0, dash);
-    const std::string b = dash == std::string::npos ? text : text.substr(dash + 1);
-    if (!ParseInt(a, first) || !ParseInt(b, last) || first < 1 || last < 1) {
-        error = "--stages needs a stage range like 1-16 or a single stage like 3, not \"" + text + "\"";
-        return false;
-    }
-    if (first > last) {
-        error = "--stages " + text + " runs backwards: the first stage must not come after the last";
-        return false;
-    }
-    return true;
-}
 
 std::string DemoBot::Problem(const DemoBotOptions& options) {
     if (options.nickName.empty()) return "the bot needs a nickname to log in with (--nickname NAME)";
@@ -420,6 +398,14 @@ void DemoBot::StepResult() {
     if (step_ == 0) {
         RecordResult(false);
         step_ = 1;
+    }
+    // On a chase stage the pop-up offers to lose only half of the stored items instead.
+    if (step_ == 1) {
+        if (HalfLossOfferButton* offer = popUp->gameObject()->GetComponentInChildren<HalfLossOfferButton>(); offer && Tap(offer->gameObject())) {
+            step_ = 2;
+            return;
+        }
+        step_ = 2;
     }
     LobbyButton* lobby = popUp->gameObject()->GetComponentInChildren<LobbyButton>();
     if (lobby && Tap(lobby->gameObject())) {

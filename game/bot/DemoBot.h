@@ -51,8 +51,6 @@ public:
     /// Empty when the options can be played; otherwise what is wrong with them (a nickname the
     /// login screen refuses, a range out of order, a stage the catalogue does not have).
     static std::string Problem(const DemoBotOptions& options);
-    /// Parses "A-B" or "A" into a range; false with a message naming the text.
-    static bool ParseStages(const std::string& text, int32_t& first, int32_t& last, std::string& error);
 
     void BeginFrame() override;
 

@@ -13,7 +13,9 @@
 #include "game/flow/Settings.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemController.h"
+#include "game/player/Player.h"
 #include "game/player/PlayerHooks.h"
+#include "game/player/PlayerStateMachine.h"
 #include "game/stage/StageInfoAssets.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageResults.h"
@@ -163,4 +165,62 @@ TEST(DemoBotResult, TheLineSaysTheOutcomeTheTimesAndTheItems) {
     EXPECT_EQ(clear.Line(), "stage 3: clear, 58.3 s of 160 s, items: 석탄 x5, 부싯돌 x2");
     DemoBotStageResult over{8, false, 81.0f, 170.0f, {}, 1};
     EXPECT_EQ(over.Line(), "stage 8: game over, 81 s of 170 s, items: none, 1 respawn");
+}
+
+namespace {
+/// The bot at the controls of stage 1 of a fresh account.
+class DemoBotPlayingTest : public DemoBotTest {
+protected:
+    DemoBot& Playing() {
+        DemoBot& bot = Bot({"봇", 1, 1});
+        StartIn("Boot");
+        EXPECT_TRUE(RunUntil([&] { return bot.pilot().begun() || bot.finished(); }, 60 * 120)) << bot.failure();
+        EXPECT_TRUE(bot.pilot().begun()) << bot.failure();
+        Frames(30);  // under way
+        return bot;
+    }
+    /// The cell the character is in and the world position of a cell.
+    coordIndex PlayerCell(const DemoBot& bot) {
+        const Vector3 p = Player::instance->transform().position();
+        return bot.pilot().view().CellAt({p.x, p.y});
+    }
+    Vector3 World(const DemoBot& bot, coordIndex c) {
+        const Vector2 w = bot.pilot().view().ToWorld({static_cast<float>(c.x), static_cast<float>(c.y)});
+        return {w.x, w.y, 0.0f};
+    }
+};
+}  // namespace
+
+TEST_F(DemoBotPlayingTest, ACreatureInReachGetsTheAttackButton) {
+    DemoBot& bot = Playing();
+    ASSERT_NE(PlayerStateMachineManager::instance, nullptr);
+    // A stand-in creature right beside the character.
+    GameObject* creature = CreateGameObject("Creature");
+    creature->layer = Layers::NameToLayer("Enemy");
+    creature->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
+    const Vector3 p = Player::instance->transform().position();
+    creature->transform().SetPosition(p + Vector3{0.0f, 0.3f, 0.0f});
+    bool attacked = false;
+    ASSERT_TRUE(RunUntil([&] {
+        attacked = attacked || PlayerStateMachineManager::instance->state == PlayerState::Attack;
+        return attacked;
+    }, 120)) << "attacks tapped: " << bot.pilot().attacks();
+    EXPECT_GE(bot.pilot().attacks(), 1);
+}
+
+TEST_F(DemoBotPlayingTest, ABlockerItCannotSeeIsWorkedAround) {
+    DemoBot& bot = Playing();
+    // Something solid the bot does not read as a tile, in the cell it is heading for, once it is
+    // clear of the start (where the frame leaves only the way up).
+    ASSERT_TRUE(RunUntil([&] { return PlayerCell(bot).y >= 4 && bot.pilot().plan().found && !bot.pilot().plan().steps.empty(); },
+                         60 * 30));
+    const coordIndex from = PlayerCell(bot);
+    const coordIndex blocked = bot.pilot().plan().steps.front().cell;
+    GameObject* blocker = CreateGameObject("Blocker");
+    blocker->AddComponent<BoxCollider2D>()->SetSize({1.0f, 1.0f});
+    blocker->transform().SetPosition(World(bot, blocked));
+    // It finds no headway, lets go and takes another way: it leaves the cell it was stuck in.
+    ASSERT_TRUE(RunUntil([&] { return bot.pilot().stuckEvents() > 0; }, 60 * 10)) << "never noticed the blocker";
+    ASSERT_TRUE(RunUntil([&] { return !(PlayerCell(bot) == from) && !(PlayerCell(bot) == blocked); }, 60 * 30))
+        << "still at (" << PlayerCell(bot).x << ", " << PlayerCell(bot).y << ")";
 }

@@ -1,0 +1,204 @@
+// What the demo bot reads off a built map: tiles and their hit points, walls, the start and the
+// exit, what is off screen, a trap that shows only once its tile is dug, fluid drops, the chaser's
+// edge and speed, and the cells a laser beam crosses.
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "game/bot/BotMapView.h"
+#include "game/flow/GameManager.h"
+#include "game/tiles/MapTile.h"
+#include "tests/game/map/MapFixture.h"
+
+using namespace engine;
+
+namespace {
+constexpr int W = 9;
+constexpr int H = 14;
+
+class BotMapViewTest : public MapFixture {
+protected:
+    void SetUp() override {
+        MapFixture::SetUp();
+        WriteAsset("templates/Chaser.json", R"({"layer": "Tracer", "components": [
+            {"type": "BoxCollider2D", "size": [30, 4], "isTrigger": true}, {"type": "Tracer"}]})");
+        WriteAsset("templates/Beam.json", R"({"layer": "Tracer", "components": [
+            {"type": "BoxCollider2D", "size": [1, 1], "offset": [0.5, 0], "isTrigger": true}, {"type": "Lasor"}]})");
+        WriteAsset("templates/Emitter.json", R"({"layer": "Tracer", "components": [
+            {"type": "BoxCollider2D", "size": [2, 2], "offset": [0, 1], "isTrigger": true}, {"type": "Tracer_Lasor"}]})");
+        WriteAsset("templates/Drop.json", R"({"layer": "Fluid", "components": [
+            {"type": "CircleCollider2D", "radius": 0.22}]})");
+        WriteDescriptions(Description(1, W, H, R"("algoNum": 0)"));
+        map_ = Build(1, 7);
+        ASSERT_NE(map_, nullptr);
+        GameManager::currentStage = 1;
+        Frames(1);
+    }
+    /// A camera over the whole map, or over the rows around `row` only.
+    void LookAt(float row, float halfHeight) {
+        GameObject* cam = CreateGameObject("Main Camera");
+        cam->tag = "MainCamera";
+        camera_ = cam->AddComponent<Camera>();
+        camera_->orthographicSize = halfHeight;
+        const Vector3 centre = MapCreater::CellPosition(W / 2, 0, W, H);
+        cam->transform().SetPosition({centre.x, centre.y + row, -10.0f});
+    }
+    coordIndex CellOf(Transform* t) const {
+        const Vector3 p = t->position();
+        return {static_cast<int>(std::lround(p.x)) + W / 2, static_cast<int>(std::lround(p.y)) + H / 2};
+    }
+    Vector3 At(coordIndex c) const { return MapCreater::CellPosition(c.x, c.y, W, H); }
+    /// A ground tile of the map's interior, not in the start's shaft.
+    MapTile_Destroyable* SomeGround(coordIndex& where) {
+        for (int y = 3; y < H - 3; ++y)
+            for (int x = 1; x < W - 1; ++x)
+                for (Collider2D* c : Physics2D::OverlapPointAll({At({x, y}).x, At({x, y}).y}))
+                    if (auto* t = c->gameObject()->GetComponent<MapTile_Destroyable>()) {
+                        where = {x, y};
+                        return t;
+                    }
+        return nullptr;
+    }
+
+    MapCreater* map_ = nullptr;
+    Camera* camera_ = nullptr;
+    BotMapView view_;
+};
+}  // namespace
+
+TEST_F(BotMapViewTest, ReadsEveryCellOnScreenAndFindsTheExit) {
+    LookAt(H / 2.0f, H);
+    std::string why;
+    ASSERT_TRUE(view_.Attach(why)) << why;
+    EXPECT_EQ(view_.width(), W);
+    EXPECT_EQ(view_.height(), H);
+    view_.Observe();
+    const coordIndex start = CellOf(map_->mapTile_Start.get());
+    const coordIndex exit = CellOf(map_->mapTile_End.get());
+    ASSERT_TRUE(view_.exitSeen());
+    EXPECT_EQ(view_.exit(), exit);
+    EXPECT_EQ(view_.Goals(), std::vector<coordIndex>{exit});
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const coordIndex c{x, y};
+            const BotCell& cell = view_.grid().at(c);
+            EXPECT_NE(cell.kind, BotCellKind::Unknown) << x << "," << y;
+            if (c == start || c == exit) EXPECT_EQ(cell.kind, BotCellKind::Open) << x << "," << y;
+            else if (x == 0 || y == 0 || x == W - 1 || y == H - 1) EXPECT_EQ(cell.kind, BotCellKind::Solid) << x << "," << y;
+            else if (cell.kind == BotCellKind::Diggable) EXPECT_FLOAT_EQ(cell.hp, 2.0f) << x << "," << y;
+        }
+    EXPECT_FLOAT_EQ(view_.TypicalHp(5.0f), 2.0f);
+}
+
+TEST_F(BotMapViewTest, WhatWasNeverOnScreenStaysUnknownAndABrokenTileOpensItsCell) {
+    LookAt(2.0f, 3.0f);  // the bottom rows only
+    std::string why;
+    ASSERT_TRUE(view_.Attach(why)) << why;
+    view_.Observe();
+    EXPECT_FALSE(view_.exitSeen());
+    EXPECT_EQ(view_.grid().at({W / 2, H - 1}).kind, BotCellKind::Unknown);
+    // Not seen: the whole row under the top border is a goal.
+    EXPECT_EQ(view_.Goals().size(), static_cast<size_t>(W - 2));
+    EXPECT_FLOAT_EQ(view_.TypicalHp(5.0f), 2.0f);
+
+    coordIndex ground;
+    camera_->transform().SetPosition({0.0f, 0.0f, -10.0f});
+    camera_->orthographicSize = static_cast<float>(H);
+    MapTile_Destroyable* tile = SomeGround(ground);
+    ASSERT_NE(tile, nullptr);
+    view_.Observe();
+    ASSERT_EQ(view_.grid().at(ground).kind, BotCellKind::Diggable);
+    EXPECT_FALSE(view_.Observe());  // nothing changed
+    tile->SetHp(1.0f);
+    view_.Observe();
+    EXPECT_FLOAT_EQ(view_.grid().at(ground).hp, 1.0f);
+    tile->SetHp(0.0f);  // breaks
+    Frames(1);
+    EXPECT_TRUE(view_.Observe());
+    EXPECT_EQ(view_.grid().at(ground).kind, BotCellKind::Open);
+    EXPECT_EQ(view_.cellsOpened(), 1);
+    // Off screen again, the cell is remembered as it was last seen.
+    camera_->orthographicSize = 1.0f;
+    camera_->transform().SetPosition({100.0f, 100.0f, -10.0f});
+    view_.Observe();
+    EXPECT_EQ(view_.grid().at(ground).kind, BotCellKind::Open);
+}
+
+TEST_F(BotMapViewTest, ATrapShowsOnlyOnceItsTileIsGoneAndDropsMarkFluid) {
+    LookAt(H / 2.0f, H);
+    std::string why;
+    ASSERT_TRUE(view_.Attach(why)) << why;
+    coordIndex ground;
+    MapTile_Destroyable* tile = SomeGround(ground);
+    ASSERT_NE(tile, nullptr);
+    Instantiate("Spike", At(ground), Vector3{});
+    view_.Observe();
+    EXPECT_FALSE(view_.grid().at(ground).trap);  // buried
+    tile->SetHp(0.0f);
+    Frames(1);
+    view_.Observe();
+    EXPECT_TRUE(view_.grid().at(ground).trap);
+
+    const coordIndex wet{ground.x, ground.y + 1};
+    Instantiate("Drop", At(wet) + Vector3{0.2f, 0.1f, 0.0f}, Vector3{});
+    view_.Observe();
+    EXPECT_TRUE(view_.grid().at(wet).fluid);
+    EXPECT_FALSE(view_.grid().at({ground.x, ground.y + 3}).fluid);
+}
+
+TEST_F(BotMapViewTest, TheChasersEdgeIsReadAndItsSpeedMeasured) {
+    LookAt(H / 2.0f, H);
+    std::string why;
+    ASSERT_TRUE(view_.Attach(why)) << why;
+    view_.Observe();
+    EXPECT_FALSE(view_.chaser().present);
+    // Its top two rows under row 1.
+    GameObject* chaser = Instantiate("Chaser", At({W / 2, 0}) + Vector3{0.0f, -1.0f, 0.0f}, Vector3{});
+    view_.Observe();
+    ASSERT_TRUE(view_.chaser().present);
+    EXPECT_NEAR(view_.chaser().top, 1.0f, 0.02);  // the shape's contact skin included
+    // It rises half a row per second.
+    for (int i = 0; i < 60; ++i) {
+        chaser->transform().SetPosition(chaser->transform().position() + Vector3{0.0f, 0.5f / 60.0f, 0.0f});
+        Frames(1);
+        view_.Observe();
+    }
+    EXPECT_NEAR(view_.chaser().top, 1.5f, 0.02);
+    EXPECT_NEAR(view_.chaser().speed, 0.5f, 0.05);
+    // Gone from the screen, it is where it should have got to.
+    camera_->transform().SetPosition({0.0f, 500.0f, -10.0f});
+    Frames(60);
+    view_.Observe();
+    EXPECT_GT(view_.chaser().top, 1.9f);
+}
+
+TEST_F(BotMapViewTest, ALaserBeamMakesTheCellsItCrossesHazardous) {
+    LookAt(H / 2.0f, H);
+    std::string why;
+    ASSERT_TRUE(view_.Attach(why)) << why;
+    // A beam along row 5, from left of the map towards the right (no player: it keeps its aim).
+    Instantiate("Beam", At({0, 5}) + Vector3{-2.0f, 0.0f, 0.0f}, Vector3{});
+    view_.Observe();
+    ASSERT_EQ(view_.beams().size(), 1u);
+    for (int x = 1; x < W - 1; ++x) {
+        EXPECT_GT(view_.grid().at({x, 5}).hazard, 0.0f) << x;
+        EXPECT_GT(view_.grid().at({x, 5}).dwell, 0.0f) << x;
+        EXPECT_EQ(view_.grid().at({x, 7}).hazard, 0.0f) << x;
+    }
+}
+
+TEST_F(BotMapViewTest, TheLaserChasersBodyIsAPlaceToKeepOutOf) {
+    LookAt(H / 2.0f, H);
+    std::string why;
+    ASSERT_TRUE(view_.Attach(why)) << why;
+    // The laser chaser stands on the bottom-left cell; its body reaches a cell up and across.
+    Instantiate("Emitter", At({0, 0}), Vector3{});
+    view_.Observe();
+    ASSERT_EQ(view_.chaserBodies().size(), 1u);
+    EXPECT_FALSE(view_.chaser().present);  // it does not rise
+    for (const coordIndex c : {coordIndex{1, 0}, coordIndex{1, 1}, coordIndex{1, 2}}) {
+        EXPECT_GT(view_.grid().at(c).hazard, 0.0f) << c.x << "," << c.y;
+        EXPECT_GT(view_.grid().at(c).dwell, 0.0f) << c.x << "," << c.y;
+    }
+    for (const coordIndex c : {coordIndex{2, 0}, coordIndex{2, 1}, coordIndex{1, 3}})
+        EXPECT_EQ(view_.grid().at(c).hazard, 0.0f) << c.x << "," << c.y;
+}
