@@ -109,13 +109,13 @@ const StaticReset resetClips([] { ClipTable::Get() = ClipTable{}; });
 
 // A WAV file as 16-bit PCM at its own rate, mono or stereo. Throws a message on failure.
 AudioClipData LoadWav(const std::string& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) throw std::runtime_error(SDL_GetError());
-    const int channels = spec.channels >= 2 ? 2 : 1;
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                                 static_cast<Uint8>(channels), spec.freq);
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &length)) throw std::runtime_error(SDL_GetError());
+    const int channels = wavFormat.channels >= 2 ? 2 : 1;
+    SDL_AudioStream* stream = SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
+                                                 static_cast<Uint8>(channels), wavFormat.freq);
     if (!stream) {
         SDL_FreeWAV(buffer);
         throw std::runtime_error(SDL_GetError());
@@ -123,7 +123,7 @@ AudioClipData LoadWav(const std::string& path) {
     const bool ok = SDL_AudioStreamPut(stream, buffer, static_cast<int>(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;
     SDL_FreeWAV(buffer);
     AudioClipData clip;
-    clip.sampleRate = spec.freq;
+    clip.sampleRate = wavFormat.freq;
     clip.channels = channels;
     if (ok) {
         clip.samples.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(int16_t));
