@@ -296,22 +296,27 @@ std::string NotShown(const std::string& name) {
 }
 }  // namespace
 
+bool ScriptRunner::AimAt(const ScriptStep& s, const std::string& target) {
+    GameObject* go = FindScriptTarget(target);
+    if (!go || !UI::IsShown(go)) {
+        Fail(s, NotShown(target));
+        return false;
+    }
+    std::string why;
+    if (!PressPoint(go, from_, why)) {
+        Fail(s, "cannot press \"" + target + "\": " + why);
+        return false;
+    }
+    return true;
+}
+
 bool ScriptRunner::Step(const ScriptStep& s) {
     const auto& a = s.args;
     const bool first = !started_;
     started_ = true;
     if (s.verb == "tap" || s.verb == "hold") {
         if (phase_ == 0) {
-            GameObject* go = FindScriptTarget(a[0]);
-            if (!go || !UI::IsShown(go)) {
-                Fail(s, NotShown(a[0]));
-                return false;
-            }
-            std::string why;
-            if (!PressPoint(go, from_, why)) {
-                Fail(s, "cannot press \"" + a[0] + "\": " + why);
-                return false;
-            }
+            if (!AimAt(s, a[0])) return false;
             if (holding_) Input::InjectPointerUp(holdAt_, kPointerId);
             Input::InjectPointerDown(from_, kPointerId);
             if (s.verb == "hold") {
@@ -336,16 +341,7 @@ bool ScriptRunner::Step(const ScriptStep& s) {
     }
     if (s.verb == "drag") {
         if (phase_ == 0) {
-            GameObject* go = FindScriptTarget(a[0]);
-            if (!go || !UI::IsShown(go)) {
-                Fail(s, NotShown(a[0]));
-                return false;
-            }
-            std::string why;
-            if (!PressPoint(go, from_, why)) {
-                Fail(s, "cannot press \"" + a[0] + "\": " + why);
-                return false;
-            }
+            if (!AimAt(s, a[0])) return false;
             double dx = 0, dy = 0;
             ParseDouble(a[1], dx);
             ParseDouble(a[2], dy);

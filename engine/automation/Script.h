@@ -79,6 +79,8 @@ private:
     /// Runs the current step; true when it is done and the next may start this frame.
     bool Step(const ScriptStep& s);
     void Fail(const ScriptStep& s, const std::string& why);
+    /// Finds a shown target and the point to press it at (into from_); fails the step otherwise.
+    bool AimAt(const ScriptStep& s, const std::string& target);
     void Next();
 
     std::vector<ScriptStep> steps_;

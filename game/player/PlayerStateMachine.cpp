@@ -240,6 +240,13 @@ void PlayerStateMachine::CountDown() {
     animationTimer -= Time::deltaTime * (modelManager ? modelManager->animationSpeedGain : 1.0f);
 }
 
+void PlayerStateMachine::PlayOut() {
+    if (animationTimer < 0.0f)
+        state = State::Finish;
+    else
+        CountDown();
+}
+
 void PlayerStateMachine::PlaySFX(const char* clipName) {
     // The player's own audio source plays its effects.
     AudioSource* source = gameObject()->GetComponent<AudioSource>();
@@ -326,11 +333,7 @@ PlayerState PlayerStateMachine_Dig::Workflow() {
         }
         case State::OnAction:
             StopIfTurned();
-            if (animationTimer < 0.0f) {
-                state = State::Finish;
-                return playerState;
-            }
-            CountDown();
+            PlayOut();
             return playerState;
         case State::Finish:
             return PlayerState::Movement;
@@ -380,11 +383,7 @@ PlayerState PlayerStateMachine_Attack::Workflow() {
             CountDown();
             return playerState;
         case State::OnAction:
-            if (animationTimer < 0.0f) {
-                state = State::Finish;
-                return playerState;
-            }
-            CountDown();
+            PlayOut();
             return playerState;
         case State::Finish:
             return PlayerState::Movement;
@@ -415,10 +414,7 @@ PlayerState PlayerStateMachine_Hurt::Workflow() {
             state = State::OnAction;
             break;
         case State::OnAction:
-            if (animationTimer < 0.0f)
-                state = State::Finish;
-            else
-                CountDown();
+            PlayOut();
             break;
         case State::Finish:
             return PlayerState::Movement;
@@ -442,10 +438,7 @@ PlayerState PlayerStateMachine_Die::Workflow() {
             state = State::OnAction;
             break;
         case State::OnAction:
-            if (animationTimer < 0.0f)
-                state = State::Finish;
-            else
-                CountDown();
+            PlayOut();
             break;
         case State::Finish:
         case State::Idle:

@@ -95,6 +95,8 @@ protected:
     void ReadMachine(engine::Fields& f);
     /// animationTimer -= frame time times the model's playback speed.
     void CountDown();
+    /// The action stage: counts the clip down, then moves on to Finish.
+    void PlayOut();
     /// Plays one of the player's sound effects.
     void PlaySFX(const char* clipName);
 };
