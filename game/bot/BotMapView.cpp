@@ -23,6 +23,10 @@ constexpr float kChaserSlowest = 0.1f;
 constexpr float kChaserSampleSeconds = 0.25f;
 // A drop whose centre lies this close to a cell's centre (in cells) counts as in the cell.
 constexpr float kFluidReach = 0.45f;
+// Columns either side of the one the exit sign points at that the bot also heads for, and the
+// least upward slope of a sign worth reading.
+constexpr int kExitHintSlack = 1;
+constexpr float kArrowSteepest = 0.05f;
 // A beam this close to a cell's centre (in cells, beyond half a cell) touches a character there.
 constexpr float kBeamReach = 0.4f;
 // Half the character's extent, in cells, as far as touching something in a cell goes (its
@@ -49,6 +53,7 @@ bool BotMapView::Attach(std::string& why) {
     const Vector3 o = MapCreater::CellPosition(0, 0, w, h);
     origin_ = {o.x, o.y};
     exitSeen_ = false;
+    exitColumnHint_ = -1;
     cellsOpened_ = 0;
     seenHpSum_ = 0.0;
     seenTiles_ = 0;
@@ -78,10 +83,17 @@ coordIndex BotMapView::CellAt(Vector2 world) const {
 
 std::vector<coordIndex> BotMapView::Goals() const {
     if (exitSeen_) return {exit_};
+    const int top = grid_.height() - 1;
+    if (exitColumnHint_ >= 0) {
+        // The sign is read as a player reads it, give or take a column.
+        std::vector<coordIndex> near;
+        for (int x = std::max(1, exitColumnHint_ - kExitHintSlack); x <= std::min(grid_.width() - 2, exitColumnHint_ + kExitHintSlack); ++x)
+            near.push_back({x, top - 1});
+        if (!near.empty()) return near;
+    }
     // The exit is somewhere in the top row: head for the row below it, under a part of the top
     // row not seen yet (once there, the rest of the top row comes into view).
     std::vector<coordIndex> row, unseen;
-    const int top = grid_.height() - 1;
     for (int x = 1; x + 1 < grid_.width(); ++x) {
         row.push_back({x, top - 1});
         if (grid_.at({x, top}).kind == BotCellKind::Unknown) unseen.push_back({x, top - 1});
@@ -118,6 +130,7 @@ bool BotMapView::Observe() {
         for (int x = x0; x <= x1; ++x) ObserveCell({x, y}, changed);
 
     ObserveChaser();
+    if (exitColumnHint_ < 0) ObserveArrowSign(view);
 
     // Hazards are looked at afresh: beams and creatures move, appear and go.
     grid_.ClearHazards();
@@ -146,7 +159,7 @@ bool BotMapView::Observe() {
                 if (static_cast<float>(y) + kCharacterHalf <= lo2.y || static_cast<float>(y) - kCharacterHalf >= hi2.y) continue;
                 BotCell& cell = grid_.at({x, y});
                 cell.hazard += kChaserBodyHazard;
-                cell.dwell += 1.0f;
+                cell.dwell += kChaserBodyHazard;
             }
     }
     for (const BotBeam& beam : beams_) {
@@ -156,19 +169,30 @@ bool BotMapView::Observe() {
         const int bx1 = std::min(grid_.width() - 1, Mathf::CeilToInt(std::max(a.x, b.x) + 1.0f));
         const int by0 = std::max(0, Mathf::FloorToInt(std::min(a.y, b.y) - 1.0f));
         const int by1 = std::min(grid_.height() - 1, Mathf::CeilToInt(std::max(a.y, b.y) + 1.0f));
-        const Vector2 ab = b - a;
-        const float len2 = std::max(ab.sqrMagnitude(), 1e-6f);
         for (int y = by0; y <= by1; ++y)
             for (int x = bx0; x <= bx1; ++x) {
-                const Vector2 p{static_cast<float>(x), static_cast<float>(y)};
-                const float t = Mathf::Clamp01(Vector2::Dot(p - a, ab) / len2);
-                if (Vector2::Distance(p, a + ab * t) > 0.5f + kBeamReach) continue;
+                if (!Crosses(beam, {x, y})) continue;
                 BotCell& cell = grid_.at({x, y});
                 cell.hazard += kBeamHazard;
-                cell.dwell += 1.0f;
+                cell.dwell += kBeamHazard;
             }
     }
     return changed;
+}
+
+bool BotMapView::Crosses(const BotBeam& beam, coordIndex c) const {
+    const Vector2 a = ToCells(beam.origin);
+    const Vector2 ab = ToCells(beam.origin + beam.direction * beam.length) - a;
+    const Vector2 p{static_cast<float>(c.x), static_cast<float>(c.y)};
+    const float t = Mathf::Clamp01(Vector2::Dot(p - a, ab) / std::max(ab.sqrMagnitude(), 1e-6f));
+    return Vector2::Distance(p, a + ab * t) <= 0.5f + kBeamReach;
+}
+
+float BotMapView::BeamSecondsAt(coordIndex c) const {
+    float left = 0.0f;
+    for (const BotBeam& beam : beams_)
+        if (Crosses(beam, c)) left = std::max(left, std::max(beam.secondsLeft, 1e-3f));
+    return left;
 }
 
 void BotMapView::ObserveCell(coordIndex c, bool& changed) {
@@ -212,6 +236,20 @@ void BotMapView::ObserveCell(coordIndex c, bool& changed) {
     cell.trap = trap;
 }
 
+void BotMapView::ObserveArrowSign(const Rect& view) {
+    const ArrowSign* sign = FindObjectOfType<ArrowSign>();
+    if (!sign) return;
+    const Vector3 p = sign->transform().position();
+    if (!view.Contains({p.x, p.y})) return;
+    const float radians = sign->transform().localEulerAngles().z * Mathf::Deg2Rad;
+    const Vector2 from = ToCells({p.x, p.y});
+    const float up = std::sin(radians);
+    if (up <= kArrowSteepest) return;  // flat or pointing down: nothing to read off it
+    const float rows = static_cast<float>(grid_.height() - 1) - from.y;
+    const float x = from.x + rows * std::cos(radians) / up;
+    exitColumnHint_ = std::clamp(Mathf::RoundToInt(x), 1, std::max(1, grid_.width() - 2));
+}
+
 void BotMapView::ObserveChaser() {
     const Rect view = ViewRect();
     const float now = Time::time;
@@ -221,12 +259,15 @@ void BotMapView::ObserveChaser() {
     float top = 0.0f;
     for (Collider2D* c : Physics2D::OverlapBoxAll(view.center(), {view.width, view.height}, 0.0f, tracerMask_)) {
         GameObject* go = c->gameObject();
-        if (go->GetComponent<Lasor>()) {
+        if (const Lasor* lasor = go->GetComponent<Lasor>()) {
             // A beam grows from its origin towards where the player stood until it is twice the
-            // map's height long; the bot keeps out of all of it.
+            // map's height long; the bot keeps out of all of it, and sees how far it has grown.
             const float radians = go->transform().localEulerAngles().z * Mathf::Deg2Rad;
             const Vector3 o = go->transform().position();
-            beams_.push_back({{o.x, o.y}, {std::cos(radians), std::sin(radians)}, std::max(MapCreater::mapHeight * 2.0f, 1.0f)});
+            const float full = std::max(MapCreater::mapHeight * 2.0f, 1.0f);
+            const float grown = go->transform().localScale().x;
+            const float left = lasor->speed > 0.0f ? std::max(full - grown, 0.0f) / lasor->speed : 0.0f;
+            beams_.push_back({{o.x, o.y}, {std::cos(radians), std::sin(radians)}, full, left});
             continue;
         }
         Tracer* tracer = go->GetComponent<Tracer>();

@@ -14,6 +14,8 @@ struct BotBeam {
     engine::Vector2 origin;
     engine::Vector2 direction;
     float length = 0.0f;
+    /// Seconds until it has grown to its full length and goes.
+    float secondsLeft = 0.0f;
 };
 
 class BotMapView {
@@ -47,12 +49,20 @@ public:
     /// The exit once it has been on screen.
     bool exitSeen() const { return exitSeen_; }
     coordIndex exit() const { return exit_; }
-    /// Where to go: the exit once seen, else every cell of the row below the top border.
+    /// The exit's column as the sign over the start points at it, once the sign was on screen
+    /// (-1 before): where the line along the arrow meets the top row.
+    int exitColumnHint() const { return exitColumnHint_; }
+    /// Where to go: the exit once seen; else, once the sign was read, the row below the top
+    /// border under the column it points at and the columns beside it; else every cell of that
+    /// row.
     std::vector<coordIndex> Goals() const;
 
     /// The chaser as last seen and extrapolated, in rows.
     const ChaserForecast& chaser() const { return chaser_; }
     const std::vector<BotBeam>& beams() const { return beams_; }
+    /// Whether a beam on screen crosses cell c (the character standing there would be in it),
+    /// and for how many seconds yet; 0 when none does.
+    float BeamSecondsAt(coordIndex c) const;
     /// Bodies of chasers that stand still and hurt on contact (the laser chaser), world boxes.
     const std::vector<engine::Rect>& chaserBodies() const { return chaserBodies_; }
     /// Creatures on screen, world positions.
@@ -73,6 +83,8 @@ public:
 private:
     void ObserveCell(coordIndex c, bool& changed);
     void ObserveChaser();
+    void ObserveArrowSign(const engine::Rect& view);
+    bool Crosses(const BotBeam& beam, coordIndex c) const;
 
     bool attached_ = false;
     BotGrid grid_;
@@ -80,6 +92,7 @@ private:
     engine::Vector2 origin_;  // world position of cell (0, 0)
     bool exitSeen_ = false;
     coordIndex exit_;
+    int exitColumnHint_ = -1;
     int cellsOpened_ = 0;
     double seenHpSum_ = 0.0;
     int seenTiles_ = 0;

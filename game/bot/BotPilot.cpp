@@ -1,6 +1,7 @@
 #include "game/bot/BotPilot.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/ui/UI.h"
 #include "game/flow/GameManager.h"
@@ -22,6 +23,10 @@ constexpr int kReplanFrames = 12;
 // the capsule is 0.6 wide in a 1-wide shaft; going sideways it is 0.84 tall in a 1-high tunnel.
 constexpr float kLineUpAcrossVertical = 0.14f;
 constexpr float kLineUpAcrossHorizontal = 0.07f;
+// Digging needs no such care: the dig probe finds the tile ahead from anywhere this close to the
+// cell's centre. Lining up first would be lost time, and where something pins the character down
+// (fluid poured on its head) it may never line up at all, while a dig to the side gets it out.
+constexpr float kLineUpAcrossDig = 0.3f;
 // Headway: moving this far (cells) or a tile losing hit points counts.
 constexpr float kHeadwayDistance = 0.05f;
 // Frames of a tap, and between two attacks (seconds).
@@ -89,6 +94,7 @@ bool BotPilot::Begin(std::string& why) {
     detours_.clear();
     letGoFrames_ = lineUpFrames_ = 0;
     stillFor_ = 0.0f;
+    escaping_ = false;
     plan_ = Plan{};
     planFrom_ = {-1, -1};
     return true;
@@ -125,6 +131,7 @@ PlanCosts BotPilot::CharacterCosts(const PlayerStateMachineManager& m, bool chas
     const float risk = chaseStage ? kChaseRisk : 1.0f;
     k.fluidSeconds *= risk;
     k.pourSeconds *= risk;
+    k.fluidDwellSeconds *= risk;
     k.trapSeconds *= risk;
     return k;
 }
@@ -140,6 +147,7 @@ PlanCosts BotPilot::CostsFor() const {
     if (const Player* p = Player::instance; p && p->hpMax > 0.0f) risk /= std::max(p->hp() / p->hpMax, kLowestHpShare);
     k.fluidSeconds *= risk;
     k.pourSeconds *= risk;
+    k.fluidDwellSeconds *= risk;
     k.trapSeconds *= risk;
     return k;
 }
@@ -178,10 +186,22 @@ void BotPilot::Frame() {
     const coordIndex cell{Mathf::RoundToInt(at.x), Mathf::RoundToInt(at.y)};
     trail_.insert({cell.x, cell.y});
 
+    // Standing in a laser beam: step out of it first, the quickest way to a cell no beam crosses.
+    // Once out, it settles in the middle of its cell, clear of the beam's edge.
+    const Vector2 centreNow{static_cast<float>(cell.x), static_cast<float>(cell.y)};
+    const bool inBeam = view_.BeamSecondsAt(cell) > 0.0f ||
+                        (escaping_ && !view_.beams().empty() && Vector2::Distance(at, centreNow) > kEscapeSettle);
+    if (inBeam != escaping_) {
+        escaping_ = inBeam;
+        plan_.found = false;
+    }
     if (++framesSincePlan_ >= kReplanFrames || changed || !(cell == planFrom_) || !plan_.found) Replan(cell);
     MaybeAttack(at);
 
     // While a dig, an attack or a hurt plays, the stick is not read: keep holding what started it.
+    // A dig is headway; a hurt is not, so one that keeps coming (fluid on the character's head)
+    // cannot hide that the bot is going nowhere.
+    if (m->state == PlayerState::Hurt) return;
     if (m->state != PlayerState::Movement) {
         stillFor_ = 0.0f;
         headwayFrom_ = at;
@@ -220,9 +240,33 @@ void BotPilot::ApplyDetours() {
 void BotPilot::Replan(coordIndex from) {
     PlanRequest request;
     request.from = from;
-    request.goals = view_.Goals();
     request.costs = CostsFor();
     request.chaser = view_.chaser();
+    if (escaping_) {
+        // The way on may leave the beam sooner than any way out of it (the exit a dig away).
+        const Plan on = FindPath(view_.grid(), PlanRequest{from, view_.Goals(), request.costs, request.chaser});
+        float onOut = 0.0f;
+        for (const PlanStep& step : on.steps) {
+            onOut += static_cast<float>(step.hits) * request.costs.hitSeconds + request.costs.walkSeconds;
+            if (view_.BeamSecondsAt(step.cell) <= 0.0f) break;
+        }
+        for (int dy = -kEscapeReach; dy <= kEscapeReach; ++dy)
+            for (int dx = -kEscapeReach; dx <= kEscapeReach; ++dx) {
+                const coordIndex c{from.x + dx, from.y + dy};
+                if (std::abs(dx) + std::abs(dy) > kEscapeReach || !view_.grid().Contains(c)) continue;
+                if (view_.grid().at(c).kind != BotCellKind::Solid && view_.BeamSecondsAt(c) <= 0.0f) request.goals.push_back(c);
+            }
+        plan_ = FindPath(view_.grid(), request);
+        // An escape slower than the beam lasts is no escape: carry on as if there were none.
+        if (plan_.found && plan_.seconds <= std::min(kEscapeSeconds, view_.BeamSecondsAt(from)) && (!on.found || plan_.seconds < onOut)) {
+            planFrom_ = from;
+            framesSincePlan_ = 0;
+            ++replans_;
+            return;
+        }
+        request.goals.clear();
+    }
+    request.goals = view_.Goals();
     plan_ = FindPath(view_.grid(), request);
     planFrom_ = from;
     framesSincePlan_ = 0;
@@ -245,23 +289,46 @@ Vector2 BotPilot::Steer(Vector2 at, coordIndex cell) {
         // exit's centre, so walk on up into it (the frame above stops the character there).
         return {0.0f, 1.0f};
     }
+    if (escaping_ && plan_.found && plan_.steps.empty()) {
+        const Vector2 off = ahead - centre;
+        if (std::fabs(off.x) > 0.05f) return {off.x > 0 ? -1.0f : 1.0f, 0.0f};
+        if (std::fabs(off.y) > 0.05f) return {0.0f, off.y > 0 ? -1.0f : 1.0f};
+        return {};
+    }
     if (!plan_.found || plan_.steps.empty()) return {};
     const coordIndex next = plan_.steps.front().cell;
+    if (!escaping_ && plan_.steps.front().hits == 0 && WaitForBeam()) return {};
     const Vector2 dir = Axis(cell, next);
     if (std::fabs(dir.x) + std::fabs(dir.y) != 1.0f) return {};  // not a neighbour: wait for the replan
 
     // Line up across the way first, towards the centre of the cell the character is in; moving
     // towards the centre never pushes into a side tile, so it never starts a dig.
+    const bool dig = plan_.steps.front().hits > 0;
     if (dir.x == 0.0f) {
         const float off = ahead.x - centre.x;
-        if (std::fabs(off) > kLineUpAcrossVertical) return {off > 0 ? -1.0f : 1.0f, 0.0f};
+        if (std::fabs(off) > (dig ? kLineUpAcrossDig : kLineUpAcrossVertical)) return {off > 0 ? -1.0f : 1.0f, 0.0f};
     } else {
         const float off = ahead.y - centre.y;
-        if (std::fabs(off) > kLineUpAcrossHorizontal) return {0.0f, off > 0 ? -1.0f : 1.0f};
+        if (std::fabs(off) > (dig ? kLineUpAcrossDig : kLineUpAcrossHorizontal)) return {0.0f, off > 0 ? -1.0f : 1.0f};
     }
     // A corner needs nothing more: once the character's cell is the corner, the next move is
     // across the old way and the line-up above brings it to the centre before it turns.
     return dir;
+}
+
+bool BotPilot::WaitForBeam() const {
+    // The way ahead walks into a beam. A short walk across it is over before the beam can hurt
+    // more than once; a long one, or digging while standing in it, is not: wait for it to go.
+    // So is a beam about to go anyway.
+    const float first = view_.BeamSecondsAt(plan_.steps.front().cell);
+    if (first <= 0.0f) return false;
+    if (first <= kWaitForBeamSeconds) return true;
+    int walks = 0;
+    for (const PlanStep& step : plan_.steps) {
+        if (view_.BeamSecondsAt(step.cell) <= 0.0f) return false;
+        if (step.hits > 0 || ++walks > kQuickBeamCrossing) return true;
+    }
+    return true;
 }
 
 void BotPilot::MaybeAttack(Vector2 at) {
@@ -297,8 +364,11 @@ void BotPilot::WatchHeadway(Vector2 at, coordIndex cell) {
         const coordIndex n{cell.x + d.x, cell.y + d.y};
         if (view_.grid().Contains(n)) hpSum += view_.grid().at(n).hp;
     }
-    if (Vector2::Distance(at, headwayFrom_) > kHeadwayDistance || hpSum != tileHpSum_) {
+    // Headway is getting on the way the stick is held: a knock-back and the walk back to where
+    // the character was do not count.
+    if (held_ != headwayHeld_ || Vector2::Dot(at - headwayFrom_, held_) > kHeadwayDistance || hpSum != tileHpSum_) {
         headwayFrom_ = at;
+        headwayHeld_ = held_;
         tileHpSum_ = hpSum;
         stillFor_ = 0.0f;
         return;

@@ -60,12 +60,22 @@ public:
     static constexpr int kRefusalsBeforeDetour = 2;
     static constexpr float kDetourSeconds = 8.0f;
     static constexpr float kDetourHazard = 25.0f;
+    /// Stepping out of a laser beam: to a cell this many moves away at most, if it takes no
+    /// longer than this; and how long a beam about to go may keep the bot waiting.
+    static constexpr int kEscapeReach = 3;
+    static constexpr float kEscapeSeconds = 3.0f;
+    static constexpr float kWaitForBeamSeconds = 3.0f;
+    /// Out of a beam once this close to the centre of a cell no beam crosses; and the most cells
+    /// of a beam the bot walks across rather than wait.
+    static constexpr float kEscapeSettle = 0.15f;
+    static constexpr int kQuickBeamCrossing = 2;
 
 private:
     void Count(const Player& player, const PlayerStateMachineManager& m);
     void ApplyDetours();
     void Replan(coordIndex from);
     engine::Vector2 Steer(engine::Vector2 at, coordIndex cell);
+    bool WaitForBeam() const;
     void HoldStick(engine::Vector2 direction);
     void MaybeAttack(engine::Vector2 at);
     void WatchHeadway(engine::Vector2 at, coordIndex cell);
@@ -80,6 +90,7 @@ private:
     float stickReach_ = 120.0f;
     bool begun_ = false;
     bool chaseStage_ = false;
+    bool escaping_ = false;
 
     Plan plan_;
     coordIndex planFrom_{-1, -1};
@@ -92,6 +103,7 @@ private:
     // Headway.
     float stillFor_ = 0.0f;
     engine::Vector2 headwayFrom_;
+    engine::Vector2 headwayHeld_;
     float tileHpSum_ = 0.0f;
     int letGoFrames_ = 0;
     int lineUpFrames_ = 0;

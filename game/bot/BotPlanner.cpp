@@ -116,6 +116,7 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser) {
         return static_cast<float>(best) * k.walkSeconds;
     };
     auto fluidAt = [&grid](coordIndex c) { return grid.Contains(c) && grid.at(c).fluid; };
+    auto openAt = [&grid](coordIndex c) { return grid.Contains(c) && grid.at(c).kind == BotCellKind::Open; };
 
     constexpr float kInf = std::numeric_limits<float>::infinity();
     std::vector<float> cost(nodes, kInf), time(nodes, kInf);
@@ -151,12 +152,22 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser) {
             else if (cell.kind == BotCellKind::Unknown) hits = HitsToBreak(k.unknownHp, k.digStrength);
             float seconds = static_cast<float>(hits) * k.hitSeconds + k.walkSeconds;
             if (dirIn != kNoDirection && dirIn != d) seconds += k.turnSeconds;
-            float penalty = cell.hazard + grid.at(c).dwell * static_cast<float>(hits) * k.hitSeconds;
+            const float digSeconds = static_cast<float>(hits) * k.hitSeconds;
+            float penalty = cell.hazard + grid.at(c).dwell * digSeconds;
             if (cell.fluid) penalty += k.fluidSeconds;
             if (cell.trap) penalty += k.trapSeconds;
-            // Opening a tile next to fluid lets it pour in on the digger.
-            if (hits > 0 && (fluidAt(Add(n, kMoves[0])) || fluidAt(Add(n, kMoves[2])) || fluidAt(Add(n, kMoves[3]))))
-                penalty += k.pourSeconds;
+            if (hits > 0) {
+                // Drops on the character's head in a shaft have nowhere to roll off to: they sit
+                // between it and the tile overhead, and no dig reaches that tile.
+                if (d == 0 && fluidAt(c) && !openAt(Add(c, kMoves[2])) && !openAt(Add(c, kMoves[3]))) continue;
+                if (fluidAt(c) || fluidAt(Add(c, kMoves[0]))) penalty += k.fluidDwellSeconds * digSeconds;
+                // Opening a tile next to fluid lets it pour in on the digger; straight down a
+                // shaft it lands on the digger's head.
+                if (d == 0 && fluidAt(Add(n, kMoves[0])))
+                    penalty += k.fluidSeconds;
+                else if (fluidAt(Add(n, kMoves[0])) || fluidAt(Add(n, kMoves[2])) || fluidAt(Add(n, kMoves[3])))
+                    penalty += k.pourSeconds;
+            }
             const float arrival = time[node] + seconds;
             if (mindChaser) {
                 // The bot waits in c while it digs n, then walks in: c must stay clear until it

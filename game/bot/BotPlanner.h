@@ -79,6 +79,10 @@ struct PlanCosts {
     float fluidSeconds = 40.0f;
     /// Opening a tile with fluid right above or beside it, so the fluid pours in.
     float pourSeconds = 10.0f;
+    /// Per second spent digging while fluid lies in the cell or right above it (the drops keep
+    /// hurting). Opening the tile overhead with fluid right above that costs as much as walking
+    /// into fluid: the drops come straight down the shaft onto the digger and stay there.
+    float fluidDwellSeconds = 10.0f;
     /// Stepping on an uncovered trap.
     float trapSeconds = 6.0f;
     /// Changing direction: the bot slows down to line up with the next cell.

@@ -37,6 +37,10 @@ void Show(GameObject* go, bool shown) {
 }
 
 PlayStateManager& Play() { return PlayStateManager::instance(); }
+
+const char* const kArrowSignTemplate = "ArrowSign";
+// Over the start, high enough to clear the joystick at the bottom of the screen.
+constexpr float kArrowSignHeight = 4.0f;
 }  // namespace
 
 bool IsShownNow(const GameObject* go) { return go && !go->isDestroyed() && go->activeInHierarchy(); }
@@ -350,6 +354,7 @@ Routine StageManager::E_LoadingScreen() {
 
 void StageManager::StartTheStage() {
     SpawnPlayer();
+    SpawnArrowSign();
     SpawnTracer();
     const CharacterType who = GameManager::characterSelected;
     PlayerDataManager::data()->SetStageLastPlayed(who, GameManager::currentStage);
@@ -365,6 +370,15 @@ void StageManager::SpawnPlayer() {
     Transform* start = builder ? builder->mapTile_Start.get() : nullptr;
     if (!start) Log::Error("StageManager : the map has no start tile; the player starts at the origin");
     Instantiate(character, start ? start->position() : Vector3{}, Vector3{});
+}
+
+void StageManager::SpawnArrowSign() {
+    // A sign over the start, turned towards the exit as it appears: the one hint the player gets
+    // of where to dig. It stays where it was put.
+    MapCreater* builder = MapCreater::instance;
+    Transform* start = builder ? builder->mapTile_Start.get() : nullptr;
+    if (!start || !builder->mapTile_End.get() || !Templates::Exists(kArrowSignTemplate)) return;
+    Instantiate(kArrowSignTemplate, start->position() + Vector3{0.0f, kArrowSignHeight, 0.0f}, Vector3{});
 }
 
 void StageManager::SpawnTracer() {

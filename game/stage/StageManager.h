@@ -131,6 +131,7 @@ private:
     const Story* StoryNamed(const std::string& name) const;
     void StartTheStage();
     void SpawnPlayer();
+    void SpawnArrowSign();
     void SpawnTracer();
     void Clear();
     void Fail();

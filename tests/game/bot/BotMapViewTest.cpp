@@ -2,6 +2,7 @@
 // exit, what is off screen, a trap that shows only once its tile is dug, fluid drops, the chaser's
 // edge and speed, and the cells a laser beam crosses.
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/render/Camera.h"
 #include "game/bot/BotMapView.h"
@@ -179,11 +180,37 @@ TEST_F(BotMapViewTest, ALaserBeamMakesTheCellsItCrossesHazardous) {
     Instantiate("Beam", At({0, 5}) + Vector3{-2.0f, 0.0f, 0.0f}, Vector3{});
     view_.Observe();
     ASSERT_EQ(view_.beams().size(), 1u);
+    // It goes once it has grown to twice the map's height, at its growth speed.
+    const float lifetime = 2.0f * MapCreater::mapHeight / 10.0f;
     for (int x = 1; x < W - 1; ++x) {
         EXPECT_GT(view_.grid().at({x, 5}).hazard, 0.0f) << x;
         EXPECT_GT(view_.grid().at({x, 5}).dwell, 0.0f) << x;
         EXPECT_EQ(view_.grid().at({x, 7}).hazard, 0.0f) << x;
+        EXPECT_GT(view_.BeamSecondsAt({x, 5}), 0.0f) << x;
+        EXPECT_LE(view_.BeamSecondsAt({x, 5}), lifetime) << x;
+        EXPECT_EQ(view_.BeamSecondsAt({x, 7}), 0.0f) << x;
     }
+}
+
+TEST_F(BotMapViewTest, TheSignOverTheStartTellsWhichWayTheExitIs) {
+    WriteAsset("templates/Sign.json", R"({"components": [{"type": "ArrowSign"}]})");
+    LookAt(2.0f, 4.0f);  // the bottom rows only: the exit is off screen
+    std::string why;
+    ASSERT_TRUE(view_.Attach(why)) << why;
+    const coordIndex start = CellOf(map_->mapTile_Start.get());
+    const coordIndex exit = CellOf(map_->mapTile_End.get());
+    view_.Observe();
+    EXPECT_EQ(view_.exitColumnHint(), -1);
+    Instantiate("Sign", At({start.x, start.y + 3}), Vector3{});
+    view_.Observe();
+    ASSERT_FALSE(view_.exitSeen());
+    EXPECT_EQ(view_.exitColumnHint(), exit.x);
+    // The bot heads for the row under the top border near that column.
+    for (const coordIndex& g : view_.Goals()) {
+        EXPECT_EQ(g.y, H - 2);
+        EXPECT_LE(std::abs(g.x - exit.x), 1);
+    }
+    EXPECT_FALSE(view_.Goals().empty());
 }
 
 TEST_F(BotMapViewTest, TheLaserChasersBodyIsAPlaceToKeepOutOf) {

@@ -155,6 +155,41 @@ TEST(BotPlanner, DoesNotOpenATileUnderFluid) {
     EXPECT_EQ(plan.steps.back().cell, (coordIndex{3, 2}));
 }
 
+TEST(BotPlanner, FluidPouringStraightDownOnTheDiggerCostsMoreThanFromTheSide) {
+    // Opening the middle tile from below, with fluid over it or beside it.
+    struct Case {
+        const char* name;
+        std::vector<const char*> rows;
+        float least, most;
+    };
+    const PlanCosts k;
+    const Case cases[] = {
+        {"above", {"#~#", "#2#", "#.#"}, k.fluidSeconds, 1e9f},
+        {"beside", {"###", "#2~", "#.#"}, k.pourSeconds, k.fluidSeconds},
+        {"dry", {"###", "#2#", "#.#"}, 0.0f, k.pourSeconds},
+    };
+    for (const Case& c : cases) {
+        const Plan plan = FindPath(BotGrid::FromRows(c.rows), To({1, 0}, {{1, 1}}));
+        ASSERT_TRUE(plan.found) << c.name;
+        EXPECT_GE(plan.cost, c.least) << c.name;
+        EXPECT_LT(plan.cost, c.most) << c.name;
+    }
+}
+
+TEST(BotPlanner, DropsOnItsHeadInAShaftSendTheDiggerSideways) {
+    // The bot stands in fluid at the foot of a shaft: the drops sit between its head and the
+    // tile above, so it digs out to the side even though straight up is the shorter way.
+    const BotGrid grid = BotGrid::FromRows({
+        "#...#",
+        "#222#",
+        "#2~2#",
+        "#####",
+    });
+    const Plan plan = FindPath(grid, To({2, 1}, {{1, 3}, {2, 3}, {3, 3}}));
+    ASSERT_TRUE(plan.found);
+    EXPECT_EQ(plan.steps.front().cell.y, 1) << Trace(grid, plan);
+}
+
 TEST(BotPlanner, PrefersStraightLinesToZigzags) {
     // Both ways are four walks; the straight one has one turn fewer.
     const BotGrid grid = BotGrid::FromRows({
