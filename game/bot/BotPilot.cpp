@@ -127,12 +127,12 @@ PlanCosts BotPilot::CharacterCosts(const PlayerStateMachineManager& m, bool chas
         if (dig->animationTime > 0.0f) k.hitSeconds = dig->animationTime / gain + kFramesPerDigRestart / 60.0f;
         k.digStrength = dig->strength;
     }
-    // Fluids and traps cost hit points, not time; on a chase stage time is what runs out.
+    // Fluids cost hit points, not time; on a chase stage time is what runs out. A trap is worth
+    // its way round even then: it is one step aside, and a sixth of the character's life.
     const float risk = chaseStage ? kChaseRisk : 1.0f;
     k.fluidSeconds *= risk;
     k.pourSeconds *= risk;
     k.fluidDwellSeconds *= risk;
-    k.trapSeconds *= risk;
     return k;
 }
 
