@@ -71,7 +71,7 @@ void StageManager::Respawn() {
     }
     instance->wasFailed = false;
     Play().SetState(PlayState::Play);
-    instance->_timeLimit += kRespawnBonus;
+    instance->RaiseTimer(kRespawnBonus);
     state = StageState::OnStage;
 }
 
@@ -126,10 +126,18 @@ StageTutorial StageManager::TutorialBeforeStart(CharacterType character, int32_t
 
 // --- Timer and earnings --------------------------------------------------------------------------
 
-void StageManager::SetTimer(float timeLimit) { _timeLimit = _timeLimitOrigin = timeLimit; }
-void StageManager::RaiseTimer(float value) { _timeLimit += value; }
+void StageManager::SetTimer(float timeLimit) {
+    _timeLimit = _timeLimitOrigin = timeLimit;
+    _timeAdded = 0.0f;
+}
+void StageManager::RaiseTimer(float value) {
+    // From a time-out the time left may be a frame's overshoot below 0: that part was not used.
+    if (_timeLimit < 0.0f) _timeAdded -= _timeLimit;
+    _timeLimit += value;
+    _timeAdded += value;
+}
 float StageManager::GetTimer() const { return std::max(_timeLimit, 0.0f); }
-float StageManager::GetElapsedTime() const { return _timeLimitOrigin - GetTimer(); }
+float StageManager::GetElapsedTime() const { return std::max(_timeLimitOrigin + _timeAdded - GetTimer(), 0.0f); }
 
 void StageManager::SaveEarnedItems() {
     const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();

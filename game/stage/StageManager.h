@@ -111,6 +111,9 @@ public:
     /// Time left and the time limit the stage started with, seconds.
     float _timeLimit = 0.0f;
     float _timeLimitOrigin = 0.0f;
+    /// Seconds added since the start (a respawn's 40): the time used is the limit plus these,
+    /// less the time left, so a respawn never makes it look shorter than it was.
+    float _timeAdded = 0.0f;
     /// This attempt cleared the stage for the first time for this character.
     bool isFirstClear = false;
     /// This attempt ended in a game over and was not respawned.

@@ -255,6 +255,9 @@ TEST_F(StageWorkflowTest, TimeRunningOutEndsTheStageAndARespawnGivesFortySeconds
     EXPECT_EQ(Play(), PlayState::Play);
     EXPECT_NEAR(SM()._timeLimit, before + 40.0f - 1.0f / 60.0f, 1e-3);  // one frame has run since
     EXPECT_LT(SM().GetTimer(), 40.0f);
+    // The time used goes on from the 2 s used up, not back to a negative number.
+    Frames(60);
+    EXPECT_NEAR(SM().GetElapsedTime(), 3.0f + 1.0f / 60.0f, 0.05f);
     EXPECT_EQ(Player::instance->machineManager->state, PlayerState::Movement);
     EXPECT_FLOAT_EQ(Player::instance->hp(), Player::instance->hpMax);
     ASSERT_EQ(SM().earnedItems.size(), 1u);  // what was picked up before stays
