@@ -28,6 +28,12 @@ void JoyStick::OnEndDrag(const PointerEvent&) {
     isInput = false;
 }
 
+void JoyStick::OnDisable() {
+    isInput = false;
+    hasDragEvent = false;
+    Centre();
+}
+
 void JoyStick::Centre() {
     if (lever) lever->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
 }

@@ -39,6 +39,10 @@ public:
     void Read(engine::Fields& f) override;
     void Awake() override;
     void Update() override;
+    /// Hidden mid-drag (the controls go away at a game over), the stick lets go: the drag's end
+    /// may never reach a hidden widget, and the character must not walk on by itself once the
+    /// controls come back.
+    void OnDisable() override;
 
 private:
     void Centre();

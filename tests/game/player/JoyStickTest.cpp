@@ -40,6 +40,15 @@ protected:
         UI::Layout();
         return stick->rectTransform->canvasRect().center();
     }
+    /// A thumb lands on the centre and moves `steps` times by `step`, a frame each.
+    void Drag(Vector2 centre, Vector2 step, int steps) {
+        Input::InjectPointerDown(centre, 0);
+        Frames(1);
+        for (int i = 1; i <= steps; ++i) {
+            Input::InjectPointerMove(centre + step * static_cast<float>(i), 0);
+            Frames(1);
+        }
+    }
     Vector2 KnobOffset(JoyStick* stick) {
         const Vector3 p = stick->lever->transform().localPosition();
         return {p.x, p.y};
@@ -74,12 +83,7 @@ TEST_F(JoyStickTest, DraggingUpRightWalksUpWithTheKnobHeldInItsRangeAndReleasing
     Spawn();
     const Vector2 centre = CentreOf(stick);
 
-    Input::InjectPointerDown(centre, 0);
-    Frames(1);
-    for (int i = 1; i <= 6; ++i) {
-        Input::InjectPointerMove(centre + Vector2{1.0f, 1.0f} * (60.0f * i), 0);
-        Frames(1);
-    }
+    Drag(centre, Vector2{60.0f, 60.0f}, 6);
     EXPECT_TRUE(stick->isInput);
     EXPECT_EQ(M().direction(), Vector2::up());
     EXPECT_EQ(M().move, Vector2::up());
@@ -101,15 +105,33 @@ TEST_F(JoyStickTest, OutsideALoadedStageTheStickSendsNothing) {
     JoyStick* stick = Stick();
     Spawn();
     const Vector2 centre = CentreOf(stick);
-    Input::InjectPointerDown(centre, 0);
-    Frames(1);
-    for (int i = 1; i <= 4; ++i) {
-        Input::InjectPointerMove(centre + Vector2{-50.0f * i, 0.0f}, 0);
-        Frames(1);
-    }
+    Drag(centre, Vector2{-50.0f, 0.0f}, 4);
     EXPECT_TRUE(stick->isInput);
     EXPECT_EQ(M().direction(), Vector2::zero());
     EXPECT_EQ(M().move, Vector2::zero());
     Input::InjectPointerUp(centre, 0);
     Frames(1);
+}
+
+TEST_F(JoyStickTest, HiddenMidDragTheStickLetsGoAndTheCharacterStaysPutWhenItComesBack) {
+    // A game over hides the controls under the player's thumb; the thumb lifts while they are
+    // hidden; a respawn shows them again.
+    GameManager::SetGameState(GameState::StageLoaded);
+    JoyStick* stick = Stick();
+    Spawn();
+    const Vector2 centre = CentreOf(stick);
+    Drag(centre, Vector2{0.0f, 60.0f}, 4);
+    ASSERT_EQ(M().move, Vector2::up());
+    stick->gameObject()->SetActive(false);
+    Frames(1);
+    Input::InjectPointerUp(centre + Vector2{0.0f, 240.0f}, 0);
+    Frames(1);
+    stick->gameObject()->SetActive(true);
+    Frames(2);
+    EXPECT_FALSE(stick->isInput);
+    EXPECT_EQ(M().move, Vector2::zero());
+    EXPECT_EQ(KnobOffset(stick), Vector2::zero());
+    const float y = P().transform().position().y;
+    Frames(10);
+    EXPECT_NEAR(P().transform().position().y, y, 0.01f);
 }
