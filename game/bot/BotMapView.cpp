@@ -54,6 +54,7 @@ bool BotMapView::Attach(std::string& why) {
     origin_ = {o.x, o.y};
     exitSeen_ = false;
     exitColumnHint_ = -1;
+    arrowSign_ = nullptr;
     cellsOpened_ = 0;
     seenHpSum_ = 0.0;
     seenTiles_ = 0;
@@ -237,8 +238,13 @@ void BotMapView::ObserveCell(coordIndex c, bool& changed) {
 }
 
 void BotMapView::ObserveArrowSign(const Rect& view) {
-    const ArrowSign* sign = FindObjectOfType<ArrowSign>();
-    if (!sign) return;
+    // Looking the sign up walks every object of the map: remember it once found.
+    const ArrowSign* sign = arrowSign_.get() ? arrowSign_.get()->GetComponent<ArrowSign>() : nullptr;
+    if (!sign) {
+        sign = FindObjectOfType<ArrowSign>();
+        if (!sign) return;
+        arrowSign_ = sign->gameObject();
+    }
     const Vector3 p = sign->transform().position();
     if (!view.Contains({p.x, p.y})) return;
     const float radians = sign->transform().localEulerAngles().z * Mathf::Deg2Rad;

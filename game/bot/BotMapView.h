@@ -93,6 +93,7 @@ private:
     bool exitSeen_ = false;
     coordIndex exit_;
     int exitColumnHint_ = -1;
+    engine::WeakRef<engine::GameObject> arrowSign_;
     int cellsOpened_ = 0;
     double seenHpSum_ = 0.0;
     int seenTiles_ = 0;
