@@ -29,6 +29,14 @@ constexpr int kExitHintSlack = 1;
 constexpr float kArrowSteepest = 0.05f;
 // A beam this close to a cell's centre (in cells, beyond half a cell) touches a character there.
 constexpr float kBeamReach = 0.4f;
+// Whether the segment from a along ab (in cells) passes close enough to cell c's centre to touch
+// a character standing there.
+bool Crosses(Vector2 a, Vector2 ab, coordIndex c) {
+    const Vector2 p{static_cast<float>(c.x), static_cast<float>(c.y)};
+    const float t = Mathf::Clamp01(Vector2::Dot(p - a, ab) / std::max(ab.sqrMagnitude(), 1e-6f));
+    return Vector2::Distance(p, a + ab * t) <= 0.5f + kBeamReach;
+}
+
 // Half the character's extent, in cells, as far as touching something in a cell goes (its
 // capsule is 0.6 wide and 0.84 tall in a cell of one).
 constexpr float kCharacterHalf = 0.42f;
@@ -166,13 +174,14 @@ bool BotMapView::Observe() {
     for (const BotBeam& beam : beams_) {
         const Vector2 a = ToCells(beam.origin);
         const Vector2 b = ToCells(beam.origin + beam.direction * beam.length);
+        const Vector2 ab = b - a;
         const int bx0 = std::max(0, Mathf::FloorToInt(std::min(a.x, b.x) - 1.0f));
         const int bx1 = std::min(grid_.width() - 1, Mathf::CeilToInt(std::max(a.x, b.x) + 1.0f));
         const int by0 = std::max(0, Mathf::FloorToInt(std::min(a.y, b.y) - 1.0f));
         const int by1 = std::min(grid_.height() - 1, Mathf::CeilToInt(std::max(a.y, b.y) + 1.0f));
         for (int y = by0; y <= by1; ++y)
             for (int x = bx0; x <= bx1; ++x) {
-                if (!Crosses(beam, {x, y})) continue;
+                if (!Crosses(a, ab, {x, y})) continue;
                 BotCell& cell = grid_.at({x, y});
                 cell.hazard += kBeamHazard;
                 cell.dwell += kBeamHazard;
@@ -181,18 +190,12 @@ bool BotMapView::Observe() {
     return changed;
 }
 
-bool BotMapView::Crosses(const BotBeam& beam, coordIndex c) const {
-    const Vector2 a = ToCells(beam.origin);
-    const Vector2 ab = ToCells(beam.origin + beam.direction * beam.length) - a;
-    const Vector2 p{static_cast<float>(c.x), static_cast<float>(c.y)};
-    const float t = Mathf::Clamp01(Vector2::Dot(p - a, ab) / std::max(ab.sqrMagnitude(), 1e-6f));
-    return Vector2::Distance(p, a + ab * t) <= 0.5f + kBeamReach;
-}
-
 float BotMapView::BeamSecondsAt(coordIndex c) const {
     float left = 0.0f;
-    for (const BotBeam& beam : beams_)
-        if (Crosses(beam, c)) left = std::max(left, std::max(beam.secondsLeft, 1e-3f));
+    for (const BotBeam& beam : beams_) {
+        const Vector2 a = ToCells(beam.origin);
+        if (Crosses(a, ToCells(beam.origin + beam.direction * beam.length) - a, c)) left = std::max(left, std::max(beam.secondsLeft, 1e-3f));
+    }
     return left;
 }
 

@@ -84,7 +84,6 @@ private:
     void ObserveCell(coordIndex c, bool& changed);
     void ObserveChaser();
     void ObserveArrowSign(const engine::Rect& view);
-    bool Crosses(const BotBeam& beam, coordIndex c) const;
 
     bool attached_ = false;
     BotGrid grid_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/ui/UI.h"
 #include "game/flow/GameManager.h"
@@ -240,37 +241,35 @@ void BotPilot::ApplyDetours() {
 void BotPilot::Replan(coordIndex from) {
     PlanRequest request;
     request.from = from;
+    request.goals = view_.Goals();
     request.costs = CostsFor();
     request.chaser = view_.chaser();
-    if (escaping_) {
-        // The way on may leave the beam sooner than any way out of it (the exit a dig away).
-        const Plan on = FindPath(view_.grid(), PlanRequest{from, view_.Goals(), request.costs, request.chaser});
-        float onOut = 0.0f;
-        for (const PlanStep& step : on.steps) {
-            onOut += static_cast<float>(step.hits) * request.costs.hitSeconds + request.costs.walkSeconds;
-            if (view_.BeamSecondsAt(step.cell) <= 0.0f) break;
-        }
-        for (int dy = -kEscapeReach; dy <= kEscapeReach; ++dy)
-            for (int dx = -kEscapeReach; dx <= kEscapeReach; ++dx) {
-                const coordIndex c{from.x + dx, from.y + dy};
-                if (std::abs(dx) + std::abs(dy) > kEscapeReach || !view_.grid().Contains(c)) continue;
-                if (view_.grid().at(c).kind != BotCellKind::Solid && view_.BeamSecondsAt(c) <= 0.0f) request.goals.push_back(c);
-            }
-        plan_ = FindPath(view_.grid(), request);
-        // An escape slower than the beam lasts is no escape: carry on as if there were none.
-        if (plan_.found && plan_.seconds <= std::min(kEscapeSeconds, view_.BeamSecondsAt(from)) && (!on.found || plan_.seconds < onOut)) {
-            planFrom_ = from;
-            framesSincePlan_ = 0;
-            ++replans_;
-            return;
-        }
-        request.goals.clear();
-    }
-    request.goals = view_.Goals();
     plan_ = FindPath(view_.grid(), request);
     planFrom_ = from;
     framesSincePlan_ = 0;
     ++replans_;
+    if (escaping_) TryEscape(request);
+}
+
+void BotPilot::TryEscape(PlanRequest request) {
+    // The way on may leave the beam sooner than any way out of it (the exit a dig away).
+    float onOut = 0.0f;
+    for (const PlanStep& step : plan_.steps) {
+        onOut += static_cast<float>(step.hits) * request.costs.hitSeconds + request.costs.walkSeconds;
+        if (view_.BeamSecondsAt(step.cell) <= 0.0f) break;
+    }
+    const coordIndex from = request.from;
+    request.goals.clear();
+    for (int dy = -kEscapeReach; dy <= kEscapeReach; ++dy)
+        for (int dx = -kEscapeReach; dx <= kEscapeReach; ++dx) {
+            const coordIndex c{from.x + dx, from.y + dy};
+            if (std::abs(dx) + std::abs(dy) > kEscapeReach || !view_.grid().Contains(c)) continue;
+            if (view_.grid().at(c).kind != BotCellKind::Solid && view_.BeamSecondsAt(c) <= 0.0f) request.goals.push_back(c);
+        }
+    Plan out = FindPath(view_.grid(), request);
+    // An escape slower than the beam lasts is no escape: carry on as if there were none.
+    if (out.found && out.seconds <= std::min(kEscapeSeconds, view_.BeamSecondsAt(from)) && (!plan_.found || out.seconds < onOut))
+        plan_ = std::move(out);
 }
 
 Vector2 BotPilot::Steer(Vector2 at, coordIndex cell) {

@@ -74,6 +74,9 @@ private:
     void Count(const Player& player, const PlayerStateMachineManager& m);
     void ApplyDetours();
     void Replan(coordIndex from);
+    /// Standing in a beam: takes the quickest way out of it instead, when there is one that is
+    /// quick enough and quicker than the plan's own way out.
+    void TryEscape(PlanRequest request);
     engine::Vector2 Steer(engine::Vector2 at, coordIndex cell);
     bool WaitForBeam() const;
     void HoldStick(engine::Vector2 direction);
