@@ -131,8 +131,6 @@ void StageManager::SetTimer(float timeLimit) {
     _timeAdded = 0.0f;
 }
 void StageManager::RaiseTimer(float value) {
-    // From a time-out the time left may be a frame's overshoot below 0: that part was not used.
-    if (_timeLimit < 0.0f) _timeAdded -= _timeLimit;
     _timeLimit += value;
     _timeAdded += value;
 }
