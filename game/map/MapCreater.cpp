@@ -79,7 +79,12 @@ void MapCreater::ClearMap() {
     ObjectPool::ReturnAllToPool();
 }
 
-void MapCreater::CreateMap(int32_t stage) { StartCoroutine(E_CreateMap(stage)); }
+void MapCreater::CreateMap(int32_t stage) {
+    buildError.clear();
+    const RoutineHandle build =
+        StartCoroutine(E_CreateMap(stage), [this](const std::string& why) { buildError = why.empty() ? "unknown error" : why; });
+    if (!build && buildError.empty()) buildError = "the map builder '" + name() + "' is inactive";
+}
 
 void MapCreater::PlaceFrame(const MapInfo& info, int W, int H) {
     GameObject* frame = CreateGameObject("MapFrame", &transform());
