@@ -171,16 +171,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    constexpr float kHeadlessFrame = 1.0f / 60.0f;
     auto last = std::chrono::steady_clock::now();
     for (int64_t frame = 0; !cl.frames || frame < *cl.frames; ++frame) {
         if (cl.headless) {
-            Engine::Frame(kHeadlessFrame);
+            Engine::Frame(Time::kFrameOf60Hz);
         } else {
             const auto now = std::chrono::steady_clock::now();
             const float dt = std::chrono::duration<float>(now - last).count();
             last = now;
-            Engine::Frame(frame == 0 ? kHeadlessFrame : dt);  // the render module paces to the display
+            Engine::Frame(frame == 0 ? Time::kFrameOf60Hz : dt);  // the render module paces to the display
         }
         if (Engine::QuitRequested()) break;
     }

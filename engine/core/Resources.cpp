@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/Files.h"
+#include "engine/core/Json.h"
 #include "engine/core/StaticReset.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 namespace engine {
 

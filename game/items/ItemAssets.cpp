@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "engine/core/Json.h"
+
 using namespace engine;
 
 JISANG_COMPONENT(ItemAssets);

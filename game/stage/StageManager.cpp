@@ -409,16 +409,8 @@ void StageManager::SpawnTracer() {
     if (!info || info->tracer.empty() || !Templates::Exists(info->tracer) || !MapCreater::instance) return;
     // A laser chaser stands at the bottom-left cell; a rising one starts below the map, its top
     // two units under the bottom row.
-    const Json& doc = Templates::Document(info->tracer);
-    bool laser = false;
-    float height = 0.0f;
-    if (const auto comps = doc.find("components"); comps != doc.end() && comps->is_array())
-        for (const Json& c : *comps) {
-            const std::string type = c.value("type", "");
-            if (type == "Tracer_Lasor") laser = true;
-            if (type == "BoxCollider2D" && c.contains("size") && c["size"].is_array() && c["size"].size() == 2)
-                height = c["size"][1].get<float>();
-        }
+    const bool laser = Templates::RootComponent(info->tracer, "Tracer_Lasor") != nullptr;
+    const float height = BoxCollider2D::AuthoredSize(info->tracer).value_or(Vector2{}).y;
     Vector3 at = MapCreater::instance->tracerPoint;
     if (!laser) at = at + Vector3{0.0f, -1.0f, 0.0f} * (height * 0.5f + 2.0f);
     GameObject* go = Instantiate(info->tracer, at, Vector3{});
