@@ -25,6 +25,18 @@ engine::Json ReadJson(const std::string& path);
 double FloatForJson(float value);
 /// Writes the compact form of the record, whole and atomically.
 void Write(const std::string& path, const engine::Json& record);
+
+/// Throws again the DataFileError a file gave the last time, when it has not changed since
+/// (same size and modification time); nothing otherwise.
+void ThrowIfStillBad(const std::string& path);
+/// Remembers the error of a file that could not be used, with the file's size and time.
+void RememberBad(const std::string& path, const DataFileError& error);
+
+/// Reads a saved file's text and turns it into a record with convert(text). A file that failed
+/// before and has not changed since is not read again: its error is thrown at once, so a flow
+/// step retried every frame does not re-read a broken file (however large) sixty times a second.
+template <class Convert>
+auto ReadRecord(const std::string& path, Convert&& convert);
 }  // namespace DataFile
 
 /// Walks a parsed record. Absent (or null) members keep the caller's defaults; a member of the
@@ -58,3 +70,18 @@ private:
     std::string file_;
     std::string path_;
 };
+
+namespace DataFile {
+std::string ReadText(const std::string& path);
+
+template <class Convert>
+auto ReadRecord(const std::string& path, Convert&& convert) {
+    ThrowIfStillBad(path);
+    try {
+        return convert(ReadText(path));
+    } catch (const DataFileError& e) {
+        RememberBad(path, e);
+        throw;
+    }
+}
+}  // namespace DataFile
