@@ -159,11 +159,16 @@ void StageManager::SaveEarnedPiecesOfStory() {
 }
 
 void StageManager::GameOverPenalty() {
-    if (!wasFailed) return;
-    const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();
-    if (!inventory) return;
-    if (dohalfPenalty) inventory->HalfClearData();
-    else inventory->ClearData();
+    // Taken once per attempt: a write that fails must not halve the materials again on the
+    // next press of the button.
+    if (!wasFailed || penaltyTaken_) return;
+    penaltyTaken_ = true;
+    SaveProgress(kInventory, [this] {
+        const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();
+        if (!inventory) return;
+        if (dohalfPenalty) inventory->HalfClearData();
+        else inventory->ClearData();
+    });
 }
 
 // --- Engine hooks --------------------------------------------------------------------------------

@@ -162,6 +162,7 @@ private:
     double nextSaveRetry_ = 0.0;
     double noticeHideAt_ = 0.0;
     bool saveErrorTold_ = false;
+    bool penaltyTaken_ = false;
 };
 
 /// Whether an object is up on the screen (active in the hierarchy).

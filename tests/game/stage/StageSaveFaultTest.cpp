@@ -106,3 +106,20 @@ TEST_F(StageSaveFaultTest, CountsStopAtTheLargestCountInsteadOfWrappingRound) {
     EXPECT_EQ(SM().GetEarnedItems().back(), (ItemData{"석탄", 2147483647}));
     EXPECT_EQ(InventoryFile(), R"({"itemsData":[{"itemName":"부싯돌","num":2147483647},{"itemName":"석탄","num":2147483647}]})");
 }
+
+TEST_F(StageSaveFaultTest, AHalfLossWhoseWriteFailsIsTakenOnceHoweverOftenTheButtonIsPressed) {
+    InventoryDataManager::data()->AddData({"석탄", 8});
+    Enter(1);
+    Load();
+    PlayIn();
+    StageManager::GameOver();
+    ASSERT_TRUE(RunUntilStage(S::WaitForUserSelection, 60));
+    SM().dohalfPenalty = true;
+    Block(InventoryPath());
+    SM().GameOverPenalty();
+    SM().GameOverPenalty();
+    EXPECT_EQ(saveErrors_, 1);
+    Unblock();
+    Frames(90);
+    EXPECT_EQ(InventoryFile(), R"({"itemsData":[{"itemName":"석탄","num":4}]})");
+}
