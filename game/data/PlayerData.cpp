@@ -1,6 +1,7 @@
 #include "game/data/PlayerData.h"
 
 #include "game/data/DataFile.h"
+#include "game/data/UpgradeInfoTable.h"
 
 using namespace engine;
 
@@ -106,7 +107,7 @@ std::shared_ptr<CharacterData> CharacterData::FromJson(const RecordReader& entry
                                                           {"speedLevel", c->toolsLevel.speedLevel},
                                                           {"luckLevel", c->toolsLevel.luckLevel}};
     for (const auto& [name, level] : toolLevels)
-        CheckRange(levels, (std::string(prefix) + name).c_str(), level, 0, kToolLevelCount);
+        CheckRange(levels, (std::string(prefix) + name).c_str(), level, 0, UpgradeInfoTable::kLevelCount);
     return c;
 }
 

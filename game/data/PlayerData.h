@@ -41,8 +41,6 @@ public:
     static constexpr size_t kSelectionHistoryCount = 8;
     /// The last stage of the game; clearing it unlocks "stage 17", which means every stage is open.
     static constexpr int32_t kLastStage = 16;
-    /// Levels each tool can be upgraded to (the upgrade table's level count).
-    static constexpr int32_t kToolLevelCount = 10;
 
     CharacterType type = CharacterType::None;
     bool isAvailable = false;
