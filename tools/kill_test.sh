@@ -104,4 +104,14 @@ while [ "$done_kills" -lt "$kills" ]; do
   fi
   rm -f "$log"
 done
+# A last run left alone: what the last kill left loads, and the game reaches the lobby on it.
+stage="$(first_stage "$saved")"
+"$binary" --headless --offline --autoplay --nickname "$nick" --stages "$stage-$stage" --seed "$seed" --frames 3000 \
+  --data-dir "$data" >"$work/last.out" 2>&1 || true
+if ! grep -q "GameManager : GoLobby" "$work/last.out" || grep -q "LoadPlayerData failed" "$data/jisang.log"; then
+  echo "kill_test: the run after the last kill did not play on:" >&2
+  tail -5 "$work/last.out" >&2
+  exit 1
+fi
+check >/dev/null
 echo "kill_test: $done_kills kills in $run runs; every file whole and loaded, progress never back (mouse at stage $saved)"
