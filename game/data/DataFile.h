@@ -18,7 +18,9 @@ struct DataFileError : std::runtime_error {
 namespace DataFile {
 /// Parses a saved file's text; a syntax error becomes a DataFileError with line and column.
 engine::Json Parse(const std::string& text, const std::string& file);
-/// Reads and parses a file that must exist (FileError from the engine when it cannot be read).
+/// The text of a file that must exist (FileError from the engine when it cannot be read).
+std::string ReadText(const std::string& path);
+/// Reads and parses a file that must exist.
 engine::Json ReadJson(const std::string& path);
 /// The JSON number for a saved float: the shortest decimal that reads back as the same float,
 /// so 0.3f is saved as 0.3 rather than 0.30000001192092896.
@@ -72,8 +74,6 @@ private:
 };
 
 namespace DataFile {
-std::string ReadText(const std::string& path);
-
 template <class Convert>
 auto ReadRecord(const std::string& path, Convert&& convert) {
     ThrowIfStillBad(path);
