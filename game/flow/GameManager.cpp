@@ -15,6 +15,7 @@
 #include "game/flow/StatusLine.h"
 #include "game/stage/StageInfoAssets.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageSelectionView.h"
 #include "game/story/PrologueToLobbyUI.h"
 #include "game/story/StoryPlayer.h"
 
@@ -35,6 +36,9 @@ const StaticReset resetGameManager([] {
     GameManager::currentStage = 0;
     storedState = GameState::Idle;
 });
+
+// The stage selection's OK button starts its stage through the flow.
+const bool stageSelectionStarts = (StageSelectionView::startStage = &GameManager::StartStage, true);
 
 // What the loading screen's status line says when the saved data cannot be read.
 std::string StatusForError(const std::exception& e) {

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "game/progress/UpgradeInfoTable.h"
+
 using namespace engine;
 
 JISANG_COMPONENT(ItemAssets);
@@ -12,6 +14,18 @@ namespace {
 constexpr const char* kResourcePath = "Assets/ItemAssets";
 
 const StaticReset resetItemAssets([] { ItemAssets::_instance = nullptr; });
+
+// The upgrade table names its materials; the catalogue tells it which items they are. A missing
+// catalogue leaves the items unresolved: the costs and values stand without them.
+const bool upgradeMaterialsResolved = (UpgradeInfoTable::findItem =
+                                           [](const std::string& name) -> const Item* {
+                                               try {
+                                                   return ItemAssets::FindItem(name);
+                                               } catch (const AssetError&) {
+                                                   return nullptr;
+                                               }
+                                           },
+                                       true);
 
 // The item a world template's ItemController carries, read from the template's document so the
 // catalogue can index its templates without building any of them.

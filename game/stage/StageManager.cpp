@@ -9,6 +9,7 @@
 #include "game/items/Item.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
+#include "game/player/CharacterAssets.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStateMachine.h"
 #include "game/stage/StageInfoAssets.h"
@@ -370,8 +371,11 @@ void StageManager::StartTheStage() {
 }
 
 void StageManager::SpawnPlayer() {
-    // The characters' templates are named after their CharacterType members.
-    const std::string character = ToString(GameManager::characterSelected);
+    const std::string character = CharacterAssets::GetCharacter(GameManager::characterSelected);
+    if (character.empty()) {
+        Log::Error(std::string("StageManager : no character template for ") + ToString(GameManager::characterSelected));
+        return;
+    }
     MapCreater* builder = MapCreater::instance;
     Transform* start = builder ? builder->mapTile_Start.get() : nullptr;
     if (!start) Log::Error("StageManager : the map has no start tile; the player starts at the origin");
@@ -426,6 +430,19 @@ void StageManager::Clear() {
         record->SetStageSaved(who, GameManager::currentStage + 1);
         PlayerDataManager::SaveData();
     }
+    if (UnlockCharacterAfter(*record, who, GameManager::currentStage)) PlayerDataManager::SaveData();
+}
+
+bool StageManager::UnlockCharacterAfter(PlayerData& record, CharacterType who, int32_t stage) {
+    if (stage != kLastStage || who < CharacterType::Mice || who >= CharacterType::Ailey) return false;
+    const std::shared_ptr<CharacterData> next = record.GetCharacterData(NextOf(who));
+    if (!next || next->isAvailable) return false;
+    next->isAvailable = true;
+    // Its first stage is open at once: the mouse's is opened by the prologue, the others' by
+    // this clear, so the newcomer can be taken into stage 1 from the stage selection.
+    if (next->stageSaved < 1) record.SetStageSaved(next->type, 1);
+    Log::Info(Format("StageManager : {0} is now available", {ToString(next->type)}));
+    return true;
 }
 
 void StageManager::Fail() {
