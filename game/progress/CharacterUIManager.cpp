@@ -257,6 +257,13 @@ void CharacterUIManager::Read(Fields& f) {
 
 void CharacterUIManager::OnEnable() { Refresh(); }
 
+// Entering the lobby clears the selection after the screen may already be up (the prologue's
+// way in): the screen picks the mouse again, so the arrows and the stage selection always have
+// a character to work with.
+void CharacterUIManager::Update() {
+    if (GameManager::characterSelected == CharacterType::None) Refresh();
+}
+
 void CharacterUIManager::Refresh() {
     if (GameManager::characterSelected == CharacterType::None) GameManager::characterSelected = CharacterType::Mice;
     const CharacterType who = GameManager::characterSelected;

@@ -115,6 +115,7 @@ public:
 
     void Read(engine::Fields& f) override;
     void OnEnable() override;
+    void Update() override;
 };
 
 /// A preview that falls back to the highest available character at or below the selection.

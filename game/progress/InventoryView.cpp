@@ -1,6 +1,7 @@
 #include "game/progress/InventoryView.h"
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
 #include "game/data/InventoryData.h"
@@ -30,8 +31,9 @@ void ReadTag(Fields& f, ItemTag& out) {
                {"Chapter4", ItemTag::Chapter4}});
 }
 
+// "type" names the component in authored data, so the category is authored as "itemType".
 void ReadType(Fields& f, ItemType& out) {
-    f.GetEnum("type", out, {{"None", ItemType::None}, {"Special", ItemType::Special}, {"Resources", ItemType::Resources}, {"ETC", ItemType::ETC}});
+    f.GetEnum("itemType", out, {{"None", ItemType::None}, {"Special", ItemType::Special}, {"Resources", ItemType::Resources}, {"ETC", ItemType::ETC}});
 }
 }  // namespace
 
@@ -82,6 +84,10 @@ void InventoryItemsView::Read(Fields& f) {
     ReadType(f, type);
     f.GetRef("itemContent", itemContent);
     f.GetTemplate("slotPrefab", slotPrefab);
+    f.Get("columns", columns);
+    f.Get("spacing", spacing);
+    f.GetRef("emptyText", emptyText);
+    if (columns < 1) f.Fail("columns", "needs at least one slot per row");
 }
 
 void InventoryItemsView::OnEnable() { RefreshItemList(); }
@@ -103,7 +109,26 @@ void InventoryItemsView::RefreshItemList() {
         GameObject* slot = Instantiate(slotPrefab, &itemContent->transform());
         slots.emplace_back(slot);
         if (InventorySlot* s = slot->GetComponent<InventorySlot>()) s->SetInfo(item->icon, item->itemName, line.num, item->description);
+        PlaceInGrid(slot, slots.size() - 1);
     }
+    if (emptyText) emptyText->SetActive(slots.empty());
+    // The content is as tall as its rows.
+    if (RectTransform* content = itemContent->GetComponent<RectTransform>(); content && !slots.empty())
+        if (RectTransform* first = slots.front().get() ? slots.front()->GetComponent<RectTransform>() : nullptr) {
+            const size_t rows = (slots.size() + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns);
+            content->SetSizeDelta({content->sizeDelta.x, static_cast<float>(rows) * (first->sizeDelta.y + spacing)});
+        }
+}
+
+void InventoryItemsView::PlaceInGrid(GameObject* slot, size_t index) {
+    RectTransform* rt = slot->GetComponent<RectTransform>();
+    if (!rt) return;
+    const Vector2 size = rt->sizeDelta;
+    const size_t row = index / static_cast<size_t>(columns);
+    const size_t col = index % static_cast<size_t>(columns);
+    rt->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    rt->SetPivot({0.0f, 1.0f});
+    rt->SetAnchoredPosition({static_cast<float>(col) * (size.x + spacing), -static_cast<float>(row) * (size.y + spacing)});
 }
 
 // --- Slot and panel ------------------------------------------------------------------------------

@@ -45,12 +45,21 @@ public:
     engine::GameObject* itemContent = nullptr;
     std::string slotPrefab;
     std::vector<engine::WeakRef<engine::GameObject>> slots;
+    /// Slots per row and the gap between them, canvas pixels; the content grows downward with
+    /// the rows, so its scroll view can reach the last one.
+    int columns = 4;
+    float spacing = 20.0f;
+    /// Optional: shown while the list has no slot.
+    engine::GameObject* emptyText = nullptr;
 
     /// Rebuilds the slots: one per held line of this list's tag and category.
     void RefreshItemList();
 
     void Read(engine::Fields& f) override;
     void OnEnable() override;
+
+private:
+    void PlaceInGrid(engine::GameObject* slot, size_t index);
 };
 
 class InventorySlot : public engine::Component, public engine::IPointerClickHandler {

@@ -263,13 +263,14 @@ void UpgradeManager::DeactiveWaitngPanel() {
 
 // --- Buttons -------------------------------------------------------------------------------------
 
-void UpgradeButton::Read(Fields& f) { ReadUpgradeType(f, "type", type); }
+// "type" names the component in authored data, so the field is authored as "upgradeType".
+void UpgradeButton::Read(Fields& f) { ReadUpgradeType(f, "upgradeType", type); }
 
 void UpgradeButton::OnClick() {
     if (UpgradeManager::instance) UpgradeManager::instance->TryUpgrade(type);
 }
 
-void UpgradeWithAdButton::Read(Fields& f) { ReadUpgradeType(f, "type", type); }
+void UpgradeWithAdButton::Read(Fields& f) { ReadUpgradeType(f, "upgradeType", type); }
 
 void UpgradeWithAdButton::OnEnable() {
     if (Selectable* button = gameObject()->GetComponent<Selectable>()) button->SetInteractable(watchAd != nullptr);

@@ -5,6 +5,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
 #include "engine/ui/UIEvent.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/flow/GameManager.h"
@@ -66,6 +67,7 @@ void StageSelectionView::Read(Fields& f) {
     f.GetRef("contents", contents);
     f.GetRef("stagePreviewPanel", stagePreviewPanel);
     f.GetTemplate("dropItemSlotPrefab", dropItemSlotPrefab);
+    f.Get("dropSlotSpacing", dropSlotSpacing);
 }
 
 void StageSelectionView::Awake() {
@@ -88,8 +90,12 @@ void StageSelectionView::SetStageSelected(int32_t stage) {
 
 void StageSelectionView::SetUP() {
     ActiveStageViewsOpened();
+    // The list opens at its top (the first chapter), laid out as it stands now.
     if (contents)
-        if (ScrollView* scroll = contents->gameObject()->GetComponentInParent<ScrollView>()) scroll->SetVerticalNormalizedPosition(0.0f);
+        if (ScrollView* scroll = contents->gameObject()->GetComponentInParent<ScrollView>()) {
+            UI::Layout();
+            scroll->SetVerticalNormalizedPosition(0.0f);
+        }
     const CharacterType who = GameManager::characterSelected;
     int32_t s = PlayerDataManager::data()->GetStageLastPlayed(who);
     if (s == 0 && who != CharacterType::Mice) {
@@ -138,12 +144,23 @@ void StageSelectionView::RefreshPreviewPanel() {
         slot->SetParent(nullptr, false);  // out of the layout at once; gone at the end of the frame
         Destroy(slot->gameObject());
     }
+    size_t placed = 0;
+    float width = 0.0f;
     for (const std::string& name : info->dropItemList) {
         const Item* item = ItemAssets::FindItem(name);
         GameObject* slot = Instantiate(dropItemSlotPrefab, container);
         if (Image* picture = slot->GetComponentInChildren<Image>(); picture && item) picture->sprite = item->icon;
+        // One row from the left; the container scrolls sideways when a stage drops many.
+        if (RectTransform* rt = slot->GetComponent<RectTransform>()) {
+            rt->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+            rt->SetPivot({0.0f, 0.5f});
+            rt->SetAnchoredPosition({static_cast<float>(placed) * (rt->sizeDelta.x + dropSlotSpacing), 0.0f});
+            width = static_cast<float>(placed + 1) * (rt->sizeDelta.x + dropSlotSpacing);
+        }
+        ++placed;
         Log::Info(Format("{0} 층 의 드롭아이템 {1} ", {std::to_string(info->stage), name}));
     }
+    if (RectTransform* rt = container->gameObject()->GetComponent<RectTransform>()) rt->SetSizeDelta({width, rt->sizeDelta.y});
 }
 
 // --- One stage button ----------------------------------------------------------------------------

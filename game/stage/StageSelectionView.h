@@ -34,6 +34,8 @@ public:
     engine::GameObject* stagePreviewPanel = nullptr;
     /// Template of one drop slot: an object with a picture.
     std::string dropItemSlotPrefab;
+    /// Gap between drop slots, canvas pixels.
+    float dropSlotSpacing = 16.0f;
     /// The stage buttons under contents, in hierarchy order.
     std::vector<StageSelectButton*> stageViews;
 
