@@ -112,6 +112,11 @@ int main(int argc, char** argv) {
     }
     RenderModule::Options renderOptions;
     renderOptions.headless = cl.headless;
+    if (cl.screenWidth > 0) {
+        renderOptions.width = cl.screenWidth;
+        renderOptions.height = cl.screenHeight;
+        renderOptions.fitToDisplay = false;
+    }
     RenderModule render(renderOptions);  // the window and its frames; headless, nothing
     if (!render.Open(error)) {
         std::cerr << "jisang: " << error << "\n";
@@ -151,6 +156,8 @@ int main(int argc, char** argv) {
         if (cl.nickName) options.nickName = *cl.nickName;
         if (cl.stages) std::tie(options.firstStage, options.lastStage) = *cl.stages;
         else options.lastStage = 16;
+        options.buyUpgrades = cl.botUpgrades;
+        if (cl.characters) options.characters = *cl.characters;
         if (const std::string problem = DemoBot::Problem(options); !problem.empty()) {
             std::cerr << "jisang: --autoplay: " << problem << "\n";
             return 2;
