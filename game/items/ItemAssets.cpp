@@ -2,7 +2,8 @@
 
 #include <set>
 
-#include "game/progress/UpgradeInfoTable.h"
+#include "game/data/InventoryData.h"
+#include "game/data/UpgradeInfoTable.h"
 
 using namespace engine;
 
@@ -13,19 +14,29 @@ ItemAssets* ItemAssets::_instance = nullptr;
 namespace {
 constexpr const char* kResourcePath = "Assets/ItemAssets";
 
-const StaticReset resetItemAssets([] { ItemAssets::_instance = nullptr; });
+// The catalogue's names in catalogue order, for the developer account's inventory; none while
+// the game has no catalogue yet.
+std::vector<std::string> NamesFromItemAssets() {
+    std::vector<std::string> names;
+    if (!Resources::Exists("Assets/ItemAssets")) return names;
+    for (const Item& item : ItemAssets::instance()->items) names.push_back(item.itemName);
+    return names;
+}
 
-// The upgrade table names its materials; the catalogue tells it which items they are. A missing
-// catalogue leaves the items unresolved: the costs and values stand without them.
-const bool upgradeMaterialsResolved = (UpgradeInfoTable::findItem =
-                                           [](const std::string& name) -> const Item* {
-                                               try {
-                                                   return ItemAssets::FindItem(name);
-                                               } catch (const AssetError&) {
-                                                   return nullptr;
-                                               }
-                                           },
-                                       true);
+const bool listsNames = (InventoryDataManager::catalogueItemNames = NamesFromItemAssets, true);
+
+const StaticReset resetItemAssets([] {
+    ItemAssets::_instance = nullptr;
+    InventoryDataManager::catalogueItemNames = NamesFromItemAssets;
+});
+
+// The upgrade table names its materials; the catalogue tells it which items they are. While the
+// game has no catalogue the items stay unresolved: the costs and values stand without them.
+const Item* UpgradeMaterial(const std::string& name) {
+    return Resources::Exists("Assets/ItemAssets") ? ItemAssets::FindItem(name) : nullptr;
+}
+
+const bool upgradeMaterialsResolved = (UpgradeInfoTable::findItem = UpgradeMaterial, true);
 
 // The item a world template's ItemController carries, read from the template's document so the
 // catalogue can index its templates without building any of them.

@@ -4,9 +4,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/flow/GameManager.h"
+#include "game/common/GameSession.h"
 #include "game/progress/LobbyText.h"
-#include "game/progress/UpgradeInfoTable.h"
+#include "game/data/UpgradeInfoTable.h"
 #include "game/progress/UpgradeManager.h"
 #include "game/stage/StageInfoAssets.h"
 
@@ -23,7 +23,7 @@ JISANG_UI_METHOD(CharacterUIManager, Prev);
 JISANG_UI_METHOD(CharacterTalkBoxUI, OnClick);
 
 namespace {
-std::shared_ptr<CharacterData> Selected() { return PlayerDataManager::data()->GetCharacterData(GameManager::characterSelected); }
+std::shared_ptr<CharacterData> Selected() { return PlayerDataManager::data()->GetCharacterData(GameSession::characterSelected); }
 
 bool IsAvailable(CharacterType type) {
     const std::shared_ptr<CharacterData> record = PlayerDataManager::data()->GetCharacterData(type);
@@ -142,7 +142,7 @@ void CharacterTalkBoxUI::Read(Fields& f) {
 void CharacterTalkBoxUI::OnEnable() { Refresh(); }
 
 void CharacterTalkBoxUI::Refresh() {
-    const int32_t row = static_cast<int32_t>(GameManager::characterSelected);
+    const int32_t row = static_cast<int32_t>(GameSession::characterSelected);
     const int column = Random::Range(0, 3);
     target = row >= 0 && row < static_cast<int32_t>(characterScripts.size()) ? characterScripts[static_cast<size_t>(row)][static_cast<size_t>(column)] : "";
     if (typingRoutine) StopCoroutine(typingRoutine);
@@ -206,16 +206,16 @@ void CharacterPreview::OnEnable() { SwitchPreviewModel(); }
 
 void CharacterPreview::SwitchPreviewModel() {
     for (;;) {
-        if (static_cast<int32_t>(GameManager::characterSelected) <= 1) GameManager::characterSelected = CharacterType::Mice;
+        if (static_cast<int32_t>(GameSession::characterSelected) <= 1) GameSession::characterSelected = CharacterType::Mice;
         previews.HideAll();
-        const CharacterType who = GameManager::characterSelected;
+        const CharacterType who = GameSession::characterSelected;
         if (static_cast<int32_t>(who) > 4) return;
         const bool available = IsAvailable(who);
         if (who == CharacterType::Mice || available) {
             previews.Show(who, available);
             return;
         }
-        GameManager::characterSelected = static_cast<CharacterType>(static_cast<int32_t>(who) - 1);
+        GameSession::characterSelected = static_cast<CharacterType>(static_cast<int32_t>(who) - 1);
     }
 }
 
@@ -261,12 +261,12 @@ void CharacterUIManager::OnEnable() { Refresh(); }
 // way in): the screen picks the mouse again, so the arrows and the stage selection always have
 // a character to work with.
 void CharacterUIManager::Update() {
-    if (GameManager::characterSelected == CharacterType::None) Refresh();
+    if (GameSession::characterSelected == CharacterType::None) Refresh();
 }
 
 void CharacterUIManager::Refresh() {
-    if (GameManager::characterSelected == CharacterType::None) GameManager::characterSelected = CharacterType::Mice;
-    const CharacterType who = GameManager::characterSelected;
+    if (GameSession::characterSelected == CharacterType::None) GameSession::characterSelected = CharacterType::Mice;
+    const CharacterType who = GameSession::characterSelected;
     if (const char* name = CharacterShownName(who); *name) SetText(nameText, name);
     previews.HideAll();
     const bool available = IsAvailable(who);
@@ -300,13 +300,13 @@ void CharacterUIManager::Refresh() {
 }
 
 void CharacterUIManager::Next() {
-    if (static_cast<int32_t>(GameManager::characterSelected) > 3) return;
-    GameManager::characterSelected = NextOf(GameManager::characterSelected);
+    if (static_cast<int32_t>(GameSession::characterSelected) > 3) return;
+    GameSession::characterSelected = NextOf(GameSession::characterSelected);
     Refresh();
 }
 
 void CharacterUIManager::Prev() {
-    if (static_cast<int32_t>(GameManager::characterSelected) <= 1) return;
-    GameManager::characterSelected = static_cast<CharacterType>(static_cast<int32_t>(GameManager::characterSelected) - 1);
+    if (static_cast<int32_t>(GameSession::characterSelected) <= 1) return;
+    GameSession::characterSelected = static_cast<CharacterType>(static_cast<int32_t>(GameSession::characterSelected) - 1);
     Refresh();
 }

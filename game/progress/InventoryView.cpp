@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
 #include "game/data/InventoryData.h"
-#include "game/flow/GameManager.h"
+#include "game/common/GameSession.h"
 #include "game/items/ItemAssets.h"
 
 using namespace engine;
@@ -62,7 +62,7 @@ void InventoryView::OnDestroy() {
 
 void InventoryView::OnEnable() {
     if (!bg) return;
-    switch (GameManager::characterSelected) {
+    switch (GameSession::characterSelected) {
         case CharacterType::Mice: bg->sprite = bg_mice; break;
         case CharacterType::Laila: bg->sprite = bg_laila; break;
         case CharacterType::DrillGgabijo: bg->sprite = bg_drillggabijo; break;

@@ -1,7 +1,7 @@
 #include "game/progress/LobbyBackKey.h"
 
 #include "engine/input/Input.h"
-#include "game/flow/Settings.h"
+#include "game/common/Settings.h"
 
 using namespace engine;
 

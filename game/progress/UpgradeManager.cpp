@@ -6,11 +6,11 @@
 #include "engine/ui/UIEvent.h"
 #include "game/data/InventoryData.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/Settings.h"
+#include "game/common/GameSession.h"
+#include "game/common/Settings.h"
 #include "game/items/ItemAssets.h"
 #include "game/progress/LobbyText.h"
-#include "game/progress/UpgradeInfoTable.h"
+#include "game/data/UpgradeInfoTable.h"
 
 using namespace engine;
 
@@ -28,7 +28,7 @@ namespace {
 const StaticReset resetUpgradeManager([] { UpgradeManager::instance = nullptr; });
 
 std::shared_ptr<CharacterData> SelectedCharacter() {
-    return PlayerDataManager::data()->GetCharacterData(GameManager::characterSelected);
+    return PlayerDataManager::data()->GetCharacterData(GameSession::characterSelected);
 }
 
 int32_t SelectedLevel(UpgradeType type) {
@@ -252,7 +252,7 @@ void UpgradeManager::RefreshRows() {
 }
 
 void UpgradeManager::RefreshAll() {
-    const int32_t who = static_cast<int32_t>(GameManager::characterSelected);
+    const int32_t who = static_cast<int32_t>(GameSession::characterSelected);
     if (bg && who >= 1 && who <= 4 && static_cast<size_t>(who) <= bgSprites.size()) bg->sprite = bgSprites[static_cast<size_t>(who - 1)];
     RefreshRows();
 }

@@ -8,7 +8,8 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/UIEvent.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/flow/GameManager.h"
+#include "game/common/GameSession.h"
+#include "game/common/Signals.h"
 #include "game/items/ItemAssets.h"
 #include "game/stage/StageInfoAssets.h"
 #include "game/story/Story.h"
@@ -96,7 +97,7 @@ void StageSelectionView::SetUP() {
             UI::Layout();
             scroll->SetVerticalNormalizedPosition(0.0f);
         }
-    const CharacterType who = GameManager::characterSelected;
+    const CharacterType who = GameSession::characterSelected;
     int32_t s = PlayerDataManager::data()->GetStageLastPlayed(who);
     if (s == 0 && who != CharacterType::Mice) {
         // A newcomer's own prologue; the mouse's is played by the game flow.
@@ -108,7 +109,7 @@ void StageSelectionView::SetUP() {
 }
 
 void StageSelectionView::ActiveStageViewsOpened() {
-    const int32_t saved = PlayerDataManager::data()->GetStageSaved(GameManager::characterSelected);
+    const int32_t saved = PlayerDataManager::data()->GetStageSaved(GameSession::characterSelected);
     for (size_t k = 1; k <= stageViews.size(); ++k)
         if (stageViews[k - 1]) stageViews[k - 1]->SetIsActivated(static_cast<int32_t>(k) <= saved);
 }
@@ -117,7 +118,7 @@ void StageSelectionView::PlayPrologue() {
     Log::Info("Stage Selection View : Starting Prologue...");
     Tasks::Run([]() -> Routine {
         co_await WaitUntil{[] { return (StoryAssets::instance(), true); }};
-        StoryPlayer::instance().StartStory(StoryAssets::GetStory(GameManager::characterSelected, 0));
+        StoryPlayer::instance().StartStory(StoryAssets::GetStory(GameSession::characterSelected, 0));
     }());
 }
 
@@ -207,7 +208,8 @@ void StageSelectButton::OnButtonClick() {
 }
 
 void StageSelectButton::PlayWithSelectedStage() {
-    if (StageSelectionView::startStage) StageSelectionView::startStage(stage);
+    // The game flow, above the stage selection, starts it.
+    FlowSignals::startStage(stage);
 }
 
 // --- Help pages ----------------------------------------------------------------------------------

@@ -19,10 +19,6 @@ class StageSelectButton;
 
 class StageSelectionView : public engine::Component {
 public:
-    /// How a chosen stage is started. The game flow sits above the stage selection and puts its
-    /// StartStage here when it starts; nothing happens while it is unset.
-    static inline void (*startStage)(int32_t stage) = nullptr;
-
     static StageSelectionView* instance;
 
     /// The stage selected now, 0 for none; setting it refreshes the preview panel.

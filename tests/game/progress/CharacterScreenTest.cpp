@@ -34,7 +34,7 @@ TEST_F(CharacterScreenTest, EnteringWithNoSelectionShowsTheMouseWithItsNumbers) 
     Character(CharacterType::Mice)->toolsLevel.AttackLevel = 2;
     Character(CharacterType::Mice)->stageLastPlayed = 3;
     EnterLobby();
-    EXPECT_EQ(GameManager::characterSelected, CharacterType::Mice);
+    EXPECT_EQ(GameSession::characterSelected, CharacterType::Mice);
     EXPECT_EQ(TextAt(Screen("NameText"))->text, "마이스");
     EXPECT_TRUE(Up("Preview/MicePreview"));
     EXPECT_FALSE(Up("Preview/MicePreviewLocked"));
@@ -51,7 +51,7 @@ TEST_F(CharacterScreenTest, EnteringWithNoSelectionShowsTheMouseWithItsNumbers) 
 TEST_F(CharacterScreenTest, ALockedCharacterShowsItsConditionAndCannotStart) {
     EnterLobby();
     TapAt(Screen("NextCharacterButton"));
-    EXPECT_EQ(GameManager::characterSelected, CharacterType::Laila);
+    EXPECT_EQ(GameSession::characterSelected, CharacterType::Laila);
     EXPECT_EQ(TextAt(Screen("NameText"))->text, "라일라");
     EXPECT_TRUE(Up("Preview/LailaPreviewLocked"));
     EXPECT_FALSE(Up("Preview/LailaPreview"));
@@ -68,9 +68,9 @@ TEST_F(CharacterScreenTest, ALockedCharacterShowsItsConditionAndCannotStart) {
 TEST_F(CharacterScreenTest, TheArrowsStopAtBothEnds) {
     EnterLobby();
     CM().Prev();
-    EXPECT_EQ(GameManager::characterSelected, CharacterType::Mice);
+    EXPECT_EQ(GameSession::characterSelected, CharacterType::Mice);
     for (int i = 0; i < 5; ++i) CM().Next();
-    EXPECT_EQ(GameManager::characterSelected, CharacterType::Ailey);
+    EXPECT_EQ(GameSession::characterSelected, CharacterType::Ailey);
     EXPECT_EQ(TextAt(Screen("NameText"))->text, "에일리");
     EXPECT_EQ(TextAt(Screen("OpenConditionPanel/ConditionText"))->text, "[ 드릴깨비조 ] 로 \n 모든 층 클리어 ");
 }
@@ -79,14 +79,14 @@ TEST_F(CharacterScreenTest, ThePreviewFallsBackToTheHighestAvailableCharacterBel
     Character(CharacterType::Laila)->isAvailable = true;
     EnterLobby();
     auto* preview = At(Screen("Preview"))->GetComponent<CharacterPreview>();
-    GameManager::characterSelected = CharacterType::DrillGgabijo;
+    GameSession::characterSelected = CharacterType::DrillGgabijo;
     preview->SwitchPreviewModel();
-    EXPECT_EQ(GameManager::characterSelected, CharacterType::Laila);
+    EXPECT_EQ(GameSession::characterSelected, CharacterType::Laila);
     EXPECT_TRUE(Up("Preview/LailaPreview"));
     EXPECT_FALSE(Up("Preview/DrillGgabijoPreviewLocked"));
-    GameManager::characterSelected = CharacterType::None;
+    GameSession::characterSelected = CharacterType::None;
     preview->SwitchPreviewModel();
-    EXPECT_EQ(GameManager::characterSelected, CharacterType::Mice);
+    EXPECT_EQ(GameSession::characterSelected, CharacterType::Mice);
 }
 
 TEST_F(CharacterScreenTest, TheTalkBoxTypesALineOfTheCharacterAndATapShowsItWhole) {

@@ -9,8 +9,8 @@
 #include "game/data/InventoryData.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/flow/LoginManager.h"
-#include "game/flow/PlayStateManager.h"
-#include "game/flow/Settings.h"
+#include "game/common/PlayStateManager.h"
+#include "game/common/Settings.h"
 #include "game/support/FlowFixture.h"
 
 class LobbyTest : public FlowTest {

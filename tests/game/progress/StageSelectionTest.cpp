@@ -78,7 +78,7 @@ TEST_F(StageSelectionTest, OneTapPreviewsASecondAsksAndOkStartsTheStage) {
     TapAt(View("PlayDoubleCheckPanel/OKButton"));
     EXPECT_EQ(GameManager::gameState(), GameState::StartStage);
     EXPECT_EQ(GameManager::currentStage, 2);
-    EXPECT_EQ(GameManager::characterSelected, CharacterType::Mice);
+    EXPECT_EQ(GameSession::characterSelected, CharacterType::Mice);
 }
 
 TEST_F(StageSelectionTest, EscapeClosesTheTopmostPanelFirst) {

@@ -1,8 +1,8 @@
 // What the tool upgrade levels cost and are worth.
 #include <gtest/gtest.h>
 
+#include "game/data/UpgradeInfoTable.h"
 #include "game/items/Item.h"
-#include "game/progress/UpgradeInfoTable.h"
 #include "game/support/GameFixture.h"
 
 TEST(UpgradeInfoTable, LevelsAddAFixedValueEachUpToTheLevelCount) {
