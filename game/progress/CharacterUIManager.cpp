@@ -261,7 +261,20 @@ void CharacterUIManager::OnEnable() { Refresh(); }
 // way in): the screen picks the mouse again, so the arrows and the stage selection always have
 // a character to work with.
 void CharacterUIManager::Update() {
-    if (GameSession::characterSelected == CharacterType::None) Refresh();
+    if (GameSession::characterSelected == CharacterType::None) {
+        Refresh();
+        return;
+    }
+    // Levels bought in the upgrade screen above show here as soon as it closes.
+    const std::shared_ptr<CharacterData> who = Selected();
+    if (who && who->isAvailable && characterUpgradeInfoUI) {
+        const ToolsLevel& now = who->toolsLevel;
+        if (now.diggingForceLevel != shownLevels_.diggingForceLevel || now.AttackLevel != shownLevels_.AttackLevel ||
+            now.speedLevel != shownLevels_.speedLevel || now.luckLevel != shownLevels_.luckLevel) {
+            characterUpgradeInfoUI->Refresh();
+            shownLevels_ = now;
+        }
+    }
 }
 
 void CharacterUIManager::Refresh() {
@@ -278,6 +291,7 @@ void CharacterUIManager::Refresh() {
         Show(startStageButtonNotAvailable, false);
         if (characterStatsUI) characterStatsUI->Refresh();
         if (characterUpgradeInfoUI) characterUpgradeInfoUI->Refresh();
+        if (const std::shared_ptr<CharacterData> record = Selected()) shownLevels_ = record->toolsLevel;
     } else {
         Show(resetButton, false);
         if (openConditionPanel) {

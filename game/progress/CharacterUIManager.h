@@ -10,6 +10,7 @@
 
 #include "engine/Core.h"
 #include "game/GameTypes.h"
+#include "game/data/PlayerData.h"
 
 namespace engine {
 class Image;
@@ -116,6 +117,10 @@ public:
     void Read(engine::Fields& f) override;
     void OnEnable() override;
     void Update() override;
+
+private:
+    /// The levels the upgrade panel shows.
+    ToolsLevel shownLevels_;
 };
 
 /// A preview that falls back to the highest available character at or below the selection.

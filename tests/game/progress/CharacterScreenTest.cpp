@@ -46,6 +46,10 @@ TEST_F(CharacterScreenTest, EnteringWithNoSelectionShowsTheMouseWithItsNumbers) 
     EXPECT_FALSE(Up("OpenConditionPanel"));
     EXPECT_EQ(TextAt(Screen("AvailableOnly/LastStage/StageText"))->text, "화산지대 3층");
     EXPECT_EQ(At(Screen("AvailableOnly/LastStage/StageIcon"))->GetComponent<Image>()->sprite, "stage_03");
+    // A level bought in the upgrade screen shows when the screen is back on top.
+    Character(CharacterType::Mice)->toolsLevel.diggingForceLevel = 1;
+    Frames(1);
+    EXPECT_EQ(TextAt(Screen("ToolsPanel/DiggingForceValue"))->text, "1 ( + 1.5 )");
 }
 
 TEST_F(CharacterScreenTest, ALockedCharacterShowsItsConditionAndCannotStart) {
