@@ -219,7 +219,8 @@ std::string CommandLine::Usage() {
            "  --characters LIST    the bot plays the stages with each in turn: all, or names like Mice,Laila\n"
            "  --screen-size WxH    the window (or headless frame) size in pixels, like 1080x1920\n"
            "  --scene NAME         start in scene NAME instead of the boot scene\n"
-           "  --assets-dir DIR     read authored data from DIR\n"
+           "  --assets-dir DIR     read authored data from DIR (else $JISANG_ASSETS_DIR, else assets/\n"
+           "                       beside the binary)\n"
            "  --version            print the version and exit\n"
            "  --help               print this help and exit\n";
 }

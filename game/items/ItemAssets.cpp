@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/Json.h"
 #include "game/data/InventoryData.h"
 #include "game/data/UpgradeInfoTable.h"
 
