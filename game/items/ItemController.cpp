@@ -1,13 +1,13 @@
 #include "game/items/ItemController.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "game/common/Signals.h"
 #include "game/data/InventoryData.h"
 #include "game/items/ItemAssets.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHooks.h"
-#include "game/stage/StageManager.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace engine;
 
@@ -55,7 +55,7 @@ void ItemController::PickUp(Player* player) {
     // The stage's earnings go into this inventory at the clear; loading it now keeps the clear
     // from being the first to read (or create) the character's file.
     InventoryDataManager::data();
-    if (item) StageManager::EarnItem(*item);
+    if (item) StageSignals::itemEarned(*item);
     StartCoroutine(E_PickUpEffect(player));
 }
 

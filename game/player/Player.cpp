@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/ui/Slider.h"
-#include "game/flow/PlayStateManager.h"
+#include "game/common/PlayStateManager.h"
+#include "game/common/Signals.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerStateMachine.h"
-#include "game/stage/StageManager.h"
 
 using namespace engine;
 
@@ -85,7 +85,7 @@ void Player::Respawn() {
     SetHp(hpMax);
 }
 
-void Player::GameOver() { StageManager::GameOver(); }
+void Player::GameOver() { StageSignals::playerDied(); }
 
 void Player::OnTriggerStay2D(Collider2D* other) {
     GameObject* go = other ? other->gameObject() : nullptr;
