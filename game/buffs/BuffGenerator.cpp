@@ -2,7 +2,7 @@
 
 #include "game/buffs/Buff.h"
 #include "game/buffs/BuffManager.h"
-#include "game/map/AuthoredFields.h"
+#include "game/common/AuthoredFields.h"
 
 using namespace engine;
 

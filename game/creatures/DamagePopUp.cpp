@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/Text.h"
-#include "game/map/AuthoredFields.h"
+#include "game/common/AuthoredFields.h"
 #include "game/player/PlayerHooks.h"
 
 using namespace engine;

@@ -4,10 +4,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "game/common/PlayStateManager.h"
 #include "game/creatures/DamagePopUp.h"
 #include "game/creatures/EnemyController.h"
 #include "game/creatures/EnemyUI.h"
-#include "game/flow/PlayStateManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerStateMachine.h"

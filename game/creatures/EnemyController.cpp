@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "game/common/AuthoredFields.h"
+#include "game/common/PlayStateManager.h"
 #include "game/creatures/Enemy.h"
-#include "game/flow/PlayStateManager.h"
-#include "game/map/AuthoredFields.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStateMachine.h"
 

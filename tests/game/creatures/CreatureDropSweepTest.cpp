@@ -11,7 +11,7 @@
 
 #include "engine/Core.h"
 #include "game/creatures/Enemy.h"
-#include "game/flow/PlayStateManager.h"
+#include "game/common/PlayStateManager.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemController.h"
 #include "game/map/MapCreater.h"
