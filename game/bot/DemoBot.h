@@ -101,6 +101,9 @@ private:
     /// Until the lobby's stage selection exists: how the bot starts a stage from the lobby.
     void StartStageFromLobby(int32_t stage);
     void RecordResult(bool cleared);
+    /// With --screenshot-dir: the first fight with a creature and the first time each status
+    /// effect is on, as pictures of the game for its documents.
+    void TakeMomentShots();
 
     DemoBotOptions options_;
     std::ostream& out_;
@@ -118,6 +121,9 @@ private:
     int32_t stage_ = 0;
     bool stageFailed_ = false;
     int respawns_ = 0;
+    bool fightShot_ = false;
+    int effectFrames_[8] = {};
+    bool effectShot_[8] = {};
     bool allCleared_ = true;
     BotPilot pilot_;
     std::vector<DemoBotStageResult> results_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/buffs/BuffManager.h"
 
@@ -14,6 +15,8 @@ BuffsView* BuffsView::instance = nullptr;
 
 namespace {
 const StaticReset resetView([] { BuffsView::instance = nullptr; });
+// Canvas pixels between two icons.
+constexpr float kIconGap = 16.0f;
 }
 
 void BuffsView::Read(Fields& f) {
@@ -41,11 +44,18 @@ void BuffsView::LateUpdate() {
         {burnIcon, BuffType::Burn},       {freezeIcon, BuffType::Freeze}, {shockIcon, BuffType::Shock},
         {despairIcon, BuffType::Despair}, {poisonIcon, BuffType::Poison}, {stunIcon, BuffType::Stun},
         {blindIcon, BuffType::Blind}};
+    // The active icons stand side by side from the left, in the order of the kinds.
+    int slot = 0;
     for (const auto& [icon, kind] : icons) {
         if (!icon) continue;
         const bool active = BuffManager::IsActive(kind);
         icon->SetActive(active);
         if (!active) continue;
+        if (auto* rect = icon->GetComponent<RectTransform>()) {
+            const float width = rect->sizeDelta.x;
+            rect->SetAnchoredPosition({slot * (width + kIconGap), rect->anchoredPosition.y});
+        }
+        ++slot;
         // The seconds left, rounded up, so an effect about to end still reads 1.
         if (Text* left = icon->GetComponentInChildren<Text>())
             left->text = std::to_string(static_cast<int>(std::ceil(BuffManager::TimeLeft(kind)))) + "초";

@@ -169,9 +169,11 @@ TEST_F(EnemyTest, ADiggerDigsMapTileTilesTaggedDestroyableAtMostOncePerDelay) {
     Enemy* e = Creature({0, 0}, "Creature_MagmaGolem");
     ASSERT_TRUE(e->isDigger);
     e->diggingDelay = 1.0f;
+    // Pressed between a soft tile and a wall, so the contact lasts; the player's kind of tile
+    // (the layer creatures pass through) lies over it.
     GameObject* soft = Tile({0.85f, 0}, "MapTile");
-    GameObject* hard = Tile({-0.85f, 0}, "MapTileDestroyable");
-    GameObject* wall = Wall({0, 0.9f});
+    GameObject* wall = Wall({-0.85f, 0});
+    GameObject* hard = Tile({0, 0}, "MapTileDestroyable");
     auto* softTile = soft->GetComponent<MapTile_Destroyable>();
     Frames(1);
     const float start = softTile->hp();
