@@ -56,7 +56,9 @@ void Enemy::Awake() {
 }
 
 void Enemy::OnEnable() {
-    // A creature switched off and on again (the optimizer does it) comes back whole.
+    // A creature switched off and on again (the optimizer does it) comes back whole; the end of
+    // a pause switches the component back on too, and that must not heal it.
+    if (resumingPlay_) return;
     if (spriteRenderer) spriteRenderer->color = originColor;
     SetHp(hpMax);
 }
@@ -67,7 +69,11 @@ void Enemy::OnDestroy() {
             PlayStateChangeHandler::Bind(this, &Enemy::OnPlayStateChanged));
 }
 
-void Enemy::OnPlayStateChanged(PlayState newPlayState) { SetEnabled(newPlayState == PlayState::Play); }
+void Enemy::OnPlayStateChanged(PlayState newPlayState) {
+    resumingPlay_ = true;
+    SetEnabled(newPlayState == PlayState::Play);
+    resumingPlay_ = false;
+}
 
 void Enemy::SetHp(float v) {
     if (v > 0.0f) {

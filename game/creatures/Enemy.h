@@ -83,6 +83,8 @@ private:
     void PlaySFX(const char* clipName);
     float _hp = 0.0f;
     bool subscribed_ = false;
+    /// Set while the play state switches the component on or off.
+    bool resumingPlay_ = false;
 };
 
 /// The index of the item that drops, or -1: entries in order, each with its own draw from 0 to

@@ -71,6 +71,23 @@ TEST_F(EnemyTest, HitPointsHurtThenKillWithOneDropAndTheDeathEffect) {
     EXPECT_EQ(Count("Effect_CreatureDie"), 1);
 }
 
+TEST_F(EnemyTest, APauseStopsACreatureWithoutHealingItWhileReactivationDoes) {
+    Spawn({-20, 0});
+    Enemy* e = Creature({0, 0});
+    Frames(1);
+    e->SetHp(e->hpMax - 7.0f);
+    PlayStateManager::instance().SetState(PlayState::Paused);
+    EXPECT_FALSE(e->enabled());
+    EXPECT_FALSE(e->controller->enabled());
+    PlayStateManager::instance().SetState(PlayState::Play);
+    EXPECT_TRUE(e->enabled());
+    EXPECT_FLOAT_EQ(e->hp(), e->hpMax - 7.0f);
+    // Switched off and on again (the map optimizer does it), it is whole.
+    e->gameObject()->SetActive(false);
+    e->gameObject()->SetActive(true);
+    EXPECT_FLOAT_EQ(e->hp(), e->hpMax);
+}
+
 TEST_F(EnemyTest, TheDropWalksTheListInOrderAndStopsAtTheFirstSuccess) {
     using D = Enemy::DropItemInfo;
     struct Case {
