@@ -32,6 +32,11 @@ struct CommandLine {
     bool autoplay = false;
     std::optional<std::string> nickName;
     std::optional<std::pair<int32_t, int32_t>> stages;
+    /// Headless: write recordSeconds of the mix, from the first frame of recordScene (or from
+    /// the start), to this WAV file, print its levels and end the run.
+    std::string recordAudio;
+    std::string recordScene;
+    float recordSeconds = 60.0f;
 
     /// Parses argv; on error returns false and sets error to a message naming the flag.
     bool Parse(const std::vector<std::string>& args, std::string& error);

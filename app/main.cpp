@@ -8,6 +8,7 @@
 #include <thread>
 #include <tuple>
 
+#include "app/AudioRecording.h"
 #include "app/CommandLine.h"
 #include "engine/Core.h"
 #include "game/flow/Configuration.h"
@@ -158,6 +159,11 @@ int main(int argc, char** argv) {
         bot = std::make_unique<DemoBot>(options, std::cout);
         Engine::AddModule(bot.get());
     }
+    std::unique_ptr<AudioRecording> recording;
+    if (!cl.recordAudio.empty()) {
+        recording = std::make_unique<AudioRecording>(cl.recordAudio, cl.recordScene, cl.recordSeconds, std::cout);
+        Engine::AddModule(recording.get());
+    }
     InputModule input;
     Engine::AddModule(&input);
     UIModule ui;
@@ -188,7 +194,8 @@ int main(int argc, char** argv) {
     }
     if (!cl.screenshotDir.empty()) Screenshot::Capture(Screenshot::PathFor("frame-" + std::to_string(Time::frameCount)));
     int status = Engine::ExitStatus();
-    if (bot && !bot->finished()) {
+    if (recording && !recording->done() && !recording->Finish()) status = 1;
+    if (bot && !bot->finished() && !(recording && recording->done() && status == 0)) {
         std::cerr << "jisang: the bot had not finished when the run stopped (--frames)\n";
         status = 1;
     }

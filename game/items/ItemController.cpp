@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/data/InventoryData.h"
 #include "game/items/ItemAssets.h"
 #include "game/player/Player.h"
@@ -56,6 +58,7 @@ void ItemController::PickUp(Player* player) {
     // from being the first to read (or create) the character's file.
     InventoryDataManager::data();
     if (item) StageManager::EarnItem(*item);
+    AudioManager::PlaySFX(SFXAssets::GetSFX("Item_PickUp"));
     StartCoroutine(E_PickUpEffect(player));
 }
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayStateManager.h"
@@ -248,10 +248,7 @@ void PlayerStateMachine::PlayOut() {
 }
 
 void PlayerStateMachine::PlaySFX(const char* clipName) {
-    // The player's own audio source plays its effects.
-    AudioSource* source = gameObject()->GetComponent<AudioSource>();
-    if (!source) return;
-    if (const AudioClip* clip = AudioClips::Get(clipName)) source->PlayOneShot(clip);
+    AudioManager::PlaySFX(SFXAssets::GetSFX(clipName));
 }
 
 // --- Move ---------------------------------------------------------------------------------------

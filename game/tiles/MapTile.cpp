@@ -1,10 +1,11 @@
 #include "game/tiles/MapTile.h"
 
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/buffs/BuffManager.h"
 #include "game/map/AuthoredFields.h"
 #include "game/map/ObjectPool.h"
 #include "game/stage/StageManager.h"
-#include "game/tiles/TileSound.h"
 
 using namespace engine;
 
@@ -168,7 +169,7 @@ void MapTile_Destroyable::SetHp(float value) {
         if (!hurtEffect.empty()) Instantiate(hurtEffect, p, Vector3{});
         return;
     }
-    PlayTileSound("MapTile_Break");
+    AudioManager::PlaySFX(SFXAssets::GetSFX("MapTile_Break"));
     DropRandomItem();
     if (!destroyEffect.empty()) Instantiate(destroyEffect, p, Vector3{});
     gameObject()->SetActive(false);
