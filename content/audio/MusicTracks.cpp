@@ -42,7 +42,7 @@ std::vector<float> Login(Rng& rng) {
 // breathes: an unhurried tempo, the melody in long notes with an echo, soft keys and a warm pad,
 // and only a brushed pulse for drums.
 std::vector<float> Lobby(Rng& rng) {
-    Song song("Lobby", {.bpm = 88}, {"F", "Dm", "Bb", "C", "F", "Am", "Bb", "C"}, rng);
+    Song song("Lobby", {.bpm = 96}, {"F", "Dm", "Bb", "C", "F", "Am", "Bb", "C"}, rng);
     song.Melody(presets::SoftLead(),
                 {"C5:4 F5:4 A5:6 G5:2", "F5:8 D5:4 .:4", "D5:4 F5:4 Bb5:6 A5:2", "G5:8 E5:4 .:4",
                  "A5:4 G5:2 F5:2 A5:4 C6:4", "C6:6 A5:2 E5:8", "F5:4 D5:4 Bb4:4 D5:4", "E5:6 F5:2 G5:8"},
