@@ -5,6 +5,7 @@
 #include "game/buffs/BuffManager.h"
 #include "game/map/AuthoredFields.h"
 #include "game/map/ObjectPool.h"
+#include "game/player/CameraFollowPlayer.h"
 #include "game/stage/StageManager.h"
 
 using namespace engine;
@@ -170,6 +171,7 @@ void MapTile_Destroyable::SetHp(float value) {
         return;
     }
     AudioManager::PlaySFX(SFXAssets::GetSFX("MapTile_Break"));
+    CameraFollowPlayer::Shake(0.05f, 0.12f);
     DropRandomItem();
     if (!destroyEffect.empty()) Instantiate(destroyEffect, p, Vector3{});
     gameObject()->SetActive(false);
