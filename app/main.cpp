@@ -11,7 +11,7 @@
 #include "app/AudioRecording.h"
 #include "app/CommandLine.h"
 #include "engine/Core.h"
-#include "game/flow/Configuration.h"
+#include "game/common/Configuration.h"
 #include "game/bot/DemoBot.h"
 #include "game/map/MapPreview.h"
 #include "engine/audio/AudioClip.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Core.h"
-#include "game/flow/PlayStateManager.h"
+#include "game/common/PlayStateManager.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
 #include "game/tiles/Fluid.h"

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum
   xvfb xauth
+  python3
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #include "game/ads/AdmobManager.h"
 
-#include "game/flow/Configuration.h"
+#include "game/common/Configuration.h"
 #include "platform/Ads.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/audio/BGMAssets.h"
-#include "game/flow/GameManager.h"
+#include "game/common/GameSession.h"
 
 using namespace engine;
 
@@ -53,10 +53,10 @@ Routine BGMPlayer::E_PlayBGM() {
     co_await WaitUntil{[] { return AudioManager::instance != nullptr && BGMAssets::instance != nullptr; }};
     if (playConditionState != GameState::Idle) {
         const GameState after = playConditionState;
-        co_await WaitUntil{[after] { return GameManager::gameState() > after; }};
+        co_await WaitUntil{[after] { return GameSession::gameState > after; }};
     }
     // The scene this player stands in: the name the scene tracker records as the new scene.
-    const std::string name = TrackName(World::ActiveSceneName(), GameManager::currentStage);
+    const std::string name = TrackName(World::ActiveSceneName(), GameSession::currentStage);
     if (name.empty()) co_return;
     Sound* sound = BGMAssets::GetBGM(name);
     if (!sound) co_return;

@@ -1,7 +1,7 @@
 #include "game/audio/SFXAssets.h"
 
 #include "engine/audio/AudioMixer.h"
-#include "game/flow/Settings.h"
+#include "game/common/Settings.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "game/flow/Settings.h"
+#include "game/common/Settings.h"
 
 using namespace engine;
 

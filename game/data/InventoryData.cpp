@@ -1,13 +1,11 @@
 #include "game/data/InventoryData.h"
 
 #include "engine/Core.h"
+#include "game/common/Configuration.h"
+#include "game/common/GameSession.h"
 #include "game/data/DataFile.h"
 #include "game/data/NickName.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/flow/Configuration.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/LoginManager.h"
-#include "game/items/ItemAssets.h"
 
 using namespace engine;
 
@@ -18,25 +16,12 @@ constexpr const char* kFolder = "InventoryDatas";
 constexpr const char* kDefaultResource = "InventoryDataDefault/Inventory_Default";
 constexpr int32_t kDeveloperItemCount = 9999;
 
-// The item catalogue's names in catalogue order; none while the game has no catalogue yet.
-std::vector<std::string> NamesFromItemAssets() {
-    std::vector<std::string> names;
-    if (!Resources::Exists("Assets/ItemAssets")) return names;
-    for (const Item& item : ItemAssets::instance()->items) names.push_back(item.itemName);
-    return names;
-}
-
-const StaticReset resetInventory([] {
-    InventoryDataManager::dataDictionary.clear();
-    InventoryDataManager::catalogueItemNames = NamesFromItemAssets;
-});
+const StaticReset resetInventory([] { InventoryDataManager::dataDictionary.clear(); });
 
 std::shared_ptr<InventoryData> ReadFile(const std::string& path) {
     return InventoryData::FromJson(DataFile::ReadJson(path), path);
 }
 }  // namespace
-
-std::function<std::vector<std::string>()> InventoryDataManager::catalogueItemNames = NamesFromItemAssets;
 
 void InventoryData::Merge(const ItemData& item) {
     for (auto it = itemsData.begin(); it != itemsData.end(); ++it) {
@@ -114,13 +99,13 @@ std::string InventoryDataManager::FilePathOf(CharacterType characterType, const 
 }
 
 std::string InventoryDataManager::FilePathOf(CharacterType characterType) {
-    return FilePathOf(characterType, LoginManager::nickName);
+    return FilePathOf(characterType, GameSession::nickName);
 }
 
 std::shared_ptr<InventoryData> InventoryDataManager::data() {
-    const auto it = dataDictionary.find(GameManager::characterSelected);
+    const auto it = dataDictionary.find(GameSession::characterSelected);
     if (it != dataDictionary.end() && it->second) return it->second;
-    return LoadData(GameManager::characterSelected);
+    return LoadData(GameSession::characterSelected);
 }
 
 std::shared_ptr<InventoryData> InventoryDataManager::LoadData(CharacterType characterType) {
@@ -140,9 +125,9 @@ void InventoryDataManager::CreateData(CharacterType characterType) {
     Files::CreateDirectory(Files::Join(Files::DataFolder(), kFolder));
     std::shared_ptr<InventoryData> record = LoadDefaultData();
     if (!record) return;
-    if (LoginManager::nickName == Configuration::developerNickName && catalogueItemNames)
+    if (GameSession::nickName == Configuration::developerNickName && catalogueItemNames)
         for (const std::string& name : catalogueItemNames()) record->Merge({name, kDeveloperItemCount});
-    Log::Info(Format("Inventory data of {0} {1} Created", {ToString(characterType), LoginManager::nickName}));
+    Log::Info(Format("Inventory data of {0} {1} Created", {ToString(characterType), GameSession::nickName}));
     dataDictionary[characterType] = record;
     DataFile::Write(path, record->ToJson());
 }
@@ -157,7 +142,7 @@ std::shared_ptr<InventoryData> InventoryDataManager::LoadDefaultData() {
 }
 
 void InventoryDataManager::SaveData(const InventoryData& record) {
-    DataFile::Write(FilePathOf(GameManager::characterSelected), record.ToJson());
+    DataFile::Write(FilePathOf(GameSession::characterSelected), record.ToJson());
 }
 
 void InventoryDataManager::LoadAll() {

@@ -69,7 +69,7 @@ public:
     static std::string FilePathOf(CharacterType characterType);
     static std::string FilePathOf(CharacterType characterType, const std::string& nickName);
 
-    /// The names of every catalogue item, in catalogue order, for the developer account: by
-    /// default those of ItemAssets (tests may put their own list here).
-    static std::function<std::vector<std::string>()> catalogueItemNames;
+    /// The names of every catalogue item, in catalogue order, for the developer account. The
+    /// item catalogue (a floor above) puts its own lister here; tests may put theirs.
+    static inline std::vector<std::string> (*catalogueItemNames)() = nullptr;
 };

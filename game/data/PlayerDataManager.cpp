@@ -1,12 +1,12 @@
 #include "game/data/PlayerDataManager.h"
 
 #include "engine/Core.h"
+#include "game/common/Configuration.h"
+#include "game/common/GameSession.h"
+#include "game/common/Settings.h"
+#include "game/common/StatusLine.h"
 #include "game/data/DataFile.h"
 #include "game/data/NickName.h"
-#include "game/flow/Configuration.h"
-#include "game/flow/LoginManager.h"
-#include "game/flow/Settings.h"
-#include "game/flow/StatusLine.h"
 
 using namespace engine;
 
@@ -63,7 +63,7 @@ void PlayerDataManager::SetData(std::shared_ptr<PlayerData> record) {
 }
 
 std::shared_ptr<PlayerData> PlayerDataManager::LoadData() {
-    const std::string path = FilePathOf(LoginManager::nickName);
+    const std::string path = FilePathOf(GameSession::nickName);
     if (!Files::Exists(path)) throw std::runtime_error("faied to load player data");
     return ReadFile(path);
 }
@@ -80,7 +80,7 @@ std::shared_ptr<PlayerData> PlayerDataManager::LoadDefaultData() {
 void PlayerDataManager::SaveData() {
     const std::shared_ptr<PlayerData> record = data();
     if (!record) return;
-    const std::string path = FilePathOf(LoginManager::nickName);
+    const std::string path = FilePathOf(GameSession::nickName);
     Files::CreateDirectory(FolderPath());
     DataFile::Write(path, record->ToJson());
 }

@@ -24,7 +24,7 @@ public:
     /// Completed TryLoadData calls in this process.
     static int32_t tryCount;
 
-    /// Reads the file of the sign-in nickname (LoginManager::nickName) without storing it.
+    /// Reads the file of the sign-in nickname (GameSession::nickName) without storing it.
     static std::shared_ptr<PlayerData> LoadData();
     /// The built-in default record ("PlayerDataDefault/Player_Default"), or null after logging
     /// "Failed to load Player_Default" when it is missing.

@@ -7,7 +7,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LoginManager.h"
 #include "game/flow/SceneMover.h"
-#include "game/flow/Settings.h"
+#include "game/common/Settings.h"
 #include "game/stage/StageManager.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include "engine/ui/UIEvent.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/InternetConnection.h"
-#include "game/flow/StatusLine.h"
+#include "game/common/StatusLine.h"
 
 using namespace engine;
 

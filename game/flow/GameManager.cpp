@@ -1,18 +1,20 @@
 #include "game/flow/GameManager.h"
 
+#include "game/ads/AdmobManager.h"
+#include "game/common/GameSession.h"
+#include "game/common/PlayStateManager.h"
+#include "game/common/Settings.h"
+#include "game/common/Signals.h"
+#include "game/common/StatusLine.h"
 #include "game/data/DataFile.h"
 #include "game/data/InventoryData.h"
 #include "game/data/MapData.h"
 #include "game/data/NickName.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/ads/AdmobManager.h"
 #include "game/flow/AssetsLoader.h"
 #include "game/flow/InternetConnection.h"
 #include "game/flow/LoginManager.h"
-#include "game/flow/PlayStateManager.h"
 #include "game/flow/SceneMover.h"
-#include "game/flow/Settings.h"
-#include "game/flow/StatusLine.h"
 #include "game/stage/StageInfoAssets.h"
 #include "game/stage/StageManager.h"
 #include "game/story/PrologueToLobbyUI.h"
@@ -23,18 +25,13 @@ using namespace engine;
 JISANG_COMPONENT(GameManager);
 
 GameManager* GameManager::instance = nullptr;
-CharacterType GameManager::characterSelected = CharacterType::None;
-int32_t GameManager::currentStage = 0;
 
 namespace {
-GameState storedState = GameState::Idle;
+// Connected once for the process: the screens below the flow ask for stages through signals.
+const int connectStartStage = FlowSignals::startStage.Connect([](int32_t stage) { GameManager::StartStage(stage); });
+const int connectGoBackToLobby = FlowSignals::goBackToLobby.Connect([] { GameManager::GoBackToLobby(); });
 
-const StaticReset resetGameManager([] {
-    GameManager::instance = nullptr;
-    GameManager::characterSelected = CharacterType::None;
-    GameManager::currentStage = 0;
-    storedState = GameState::Idle;
-});
+const StaticReset resetGameManager([] { GameManager::instance = nullptr; });
 
 // What the loading screen's status line says when the saved data cannot be read.
 std::string StatusForError(const std::exception& e) {
@@ -46,14 +43,14 @@ std::string StatusForError(const std::exception& e) {
 }
 }  // namespace
 
-GameState GameManager::gameState() { return storedState; }
+GameState GameManager::gameState() { return GameSession::gameState; }
 
 void GameManager::SetGameState(GameState value) {
     if (value <= GameState::OnLobby) {
         characterSelected = CharacterType::None;
         currentStage = 0;
     }
-    storedState = value;
+    GameSession::gameState = value;
 }
 
 void GameManager::SelectCharacter(CharacterType characterType) { characterSelected = characterType; }

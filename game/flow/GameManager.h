@@ -6,6 +6,7 @@
 
 #include "engine/Core.h"
 #include "game/GameTypes.h"
+#include "game/common/GameSession.h"
 
 class GameManager : public engine::Component {
 public:
@@ -14,9 +15,9 @@ public:
     /// The controller: the first one created (the boot scene's).
     static GameManager* instance;
     /// The character whose records the stage, inventory, upgrades and lobby use.
-    static CharacterType characterSelected;
+    static inline CharacterType& characterSelected = GameSession::characterSelected;
     /// The stage being played (the catalogue's stage number).
-    static int32_t currentStage;
+    static inline int32_t& currentStage = GameSession::currentStage;
 
     static GameState gameState();
     /// Stores the state; entering any state up to OnLobby first clears the selection

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/Core.h"
-#include "game/flow/Configuration.h"
+#include "game/common/Configuration.h"
 
 using namespace engine;
 

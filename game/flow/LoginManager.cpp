@@ -3,13 +3,12 @@
 #include <memory>
 
 #include "engine/Core.h"
-#include "game/flow/Configuration.h"
+#include "game/common/Configuration.h"
 #include "game/data/NickName.h"
-#include "game/flow/Settings.h"
+#include "game/common/Settings.h"
 
 using namespace engine;
 
-std::string LoginManager::nickName;
 
 namespace {
 std::unique_ptr<LoginManager>& Instance() {

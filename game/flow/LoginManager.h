@@ -6,6 +6,7 @@
 
 #include "engine/scene/Routine.h"
 #include "platform/GameServices.h"
+#include "game/common/GameSession.h"
 
 /// A thin wrapper over the game-services plugin.
 class GPGSBinder {
@@ -33,7 +34,7 @@ public:
     static LoginManager* existing();
 
     /// The account's nickname once known; it names the saved files.
-    static std::string nickName;
+    static inline std::string& nickName = GameSession::nickName;
     /// A nickname is known: the game flow may go on.
     bool loggedIn = false;
     /// The game-services attempt has reported back.

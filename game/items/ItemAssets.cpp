@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "game/data/InventoryData.h"
+
 using namespace engine;
 
 JISANG_COMPONENT(ItemAssets);
@@ -11,7 +13,21 @@ ItemAssets* ItemAssets::_instance = nullptr;
 namespace {
 constexpr const char* kResourcePath = "Assets/ItemAssets";
 
-const StaticReset resetItemAssets([] { ItemAssets::_instance = nullptr; });
+// The catalogue's names in catalogue order, for the developer account's inventory; none while
+// the game has no catalogue yet.
+std::vector<std::string> NamesFromItemAssets() {
+    std::vector<std::string> names;
+    if (!Resources::Exists("Assets/ItemAssets")) return names;
+    for (const Item& item : ItemAssets::instance()->items) names.push_back(item.itemName);
+    return names;
+}
+
+const bool listsNames = (InventoryDataManager::catalogueItemNames = NamesFromItemAssets, true);
+
+const StaticReset resetItemAssets([] {
+    ItemAssets::_instance = nullptr;
+    InventoryDataManager::catalogueItemNames = NamesFromItemAssets;
+});
 
 // The item a world template's ItemController carries, read from the template's document so the
 // catalogue can index its templates without building any of them.

@@ -5,12 +5,15 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/audio/SFXAssets.h"
+#include "game/common/Signals.h"
 #include "game/data/InventoryData.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/PickUpIcon.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHooks.h"
-#include "game/stage/StageManager.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace engine;
 
@@ -60,7 +63,7 @@ void ItemController::PickUp(Player* player) {
     // The stage's earnings go into this inventory at the clear; loading it now keeps the clear
     // from being the first to read (or create) the character's file.
     InventoryDataManager::data();
-    if (item) StageManager::EarnItem(*item);
+    if (item) StageSignals::itemEarned(*item);
     AudioManager::PlaySFX(SFXAssets::GetSFX("Item_PickUp"));
     if (item && player) PickUpIcon::Show(item->icon, player->transform().position() + Vector3{0.0f, kIconHeight, 0.0f});
     StartCoroutine(E_PickUpEffect(player));

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "game/map/AuthoredFields.h"
+#include "game/common/AuthoredFields.h"
 #include "game/map/MapInfo.h"
 #include "game/map/MapOptimizer.h"
-#include "game/map/ObjectPool.h"
+#include "game/world/ObjectPool.h"
 #include "game/tiles/Fluid.h"
 #include "game/tiles/MapTile.h"
 
@@ -16,14 +16,10 @@ using namespace engine;
 JISANG_COMPONENT(MapCreater);
 
 MapCreater* MapCreater::instance = nullptr;
-Vector2 MapCreater::sizeUnit{1.0f, 1.0f};
-float MapCreater::mapHeight = 0.0f;
 
 namespace {
 const StaticReset resetBuilder([] {
     MapCreater::instance = nullptr;
-    MapCreater::sizeUnit = {1.0f, 1.0f};
-    MapCreater::mapHeight = 0.0f;
 });
 
 // Above this many draws without finding a creature cell, the description cannot have one.
@@ -64,11 +60,10 @@ void MapCreater::Read(Fields& f) {
 void MapCreater::Awake() { instance = this; }
 
 void MapCreater::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
-Vector3 MapCreater::CellPosition(int x, int y, int width, int height) {
-    return {sizeUnit.x * static_cast<float>(x - width / 2), sizeUnit.y * static_cast<float>(y - height / 2), 0.0f};
+    if (instance != this) return;
+    instance = nullptr;
+    // The map goes with its scene: nothing of the next scene may take it for its own.
+    MapGrid::Clear();
 }
 
 int32_t MapCreater::GetRandomBit(float percent) { return Random::Range(0.0f, 100.0f) < percent ? 1 : 0; }
@@ -76,6 +71,7 @@ int32_t MapCreater::GetRandomBit(float percent) { return Random::Range(0.0f, 100
 void MapCreater::ClearMap() {
     if (!isCreated) return;
     isCreated = false;
+    MapGrid::Clear();
     ObjectPool::ReturnAllToPool();
 }
 
@@ -122,6 +118,7 @@ void MapCreater::PlaceFrame(const MapInfo& info, int W, int H) {
 }
 
 Routine MapCreater::E_CreateMap(int32_t stage) {
+    MapGrid::Clear();
     // 1. Description.
     const MapInfo* found = MapInfoAssets::GetMapInfo(stage);
     if (!found) throw std::runtime_error("no map description \"MapInfo_" + std::to_string(stage) + "\"");
@@ -287,6 +284,9 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
         if (MapTile* tile = go->GetComponent<MapTile>()) tile->RefreshNear();
 
     // 23, 24. Done; the optimizer takes over.
+    MapGrid::width = W;
+    MapGrid::height = H;
+    MapGrid::exitTile = mapTile_End;
     isCreated = true;
     if (optimizer) {
         const Vector3 centre = transform().position();

@@ -11,25 +11,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/GameTypes.h"
 #include "game/map/CellularAutomata.h"
+#include "game/world/MapGrid.h"
 
 class MapOptimizer;
 struct MapInfo;
-
-/// A transform held across frames: null once its object is destroyed.
-class TransformRef {
-public:
-    TransformRef() = default;
-    TransformRef(engine::Transform* t) : object_(t ? t->gameObject() : nullptr) {}  // NOLINT
-    engine::Transform* get() const {
-        engine::GameObject* go = object_.get();
-        return go ? &go->transform() : nullptr;
-    }
-    engine::Transform* operator->() const { return get(); }
-    explicit operator bool() const { return get() != nullptr; }
-
-private:
-    engine::WeakRef<engine::GameObject> object_;
-};
 
 struct coordIndexHash {
     size_t operator()(const coordIndex& c) const {
@@ -37,14 +22,12 @@ struct coordIndexHash {
     }
 };
 
-class MapCreater : public engine::Component {
+/// The grid it builds (cell size, map size, exit) is `MapGrid`, reachable as MapCreater::sizeUnit
+/// and so on here, and as MapGrid from the floors below the builder.
+class MapCreater : public engine::Component, public MapGrid {
 public:
     /// The builder of the loaded stage scene (the last one to wake).
     static MapCreater* instance;
-    /// World size of one cell: the box collider of the description's first wall tile.
-    static engine::Vector2 sizeUnit;
-    /// Height of the current map in cells.
-    static float mapHeight;
 
     /// True once a build has completed; the stage workflow polls it.
     bool isCreated = false;
@@ -77,9 +60,6 @@ public:
         }
         return list;
     }
-
-    /// World position of cell (x, y) of a W x H map.
-    static engine::Vector3 CellPosition(int x, int y, int width, int height);
 
     engine::Routine E_CreateMap(int32_t stage);
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "game/map/AuthoredFields.h"
+#include "game/common/AuthoredFields.h"
 
 using namespace engine;
 

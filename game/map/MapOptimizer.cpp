@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "game/map/AuthoredFields.h"
+#include "game/common/AuthoredFields.h"
 #include "game/player/Player.h"
+#include "game/world/ObjectPool.h"
 
 using namespace engine;
 
@@ -14,6 +15,12 @@ JISANG_COMPONENT(MapOptimizer);
 MapOptimizer* MapOptimizer::instance = nullptr;
 
 namespace {
+// A pooled object taken back leaves its sector's list.
+const bool followsThePool = (ObjectPool::onTakenBack = [](GameObject* obj) {
+    if (MapOptimizableObject* mark = obj->GetComponent<MapOptimizableObject>(); mark && MapOptimizer::instance)
+        MapOptimizer::instance->RemoveMapOptimizableObject(mark->sector, mark->id);
+}, true);
+
 const StaticReset resetOptimizer([] { MapOptimizer::instance = nullptr; });
 }
 

@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Screenshot.h"
-#include "game/flow/PlayStateManager.h"
+#include "game/common/PlayStateManager.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
 

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "game/flow/GameManager.h"
-#include "game/map/MapCreater.h"
-#include "game/map/MapInfo.h"
+#include "game/world/MapGrid.h"
 #include "game/player/Player.h"
 
 using namespace engine;
@@ -60,21 +58,19 @@ void CameraFollowPlayer::SetBounds(Rect area) {
 Rect CameraFollowPlayer::MapArea(int width, int height, Vector2 sizeUnit) {
     // Cell (0, 0) is centred at the builder's cell position; the map reaches half a cell beyond
     // the outer cell centres.
-    const Vector3 first = MapCreater::CellPosition(0, 0, width, height);
+    const Vector3 first = MapGrid::CellPosition(0, 0, width, height);
     return {first.x - 0.5f * sizeUnit.x, first.y - 0.5f * sizeUnit.y, sizeUnit.x * static_cast<float>(width),
             sizeUnit.y * static_cast<float>(height)};
 }
 
 void CameraFollowPlayer::FitToMapWhenBuilt() {
-    MapCreater* builder = MapCreater::instance;
-    if (!builder || !builder->isCreated) {
+    if (!MapGrid::isStanding()) {
         fitted_ = false;  // a map built again is fitted again
         return;
     }
     if (fitted_) return;
     fitted_ = true;
-    if (const MapInfo* info = MapInfoAssets::GetMapInfo(GameManager::currentStage))
-        SetBounds(MapArea(static_cast<int>(info->size.x), static_cast<int>(info->size.y), MapCreater::sizeUnit));
+    SetBounds(MapArea(MapGrid::width, MapGrid::height, MapGrid::sizeUnit));
 }
 
 void CameraFollowPlayer::FixedUpdate() {

@@ -1,7 +1,7 @@
 #include "game/player/JoyStick.h"
 
 #include "engine/ui/RectTransform.h"
-#include "game/flow/GameManager.h"
+#include "game/common/GameSession.h"
 #include "game/player/PlayerStateMachine.h"
 
 using namespace engine;
@@ -41,7 +41,7 @@ void JoyStick::Centre() {
 void JoyStick::Update() {
     // Steers only in a loaded stage with a live player.
     PlayerStateMachineManager* manager = PlayerStateMachineManager::instance;
-    if (GameManager::gameState() != GameState::StageLoaded || !manager) return;
+    if (GameSession::gameState != GameState::StageLoaded || !manager) return;
     if (isInput && hasDragEvent) {
         UpdateLeverPosition({dragEventData.position.x, dragEventData.position.y, 0.0f});
     } else {

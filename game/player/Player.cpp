@@ -5,11 +5,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "game/common/PlayStateManager.h"
+#include "game/common/Signals.h"
 #include "game/player/CameraFollowPlayer.h"
-#include "game/flow/PlayStateManager.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerStateMachine.h"
-#include "game/stage/StageManager.h"
 
 using namespace engine;
 
@@ -89,7 +89,7 @@ void Player::Respawn() {
     SetHp(hpMax);
 }
 
-void Player::GameOver() { StageManager::GameOver(); }
+void Player::GameOver() { StageSignals::playerDied(); }
 
 void Player::OnTriggerStay2D(Collider2D* other) {
     GameObject* go = other ? other->gameObject() : nullptr;

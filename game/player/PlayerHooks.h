@@ -1,7 +1,7 @@
 #pragma once
-// Where the player reaches subsystems that are built after it: creatures (hit by the attack),
-// world items and time capsules (picked up by touch) and the floating damage numbers. Each of
-// those subsystems sets its entry when it lands, from its own source file; until an entry is
+// Where the player reaches the floors above it (docs/layers.md): tiles (dug), creatures (hit by
+// the attack), world items and time capsules (picked up by touch) and the floating damage
+// numbers. Each of those subsystems sets its entry from its own source file; until an entry is
 // set the player does the rest of its work and skips the call. Plain function pointers, so an
 // entry set from another file's static initialiser is never overwritten.
 #include "engine/Core.h"
@@ -9,6 +9,8 @@
 class Player;
 
 struct PlayerHooks {
+    /// The dig reached a diggable tile (tag "Destroyable"): MapTile_Destroyable.Hurt(strength).
+    static inline void (*digTile)(engine::GameObject* tile, float strength) = nullptr;
     /// The attack hit a creature's collider: EnemyController.KnockBack(push), then
     /// Enemy.Hurt(damage), on the collider's object.
     static inline void (*hitCreature)(engine::GameObject* creature, engine::Vector2 push, float damage) = nullptr;

@@ -4,14 +4,13 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/audio/SFXAssets.h"
+#include "game/common/AuthoredFields.h"
+#include "game/common/GameSession.h"
+#include "game/common/PlayStateManager.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/PlayStateManager.h"
-#include "game/map/AuthoredFields.h"
+#include "game/data/UpgradeInfoTable.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerModelManager.h"
-#include "game/progress/UpgradeInfoTable.h"
-#include "game/tiles/MapTile.h"
 
 using namespace engine;
 
@@ -42,7 +41,7 @@ const std::initializer_list<std::pair<const char*, PlayerState>> kPlayerStates =
 ToolsLevel SelectedToolsLevel() {
     const std::shared_ptr<PlayerData> record = PlayerDataManager::current();
     if (!record) return {};
-    const std::shared_ptr<CharacterData> character = record->GetCharacterData(GameManager::characterSelected);
+    const std::shared_ptr<CharacterData> character = record->GetCharacterData(GameSession::characterSelected);
     return character ? character->toolsLevel : ToolsLevel{};
 }
 
@@ -320,7 +319,7 @@ PlayerState PlayerStateMachine_Dig::Workflow() {
                 // Half the clip has played: every diggable tile in the box takes one hit.
                 for (Collider2D* c : Physics2D::OverlapBoxAll(center, size, 0.0f, targetLayer)) {
                     if (c->gameObject()->tag != kDestroyable) continue;
-                    if (auto* tile = c->gameObject()->GetComponent<MapTile_Destroyable>()) tile->Hurt(strength);
+                    if (PlayerHooks::digTile) PlayerHooks::digTile(c->gameObject(), strength);
                 }
                 state = State::OnAction;
                 return playerState;

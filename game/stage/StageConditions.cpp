@@ -9,7 +9,8 @@
 #include <memory>
 
 #include "engine/automation/Script.h"
-#include "game/flow/GameManager.h"
+#include "game/common/GameSession.h"
+#include "game/common/Signals.h"
 #include "game/stage/StageInfoAssets.h"
 #include "game/stage/StageManager.h"
 
@@ -30,12 +31,12 @@ const bool registered = [] {
         }
         auto asked = std::make_shared<bool>(false);
         return [stage, asked] {
-            if (!*asked && GameManager::gameState() == GameState::OnLobby) {
+            if (!*asked && GameSession::gameState == GameState::OnLobby) {
                 *asked = true;
-                if (GameManager::characterSelected == CharacterType::None) GameManager::SelectCharacter(CharacterType::Mice);
-                GameManager::StartStage(stage);
+                if (GameSession::characterSelected == CharacterType::None) GameSession::characterSelected = CharacterType::Mice;
+                FlowSignals::startStage(stage);
             }
-            return *asked && GameManager::gameState() == GameState::StageLoaded && GameManager::currentStage == stage;
+            return *asked && GameSession::gameState == GameState::StageLoaded && GameSession::currentStage == stage;
         };
     });
     auto ending = [](const char* name, bool clear) {

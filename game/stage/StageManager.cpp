@@ -1,11 +1,11 @@
 #include "game/stage/StageManager.h"
 
+#include "game/common/GameSession.h"
+#include "game/common/PlayStateManager.h"
+#include "game/common/Settings.h"
+#include "game/common/Signals.h"
 #include "game/data/InventoryData.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/LoginManager.h"
-#include "game/flow/PlayStateManager.h"
-#include "game/flow/Settings.h"
 #include "game/items/Item.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
@@ -26,6 +26,13 @@ StageState StageManager::state = StageState::Idle;
 WeakRef<Tracer> StageManager::tracer;
 
 namespace {
+// What the floors below report of the stage; connected once for the process, each handler acts
+// on the current controller and state.
+const int onExitReached = StageSignals::exitReached.Connect([] { StageManager::FinishStage(); });
+const int onPlayerDied = StageSignals::playerDied.Connect([] { StageManager::GameOver(); });
+const int onItemEarned = StageSignals::itemEarned.Connect([](const Item& item) { StageManager::EarnItem(item); });
+const int onPieceEarned = StageSignals::pieceOfStoryEarned.Connect([](int32_t index) { StageManager::EarnPieceOfStory(index); });
+
 const StaticReset resetStage([] {
     StageManager::instance = nullptr;
     StageManager::state = StageState::Idle;
@@ -102,16 +109,16 @@ void StageManager::DoubleEarnedItems() {
 }
 
 void StageManager::MoveToNextStage() {
-    const CharacterType who = GameManager::characterSelected;
-    const int32_t next = GameManager::currentStage + 1;
+    const CharacterType who = GameSession::characterSelected;
+    const int32_t next = GameSession::currentStage + 1;
     const std::shared_ptr<PlayerData> record = PlayerDataManager::data();
     record->SetStageLastPlayed(who, next);
     if (record->GetStageSaved(who) < record->GetStageLastPlayed(who)) record->SetStageSaved(who, next);
-    PlayerDataManager::SaveData(LoginManager::nickName);
-    GameManager::StartStage(next);
+    PlayerDataManager::SaveData(GameSession::nickName);
+    FlowSignals::startStage(next);
 }
 
-void StageManager::MoveToPreviousStage() { GameManager::StartStage(GameManager::currentStage - 1); }
+void StageManager::MoveToPreviousStage() { FlowSignals::startStage(GameSession::currentStage - 1); }
 
 StageTutorial StageManager::TutorialBeforeStart(CharacterType character, int32_t stage, int32_t stageSaved) {
     // Only the mouse's own first pass through a stage teaches; a replay of a cleared stage does not.
@@ -191,12 +198,12 @@ void StageManager::Awake() {
 void StageManager::Start() {
     // The lobby's character screen picks the mouse when nothing is chosen; a stage started
     // without it (a tool, a test) plays the mouse too, so its saves name a real character.
-    if (GameManager::characterSelected == CharacterType::None) {
+    if (GameSession::characterSelected == CharacterType::None) {
         Log::Warning("StageManager : no character selected, playing Mice");
-        GameManager::SelectCharacter(CharacterType::Mice);
+        GameSession::characterSelected = CharacterType::Mice;
     }
-    stageInfo = StageInfoAssets::GetStageInfo(GameManager::currentStage);
-    if (!stageInfo) Log::Warning(Format("StageManager : no catalogue entry for stage {0}", {std::to_string(GameManager::currentStage)}));
+    stageInfo = StageInfoAssets::GetStageInfo(GameSession::currentStage);
+    if (!stageInfo) Log::Warning(Format("StageManager : no catalogue entry for stage {0}", {std::to_string(GameSession::currentStage)}));
 }
 
 void StageManager::OnDestroy() {
@@ -223,7 +230,7 @@ void StageManager::Next() {
 }
 
 void StageManager::SpawnMap() {
-    if (MapCreater* builder = MapCreater::instance) builder->CreateMap(GameManager::currentStage);
+    if (MapCreater* builder = MapCreater::instance) builder->CreateMap(GameSession::currentStage);
     else Log::Error("StageManager : the stage scene has no map builder (MapCreater)");
 }
 
@@ -245,7 +252,7 @@ const Story* StageManager::StoryNamed(const std::string& name) const {
         static std::string reported;
         if (reported != name)
             Log::Error(Format("StageManager : stage {0} names the story \"{1}\", which the story catalogue does not have",
-                              {std::to_string(GameManager::currentStage), name}));
+                              {std::to_string(GameSession::currentStage), name}));
         reported = name;
     }
     return story;
@@ -289,8 +296,8 @@ void StageManager::Workflow() {
             if (StoryPlayer::isStoryFinished()) state = StageState::CheckTutorialBeforeStart;
             break;
         case StageState::CheckTutorialBeforeStart: {
-            const CharacterType who = GameManager::characterSelected;
-            tutorialShown_ = TutorialBeforeStart(who, GameManager::currentStage, PlayerDataManager::data()->GetStageSaved(who));
+            const CharacterType who = GameSession::characterSelected;
+            tutorialShown_ = TutorialBeforeStart(who, GameSession::currentStage, PlayerDataManager::data()->GetStageSaved(who));
             if (GameObject* panel = TutorialPanel(tutorialShown_)) {
                 Show(panel, true);
                 Next();
@@ -331,7 +338,7 @@ void StageManager::Workflow() {
             state = StageState::WaitForUserSelection;
             break;
         case StageState::CheckTutorialAfterClear:
-            if (GameManager::characterSelected == CharacterType::Mice && GameManager::currentStage == 4 && isFirstClear &&
+            if (GameSession::characterSelected == CharacterType::Mice && GameSession::currentStage == 4 && isFirstClear &&
                 !Settings::Current().Tutorial_Stage4Cleared() && tutorial_Stage4Cleared) {
                 Show(tutorial_Stage4Cleared, true);
                 Next();
@@ -340,7 +347,7 @@ void StageManager::Workflow() {
             }
             break;
         case StageState::WaitForTutorialAfterClearFinished:
-            if (GameManager::currentStage == 4 && !IsShownNow(tutorial_Stage4Cleared)) state = StageState::WaitForUserSelection;
+            if (GameSession::currentStage == 4 && !IsShownNow(tutorial_Stage4Cleared)) state = StageState::WaitForUserSelection;
             break;
         case StageState::WaitForUserSelection:
             if (Play().currentPlayState() == PlayState::Play) Play().SetState(PlayState::Paused);
@@ -362,8 +369,8 @@ void StageManager::StartTheStage() {
     SpawnPlayer();
     SpawnArrowSign();
     SpawnTracer();
-    const CharacterType who = GameManager::characterSelected;
-    PlayerDataManager::data()->SetStageLastPlayed(who, GameManager::currentStage);
+    const CharacterType who = GameSession::characterSelected;
+    PlayerDataManager::data()->SetStageLastPlayed(who, GameSession::currentStage);
     PlayerDataManager::SaveData();
     Play().SetState(PlayState::Play);
     SetTimer(stageInfo ? stageInfo->timeLimit : 0.0f);
@@ -371,7 +378,7 @@ void StageManager::StartTheStage() {
 
 void StageManager::SpawnPlayer() {
     // The characters' templates are named after their CharacterType members.
-    const std::string character = ToString(GameManager::characterSelected);
+    const std::string character = ToString(GameSession::characterSelected);
     MapCreater* builder = MapCreater::instance;
     Transform* start = builder ? builder->mapTile_Start.get() : nullptr;
     if (!start) Log::Error("StageManager : the map has no start tile; the player starts at the origin");
@@ -388,7 +395,7 @@ void StageManager::SpawnArrowSign() {
 }
 
 void StageManager::SpawnTracer() {
-    const MapInfo* info = MapInfoAssets::GetMapInfo(GameManager::currentStage);
+    const MapInfo* info = MapInfoAssets::GetMapInfo(GameSession::currentStage);
     if (!info || info->tracer.empty() || !Templates::Exists(info->tracer) || !MapCreater::instance) return;
     // A laser chaser stands at the bottom-left cell; a rising one starts below the map, its top
     // two units under the bottom row.
@@ -418,12 +425,12 @@ void StageManager::Clear() {
     Show(clearPopUp, true);
     SaveEarnedItems();
     SaveEarnedPiecesOfStory();
-    const CharacterType who = GameManager::characterSelected;
+    const CharacterType who = GameSession::characterSelected;
     const std::shared_ptr<PlayerData> record = PlayerDataManager::data();
-    if (record->GetStageSaved(who) <= GameManager::currentStage) {
+    if (record->GetStageSaved(who) <= GameSession::currentStage) {
         // The first clear unlocks the next stage.
         isFirstClear = true;
-        record->SetStageSaved(who, GameManager::currentStage + 1);
+        record->SetStageSaved(who, GameSession::currentStage + 1);
         PlayerDataManager::SaveData();
     }
 }

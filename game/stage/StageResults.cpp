@@ -10,8 +10,9 @@
 #include "engine/ui/UI.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SFXAssets.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/PlayStateManager.h"
+#include "game/common/GameSession.h"
+#include "game/common/PlayStateManager.h"
+#include "game/common/Signals.h"
 #include "game/items/ItemAssets.h"
 #include "game/map/MapInfo.h"
 #include "game/stage/StageManager.h"
@@ -34,7 +35,7 @@ void HoldPause() {
 
 // The description of the stage being played says whether a chaser rises in it.
 bool IsChaseStage(bool& known) {
-    const MapInfo* info = MapInfoAssets::GetMapInfo(GameManager::currentStage);
+    const MapInfo* info = MapInfoAssets::GetMapInfo(GameSession::currentStage);
     known = info != nullptr;
     return info && !info->tracer.empty();
 }
@@ -155,9 +156,9 @@ void StageButton::OnDestroy() {
     if (Button* b = button_.get()) b->onClick.RemoveListener(listener_);
 }
 
-void NextStageButton::OnClick() { GameManager::StartStage(GameManager::currentStage + 1); }
+void NextStageButton::OnClick() { FlowSignals::startStage(GameSession::currentStage + 1); }
 
-void ReplayButton::OnClick() { GameManager::StartStage(GameManager::currentStage); }
+void ReplayButton::OnClick() { FlowSignals::startStage(GameSession::currentStage); }
 
 void RespawnButton::OnEnable() {
     bool known = false;

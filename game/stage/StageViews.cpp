@@ -6,9 +6,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/PlayStateManager.h"
-#include "game/flow/Settings.h"
+#include "game/common/GameSession.h"
+#include "game/common/PlayStateManager.h"
+#include "game/common/Settings.h"
 #include "game/map/MapCreater.h"
 #include "game/player/Player.h"
 #include "game/stage/StageInfoAssets.h"
@@ -85,7 +85,7 @@ void StageTitleText::Read(Fields& f) {
 
 void StageTitleText::OnEnable() {
     if (!text) text = gameObject()->GetComponent<Text>();
-    const StageInfo* info = StageInfoAssets::GetStageInfo(GameManager::currentStage);
+    const StageInfo* info = StageInfoAssets::GetStageInfo(GameSession::currentStage);
     if (!text || !info) return;
     text->text = engine::Format(format, {std::string(ToString(static_cast<Chapter>(info->chapter))), std::to_string(info->stage)});
 }

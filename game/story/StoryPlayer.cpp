@@ -4,7 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
-#include "game/flow/PlayStateManager.h"
+#include "game/common/PlayStateManager.h"
 
 using namespace engine;
 

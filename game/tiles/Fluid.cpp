@@ -1,8 +1,8 @@
 #include "game/tiles/Fluid.h"
 
-#include "game/flow/PlayStateManager.h"
-#include "game/map/AuthoredFields.h"
-#include "game/map/ObjectPool.h"
+#include "game/common/PlayStateManager.h"
+#include "game/common/AuthoredFields.h"
+#include "game/world/ObjectPool.h"
 #include "game/player/Player.h"
 #include "game/tiles/MapTile.h"
 

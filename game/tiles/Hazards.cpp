@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/flow/PlayStateManager.h"
-#include "game/map/MapCreater.h"
+#include "game/common/PlayStateManager.h"
+#include "game/world/MapGrid.h"
 #include "game/player/Player.h"
 
 using namespace engine;
@@ -123,7 +123,7 @@ void Tracer_Lasor::Awake() {
 }
 
 void Tracer_Lasor::StartMove() {
-    mapHeight = MapCreater::mapHeight;
+    mapHeight = MapGrid::mapHeight;
     StartCoroutine(E_Shot());
 }
 
@@ -165,7 +165,7 @@ void Lasor::Update() {
     Vector3 s = transform().localScale();
     s.x += speed * Time::deltaTime;
     transform().SetLocalScale(s);
-    if (s.x > MapCreater::mapHeight * 2.0f) Destroy(gameObject());
+    if (s.x > MapGrid::mapHeight * 2.0f) Destroy(gameObject());
 }
 
 void Lasor::OnTriggerStay2D(Collider2D* other) {
@@ -179,8 +179,7 @@ void Lasor::OnCollisionStay2D(const Collision2D& collision) {
 // --- ArrowSign, Destroyer ----------------------------------------------------------------------
 
 void ArrowSign::OnEnable() {
-    MapCreater* builder = MapCreater::instance;
-    Transform* exit = builder ? builder->mapTile_End.get() : nullptr;
+    Transform* exit = MapGrid::exitTile.get();
     if (!exit) return;
     const float angle = AngleTowards(transform().position(), exit->position());
     transform().SetLocalEulerAngles({0.0f, 0.0f, angle});

@@ -3,10 +3,11 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/SFXAssets.h"
 #include "game/buffs/BuffManager.h"
-#include "game/map/AuthoredFields.h"
-#include "game/map/ObjectPool.h"
+#include "game/common/AuthoredFields.h"
+#include "game/common/Signals.h"
 #include "game/player/CameraFollowPlayer.h"
-#include "game/stage/StageManager.h"
+#include "game/player/PlayerHooks.h"
+#include "game/world/ObjectPool.h"
 
 using namespace engine;
 
@@ -20,6 +21,11 @@ JISANG_COMPONENT(Obstacle);
 namespace {
 MapTileEffectAssets* effectRegistry = nullptr;
 const StaticReset resetEffects([] { effectRegistry = nullptr; });
+
+// The player's dig reaches the tile through its hook: the player stands on a floor below tiles.
+const bool digsTiles = (PlayerHooks::digTile = [](GameObject* tile, float strength) {
+    if (auto* diggable = tile->GetComponent<MapTile_Destroyable>()) diggable->Hurt(strength);
+}, true);
 
 // Radius of the probes that find the tile standing in a cell.
 constexpr float kCellProbe = 0.01f;
@@ -237,7 +243,7 @@ void MapTile_End::OnTriggerStay2D(Collider2D* other) {
     if (playerLayer != (1 << go->layer)) return;
     if (!(transform().position().y < go->transform().position().y + 0.2f)) return;
     Log::Info("Go to next stage!");
-    StageManager::FinishStage();
+    StageSignals::exitReached();
 }
 
 // --- Effects registry ----------------------------------------------------------------------------

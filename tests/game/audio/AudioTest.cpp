@@ -14,7 +14,7 @@
 #include "game/audio/SFXAssets.h"
 #include "game/audio/SFXPlayer.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/Settings.h"
+#include "game/common/Settings.h"
 #include "tests/engine/audio/AudioFixture.h"
 
 using namespace engine;

@@ -15,7 +15,7 @@
 #include "game/bot/BotMapView.h"
 #include "game/bot/BotPilot.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/PlayStateManager.h"
+#include "game/common/PlayStateManager.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
 #include "game/player/Player.h"

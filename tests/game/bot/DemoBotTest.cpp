@@ -10,7 +10,7 @@
 #include "game/bot/DemoBot.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/flow/LoginManager.h"
-#include "game/flow/Settings.h"
+#include "game/common/Settings.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemController.h"
 #include "game/player/Player.h"

@@ -3,7 +3,7 @@
 #include "game/data/NickName.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/flow/LoginManager.h"
-#include "game/flow/Settings.h"
+#include "game/common/Settings.h"
 #include "game/support/GameFixture.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 // Signing in: the game-services attempt, the remembered guest and the login screen.
 #include "game/flow/LoginManager.h"
-#include "game/flow/Settings.h"
+#include "game/common/Settings.h"
 #include "game/support/FlowFixture.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 // Start-up services on scratch assets: the preloader and the configuration file.
 #include "game/flow/AssetsLoader.h"
-#include "game/flow/Configuration.h"
+#include "game/common/Configuration.h"
 #include "game/flow/GameManager.h"
 #include "game/support/GameFixture.h"
 

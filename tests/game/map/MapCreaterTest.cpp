@@ -7,7 +7,7 @@
 
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
-#include "game/map/ObjectPool.h"
+#include "game/world/ObjectPool.h"
 #include "game/tiles/Fluid.h"
 #include "game/tiles/MapTile.h"
 #include "tests/game/map/MapFixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Core.h"
-#include "game/flow/PlayStateManager.h"
+#include "game/common/PlayStateManager.h"
 #include "game/map/MapCreater.h"
 #include "support/EngineFixture.h"
 

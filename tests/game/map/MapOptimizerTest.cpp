@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/map/MapOptimizer.h"
-#include "game/map/ObjectPool.h"
+#include "game/world/ObjectPool.h"
 #include "game/player/Player.h"
 #include "game/tiles/MapTile.h"
 #include "tests/game/map/MapFixture.h"

@@ -9,7 +9,7 @@
 #include <queue>
 
 #include "engine/Core.h"
-#include "game/flow/PlayStateManager.h"
+#include "game/common/PlayStateManager.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
 #include "game/tiles/MapTile.h"

@@ -1,8 +1,7 @@
 // The stage camera: the share of the way it closes per physics step, the edges it never shows
 // past, and the bounds taken from the map being played.
 #include "game/flow/GameManager.h"
-#include "game/map/MapCreater.h"
-#include "game/map/MapInfo.h"
+#include "game/world/MapGrid.h"
 #include "game/player/CameraFollowPlayer.h"
 #include "tests/game/player/PlayerFixture.h"
 
@@ -92,9 +91,9 @@ TEST_F(CameraFollowPlayerTest, TheViewStaysInsideTheAreaAndAWiderViewIsPinnedToT
 
 TEST_F(CameraFollowPlayerTest, TheMapAreaCoversEveryCellTheBuilderPlaces) {
     for (const Vector2Int size : {Vector2Int{14, 28}, Vector2Int{15, 31}}) {
-        const Rect area = CameraFollowPlayer::MapArea(size.x, size.y, MapCreater::sizeUnit);
-        const Vector3 first = MapCreater::CellPosition(0, 0, size.x, size.y);
-        const Vector3 last = MapCreater::CellPosition(size.x - 1, size.y - 1, size.x, size.y);
+        const Rect area = CameraFollowPlayer::MapArea(size.x, size.y, MapGrid::sizeUnit);
+        const Vector3 first = MapGrid::CellPosition(0, 0, size.x, size.y);
+        const Vector3 last = MapGrid::CellPosition(size.x - 1, size.y - 1, size.x, size.y);
         EXPECT_FLOAT_EQ(area.x, first.x - 0.5f) << size.x;
         EXPECT_FLOAT_EQ(area.y, first.y - 0.5f) << size.y;
         EXPECT_FLOAT_EQ(area.x + area.width, last.x + 0.5f) << size.x;
@@ -103,11 +102,6 @@ TEST_F(CameraFollowPlayerTest, TheMapAreaCoversEveryCellTheBuilderPlaces) {
 }
 
 TEST_F(CameraFollowPlayerTest, FittingToTheMapWaitsForTheBuildAndTakesTheStagesSize) {
-    GameManager::currentStage = 1;
-    const MapInfo* info = MapInfoAssets::GetMapInfo(1);
-    ASSERT_NE(info, nullptr);
-    GameObject* builderObject = CreateGameObject("MapCreater");
-    MapCreater* builder = builderObject->AddComponent<MapCreater>();
     GameObject* area = Area({0.0f, 0.0f}, {1.0f, 1.0f});
     CameraFollowPlayer* cam = MakeCamera({0.0f, 0.0f, -10.0f}, area);
     cam->fitToMap = true;
@@ -115,10 +109,11 @@ TEST_F(CameraFollowPlayerTest, FittingToTheMapWaitsForTheBuildAndTakesTheStagesS
     Frames(2);
     EXPECT_FLOAT_EQ(cam->rightEdge, 0.5f) << "no map yet";
 
-    builder->isCreated = true;
+    // The builder reports a finished 9 x 40 map.
+    MapGrid::width = 9;
+    MapGrid::height = 40;
     Frames(2);
-    const Rect expected = CameraFollowPlayer::MapArea(static_cast<int>(info->size.x), static_cast<int>(info->size.y),
-                                                      MapCreater::sizeUnit);
+    const Rect expected = CameraFollowPlayer::MapArea(9, 40, MapGrid::sizeUnit);
     EXPECT_FLOAT_EQ(cam->leftEdge, expected.x);
     EXPECT_FLOAT_EQ(cam->rightEdge, expected.x + expected.width);
     EXPECT_FLOAT_EQ(cam->bottomEdge, expected.y);

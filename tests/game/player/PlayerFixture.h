@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Core.h"
-#include "game/flow/PlayStateManager.h"
+#include "game/common/PlayStateManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerModelManager.h"

@@ -6,7 +6,7 @@
 
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/flow/Configuration.h"
+#include "game/common/Configuration.h"
 #include "game/flow/GameManager.h"
 #include "game/story/StoryPlayer.h"
 #include "game/support/GameFixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/Core.h"
-#include "game/flow/Configuration.h"
+#include "game/common/Configuration.h"
 #include "support/EngineFixture.h"
 
 /// The real assets; saved files go to the test's scratch data folder.

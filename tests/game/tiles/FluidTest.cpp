@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/map/ObjectPool.h"
+#include "game/world/ObjectPool.h"
 #include "game/player/Player.h"
 #include "game/tiles/Fluid.h"
 #include "tests/game/map/MapFixture.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "game/map/MapCreater.h"
+#include "game/world/MapGrid.h"
 #include "game/player/Player.h"
 #include "game/tiles/Hazards.h"
 #include "tests/game/map/MapFixture.h"
@@ -107,7 +107,7 @@ TEST_F(HazardsTest, TheChaserHurtsOnContact) {
 
 TEST_F(HazardsTest, TheLaserChaserFiresEveryFiveSecondsAfterItsDelay) {
     Play();
-    MapCreater::mapHeight = 20;
+    MapGrid::mapHeight = 20;
     auto* gun = Instantiate("Gun", Vector3{-10, -10, 0})->GetComponent<Tracer_Lasor>();
     gun->StartMove();
     EXPECT_FLOAT_EQ(gun->mapHeight, 20.0f);
@@ -149,7 +149,7 @@ TEST_F(HazardsTest, TheLaserChaserFiresEveryFiveSecondsAfterItsDelay) {
 }
 
 TEST_F(HazardsTest, ALaserGoesOnceTwiceTheMapHeightLong) {
-    MapCreater::mapHeight = 6;
+    MapGrid::mapHeight = 6;
     Hero({0, 0});
     Lasor* beam = Instantiate("Beam", Vector3{3, 4, 0})->GetComponent<Lasor>();
     WeakRef<GameObject> ref(beam->gameObject());
@@ -161,11 +161,9 @@ TEST_F(HazardsTest, ALaserGoesOnceTwiceTheMapHeightLong) {
 
 TEST_F(HazardsTest, TheArrowKeepsTheDirectionItHadWhenSwitchedOn) {
     WriteAsset("templates/Sign.json", R"({"components": [{"type": "ArrowSign"}]})");
-    GameObject* builderObject = CreateGameObject("Builder");
-    auto* builder = builderObject->AddComponent<MapCreater>();
     GameObject* exit = CreateGameObject("Exit");
     exit->transform().SetPosition({3, 3});
-    builder->mapTile_End = &exit->transform();
+    MapGrid::exitTile = &exit->transform();
     GameObject* sign = Instantiate("Sign", Vector3{0, 0, 0});
     EXPECT_NEAR(sign->transform().eulerAngles().z, 45.0f, 1e-3f);
     exit->transform().SetPosition({-3, 3});

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/buffs/BuffManager.h"
-#include "game/map/ObjectPool.h"
+#include "game/world/ObjectPool.h"
 #include "game/player/Player.h"
 #include "game/stage/StageManager.h"
 #include "game/tiles/MapTile.h"

@@ -1,4 +1,4 @@
-#include "game/flow/PlayStateManager.h"
+#include "game/common/PlayStateManager.h"
 
 #include <memory>
 

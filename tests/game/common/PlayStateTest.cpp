@@ -1,6 +1,6 @@
 // The play state: listeners, the time scale, re-entrant changes, and the pause components.
 #include "engine/input/Input.h"
-#include "game/flow/PlayStateManager.h"
+#include "game/common/PlayStateManager.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace engine;

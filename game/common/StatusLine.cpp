@@ -1,4 +1,4 @@
-#include "game/flow/StatusLine.h"
+#include "game/common/StatusLine.h"
 
 #include "engine/core/StaticReset.h"
 

@@ -27,6 +27,9 @@ public:
     static ObjectPool* current();
     /// True once CreatePoolElements has finished (false again only inside ReturnAllToPool).
     static bool isReady;
+    /// Told of every object taken back, after it waits in its queue again (the sector
+    /// optimizer, a floor above, stops managing it).
+    static inline void (*onTakenBack)(engine::GameObject* obj) = nullptr;
 
     std::vector<PoolElement> poolElements;
     /// Every object the pool has made, waiting or in use, in the order of the pool's children;

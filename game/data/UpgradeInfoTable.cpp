@@ -1,4 +1,4 @@
-#include "game/progress/UpgradeInfoTable.h"
+#include "game/data/UpgradeInfoTable.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "game/map/ObjectPool.h"
+#include "game/world/ObjectPool.h"
 #include "tests/game/map/MapFixture.h"
 #include "tests/game/support/GameFixture.h"
 

@@ -1,9 +1,8 @@
-#include "game/map/ObjectPool.h"
+#include "game/world/ObjectPool.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "game/map/MapOptimizer.h"
 
 using namespace engine;
 
@@ -85,8 +84,7 @@ void ObjectPool::TakeBack(GameObject* obj) {
     // An object already waiting stays where it is in the queue: queuing it twice would hand the
     // same object out twice.
     if (waiting_.insert(obj).second) it->second.push_back(obj);
-    if (MapOptimizableObject* mark = obj->GetComponent<MapOptimizableObject>(); mark && MapOptimizer::instance)
-        MapOptimizer::instance->RemoveMapOptimizableObject(mark->sector, mark->id);
+    if (onTakenBack) onTakenBack(obj);
 }
 
 void ObjectPool::ReturnAllToPool() {

@@ -1,4 +1,4 @@
-#include "game/flow/Configuration.h"
+#include "game/common/Configuration.h"
 
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"

@@ -3,7 +3,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/ui/Slider.h"
-#include "game/flow/Settings.h"
+#include "game/common/Settings.h"
 #include "game/support/FlowFixture.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 // What the tool upgrade levels are worth.
 #include <gtest/gtest.h>
 
-#include "game/progress/UpgradeInfoTable.h"
+#include "game/data/UpgradeInfoTable.h"
 
 TEST(UpgradeInfoTable, LevelsAddAFixedValueEachUpToTheLevelCount) {
     struct Case {
