@@ -15,6 +15,7 @@
 #include "game/audio/SFXPlayer.h"
 #include "game/flow/GameManager.h"
 #include "game/common/Settings.h"
+#include "support/RunGame.h"
 #include "tests/engine/audio/AudioFixture.h"
 
 using namespace engine;
@@ -267,4 +268,29 @@ TEST_F(SoundCatalogueTest, EveryNameTheCodeAsksForIsInTheCatalogues) {
         EXPECT_TRUE(s->clip->isMusic()) << name;
     }
     EXPECT_EQ(AudioManager::instance->sfxMixerGroup, AudioMixerGroup::Find("SFX"));
+}
+
+// The mix a player hears, recorded from a headless run: the stage's music under the bot's digging.
+TEST(RecordAudio, AHeadlessRunWritesTheMixOfAStageWithItsLevels) {
+    const std::string dir = "/tmp/jisang-record-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    const std::string wav = dir + "/stage1.wav";
+    std::filesystem::create_directories(dir);
+    const GameRun r = RunGame("--headless --offline --seed 7 --autoplay --stages 1 --data-dir " + dir +
+                              "/data --record-audio " + wav + " --record-scene Stage --record-seconds 5");
+    EXPECT_EQ(r.status, 0) << r.output;
+    const size_t at = r.output.find("recorded " + wav + ": peak ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    // Five seconds of 16-bit stereo at 44100 Hz after the 44-byte header.
+    EXPECT_EQ(std::filesystem::file_size(wav), 44u + 5u * 44100u * 4u);
+    float peak = 0.0f, rms = 0.0f, loudest = 0.0f;
+    long long clipped = -1;
+    ASSERT_EQ(std::sscanf(r.output.c_str() + at + std::string("recorded : ").size() + wav.size(), "peak %f dBFS, loudness %f dBFS RMS (loudest 0.4 s %f), %lld",
+                          &peak, &rms, &loudest, &clipped),
+              4)
+        << r.output.substr(at);
+    EXPECT_GT(rms, -40.0f) << "the stage's music is heard";
+    EXPECT_LT(peak, -1.0f) << "headroom at the first-run volumes";
+    EXPECT_EQ(clipped, 0);
+    std::filesystem::remove_all(dir);
 }
