@@ -198,7 +198,8 @@ std::string CommandLine::Usage() {
            "  --record-scene NAME  start that recording when scene NAME is first shown (with --record-audio)\n"
            "  --record-seconds N   record N seconds instead of 60 (with --record-audio)\n"
            "  --scene NAME         start in scene NAME instead of the boot scene\n"
-           "  --assets-dir DIR     read authored data from DIR\n"
+           "  --assets-dir DIR     read authored data from DIR (else $JISANG_ASSETS_DIR, else assets/\n"
+           "                       beside the binary)\n"
            "  --version            print the version and exit\n"
            "  --help               print this help and exit\n";
 }
