@@ -17,12 +17,14 @@ public:
     /// Writes what was kept when the run stopped early (--frames, the bot finished). True when
     /// nothing was left or the file was written.
     bool Finish();
-    /// The recording has been written (the run ended because of it).
+    /// The recording has been written.
     bool done() const { return done_; }
+    /// The run ended because the recording was complete (not because of --frames).
+    bool endedTheRun() const { return endedTheRun_; }
 
 private:
     std::string path_, scene_;
     float seconds_;
     std::ostream& report_;
-    bool started_ = false, done_ = false;
+    bool started_ = false, done_ = false, endedTheRun_ = false;
 };
