@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/common/AuthoredFields.h"
 #include "game/common/GameSession.h"
 #include "game/common/PlayStateManager.h"
@@ -247,10 +247,7 @@ void PlayerStateMachine::PlayOut() {
 }
 
 void PlayerStateMachine::PlaySFX(const char* clipName) {
-    // The player's own audio source plays its effects.
-    AudioSource* source = gameObject()->GetComponent<AudioSource>();
-    if (!source) return;
-    if (const AudioClip* clip = AudioClips::Get(clipName)) source->PlayOneShot(clip);
+    AudioManager::PlaySFX(SFXAssets::GetSFX(clipName));
 }
 
 // --- Move ---------------------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/common/GameSession.h"
 #include "game/common/PlayStateManager.h"
 #include "game/common/Signals.h"
@@ -70,7 +72,10 @@ void StageClearPopUp::Read(Fields& f) {
     if (columns < 1) f.Fail("columns", "needs at least one slot per row");
 }
 
-void StageClearPopUp::OnEnable() { Refresh(); }
+void StageClearPopUp::OnEnable() {
+    AudioManager::PlaySFX(SFXAssets::GetSFX("Stage_Clear"));
+    Refresh();
+}
 
 void StageClearPopUp::Update() { HoldPause(); }
 
@@ -123,6 +128,7 @@ void GameOverPopUp::Read(Fields& f) {
 }
 
 void GameOverPopUp::OnEnable() {
+    AudioManager::PlaySFX(SFXAssets::GetSFX("Stage_GameOver"));
     if (reasonText && StageManager::instance)
         reasonText->text = StageManager::instance->GetTimer() == 0.0f ? timeOutText : knockedOutText;
     bool known = false;

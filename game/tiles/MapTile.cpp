@@ -1,10 +1,12 @@
 #include "game/tiles/MapTile.h"
 
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/buffs/BuffManager.h"
 #include "game/common/AuthoredFields.h"
 #include "game/common/Signals.h"
+#include "game/player/CameraFollowPlayer.h"
 #include "game/player/PlayerHooks.h"
-#include "game/tiles/TileSound.h"
 #include "game/world/ObjectPool.h"
 
 using namespace engine;
@@ -169,7 +171,8 @@ void MapTile_Destroyable::SetHp(float value) {
         if (!hurtEffect.empty()) Instantiate(hurtEffect, p, Vector3{});
         return;
     }
-    PlayTileSound("MapTile_Break");
+    AudioManager::PlaySFX(SFXAssets::GetSFX("MapTile_Break"));
+    CameraFollowPlayer::Shake(0.05f, 0.12f);
     DropRandomItem();
     if (!destroyEffect.empty()) Instantiate(destroyEffect, p, Vector3{});
     gameObject()->SetActive(false);
