@@ -3,11 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace engine {
+#include "engine/core/JsonFwd.h"
 
-/// JSON with members kept in the order they were written: the saved files list their members in
-/// declared order, and the authored data reads the same way it was written.
-using Json = nlohmann::ordered_json;
+namespace engine {
 
 /// The deepest nesting of arrays and objects any document of the game may have. The authored
 /// scenes go about fifteen levels deep; the saves, five.

@@ -184,6 +184,7 @@ void StageManager::Read(Fields& f) {
     f.GetRef("pausePopUp", pausePopUp);
     f.GetRef("clearPopUp", clearPopUp);
     f.GetRef("gameOverPopUp", gameOverPopUp);
+    f.GetRef("errorPopUp", errorPopUp);
     f.GetRef("controllUI", controllUI);
     f.GetRef("loadingUI", loadingUI);
     f.GetRef("tutorial_FirstPlay", tutorial_FirstPlay);
@@ -225,7 +226,18 @@ void StageManager::OnDestroy() {
 }
 
 void StageManager::Update() {
-    Workflow();
+    if (startFailure != StageStartFailure::None) return;  // the error pop-up waits for its button
+    if (state < StageState::OnStage) {
+        // A start step that throws would throw again on every retry: the attempt ends instead,
+        // and the player is told and sent back to the lobby.
+        try {
+            Workflow();
+        } catch (const std::exception& e) {
+            FailToStart(StageStartFailure::Start, Format("{0} failed: {1}", {ToString(state), e.what()}));
+        }
+    } else {
+        Workflow();
+    }
     RetryUnsavedProgress();
     if (noticeHideAt_ > 0.0 && Time::unscaledTime >= noticeHideAt_) {
         noticeHideAt_ = 0.0;
@@ -249,8 +261,8 @@ void StageManager::Next() {
 }
 
 void StageManager::SpawnMap() {
+    // A scene without a builder is reported by the wait for the map, which gives up on it.
     if (MapCreater* builder = MapCreater::instance) builder->CreateMap(GameSession::currentStage);
-    else Log::Error("StageManager : the stage scene has no map builder (MapCreater)");
 }
 
 GameObject* StageManager::TutorialPanel(StageTutorial tutorial) const {
@@ -293,7 +305,12 @@ void StageManager::Workflow() {
             Next();
             break;
         case StageState::WaitForMapSpanwed:
-            if (MapCreater::instance && MapCreater::instance->isCreated) Next();
+            if (const MapCreater* builder = MapCreater::instance; !builder)
+                FailToStart(StageStartFailure::Map, "the stage scene has no map builder (MapCreater)");
+            else if (builder->isCreated)
+                Next();
+            else if (!builder->buildError.empty())
+                FailToStart(StageStartFailure::Map, builder->buildError);
             break;
         case StageState::FinishLoading:
             StartCoroutine(E_LoadingScreen());
@@ -338,7 +355,11 @@ void StageManager::Workflow() {
             if (GetTimer() == 0.0f) GameOver();
             break;
         case StageState::Finish:
-            Clear();
+            // Once, even if something in it throws: the earnings never go in twice.
+            if (!clearDone_) {
+                clearDone_ = true;
+                Clear();
+            }
             Next();
             break;
         case StageState::StoryPlayAfterStage:
@@ -385,10 +406,12 @@ Routine StageManager::E_LoadingScreen() {
 }
 
 bool StageManager::SaveProgress(SaveTarget target, const std::function<void()>& save) {
+    // Only a write that fails (a full disk, a read-only folder) is waited out here; any other
+    // error is no save failure and goes where errors go (the start's error pop-up, the log).
     try {
         save();
         return true;
-    } catch (const std::exception& e) {
+    } catch (const FileError& e) {
         unsaved_ |= target;
         nextSaveRetry_ = Time::unscaledTime + kSaveRetryPause;
         // Told once per attempt: the log line for whoever looks into it, the notice for the player.
@@ -457,16 +480,8 @@ void StageManager::SpawnTracer() {
     if (!info || info->tracer.empty() || !Templates::Exists(info->tracer) || !MapCreater::instance) return;
     // A laser chaser stands at the bottom-left cell; a rising one starts below the map, its top
     // two units under the bottom row.
-    const Json& doc = Templates::Document(info->tracer);
-    bool laser = false;
-    float height = 0.0f;
-    if (const auto comps = doc.find("components"); comps != doc.end() && comps->is_array())
-        for (const Json& c : *comps) {
-            const std::string type = c.value("type", "");
-            if (type == "Tracer_Lasor") laser = true;
-            if (type == "BoxCollider2D" && c.contains("size") && c["size"].is_array() && c["size"].size() == 2)
-                height = c["size"][1].get<float>();
-        }
+    const bool laser = Templates::RootComponent(info->tracer, "Tracer_Lasor") != nullptr;
+    const float height = BoxCollider2D::AuthoredSize(info->tracer).value_or(Vector2{}).y;
     Vector3 at = MapCreater::instance->tracerPoint;
     if (!laser) at = at + Vector3{0.0f, -1.0f, 0.0f} * (height * 0.5f + 2.0f);
     GameObject* go = Instantiate(info->tracer, at, Vector3{});
@@ -475,6 +490,23 @@ void StageManager::SpawnTracer() {
     tracer.Reset(t);
     if (t) t->StartMove();
     else Log::Warning("StageManager : the chaser template \"" + info->tracer + "\" has no Tracer");
+}
+
+void StageManager::FailToStart(StageStartFailure failure, const std::string& reason) {
+    if (startFailure != StageStartFailure::None || failure == StageStartFailure::None) return;
+    startFailure = failure;
+    startFailureReason = reason;
+    Log::Error(Format("StageManager : stage {0} could not start ({1}): {2}",
+                      {std::to_string(GameSession::currentStage), failure == StageStartFailure::Map ? "map" : "start", reason}));
+    Show(loadingUI, false);
+    Show(controllUI, false);
+    Play().SetState(PlayState::Paused);
+    if (errorPopUp) {
+        Show(errorPopUp, true);
+    } else {
+        Log::Error("StageManager : the stage scene has no error pop-up; back to the lobby");
+        FlowSignals::goBackToLobby();
+    }
 }
 
 void StageManager::Clear() {

@@ -22,6 +22,9 @@ class Tracer;
 /// Which first-time tutorial a stage start shows (the panels of the stage scene).
 enum class StageTutorial : int32_t { None = 0, FirstPlay = 1, Stage6Playing = 2, Stage8Playing = 3, Stage13Playing = 4 };
 
+/// Why a stage could not be started: its map could not be built, or a step of the start threw.
+enum class StageStartFailure : int32_t { None = 0, Map = 1, Start = 2 };
+
 class StageManager : public engine::Component {
 public:
     using StageState = ::StageState;
@@ -101,6 +104,8 @@ public:
     engine::GameObject* pausePopUp = nullptr;
     engine::GameObject* clearPopUp = nullptr;
     engine::GameObject* gameOverPopUp = nullptr;
+    /// Shown when the stage cannot start; its button goes back to the lobby.
+    engine::GameObject* errorPopUp = nullptr;
     engine::GameObject* controllUI = nullptr;
     engine::GameObject* loadingUI = nullptr;
     engine::GameObject* tutorial_FirstPlay = nullptr;
@@ -129,6 +134,15 @@ public:
     bool wasFailed = false;
     /// Set by the ad that halves the loss.
     bool dohalfPenalty = false;
+    /// Set when the stage could not start; the workflow then stops and the error pop-up waits
+    /// for its button. startFailureReason is what went wrong, as the log has it.
+    StageStartFailure startFailure = StageStartFailure::None;
+    std::string startFailureReason;
+
+    /// Gives up on this attempt before play: logs why, hides the loading screen and the
+    /// controls, pauses and shows the error pop-up (or, in a scene without one, goes back to
+    /// the lobby at once). Only the first failure counts.
+    void FailToStart(StageStartFailure failure, const std::string& reason);
 
     void Read(engine::Fields& f) override;
     void Awake() override;
@@ -155,7 +169,7 @@ private:
     // retried, quietly, until it goes through. The records stay in memory for the next save
     // even when the stage ends first.
     enum SaveTarget : uint8_t { kInventory = 1, kPlayer = 2 };
-    /// Runs a step's save; false when it failed (then the target is retried later).
+    /// Runs a step's save; false when its write failed (then the target is retried later).
     bool SaveProgress(SaveTarget target, const std::function<void()>& save);
     void RetryUnsavedProgress();
     uint8_t unsaved_ = 0;
@@ -163,6 +177,7 @@ private:
     double noticeHideAt_ = 0.0;
     bool saveErrorTold_ = false;
     bool penaltyTaken_ = false;
+    bool clearDone_ = false;
 };
 
 /// Whether an object is up on the screen (active in the hierarchy).
