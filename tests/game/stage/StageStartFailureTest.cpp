@@ -1,6 +1,7 @@
 // A stage that cannot start: a map description the builder cannot lay out, a description that is
 // missing, a start step that throws. Each ends in the error pop-up over the stage, the log names
 // what failed and who owned it, and the pop-up's button goes back to the lobby.
+#include <filesystem>
 #include <functional>
 
 #include "engine/ui/Text.h"
@@ -83,12 +84,11 @@ TEST_F(StageStartFailureTest, AStageThatCannotStartShowsTheErrorPopUpAndItsButto
          {"routine of MapCreater on 'MapCreater'", "no map description \"MapInfo_1\""}},
         {"a start step that throws",
          [] {
-             // The record cannot even be named. (A write that fails is no start failure: the
-             // stage plays on and the write is retried.)
-             LoginManager::nickName = "../elsewhere";
+             // A selection no character template answers to: the player cannot be made.
+             GameSession::characterSelected = static_cast<CharacterType>(9);
          },
          "스테이지를 시작하지 못했습니다",
-         {"StageManager : stage 1 could not start (start)", "StartStage failed", "cannot name a saved file"}},
+         {"StageManager : stage 1 could not start (start)", "StartStage failed"}},
     };
     for (const BrokenStage& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,9 +96,8 @@ TEST_F(StageStartFailureTest, AStageThatCannotStartShowsTheErrorPopUpAndItsButto
         Destroy(MapInfoAssets::instance()->gameObject());  // a fresh copy of the real descriptions
         Frames(1);
         UseCatalogue({{1, 100.0f, "", ""}});  // no story or tutorial before the start
-        c.breakIt();
-
         GameManager::SelectCharacter(CharacterType::Mice);
+        c.breakIt();
         GameManager::StartStage(1);
         ASSERT_TRUE(RunUntil([] { return StageManager::instance && IsShownNow(StageManager::instance->errorPopUp); }, 600))
             << ToString(StageManager::state) << "\n" << AllErrors();
@@ -118,7 +117,5 @@ TEST_F(StageStartFailureTest, AStageThatCannotStartShowsTheErrorPopUpAndItsButto
         Frames(2);
         EXPECT_EQ(World::ActiveSceneName(), "Lobby");
         EXPECT_EQ(PlayStateManager::instance().currentPlayState(), PlayState::Play);
-
-        LoginManager::nickName = kNick;
     }
 }
