@@ -24,8 +24,8 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/UI.h"
 #include "content/art/SpriteArt.h"
-#include "platform/WebGet.h"
 #include "content/audio/SoundSynth.h"
+#include "platform/WebGet.h"
 
 using namespace engine;
 
