@@ -1,5 +1,7 @@
 #include "game/player/CharacterAssets.h"
 
+#include "engine/core/Json.h"
+
 using namespace engine;
 
 JISANG_COMPONENT(CharacterAssets);
