@@ -23,6 +23,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/UI.h"
 #include "content/art/SpriteArt.h"
+#include "platform/WebGet.h"
 #include "content/audio/SoundSynth.h"
 
 using namespace engine;
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
         std::cout << "jisang " << JISANG_VERSION << "\n";
         return 0;
     }
+
+    // The web library is set up here, on the main thread, before any request; leaving main
+    // stops and joins every request still running before the library is taken down.
+    const platform::WebLibrary web;
 
     try {
         Files::SetDataFolder(cl.dataDir.empty() ? DefaultDataFolder() : cl.dataDir);
@@ -156,7 +161,15 @@ int main(int argc, char** argv) {
         else options.lastStage = 16;
         options.buyUpgrades = cl.botUpgrades;
         if (cl.characters) options.characters = *cl.characters;
-        if (const std::string problem = DemoBot::Problem(options); !problem.empty()) {
+        std::string problem;
+        try {
+            problem = DemoBot::Problem(options);
+        } catch (const std::exception& e) {
+            // The stage catalogue it checks against cannot be read: the game's data, not the flag.
+            std::cerr << "jisang: --autoplay: " << e.what() << "\n";
+            return 1;
+        }
+        if (!problem.empty()) {
             std::cerr << "jisang: --autoplay: " << problem << "\n";
             return 2;
         }
@@ -190,8 +203,14 @@ int main(int argc, char** argv) {
         }
         if (Engine::QuitRequested()) break;
     }
-    if (!cl.screenshotDir.empty()) Screenshot::Capture(Screenshot::PathFor("frame-" + std::to_string(Time::frameCount)));
     int status = Engine::ExitStatus();
+    if (!cl.screenshotDir.empty()) {
+        const std::string picture = Screenshot::PathFor("frame-" + std::to_string(Time::frameCount));
+        if (!Screenshot::Capture(picture)) {
+            std::cerr << "jisang: --screenshot-dir: the picture could not be written to " << picture << "\n";
+            if (status == 0) status = 1;
+        }
+    }
     if (bot && !bot->finished()) {
         std::cerr << "jisang: the bot had not finished when the run stopped (--frames)\n";
         status = 1;
