@@ -208,6 +208,26 @@ TEST_F(DemoBotPlayingTest, ACreatureInReachGetsTheAttackButton) {
     EXPECT_GE(bot.pilot().attacks(), 1);
 }
 
+TEST_F(DemoBotPlayingTest, ACreatureBesideTheCharacterIsFacedBeforeTheAttack) {
+    DemoBot& bot = Playing();
+    ASSERT_NE(PlayerStateMachineManager::instance, nullptr);
+    // A stand-in creature a cell to the side of where the character walks (up, off the start).
+    GameObject* creature = CreateGameObject("Creature");
+    creature->layer = Layers::NameToLayer("Enemy");
+    creature->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
+    const Vector3 p = Player::instance->transform().position();
+    const float side = p.x > 0.0f ? -1.0f : 1.0f;
+    creature->transform().SetPosition(p + Vector3{side, 0.0f, 0.0f});
+    Vector2 facingAtAttack;
+    ASSERT_TRUE(RunUntil([&] {
+        PlayerStateMachineManager* m = PlayerStateMachineManager::instance;
+        if (m->state != PlayerState::Attack) return false;
+        facingAtAttack = m->direction();
+        return true;
+    }, 120)) << "attacks tapped: " << bot.pilot().attacks();
+    EXPECT_EQ(facingAtAttack, Vector2(side > 0.0f ? 1.0f : -1.0f, 0.0f));
+}
+
 TEST_F(DemoBotPlayingTest, ABlockerItCannotSeeIsWorkedAround) {
     DemoBot& bot = Playing();
     // Something solid the bot does not read as a tile, in the cell it is heading for, once it is
