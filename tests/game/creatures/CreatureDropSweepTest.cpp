@@ -81,8 +81,11 @@ TEST_P(CreatureDropSweepTest, EveryCreatureMaterialCanBeEarnedInItsChapterForEve
             int expected = 0;
             for (const EnemyInfo& entry : info->enemyInfo) expected += entry.num;
             EXPECT_EQ(placed, expected) << info->name << " seed " << seed;
-            for (const auto& [name, ch] : kCreatureMaterials)
-                if (ch == chapter) EXPECT_TRUE(earnable.count(name)) << name << " on " << info->name << " seed " << seed;
+            for (const auto& [name, ch] : kCreatureMaterials) {
+                if (ch == chapter) {
+                    EXPECT_TRUE(earnable.count(name)) << name << " on " << info->name << " seed " << seed;
+                }
+            }
             ClearSceneObjects();
         }
     }
