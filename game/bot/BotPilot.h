@@ -83,6 +83,9 @@ private:
     bool WaitForBeam() const;
     void HoldStick(engine::Vector2 direction);
     void MaybeAttack(engine::Vector2 at);
+    /// A creature close by but not ahead: turns the character to it (the stick towards it for a
+    /// frame) so that the next attack meets it. True while it turns.
+    bool FaceCloseCreature(engine::Vector2 at, const PlayerStateMachineManager& m);
     void WatchHeadway(engine::Vector2 at, coordIndex cell);
     PlanCosts CostsFor() const;
 
