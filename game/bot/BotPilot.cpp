@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/ui/UI.h"
+#include "game/buffs/BuffManager.h"
 #include "game/flow/GameManager.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
@@ -87,6 +88,7 @@ bool BotPilot::Begin(std::string& why) {
     begun_ = true;
     haveLast_ = false;
     replans_ = stuckEvents_ = attacks_ = hitsTaken_ = digs_ = 0;
+    for (int k = 0; k < 8; ++k) effects_[k] = 0, effectOn_[k] = false;
     for (float& seconds : secondsIn_) seconds = 0.0f;
     lastHp_ = -1.0f;
     lastState_ = PlayerState::Idle;
@@ -223,6 +225,12 @@ void BotPilot::Count(const Player& player, const PlayerStateMachineManager& m) {
     lastState_ = m.state;
     if (lastHp_ >= 0.0f && player.hp() < lastHp_) ++hitsTaken_;
     lastHp_ = player.hp();
+    // Status effects as the icons on the screen show them: each time one comes on counts.
+    for (int k = 1; k < 8; ++k) {
+        const bool on = BuffManager::IsActive(static_cast<BuffType>(k));
+        if (on && !effectOn_[k]) ++effects_[k];
+        effectOn_[k] = on;
+    }
 }
 
 void BotPilot::ApplyDetours() {

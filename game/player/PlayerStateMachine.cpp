@@ -45,12 +45,12 @@ ToolsLevel SelectedToolsLevel() {
     return character ? character->toolsLevel : ToolsLevel{};
 }
 
-/// The push along the facing's stronger axis, normalised and scaled.
+}  // namespace
+
 Vector2 AxisPush(Vector2 facing, float force) {
     const Vector2 axis = std::fabs(facing.x) > std::fabs(facing.y) ? Vector2{facing.x, 0.0f} : Vector2{0.0f, facing.y};
     return axis.normalized() * force;
 }
-}  // namespace
 
 // --- PlayerStateMachineManager ------------------------------------------------------------------
 

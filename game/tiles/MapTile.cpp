@@ -33,11 +33,6 @@ constexpr float kCellProbe = 0.01f;
 constexpr float kShakeStep = 0.0167f;
 constexpr float kShakeTime = 0.3f;
 
-const std::initializer_list<std::pair<const char*, BuffType>> kBuffTypes = {
-    {"None", BuffType::None},     {"Burn", BuffType::Burn},     {"Freeze", BuffType::Freeze},
-    {"Shock", BuffType::Shock},   {"Despair", BuffType::Despair}, {"Poison", BuffType::Poison},
-    {"Stun", BuffType::Stun},     {"Blind", BuffType::Blind}};
-
 Vector3 InsideUnitSphere() {
     while (true) {
         const Vector3 p{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
@@ -120,7 +115,7 @@ void MapTile_Destroyable::DropItemInfo::Read(Fields& f) {
 }
 
 void MapTile_Destroyable::BuffInfo::Read(Fields& f) {
-    f.GetEnum("type", type, kBuffTypes);
+    ReadBuffType(f, "type", type);
     f.Get("active", active);
 }
 
