@@ -13,6 +13,7 @@
 #include "game/audio/BGMPlayer.h"
 #include "game/audio/SFXAssets.h"
 #include "game/audio/SFXPlayer.h"
+#include "game/creatures/Enemy.h"
 #include "game/flow/GameManager.h"
 #include "game/common/Settings.h"
 #include "support/RunGame.h"
@@ -268,6 +269,11 @@ TEST_F(SoundCatalogueTest, EveryNameTheCodeAsksForIsInTheCatalogues) {
         EXPECT_TRUE(s->clip->isMusic()) << name;
     }
     EXPECT_EQ(AudioManager::instance->sfxMixerGroup, AudioMixerGroup::Find("SFX"));
+
+    // The creatures' effects come through the catalogue too.
+    ASSERT_NE(Enemy::playSFX, nullptr);
+    Enemy::playSFX(nullptr, "Creature_Death");
+    EXPECT_TRUE(SFXAssets::GetSFX("Creature_Death")->source->isPlaying());
 }
 
 // The mix a player hears, recorded from a headless run: the stage's music under the bot's digging.
