@@ -20,6 +20,8 @@ void ConnectionStatusView::Read(Fields& f) {
     f.Get("checkingText", checkingText);
     f.Get("offerText", offerText);
     f.Get("offlineText", offlineText);
+    f.Get("failedText", failedText);
+    f.Get("failedOfferText", failedOfferText);
 }
 
 void ConnectionStatusView::Start() {
@@ -37,8 +39,13 @@ void ConnectionStatusView::Update() {
             shown = offlineText;
         } else {
             waited_ += Time::unscaledDeltaTime;
-            offer = waited_ >= offerDelay;
-            shown = offer ? checkingText + "\n" + offerText : checkingText;
+            if (InternetConnection::lastProbeFailed()) {
+                offer = true;
+                shown = failedText + "\n" + failedOfferText;
+            } else {
+                offer = waited_ >= offerDelay;
+                shown = offer ? checkingText + "\n" + offerText : checkingText;
+            }
         }
     } else {
         // Past the check: the view clears itself and the next screen takes over.

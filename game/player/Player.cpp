@@ -1,8 +1,10 @@
 #include "game/player/Player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/common/PlayStateManager.h"
 #include "game/common/Signals.h"
 #include "game/player/PlayerHooks.h"
@@ -60,6 +62,7 @@ void Player::SetHp(float value) {
         Invoke([this] { GameOver(); }, 1.0f);
     }
     PlayerUI::SetHPBar(hpMax > 0.0f ? _hp / hpMax : 0.0f);
+    PlayerUI::SetHPNumbers(_hp, hpMax);
 }
 
 void Player::Hurt(float damage) {
@@ -99,7 +102,11 @@ void Player::OnTriggerStay2D(Collider2D* other) {
 
 // --- PlayerUI -----------------------------------------------------------------------------------
 
-void PlayerUI::Read(Fields& f) { f.GetRef("hpBar", hpBar); }
+void PlayerUI::Read(Fields& f) {
+    f.GetRef("hpBar", hpBar);
+    f.GetRef("hpText", hpText);
+    f.Get("hpFormat", hpFormat);
+}
 
 void PlayerUI::Awake() {
     if (!hpBar) hpBar = gameObject()->GetComponent<Slider>();
@@ -112,4 +119,10 @@ void PlayerUI::OnDestroy() {
 
 void PlayerUI::SetHPBar(float value) {
     if (instance && instance->hpBar) instance->hpBar->SetValue(value);
+}
+
+void PlayerUI::SetHPNumbers(float hp, float hpMax) {
+    if (!instance || !instance->hpText) return;
+    const auto whole = [](float v) { return std::to_string(static_cast<long>(std::ceil(std::max(v, 0.0f)))); };
+    instance->hpText->text = Format(instance->hpFormat, {whole(hp), whole(hpMax)});
 }
