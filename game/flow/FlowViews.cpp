@@ -39,13 +39,10 @@ void ConnectionStatusView::Update() {
             shown = offlineText;
         } else {
             waited_ += Time::unscaledDeltaTime;
-            if (InternetConnection::lastProbeFailed()) {
-                offer = true;
-                shown = failedText + "\n" + failedOfferText;
-            } else {
-                offer = waited_ >= offerDelay;
-                shown = offer ? checkingText + "\n" + offerText : checkingText;
-            }
+            offer = waited_ >= offerDelay;
+            const bool failed = InternetConnection::lastProbeFailed();
+            shown = failed ? failedText : checkingText;
+            if (offer) shown += "\n" + (failed ? failedOfferText : offerText);
         }
     } else {
         // Past the check: the view clears itself and the next screen takes over.
