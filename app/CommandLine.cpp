@@ -134,13 +134,16 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             stages = std::make_pair(first, last);
+        } else if (flag == "--bot-keyboard") {
+            if (!noValue()) return false;
+            botKeyboard = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
         }
     }
-    if (!autoplay && (nickName || stages)) {
-        error = std::string(nickName ? "--nickname" : "--stages") + " is for the demo bot: add --autoplay";
+    if (!autoplay && (nickName || stages || botKeyboard)) {
+        error = std::string(nickName ? "--nickname" : stages ? "--stages" : "--bot-keyboard") + " is for the demo bot: add --autoplay";
         return false;
     }
     if (autoplay && !script.empty()) {
@@ -171,6 +174,7 @@ std::string CommandLine::Usage() {
            "  --autoplay           the demo bot plays: logs in, watches the prologue, plays the stages\n"
            "  --nickname NAME      the guest the bot logs in as (with --autoplay; default 봇)\n"
            "  --stages A-B         the stages the bot plays, in order (with --autoplay; default 1-16)\n"
+           "  --bot-keyboard       the bot plays with the arrow keys, Space and Enter (with --autoplay)\n"
            "  --scene NAME         start in scene NAME instead of the boot scene\n"
            "  --assets-dir DIR     read authored data from DIR\n"
            "  --version            print the version and exit\n"

@@ -32,6 +32,8 @@ struct CommandLine {
     bool autoplay = false;
     std::optional<std::string> nickName;
     std::optional<std::pair<int32_t, int32_t>> stages;
+    /// The bot plays with the keys instead of the touch controls.
+    bool botKeyboard = false;
 
     /// Parses argv; on error returns false and sets error to a message naming the flag.
     bool Parse(const std::vector<std::string>& args, std::string& error);

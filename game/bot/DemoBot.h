@@ -25,6 +25,8 @@ struct DemoBotOptions {
     /// The stages to play, in order, first to last inclusive.
     int32_t firstStage = 1;
     int32_t lastStage = 1;
+    /// Play with the keys (arrows, Space, Enter on the clear pop-up) instead of the touch controls.
+    bool keyboard = false;
 };
 
 /// One stage as the bot saw it end.
