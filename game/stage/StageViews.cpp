@@ -86,13 +86,14 @@ void ChaserWarning::Read(Fields& f) {
     f.GetRef("warning", warning);
     f.Get("warnRows", warnRows);
     f.Get("pulseSpeed", pulseSpeed);
+    f.Get("risingGrace", risingGrace);
 }
 
 void ChaserWarning::Start() {
     if (warning) warning->SetActive(false);
 }
 
-float ChaserWarning::RowsToChaser() {
+float ChaserWarning::RowsToChaser(float* topOut) {
     Player* player = Player::instance;
     if (!player || MapCreater::sizeUnit.y <= 0.0f) return -1.0f;
     float nearest = -1.0f;
@@ -102,19 +103,29 @@ float ChaserWarning::RowsToChaser() {
         float top = tracer->transform().position().y;
         if (const BoxCollider2D* col = tracer->col) top += col->offset.y + col->size.y * 0.5f;
         const float rows = std::max(player->transform().position().y - top, 0.0f) / MapCreater::sizeUnit.y;
-        if (nearest < 0.0f || rows < nearest) nearest = rows;
+        if (nearest < 0.0f || rows < nearest) {
+            nearest = rows;
+            if (topOut) *topOut = top;
+        }
     }
     return nearest;
 }
 
 void ChaserWarning::Update() {
     const bool playing = StageManager::state == StageState::OnStage && PlayStateManager::instance().currentPlayState() == PlayState::Play;
-    const float rows = playing ? RowsToChaser() : -1.0f;
-    Show(rows >= 0.0f && rows <= warnRows);
+    float top = 0.0f;
+    const float rows = playing ? RowsToChaser(&top) : -1.0f;
+    if (rows >= 0.0f) {
+        if (hasLastTop_ && top > lastTop_ + 1e-4f) sinceRise_ = 0.0f;
+        else sinceRise_ += Time::deltaTime;
+        lastTop_ = top;
+        hasLastTop_ = true;
+    }
+    Show(rows >= 0.0f && rows <= warnRows && sinceRise_ <= risingGrace);
     if (!shown_ || !warning) return;
     pulse_ += Time::unscaledDeltaTime * pulseSpeed;
     if (CanvasGroup* group = warning->GetComponent<CanvasGroup>())
-        group->alpha = pulseSpeed > 0.0f ? 0.65f + 0.35f * std::cos(pulse_ * 2.0f * Mathf::PI) : 1.0f;
+        group->alpha = pulseSpeed > 0.0f ? 0.8f + 0.2f * std::cos(pulse_ * 2.0f * Mathf::PI) : 1.0f;
 }
 
 void ChaserWarning::OnDisable() { Show(false); }

@@ -44,9 +44,10 @@ public:
     void Update() override;
 };
 
-/// The warning on the screen's lower edge while a rising chaser is within warnRows rows of the
-/// character: shown, pulsing, and the rumble started; hidden and the rumble stopped when the
-/// character gets away (or the stage is not being played).
+/// The warning on the screen's lower edge while a chaser that is rising is within warnRows rows
+/// of the character: shown, pulsing, and the rumble started; hidden and the rumble stopped when
+/// the character gets away, the chaser stops (it waits a few seconds at the start, right under
+/// the start tile) or the stage is not being played.
 class ChaserWarning : public engine::Component {
 public:
     /// The strip that shows; its CanvasGroup, if any, pulses.
@@ -59,8 +60,10 @@ public:
     static inline void (*rumbleSound)(bool start) = nullptr;
 
     /// Rows between the character's feet and the chaser's top edge, or a negative number when no
-    /// rising chaser is in the stage.
-    static float RowsToChaser();
+    /// rising chaser is in the stage; top, when given, gets the chaser's top edge.
+    static float RowsToChaser(float* top = nullptr);
+    /// How long after its last move up a chaser still counts as rising, seconds.
+    float risingGrace = 0.5f;
     bool shown() const { return shown_; }
 
     void Read(engine::Fields& f) override;
@@ -72,6 +75,9 @@ private:
     void Show(bool on);
     bool shown_ = false;
     float pulse_ = 0.0f;
+    float lastTop_ = 0.0f;
+    bool hasLastTop_ = false;
+    float sinceRise_ = 1e9f;
 };
 
 /// The stage's chapter and floor ("화산지대 1층"), filled from the catalogue when shown.
