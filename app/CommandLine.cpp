@@ -176,7 +176,8 @@ std::string CommandLine::Usage() {
            "  --stages A-B         the stages the bot plays, in order (with --autoplay; default 1-16)\n"
            "  --bot-keyboard       the bot plays with the arrow keys, Space and Enter (with --autoplay)\n"
            "  --scene NAME         start in scene NAME instead of the boot scene\n"
-           "  --assets-dir DIR     read authored data from DIR\n"
+           "  --assets-dir DIR     read authored data from DIR (else $JISANG_ASSETS_DIR, else assets/\n"
+           "                       beside the binary)\n"
            "  --version            print the version and exit\n"
            "  --help               print this help and exit\n";
 }

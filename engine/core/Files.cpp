@@ -52,8 +52,12 @@ void WriteAllTextAtomic(const std::string& path, const std::string& text) {
         }
         written += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string why = Reason();
+    // The descriptor is closed whatever fsync says; the first failure is the one reported.
+    const bool synced = ::fsync(fd) == 0;
+    const std::string syncWhy = synced ? std::string() : Reason();
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        const std::string why = synced ? Reason() : syncWhy;
         ::unlink(temp.c_str());
         throw FileError("cannot write " + path + ": " + why);
     }

@@ -2,11 +2,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-namespace engine {
+#include "engine/core/JsonFwd.h"
 
-/// JSON with members kept in the order they were written: the saved files list their members in
-/// declared order, and the authored data reads the same way it was written.
-using Json = nlohmann::ordered_json;
+namespace engine {
 
 /// Parses text; a syntax error becomes a JsonError naming the source and the byte position.
 Json ParseJson(const std::string& text, const std::string& sourceName);

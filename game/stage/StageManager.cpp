@@ -178,6 +178,7 @@ void StageManager::Read(Fields& f) {
     f.GetRef("pausePopUp", pausePopUp);
     f.GetRef("clearPopUp", clearPopUp);
     f.GetRef("gameOverPopUp", gameOverPopUp);
+    f.GetRef("errorPopUp", errorPopUp);
     f.GetRef("controllUI", controllUI);
     f.GetRef("loadingUI", loadingUI);
     f.GetRef("tutorial_FirstPlay", tutorial_FirstPlay);
@@ -211,7 +212,18 @@ void StageManager::OnDestroy() {
 }
 
 void StageManager::Update() {
-    Workflow();
+    if (startFailure != StageStartFailure::None) return;  // the error pop-up waits for its button
+    if (state < StageState::OnStage) {
+        // A start step that throws would throw again on every retry: the attempt ends instead,
+        // and the player is told and sent back to the lobby.
+        try {
+            Workflow();
+        } catch (const std::exception& e) {
+            FailToStart(StageStartFailure::Start, Format("{0} failed: {1}", {ToString(state), e.what()}));
+        }
+    } else {
+        Workflow();
+    }
     // CollectGarbagesPeriodically: the stage makes and drops many objects (tiles, drops, effects).
     if (Time::frameCount % 30 == 0) Engine::CollectGarbage();
 }
@@ -230,8 +242,8 @@ void StageManager::Next() {
 }
 
 void StageManager::SpawnMap() {
+    // A scene without a builder is reported by the wait for the map, which gives up on it.
     if (MapCreater* builder = MapCreater::instance) builder->CreateMap(GameSession::currentStage);
-    else Log::Error("StageManager : the stage scene has no map builder (MapCreater)");
 }
 
 GameObject* StageManager::TutorialPanel(StageTutorial tutorial) const {
@@ -274,7 +286,12 @@ void StageManager::Workflow() {
             Next();
             break;
         case StageState::WaitForMapSpanwed:
-            if (MapCreater::instance && MapCreater::instance->isCreated) Next();
+            if (const MapCreater* builder = MapCreater::instance; !builder)
+                FailToStart(StageStartFailure::Map, "the stage scene has no map builder (MapCreater)");
+            else if (builder->isCreated)
+                Next();
+            else if (!builder->buildError.empty())
+                FailToStart(StageStartFailure::Map, builder->buildError);
             break;
         case StageState::FinishLoading:
             StartCoroutine(E_LoadingScreen());
@@ -399,16 +416,8 @@ void StageManager::SpawnTracer() {
     if (!info || info->tracer.empty() || !Templates::Exists(info->tracer) || !MapCreater::instance) return;
     // A laser chaser stands at the bottom-left cell; a rising one starts below the map, its top
     // two units under the bottom row.
-    const Json& doc = Templates::Document(info->tracer);
-    bool laser = false;
-    float height = 0.0f;
-    if (const auto comps = doc.find("components"); comps != doc.end() && comps->is_array())
-        for (const Json& c : *comps) {
-            const std::string type = c.value("type", "");
-            if (type == "Tracer_Lasor") laser = true;
-            if (type == "BoxCollider2D" && c.contains("size") && c["size"].is_array() && c["size"].size() == 2)
-                height = c["size"][1].get<float>();
-        }
+    const bool laser = Templates::RootComponent(info->tracer, "Tracer_Lasor") != nullptr;
+    const float height = BoxCollider2D::AuthoredSize(info->tracer).value_or(Vector2{}).y;
     Vector3 at = MapCreater::instance->tracerPoint;
     if (!laser) at = at + Vector3{0.0f, -1.0f, 0.0f} * (height * 0.5f + 2.0f);
     GameObject* go = Instantiate(info->tracer, at, Vector3{});
@@ -417,6 +426,23 @@ void StageManager::SpawnTracer() {
     tracer.Reset(t);
     if (t) t->StartMove();
     else Log::Warning("StageManager : the chaser template \"" + info->tracer + "\" has no Tracer");
+}
+
+void StageManager::FailToStart(StageStartFailure failure, const std::string& reason) {
+    if (startFailure != StageStartFailure::None || failure == StageStartFailure::None) return;
+    startFailure = failure;
+    startFailureReason = reason;
+    Log::Error(Format("StageManager : stage {0} could not start ({1}): {2}",
+                      {std::to_string(GameSession::currentStage), failure == StageStartFailure::Map ? "map" : "start", reason}));
+    Show(loadingUI, false);
+    Show(controllUI, false);
+    Play().SetState(PlayState::Paused);
+    if (errorPopUp) {
+        Show(errorPopUp, true);
+    } else {
+        Log::Error("StageManager : the stage scene has no error pop-up; back to the lobby");
+        FlowSignals::goBackToLobby();
+    }
 }
 
 void StageManager::Clear() {

@@ -20,6 +20,9 @@ class Tracer;
 /// Which first-time tutorial a stage start shows (the panels of the stage scene).
 enum class StageTutorial : int32_t { None = 0, FirstPlay = 1, Stage6Playing = 2, Stage8Playing = 3, Stage13Playing = 4 };
 
+/// Why a stage could not be started: its map could not be built, or a step of the start threw.
+enum class StageStartFailure : int32_t { None = 0, Map = 1, Start = 2 };
+
 class StageManager : public engine::Component {
 public:
     using StageState = ::StageState;
@@ -94,6 +97,8 @@ public:
     engine::GameObject* pausePopUp = nullptr;
     engine::GameObject* clearPopUp = nullptr;
     engine::GameObject* gameOverPopUp = nullptr;
+    /// Shown when the stage cannot start; its button goes back to the lobby.
+    engine::GameObject* errorPopUp = nullptr;
     engine::GameObject* controllUI = nullptr;
     engine::GameObject* loadingUI = nullptr;
     engine::GameObject* tutorial_FirstPlay = nullptr;
@@ -120,6 +125,15 @@ public:
     bool wasFailed = false;
     /// Set by the ad that halves the loss.
     bool dohalfPenalty = false;
+    /// Set when the stage could not start; the workflow then stops and the error pop-up waits
+    /// for its button. startFailureReason is what went wrong, as the log has it.
+    StageStartFailure startFailure = StageStartFailure::None;
+    std::string startFailureReason;
+
+    /// Gives up on this attempt before play: logs why, hides the loading screen and the
+    /// controls, pauses and shows the error pop-up (or, in a scene without one, goes back to
+    /// the lobby at once). Only the first failure counts.
+    void FailToStart(StageStartFailure failure, const std::string& reason);
 
     void Read(engine::Fields& f) override;
     void Awake() override;

@@ -57,6 +57,20 @@ TEST_F(SceneTest, SwitchReplacesTheSceneButKeepsSurvivors) {
     EXPECT_EQ(std::find(events.begin(), events.end(), "keeper.OnDestroy"), events.end());
 }
 
+TEST_F(SceneTest, KeepingAChildAcrossScenesKeepsTheWholeTreeItStandsIn) {
+    Switch("One");
+    GameObject* box = CreateGameObject("Box");
+    GameObject* lid = CreateGameObject("Lid", &box->transform());
+    CreateGameObject("Hinge", &lid->transform());
+    DontDestroyOnLoad(GameObject::Find("Hinge"));
+    Frames(1);
+    Switch("Two");
+    EXPECT_NE(GameObject::Find("Box"), nullptr);
+    EXPECT_NE(GameObject::Find("Lid"), nullptr);
+    EXPECT_NE(GameObject::Find("Hinge"), nullptr);
+    EXPECT_EQ(GameObject::Find("Local"), nullptr);
+}
+
 TEST_F(SceneTest, LoadTakesEffectAtTheSwitchAndLoadedCallbacksRunBeforeStart) {
     World::AddSceneUnloaded([](const std::string& s) { events.push_back("unloaded " + s); });
     World::AddSceneLoaded([](const std::string& s) { events.push_back("loaded " + s); });

@@ -63,7 +63,9 @@ TEST_F(StageCatalogueTest, SixteenStagesInFourChaptersThatMatchTheMapsItemsStori
             EXPECT_TRUE(droppable.count(name)) << name << " cannot drop on this map";
         }
         for (const std::string* story : {&info->storyBeforeStage, &info->storyAfterStage})
-            if (!story->empty()) EXPECT_NE(StoryAssets::GetStoryByName(*story), nullptr) << *story;
+            if (!story->empty()) {
+                EXPECT_NE(StoryAssets::GetStoryByName(*story), nullptr) << *story;
+            }
     }
     EXPECT_EQ(StageInfoAssets::GetStageInfo(0), nullptr);
     EXPECT_EQ(StageInfoAssets::GetStageInfo(17), nullptr);
