@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/GameTypes.h"
+
 /// What the command line asked for. Unknown flags and bad values are errors (exit status 2).
 struct CommandLine {
     bool headless = false;
@@ -32,6 +34,13 @@ struct CommandLine {
     bool autoplay = false;
     std::optional<std::string> nickName;
     std::optional<std::pair<int32_t, int32_t>> stages;
+    /// The bot buys the tool upgrades it can afford in the lobby before each stage.
+    bool botUpgrades = false;
+    /// The characters the bot plays the stages with, in order ("all": the four of them).
+    std::optional<std::vector<CharacterType>> characters;
+    /// The window's (or a headless frame's) size in pixels; 0 keeps the default 540 x 960.
+    int screenWidth = 0;
+    int screenHeight = 0;
     /// The bot plays with the keys instead of the touch controls.
     bool botKeyboard = false;
 

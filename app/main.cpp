@@ -23,6 +23,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/UI.h"
 #include "content/art/SpriteArt.h"
+#include "platform/WebGet.h"
 #include "content/audio/SoundSynth.h"
 
 using namespace engine;
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
         std::cout << "jisang " << JISANG_VERSION << "\n";
         return 0;
     }
+
+    // The web library is set up here, on the main thread, before any request; leaving main
+    // stops and joins every request still running before the library is taken down.
+    const platform::WebLibrary web;
 
     try {
         Files::SetDataFolder(cl.dataDir.empty() ? DefaultDataFolder() : cl.dataDir);
@@ -110,6 +115,11 @@ int main(int argc, char** argv) {
     }
     RenderModule::Options renderOptions;
     renderOptions.headless = cl.headless;
+    if (cl.screenWidth > 0) {
+        renderOptions.width = cl.screenWidth;
+        renderOptions.height = cl.screenHeight;
+        renderOptions.fitToDisplay = false;
+    }
     RenderModule render(renderOptions);  // the window and its frames; headless, nothing
     if (!render.Open(error)) {
         std::cerr << "jisang: " << error << "\n";
@@ -150,7 +160,17 @@ int main(int argc, char** argv) {
         options.keyboard = cl.botKeyboard;
         if (cl.stages) std::tie(options.firstStage, options.lastStage) = *cl.stages;
         else options.lastStage = 16;
-        if (const std::string problem = DemoBot::Problem(options); !problem.empty()) {
+        options.buyUpgrades = cl.botUpgrades;
+        if (cl.characters) options.characters = *cl.characters;
+        std::string problem;
+        try {
+            problem = DemoBot::Problem(options);
+        } catch (const std::exception& e) {
+            // The stage catalogue it checks against cannot be read: the game's data, not the flag.
+            std::cerr << "jisang: --autoplay: " << e.what() << "\n";
+            return 1;
+        }
+        if (!problem.empty()) {
             std::cerr << "jisang: --autoplay: " << problem << "\n";
             return 2;
         }
@@ -184,8 +204,14 @@ int main(int argc, char** argv) {
         }
         if (Engine::QuitRequested()) break;
     }
-    if (!cl.screenshotDir.empty()) Screenshot::Capture(Screenshot::PathFor("frame-" + std::to_string(Time::frameCount)));
     int status = Engine::ExitStatus();
+    if (!cl.screenshotDir.empty()) {
+        const std::string picture = Screenshot::PathFor("frame-" + std::to_string(Time::frameCount));
+        if (!Screenshot::Capture(picture)) {
+            std::cerr << "jisang: --screenshot-dir: the picture could not be written to " << picture << "\n";
+            if (status == 0) status = 1;
+        }
+    }
     if (bot && !bot->finished()) {
         std::cerr << "jisang: the bot had not finished when the run stopped (--frames)\n";
         status = 1;

@@ -9,6 +9,7 @@
 #include "game/items/Item.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
+#include "game/player/CharacterAssets.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStateMachine.h"
 #include "game/stage/StageInfoAssets.h"
@@ -87,7 +88,7 @@ void StageManager::EarnItem(const Item& item) {
     std::vector<ItemData>& lines = instance->earnedItems;
     for (auto it = lines.begin(); it != lines.end(); ++it) {
         if (it->itemName != item.itemName) continue;
-        const int32_t total = it->num + item.num;
+        const int32_t total = AddCounts(it->num, item.num);
         lines.erase(it);
         lines.push_back({item.itemName, total});
         return;
@@ -101,11 +102,11 @@ void StageManager::EarnPieceOfStory(int32_t index) {
 
 void StageManager::DoubleEarnedItems() {
     if (!instance) return;
-    for (ItemData& line : instance->earnedItems) line.num *= 2;
+    for (ItemData& line : instance->earnedItems) line.num = AddCounts(line.num, line.num);
     if (instance->clearPopUp)
         if (StageClearPopUp* popUp = instance->clearPopUp->GetComponent<StageClearPopUp>()) popUp->Refresh();
     // The counts went into the inventory once at the clear; this adds the doubled counts again.
-    instance->SaveEarnedItems();
+    instance->SaveProgress(kInventory, [] { instance->SaveEarnedItems(); });
 }
 
 void StageManager::MoveToNextStage() {
@@ -147,7 +148,8 @@ float StageManager::GetElapsedTime() const { return std::max(_timeLimitOrigin + 
 void StageManager::SaveEarnedItems() {
     const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();
     if (!inventory) return;
-    for (const ItemData& line : earnedItems) inventory->AddData(line);
+    // All lines first, then one write: a failed write cannot leave the earnings half added.
+    inventory->AddData(earnedItems);
 }
 
 void StageManager::SaveEarnedPiecesOfStory() {
@@ -165,11 +167,16 @@ void StageManager::SaveEarnedPiecesOfStory() {
 }
 
 void StageManager::GameOverPenalty() {
-    if (!wasFailed) return;
-    const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();
-    if (!inventory) return;
-    if (dohalfPenalty) inventory->HalfClearData();
-    else inventory->ClearData();
+    // Taken once per attempt: a write that fails must not halve the materials again on the
+    // next press of the button.
+    if (!wasFailed || penaltyTaken_) return;
+    penaltyTaken_ = true;
+    SaveProgress(kInventory, [this] {
+        const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();
+        if (!inventory) return;
+        if (dohalfPenalty) inventory->HalfClearData();
+        else inventory->ClearData();
+    });
 }
 
 // --- Engine hooks --------------------------------------------------------------------------------
@@ -186,6 +193,7 @@ void StageManager::Read(Fields& f) {
     f.GetRef("tutorial_Stage8Playing", tutorial_Stage8Playing);
     f.GetRef("tutorial_Stage13Playing", tutorial_Stage13Playing);
     f.GetRef("tutorial_Stage4Cleared", tutorial_Stage4Cleared);
+    f.GetRef("saveErrorNotice", saveErrorNotice);
 }
 
 void StageManager::Awake() {
@@ -208,6 +216,13 @@ void StageManager::Start() {
 }
 
 void StageManager::OnDestroy() {
+    if (unsaved_) {
+        // The last chance in this scene; what is still unwritten stays in the records in memory
+        // and goes out with the next save that works.
+        nextSaveRetry_ = 0.0;
+        RetryUnsavedProgress();
+        if (unsaved_) Log::Warning("StageManager : progress is still unsaved; it is kept in memory for the next save");
+    }
     if (instance == this) instance = nullptr;
 }
 
@@ -223,6 +238,11 @@ void StageManager::Update() {
         }
     } else {
         Workflow();
+    }
+    RetryUnsavedProgress();
+    if (noticeHideAt_ > 0.0 && Time::unscaledTime >= noticeHideAt_) {
+        noticeHideAt_ = 0.0;
+        Show(saveErrorNotice, false);
     }
     // CollectGarbagesPeriodically: the stage makes and drops many objects (tiles, drops, effects).
     if (Time::frameCount % 30 == 0) Engine::CollectGarbage();
@@ -382,20 +402,61 @@ Routine StageManager::E_LoadingScreen() {
     Show(loadingUI, false);
 }
 
+bool StageManager::SaveProgress(SaveTarget target, const std::function<void()>& save) {
+    try {
+        save();
+        return true;
+    } catch (const std::exception& e) {
+        unsaved_ |= target;
+        nextSaveRetry_ = Time::unscaledTime + kSaveRetryPause;
+        // Told once per attempt: the log line for whoever looks into it, the notice for the player.
+        if (!saveErrorTold_) {
+            saveErrorTold_ = true;
+            Log::Error(Format("StageManager : progress could not be saved in {0}: {1}", {ToString(state), e.what()}));
+            Show(saveErrorNotice, true);
+            noticeHideAt_ = Time::unscaledTime + kSaveNoticeTime;
+        }
+        return false;
+    }
+}
+
+void StageManager::RetryUnsavedProgress() {
+    if (!unsaved_ || Time::unscaledTime < nextSaveRetry_) return;
+    nextSaveRetry_ = Time::unscaledTime + kSaveRetryPause;
+    // Only the writes: the records already hold what the step changed.
+    try {
+        if (unsaved_ & kInventory) {
+            InventoryDataManager::SaveData(*InventoryDataManager::data());
+            unsaved_ &= static_cast<uint8_t>(~kInventory);
+        }
+        if (unsaved_ & kPlayer) {
+            PlayerDataManager::SaveData();
+            unsaved_ &= static_cast<uint8_t>(~kPlayer);
+        }
+        if (!unsaved_) Log::Info("StageManager : the progress that could not be saved is saved now");
+    } catch (const std::exception&) {
+        // Still failing: already told; tried again after the pause.
+    }
+}
+
 void StageManager::StartTheStage() {
+    // The spawns happen once whatever becomes of the save below.
     SpawnPlayer();
     SpawnArrowSign();
     SpawnTracer();
-    const CharacterType who = GameSession::characterSelected;
-    PlayerDataManager::data()->SetStageLastPlayed(who, GameSession::currentStage);
-    PlayerDataManager::SaveData();
+    SaveProgress(kPlayer, [] {
+        PlayerDataManager::data()->SetStageLastPlayed(GameSession::characterSelected, GameSession::currentStage);
+        PlayerDataManager::SaveData();
+    });
     Play().SetState(PlayState::Play);
     SetTimer(stageInfo ? stageInfo->timeLimit : 0.0f);
 }
 
 void StageManager::SpawnPlayer() {
-    // The characters' templates are named after their CharacterType members.
-    const std::string character = ToString(GameSession::characterSelected);
+    const std::string character = CharacterAssets::GetCharacter(GameSession::characterSelected);
+    // A stage without its player cannot be played: the start fails, and the player is told.
+    if (character.empty())
+        throw std::runtime_error(std::string("no character template for ") + ToString(GameSession::characterSelected));
     MapCreater* builder = MapCreater::instance;
     Transform* start = builder ? builder->mapTile_Start.get() : nullptr;
     if (!start) Log::Error("StageManager : the map has no start tile; the player starts at the origin");
@@ -449,16 +510,36 @@ void StageManager::Clear() {
     Log::Info("Stage Finished!");
     Play().SetState(PlayState::Paused);
     Show(clearPopUp, true);
-    SaveEarnedItems();
-    SaveEarnedPiecesOfStory();
-    const CharacterType who = GameSession::characterSelected;
-    const std::shared_ptr<PlayerData> record = PlayerDataManager::data();
-    if (record->GetStageSaved(who) <= GameSession::currentStage) {
-        // The first clear unlocks the next stage.
-        isFirstClear = true;
-        record->SetStageSaved(who, GameSession::currentStage + 1);
-        PlayerDataManager::SaveData();
-    }
+    // Each part is done once, even when its write fails: the clear is not repeated next frame.
+    SaveProgress(kInventory, [this] { SaveEarnedItems(); });
+    SaveProgress(kPlayer, [this] { SaveEarnedPiecesOfStory(); });
+    SaveProgress(kPlayer, [this] {
+        const CharacterType who = GameSession::characterSelected;
+        const std::shared_ptr<PlayerData> record = PlayerDataManager::data();
+        if (record->GetStageSaved(who) <= GameSession::currentStage) {
+            // The first clear unlocks the next stage.
+            isFirstClear = true;
+            record->SetStageSaved(who, GameSession::currentStage + 1);
+            PlayerDataManager::SaveData();
+        }
+    });
+    SaveProgress(kPlayer, [] {
+        const std::shared_ptr<PlayerData> record = PlayerDataManager::data();
+        if (UnlockCharacterAfter(*record, GameSession::characterSelected, GameSession::currentStage))
+            PlayerDataManager::SaveData();
+    });
+}
+
+bool StageManager::UnlockCharacterAfter(PlayerData& record, CharacterType who, int32_t stage) {
+    if (stage != kLastStage || who < CharacterType::Mice || who >= CharacterType::Ailey) return false;
+    const std::shared_ptr<CharacterData> next = record.GetCharacterData(NextOf(who));
+    if (!next || next->isAvailable) return false;
+    next->isAvailable = true;
+    // Its first stage is open at once: the mouse's is opened by the prologue, the others' by
+    // this clear, so the newcomer can be taken into stage 1 from the stage selection.
+    if (next->stageSaved < 1) record.SetStageSaved(next->type, 1);
+    Log::Info(Format("StageManager : {0} is now available", {ToString(next->type)}));
+    return true;
 }
 
 void StageManager::Fail() {

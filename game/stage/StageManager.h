@@ -5,6 +5,8 @@
 // time limit, the clear or the game over, what the attempt earned, the story after a clear and
 // the wait for the result pop-up's buttons. It lives in the "Stage" scene; its class-level
 // `state` outlives the scene until the next controller is created, and the game flow watches it.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "game/data/InventoryData.h"
 
 struct StageInfo;
+class PlayerData;
 struct Item;
 struct Story;
 class Tracer;
@@ -33,6 +36,11 @@ public:
     static StageState state;
     /// The chaser of this stage, if it has one.
     static engine::WeakRef<Tracer> tracer;
+
+    /// Seconds (real time) between two quiet retries of a save that failed, and how long the
+    /// notice that says so stays up.
+    static constexpr double kSaveRetryPause = 1.0;
+    static constexpr double kSaveNoticeTime = 4.0;
 
     /// Seconds a respawn adds to the time left.
     static constexpr float kRespawnBonus = 40.0f;
@@ -68,6 +76,12 @@ public:
     /// the tutorial preferences: only the mouse, only on a stage not cleared yet, only while its
     /// preference is not set.
     static StageTutorial TutorialBeforeStart(CharacterType character, int32_t stage, int32_t stageSaved);
+    /// The last floor of the game: clearing it with a character makes the next one available.
+    static constexpr int32_t kLastStage = 16;
+    /// After a clear of `stage` by `who`: makes the next character available (its first stage
+    /// open) when that was the last floor and the next one is still locked. True when it did;
+    /// the caller saves the record.
+    static bool UnlockCharacterAfter(PlayerData& record, CharacterType who, int32_t stage);
 
     // --- Per controller ------------------------------------------------------------------------
     const std::vector<ItemData>& GetEarnedItems() const { return earnedItems; }
@@ -106,6 +120,8 @@ public:
     engine::GameObject* tutorial_Stage8Playing = nullptr;
     engine::GameObject* tutorial_Stage13Playing = nullptr;
     engine::GameObject* tutorial_Stage4Cleared = nullptr;
+    /// Shown for a while when progress could not be written (a full disk, a read-only folder).
+    engine::GameObject* saveErrorNotice = nullptr;
 
     /// The catalogue entry of the current stage, looked up at start.
     const StageInfo* stageInfo = nullptr;
@@ -154,6 +170,20 @@ private:
     void Fail();
     engine::Routine E_LoadingScreen();
     StageTutorial tutorialShown_ = StageTutorial::None;
+
+    // A save inside a stage step that fails is not repeated with the step: what the step did
+    // stays done in memory, the error is told once (log and notice) and only the write is
+    // retried, quietly, until it goes through. The records stay in memory for the next save
+    // even when the stage ends first.
+    enum SaveTarget : uint8_t { kInventory = 1, kPlayer = 2 };
+    /// Runs a step's save; false when it failed (then the target is retried later).
+    bool SaveProgress(SaveTarget target, const std::function<void()>& save);
+    void RetryUnsavedProgress();
+    uint8_t unsaved_ = 0;
+    double nextSaveRetry_ = 0.0;
+    double noticeHideAt_ = 0.0;
+    bool saveErrorTold_ = false;
+    bool penaltyTaken_ = false;
 };
 
 /// Whether an object is up on the screen (active in the hierarchy).

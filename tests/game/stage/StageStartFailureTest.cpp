@@ -67,7 +67,6 @@ struct BrokenStage {
 }  // namespace
 
 TEST_F(StageStartFailureTest, AStageThatCannotStartShowsTheErrorPopUpAndItsButtonGoesBackToTheLobby) {
-    const std::string playerFile = DataPath(std::string("PlayerDatas/Player_") + kNick + ".json");
     const std::vector<BrokenStage> cases = {
         {"creatures without a free cell",
          [] {
@@ -84,13 +83,12 @@ TEST_F(StageStartFailureTest, AStageThatCannotStartShowsTheErrorPopUpAndItsButto
          "맵을 만들지 못했습니다",
          {"routine of MapCreater on 'MapCreater'", "no map description \"MapInfo_1\""}},
         {"a start step that throws",
-         [playerFile] {
-             // The record cannot be written: a folder stands where the file goes.
-             std::filesystem::remove(playerFile);
-             std::filesystem::create_directories(playerFile);
+         [] {
+             // A selection no character template answers to: the player cannot be made.
+             GameSession::characterSelected = static_cast<CharacterType>(9);
          },
          "스테이지를 시작하지 못했습니다",
-         {"StageManager : stage 1 could not start (start)", "StartStage failed", "Player_"}},
+         {"StageManager : stage 1 could not start (start)", "StartStage failed"}},
     };
     for (const BrokenStage& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,9 +96,8 @@ TEST_F(StageStartFailureTest, AStageThatCannotStartShowsTheErrorPopUpAndItsButto
         Destroy(MapInfoAssets::instance()->gameObject());  // a fresh copy of the real descriptions
         Frames(1);
         UseCatalogue({{1, 100.0f, "", ""}});  // no story or tutorial before the start
-        c.breakIt();
-
         GameManager::SelectCharacter(CharacterType::Mice);
+        c.breakIt();
         GameManager::StartStage(1);
         ASSERT_TRUE(RunUntil([] { return StageManager::instance && IsShownNow(StageManager::instance->errorPopUp); }, 600))
             << ToString(StageManager::state) << "\n" << AllErrors();
@@ -120,10 +117,5 @@ TEST_F(StageStartFailureTest, AStageThatCannotStartShowsTheErrorPopUpAndItsButto
         Frames(2);
         EXPECT_EQ(World::ActiveSceneName(), "Lobby");
         EXPECT_EQ(PlayStateManager::instance().currentPlayState(), PlayState::Play);
-
-        if (std::filesystem::is_directory(playerFile)) {
-            std::filesystem::remove(playerFile);
-            PlayerDataManager::SaveData();
-        }
     }
 }
