@@ -192,13 +192,16 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             recordSeconds = static_cast<float>(n);
+        } else if (flag == "--bot-keyboard") {
+            if (!noValue()) return false;
+            botKeyboard = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
         }
     }
-    if (!autoplay && (nickName || stages || botUpgrades || characters)) {
-        error = std::string(nickName ? "--nickname" : stages ? "--stages" : botUpgrades ? "--bot-upgrades" : "--characters") +
+    if (!autoplay && (nickName || stages || botUpgrades || characters || botKeyboard)) {
+        error = std::string(nickName ? "--nickname" : stages ? "--stages" : botUpgrades ? "--bot-upgrades" : characters ? "--characters" : "--bot-keyboard") +
                 " is for the demo bot: add --autoplay";
         return false;
     }
@@ -241,6 +244,7 @@ std::string CommandLine::Usage() {
            "  --stages A-B         the stages the bot plays, in order (with --autoplay; default 1-16)\n"
            "  --bot-upgrades       the bot buys the tool upgrades it can afford before each stage\n"
            "  --characters LIST    the bot plays the stages with each in turn: all, or names like Mice,Laila\n"
+           "  --bot-keyboard       the bot plays with the arrow keys, Space and Enter (with --autoplay)\n"
            "  --screen-size WxH    the window (or headless frame) size in pixels, like 1080x1920\n"
            "  --record-audio FILE  headless: write a minute of the mix to FILE (WAV) and print its levels\n"
            "  --record-scene NAME  start that recording when scene NAME is first shown (with --record-audio)\n"

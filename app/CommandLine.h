@@ -46,6 +46,8 @@ struct CommandLine {
     std::string recordAudio;
     std::string recordScene;
     float recordSeconds = 60.0f;
+    /// The bot plays with the keys instead of the touch controls.
+    bool botKeyboard = false;
 
     /// Parses argv; on error returns false and sets error to a message naming the flag.
     bool Parse(const std::vector<std::string>& args, std::string& error);

@@ -158,6 +158,7 @@ int main(int argc, char** argv) {
     if (cl.autoplay) {
         DemoBotOptions options;
         if (cl.nickName) options.nickName = *cl.nickName;
+        options.keyboard = cl.botKeyboard;
         if (cl.stages) std::tie(options.firstStage, options.lastStage) = *cl.stages;
         else options.lastStage = 16;
         options.buyUpgrades = cl.botUpgrades;

@@ -1,5 +1,7 @@
 #include "game/bot/BotPilot.h"
 
+#include "engine/input/Input.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -122,6 +124,7 @@ void BotPilot::End() {
     }
     stick_.Release();
     button_.Release();
+    HoldKey({});
     held_ = {};
     begun_ = false;
 }
@@ -159,7 +162,24 @@ PlanCosts BotPilot::CostsFor() const {
     return k;
 }
 
+void BotPilot::HoldKey(Vector2 direction) {
+    KeyCode key = KeyCode::None;
+    if (direction.y > 0.5f) key = KeyCode::UpArrow;
+    else if (direction.y < -0.5f) key = KeyCode::DownArrow;
+    else if (direction.x > 0.5f) key = KeyCode::RightArrow;
+    else if (direction.x < -0.5f) key = KeyCode::LeftArrow;
+    held_ = key == KeyCode::None ? Vector2{} : direction;
+    if (key == heldKey_) return;
+    if (heldKey_ != KeyCode::None) Input::InjectKeyUp(heldKey_);
+    if (key != KeyCode::None) Input::InjectKeyDown(key);
+    heldKey_ = key;
+}
+
 void BotPilot::HoldStick(Vector2 direction) {
+    if (useKeyboard_) {
+        HoldKey(direction);
+        return;
+    }
     if (!stick_.isDown()) {
         // A thumb lands on the stick's centre; the drag starts once it moves.
         stick_.Press(stickCentre_);
@@ -359,6 +379,12 @@ void BotPilot::MaybeAttack(Vector2 at) {
         if (Vector2::Distance(cc, reachCentre) > 0.9f && Vector2::Distance(cc, at) > kCreatureOverlap) continue;
         Vector2 press;
         if (!BotPressPoint(attack, press)) return;
+        if (useKeyboard_) {
+            Input::InjectKey(KeyCode::Space);
+            attackCooldown_ = kAttackCooldown;
+            ++attacks_;
+            return;
+        }
         button_.Press(press);
         buttonFrames_ = kTapFrames;
         attackCooldown_ = kAttackCooldown;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/Core.h"
+#include "engine/input/KeyCode.h"
 #include "game/bot/BotFinger.h"
 #include "game/bot/BotMapView.h"
 #include "game/bot/BotPlanner.h"
@@ -29,6 +30,10 @@ public:
     void Frame();
     /// Lets go of the stick and the button.
     void End();
+    /// Steers with the arrow keys and attacks with Space instead of touching the stick and the
+    /// button (set before Begin).
+    void SetUseKeyboard(bool on) { useKeyboard_ = on; }
+    bool useKeyboard() const { return useKeyboard_; }
 
     /// Pointer ids of the two thumbs (the automation script uses 7, the mouse -1).
     static constexpr int kStickFinger = 3;
@@ -120,6 +125,10 @@ private:
 
     int buttonFrames_ = 0;
     float attackCooldown_ = 0.0f;
+    bool useKeyboard_ = false;
+    engine::KeyCode heldKey_ = engine::KeyCode::None;
+    /// The arrow key for a direction (None for none), pressed in place of the one held.
+    void HoldKey(engine::Vector2 direction);
 
     int replans_ = 0;
     int stuckEvents_ = 0;

@@ -75,7 +75,9 @@ std::string DemoBot::Problem(const DemoBotOptions& options) {
 
 // --- The driver -----------------------------------------------------------------------------
 
-DemoBot::DemoBot(DemoBotOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
+DemoBot::DemoBot(DemoBotOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {
+    pilot_.SetUseKeyboard(options_.keyboard);
+}
 
 void DemoBot::Enter(Phase phase) {
     phase_ = phase;
@@ -528,7 +530,9 @@ void DemoBot::StepResult() {
             RecordResult(true);
             step_ = 1;
         }
-        if (!Tap(button)) {
+        // With the keys, Enter presses the clear pop-up's main button, the next stage.
+        const bool pressed = options_.keyboard && !last && button && IsShownNow(button) ? (Input::InjectKey(KeyCode::Return), true) : Tap(button);
+        if (!pressed) {
             if (phaseTime_ > kFlowTimeout) Fail(std::string("the clear pop-up's ") + (last ? "lobby" : "next-stage") + " button cannot be pressed");
             return;
         }

@@ -35,6 +35,8 @@ struct DemoBotOptions {
     /// The characters that play the range, one after the other; each later one must have been
     /// made available by the one before (clearing the last floor).
     std::vector<CharacterType> characters = {CharacterType::Mice};
+    /// Play with the keys (arrows, Space, Enter on the clear pop-up) instead of the touch controls.
+    bool keyboard = false;
 };
 
 /// One stage as the bot saw it end.

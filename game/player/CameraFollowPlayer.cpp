@@ -20,6 +20,13 @@ void CameraFollowPlayer::Read(Fields& f) {
     f.Get("smoothness", smoothness);
     f.GetRef("boundingShape", boundingShape);
     f.Get("fitToMap", fitToMap);
+    f.Get("belowMapMargin", belowMapMargin);
+    f.Get("lookAhead", lookAhead);
+    f.Get("lookAheadRate", lookAheadRate);
+    f.Get("climbSpeed", climbSpeed);
+    f.Get("climbWindow", climbWindow);
+    if (belowMapMargin < 0.0f) f.Fail("belowMapMargin", "cannot be negative");
+    if (lookAhead < 0.0f) f.Fail("lookAhead", "cannot be negative");
 }
 
 void CameraFollowPlayer::Start() {
@@ -70,7 +77,10 @@ void CameraFollowPlayer::FitToMapWhenBuilt() {
     }
     if (fitted_) return;
     fitted_ = true;
-    SetBounds(MapArea(MapGrid::width, MapGrid::height, MapGrid::sizeUnit));
+    Rect area = MapArea(MapGrid::width, MapGrid::height, MapGrid::sizeUnit);
+    area.y -= belowMapMargin;
+    area.height += belowMapMargin;
+    SetBounds(area);
 }
 
 void CameraFollowPlayer::FixedUpdate() {
@@ -118,7 +128,17 @@ void CameraFollowPlayer::Follow() {
     const float t = Mathf::Clamp01(smoothness * Time::fixedDeltaTime);
     const Vector3 cur = tr->position();
     const Vector3 p = player->transform().position();
-    const Vector3 target{p.x + offset.x, p.y + offset.y, cur.z + offset.z};
+    // Climbing is rising faster than climbSpeed on average over about climbWindow seconds, so the
+    // pauses of digging upward still count; the lead builds while it lasts and fades when it
+    // stops, both gently. A jump of more than a few cells in one step (a respawn) is no climb.
+    const float dt = Time::fixedDeltaTime;
+    float rise = hasLastPlayerY_ && dt > 0.0f ? (p.y - lastPlayerY_) / dt : 0.0f;
+    if (std::fabs(p.y - lastPlayerY_) > 3.0f) rise = 0.0f;
+    lastPlayerY_ = p.y;
+    hasLastPlayerY_ = true;
+    averageRise += (rise - averageRise) * Mathf::Clamp01(climbWindow > 0.0f ? dt / climbWindow : 1.0f);
+    lead = Mathf::MoveTowards(lead, averageRise > climbSpeed ? lookAhead : 0.0f, lookAheadRate * dt);
+    const Vector3 target{p.x + offset.x, p.y + offset.y + lead, cur.z + offset.z};
     const Vector3 next = cur + (target - cur) * t;
 
     float w = 0.0f, h = 0.0f;

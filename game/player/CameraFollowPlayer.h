@@ -1,6 +1,9 @@
 #pragma once
 // The stage camera: follows the player smoothly and never shows anything outside a rectangular
-// world area, the authored bounding box or, with fitToMap, the map being played.
+// world area, the authored bounding box or, with fitToMap, the map being played. Under the map
+// it may show belowMapMargin of dark rock, so at the start the character stands above the
+// on-screen controls rather than behind the thumb; while the character climbs, the view leads
+// upward by up to lookAhead so the way ahead shows.
 #include "engine/Core.h"
 #include "engine/render/Camera.h"
 
@@ -12,8 +15,20 @@ public:
     float smoothness = 5.0f;
     /// The world area the view stays inside; none leaves the view unbounded.
     engine::BoxCollider2D* boundingShape = nullptr;
-    /// When the stage's map stands, the bounding area becomes the map's rectangle.
+    /// When the stage's map stands, the bounding area becomes the map's rectangle, reaching
+    /// belowMapMargin further down.
     bool fitToMap = false;
+    float belowMapMargin = 0.0f;
+    /// The upward lead while climbing (world units), how fast it builds and fades (units per
+    /// second), and the average rising speed over climbWindow seconds that counts as climbing
+    /// (units per second).
+    float lookAhead = 0.0f;
+    float lookAheadRate = 2.0f;
+    float climbSpeed = 0.3f;
+    float climbWindow = 1.0f;
+    /// The lead now, and the character's recent rising speed.
+    float lead = 0.0f;
+    float averageRise = 0.0f;
     float leftEdge = -engine::Mathf::Infinity;
     float rightEdge = engine::Mathf::Infinity;
     float bottomEdge = -engine::Mathf::Infinity;
@@ -51,4 +66,6 @@ private:
     float shakeStrength_ = 0.0f;
     float shakeTime_ = 0.0f;
     float shakeLength_ = 0.0f;
+    float lastPlayerY_ = 0.0f;
+    bool hasLastPlayerY_ = false;
 };

@@ -1,18 +1,27 @@
 #pragma once
 // The on-screen stick: a knob dragged within a circle. Its offset is turned into one of four
 // directions (or none) and handed to the player every frame while a stage is loaded, once the
-// knob is past the dead zone the settings panel's joystick sensitivity sets.
+// knob is past the dead zone the settings panel's joystick sensitivity sets. On a desktop the
+// arrow keys, WASD and a game controller push the same knob, so they steer exactly as a thumb
+// would. With the floating setting the stick comes to where the thumb lands inside its area, and
+// goes home when the thumb lifts.
 #include "engine/Core.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {
 class RectTransform;
+class Toggle;
 }
 
-class JoyStick : public engine::Component,
-                 public engine::IBeginDragHandler,
-                 public engine::IDragHandler,
-                 public engine::IEndDragHandler {
+/// Every pointer happening a stick follows: the press (where a floating stick lands), the drag,
+/// the release.
+struct StickPointerHandlers : public engine::IPointerDownHandler,
+                              public engine::IPointerUpHandler,
+                              public engine::IBeginDragHandler,
+                              public engine::IDragHandler,
+                              public engine::IEndDragHandler {};
+
+class JoyStick : public engine::Component, public StickPointerHandlers {
 public:
     /// The knob; its local position is its offset from the stick's centre.
     engine::RectTransform* lever = nullptr;
@@ -30,7 +39,13 @@ public:
     /// The drag event last received; its position follows the pointer.
     engine::PointerEvent dragEventData;
     bool hasDragEvent = false;
+    /// A game controller's stick pushed less than this far holds nothing.
+    float padDeadZone = 0.35f;
+    /// Optional: where a floating stick may land (a JoyStickArea). Shown only while floating.
+    engine::RectTransform* floatingArea = nullptr;
 
+    void OnPointerDown(const engine::PointerEvent& eventData) override;
+    void OnPointerUp(const engine::PointerEvent& eventData) override;
     void OnBeginDrag(const engine::PointerEvent& eventData) override;
     void OnDrag(const engine::PointerEvent& eventData) override;
     void OnEndDrag(const engine::PointerEvent& eventData) override;
@@ -46,6 +61,12 @@ public:
     /// centre gives none.
     static engine::Vector2 GetJoyStickDirection(engine::Vector2 dir);
 
+    /// Whether the stick floats (the device preference, read when the stick wakes).
+    bool floating() const { return floating_; }
+    void SetFloating(bool on);
+    /// The area a floating stick lands in, shown only while the stick floats.
+    void AttachArea(engine::RectTransform* area);
+
     void Read(engine::Fields& f) override;
     void Awake() override;
     void Update() override;
@@ -56,4 +77,36 @@ public:
 
 private:
     void Centre();
+    void GoHome();
+    bool floating_ = false;
+    engine::Vector2 home_;
+    bool pressed_ = false;
+};
+
+/// The floating stick's landing area: hands every press and drag on it to the stick.
+class JoyStickArea : public engine::Component, public StickPointerHandlers {
+public:
+    JoyStick* stick = nullptr;
+
+    void Read(engine::Fields& f) override;
+    /// Becomes the stick's landing area (and is hidden unless the stick floats).
+    void Awake() override;
+    void OnPointerDown(const engine::PointerEvent& e) override;
+    void OnPointerUp(const engine::PointerEvent& e) override;
+    void OnBeginDrag(const engine::PointerEvent& e) override;
+    void OnDrag(const engine::PointerEvent& e) override;
+    void OnEndDrag(const engine::PointerEvent& e) override;
+};
+
+/// A switch for the floating stick (on the pause pop-up): shows the preference and changes it,
+/// for the live stick too.
+class FloatingJoyStickToggle : public engine::Component {
+public:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    engine::WeakRef<engine::Toggle> toggle_;
+    int listener_ = 0;
 };

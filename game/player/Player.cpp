@@ -1,10 +1,12 @@
 #include "game/player/Player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/common/PlayStateManager.h"
 #include "game/common/Signals.h"
 #include "game/player/CameraFollowPlayer.h"
@@ -63,6 +65,7 @@ void Player::SetHp(float value) {
         Invoke([this] { GameOver(); }, 1.0f);
     }
     PlayerUI::SetHPBar(hpMax > 0.0f ? _hp / hpMax : 0.0f);
+    PlayerUI::SetHPNumbers(_hp, hpMax);
 }
 
 void Player::Hurt(float damage) {
@@ -106,6 +109,8 @@ void Player::OnTriggerStay2D(Collider2D* other) {
 void PlayerUI::Read(Fields& f) {
     f.GetRef("hpBar", hpBar);
     f.Get("flashColor", flashColor);
+    f.GetRef("hpText", hpText);
+    f.Get("hpFormat", hpFormat);
 }
 
 void PlayerUI::Awake() {
@@ -145,4 +150,10 @@ Routine PlayerUI::E_Flash(WeakRef<Graphic> fill) {
         co_await WaitForSecondsRealtime{0.06f};
     }
     flashing_ = {};
+}
+
+void PlayerUI::SetHPNumbers(float hp, float hpMax) {
+    if (!instance || !instance->hpText) return;
+    const auto whole = [](float v) { return std::to_string(static_cast<long>(std::ceil(std::max(v, 0.0f)))); };
+    instance->hpText->text = Format(instance->hpFormat, {whole(hp), whole(hpMax)});
 }
