@@ -1,6 +1,7 @@
 #pragma once
 // Small readers for authored values that the map and tile components share: layer masks written
 // as lists of layer names, single nested records, and registries loaded by resource path.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,4 +50,12 @@ T* LoadRegistry(const std::string& resourcePath, const char* typeName) {
     }
     engine::DontDestroyOnLoad(go);
     return registry;
+}
+
+/// Reads a plain catalogue (no scene object) from the resource at resourcePath ("Assets/StageInfoAssets"
+/// is assets/Assets/StageInfoAssets.json) with T::FromJson(json, file). A missing or malformed file
+/// is an AssetError naming it.
+template <class T>
+std::unique_ptr<T> LoadCatalogue(const std::string& resourcePath) {
+    return T::FromJson(engine::Resources::LoadJson(resourcePath), engine::Resources::PathOf(resourcePath + ".json"));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
+#include "game/common/AuthoredFields.h"
 
 using namespace engine;
 
@@ -62,7 +63,7 @@ std::unique_ptr<StageInfoAssets> StageInfoAssets::FromJson(const Json& json, con
 }
 
 StageInfoAssets& StageInfoAssets::instance() {
-    if (!Instance()) Instance() = FromJson(Resources::LoadJson(kResourcePath), Resources::PathOf(std::string(kResourcePath) + ".json"));
+    if (!Instance()) Instance() = LoadCatalogue<StageInfoAssets>(kResourcePath);
     return *Instance();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
+#include "game/common/AuthoredFields.h"
 
 using namespace engine;
 
@@ -75,7 +76,7 @@ std::unique_ptr<StoryAssets> StoryAssets::FromJson(const Json& json, const std::
 
 StoryAssets& StoryAssets::instance() {
     if (!Instance())
-        Instance() = FromJson(Resources::LoadJson(kResourcePath), Resources::PathOf(std::string(kResourcePath) + ".json"));
+        Instance() = LoadCatalogue<StoryAssets>(kResourcePath);
     return *Instance();
 }
 
