@@ -134,13 +134,20 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             stages = std::make_pair(first, last);
+        } else if (flag == "--bot-choices") {
+            if (!value(v)) return false;
+            if (v != "first" && v != "second" && v != "random") {
+                error = "--bot-choices needs first, second or random, not \"" + v + "\"";
+                return false;
+            }
+            botChoices = v;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
         }
     }
-    if (!autoplay && (nickName || stages)) {
-        error = std::string(nickName ? "--nickname" : "--stages") + " is for the demo bot: add --autoplay";
+    if (!autoplay && (nickName || stages || botChoices)) {
+        error = std::string(nickName ? "--nickname" : stages ? "--stages" : "--bot-choices") + " is for the demo bot: add --autoplay";
         return false;
     }
     if (autoplay && !script.empty()) {
@@ -171,6 +178,8 @@ std::string CommandLine::Usage() {
            "  --autoplay           the demo bot plays: logs in, watches the prologue, plays the stages\n"
            "  --nickname NAME      the guest the bot logs in as (with --autoplay; default 봇)\n"
            "  --stages A-B         the stages the bot plays, in order (with --autoplay; default 1-16)\n"
+           "  --bot-choices WHICH  the option the bot takes in story choices: first, second or random\n"
+           "                       (with --autoplay; default first)\n"
            "  --scene NAME         start in scene NAME instead of the boot scene\n"
            "  --assets-dir DIR     read authored data from DIR\n"
            "  --version            print the version and exit\n"

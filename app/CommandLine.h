@@ -32,6 +32,8 @@ struct CommandLine {
     bool autoplay = false;
     std::optional<std::string> nickName;
     std::optional<std::pair<int32_t, int32_t>> stages;
+    /// Which option the bot takes in the story's choices: "first", "second" or "random".
+    std::optional<std::string> botChoices;
 
     /// Parses argv; on error returns false and sets error to a message naming the flag.
     bool Parse(const std::vector<std::string>& args, std::string& error);

@@ -151,6 +151,10 @@ int main(int argc, char** argv) {
         if (cl.nickName) options.nickName = *cl.nickName;
         if (cl.stages) std::tie(options.firstStage, options.lastStage) = *cl.stages;
         else options.lastStage = 16;
+        if (cl.botChoices)
+            options.choices = *cl.botChoices == "second" ? DemoBotOptions::Choices::Second
+                              : *cl.botChoices == "random" ? DemoBotOptions::Choices::Random
+                                                           : DemoBotOptions::Choices::First;
         if (const std::string problem = DemoBot::Problem(options); !problem.empty()) {
             std::cerr << "jisang: --autoplay: " << problem << "\n";
             return 2;

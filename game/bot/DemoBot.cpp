@@ -1,5 +1,6 @@
 #include "game/bot/DemoBot.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "engine/input/Input.h"
@@ -15,6 +16,9 @@
 #include "game/stage/StageManager.h"
 #include "game/stage/StageResults.h"
 #include "game/stage/StageViews.h"
+#include "game/story/PieceOfStory.h"
+#include "game/story/StoryPlayer.h"
+#include "game/story/StoryPopUps.h"
 
 using namespace engine;
 
@@ -86,6 +90,14 @@ void DemoBot::Finish() {
     for (const DemoBotStageResult& r : results_) cleared += r.cleared ? 1 : 0;
     exitStatus_ = cleared == wanted ? 0 : 1;
     out_ << "bot: " << cleared << " of " << wanted << (wanted == 1 ? " stage" : " stages") << " cleared" << std::endl;
+    // What the account has collected: the ending cards and the story pieces.
+    if (std::shared_ptr<PlayerData> record = PlayerDataManager::current()) {
+        std::string cards;
+        for (size_t n = 0; n < record->endingCards.size(); ++n)
+            if (record->endingCards[n]) cards += (cards.empty() ? "" : ", ") + std::to_string(n);
+        const auto pieces = std::count(record->piecesOfStory.begin(), record->piecesOfStory.end(), true);
+        out_ << "bot: ending cards: " << (cards.empty() ? "none" : cards) << "; story pieces: " << pieces << std::endl;
+    }
     Log::Info("bot: finished with status " + std::to_string(exitStatus_));
     finger_.Release();
     phase_ = Phase::Done;
@@ -198,12 +210,41 @@ void DemoBot::StepLogin() {
 }
 
 bool DemoBot::ReadStoriesAndTutorials() {
+    // A scene's pop-up comes over its last page: a choice between two options, or the ending
+    // card or scenario item earned, closed by its one button.
+    if (StoryPlayer* player = StoryPlayer::_instance; player && player->_popUp.get() && UI::IsShown(player->_popUp.get())) {
+        std::vector<SelectionHistoryWritter*> options;
+        for (SelectionHistoryWritter* w : player->_popUp->GetComponentsInChildren<SelectionHistoryWritter>())
+            if (UI::IsShown(w->gameObject())) options.push_back(w);
+        if (options.size() >= 2) {
+            size_t pick = options_.choices == DemoBotOptions::Choices::Second ? 1 : 0;
+            if (options_.choices == DemoBotOptions::Choices::Random) pick = size_t(Random::Range(0, 2));
+            if (Tap(options[pick]->gameObject())) {
+                Log::Info("bot: chapter " + std::to_string(options[pick]->_chapter) + ": option " + std::to_string(pick + 1));
+                return true;
+            }
+            return false;
+        }
+        for (SelectButtonOnStoryPlay* button : player->_popUp->GetComponentsInChildren<SelectButtonOnStoryPlay>())
+            if (UI::IsShown(button->gameObject()) && Tap(button->gameObject())) return true;
+    }
     // The story player's next control, shown once a page has been on screen for a moment.
     if (GameObject* next = BotFindShown("NextButton"); next && Tap(next)) return true;
     // A tutorial panel: read it page by page; turning past the last page closes it.
     if (StageTutorialPanel* panel = ShownComponent<StageTutorialPanel>()) {
         Transform* button = panel->transform().Find("Panel/TutorialNextButton");
         if (button && Tap(button->gameObject())) return true;
+    }
+    return false;
+}
+
+bool DemoBot::CloseCapsulePopUp() {
+    PieceOfStoryPopUp* popUp = PieceOfStoryPopUp::_instance;
+    if (!popUp || !UI::IsShown(popUp->gameObject())) return false;
+    Transform* close = popUp->transform().Find("CloseButton");
+    if (close && Tap(close->gameObject())) {
+        Log::Info("bot: opened a time capsule");
+        return true;
     }
     return false;
 }
@@ -310,6 +351,9 @@ void DemoBot::StepPlaying() {
         Enter(Phase::Result);
         return;
     }
+    // A time capsule dug into shows its story piece and pauses play until it is closed.
+    if (!tapping_ && waitFrames_ == 0 && CloseCapsulePopUp()) return;
+    if (waitFrames_ > 0) --waitFrames_;
     pilot_.Frame();
     const float limit = stage->_timeLimitOrigin + respawns_ * StageManager::kRespawnBonus + kStageGrace;
     if (phaseTime_ > limit) Fail("stage " + std::to_string(stage_) + " ran past its time limit without ending");

@@ -4,7 +4,8 @@
 // into the login field and taps the login button, taps the story's next control through the
 // prologue, starts each stage of the range in order from the lobby, plays it with the joystick
 // and the attack button only (BotPilot), reads the tutorial panels by tapping their next
-// control, taps the next-stage button after a clear (or the respawn offer after a game over,
+// control, answers the story's choices (first, second or random options), closes the ending card,
+// scenario item and time capsule pop-ups, taps the next-stage button after a clear (or the respawn offer after a game over,
 // once, where one is offered) and the lobby button after the last stage. It prints one line per
 // stage and quits with status 0 when every stage of the range was cleared, 1 otherwise.
 //
@@ -25,6 +26,9 @@ struct DemoBotOptions {
     /// The stages to play, in order, first to last inclusive.
     int32_t firstStage = 1;
     int32_t lastStage = 1;
+    /// The option taken in each of the story's choices.
+    enum class Choices { First, Second, Random };
+    Choices choices = Choices::First;
 };
 
 /// One stage as the bot saw it end.
@@ -96,8 +100,11 @@ private:
 
     /// Taps a widget (pressed now, released next frame); false while it cannot be pressed.
     bool Tap(engine::GameObject* widget);
-    /// Taps the story's next control or a tutorial panel's when one is up; true when it did.
+    /// Answers the story's choice, closes its card or item pop-up, or taps its next control, or
+    /// a tutorial panel's; true when it tapped something.
     bool ReadStoriesAndTutorials();
+    /// Closes the story piece a time capsule showed; true when it tapped.
+    bool CloseCapsulePopUp();
     /// Until the lobby's stage selection exists: how the bot starts a stage from the lobby.
     void StartStageFromLobby(int32_t stage);
     void RecordResult(bool cleared);

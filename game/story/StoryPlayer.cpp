@@ -4,7 +4,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
+#include "engine/ui/Text.h"
 #include "game/common/PlayStateManager.h"
+#include "game/story/TextTypingEffect.h"
 
 using namespace engine;
 
@@ -37,6 +39,8 @@ void StoryPlayer::Read(Fields& f) {
     f.GetRef("backdrop", backdrop);
     f.GetRef("nextButton", nextButton);
     f.GetRef("skipButton", skipButton);
+    f.GetRef("narration", narration);
+    f.GetRef("narrationBox", narrationBox);
 }
 
 void StoryPlayer::Awake() {
@@ -52,7 +56,14 @@ void StoryPlayer::OnDestroy() {
 }
 
 void StoryPlayer::ShowPage(int page) {
-    if (image && _story && page >= 0 && page < static_cast<int>(_story->pages.size())) image->sprite = _story->pages[page].sprite;
+    if (!_story || page < 0 || page >= static_cast<int>(_story->pages.size())) return;
+    const StoryPage& shown = _story->pages[page];
+    if (image) image->sprite = shown.sprite;
+    if (narrationBox) narrationBox->SetActive(!shown.narration.empty());
+    if (narration) {
+        narration->text = shown.narration;
+        if (auto* typing = narration->gameObject()->GetComponent<TextTypingEffect>()) typing->Restart();
+    }
 }
 
 void StoryPlayer::SetNextButtonShown(bool shown) {

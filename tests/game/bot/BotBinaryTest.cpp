@@ -66,6 +66,8 @@ TEST(BotBinary, BadBotFlagsAreRefusedByName) {
         {"--headless --autoplay --script x.txt", "--autoplay and --script both drive the game"},
         {"--headless --offline --autoplay --stages 1-17", "stage 17 is not in the stage catalogue"},
         {"--headless --offline --autoplay --nickname ../x", "would refuse the nickname"},
+        {"--headless --bot-choices first", "--bot-choices is for the demo bot: add --autoplay"},
+        {"--headless --autoplay --bot-choices third", "--bot-choices needs first, second or random"},
     };
     for (const Case& c : cases) {
         const BotRun r = Jisang(c.args);
