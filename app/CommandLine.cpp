@@ -181,7 +181,8 @@ std::string CommandLine::Usage() {
            "  --bot-choices WHICH  the option the bot takes in story choices: first, second or random\n"
            "                       (with --autoplay; default first)\n"
            "  --scene NAME         start in scene NAME instead of the boot scene\n"
-           "  --assets-dir DIR     read authored data from DIR\n"
+           "  --assets-dir DIR     read authored data from DIR (else $JISANG_ASSETS_DIR, else assets/\n"
+           "                       beside the binary)\n"
            "  --version            print the version and exit\n"
            "  --help               print this help and exit\n";
 }

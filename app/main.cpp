@@ -23,9 +23,8 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/UI.h"
 #include "content/art/SpriteArt.h"
-#if __has_include("content/audio/SoundSynth.h")
+#include "platform/WebGet.h"
 #include "content/audio/SoundSynth.h"
-#endif
 
 using namespace engine;
 
@@ -61,6 +60,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The web library is set up here, on the main thread, before any request; leaving main
+    // stops and joins every request still running before the library is taken down.
+    const platform::WebLibrary web;
+
     try {
         Files::SetDataFolder(cl.dataDir.empty() ? DefaultDataFolder() : cl.dataDir);
     } catch (const FileError& e) {
@@ -68,9 +71,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     Log::OpenFile(Files::Join(Files::DataFolder(), "jisang.log"));
-    if (!cl.assetsDir.empty()) Resources::SetRoot(cl.assetsDir);
-    if (!Files::DirectoryExists(Resources::PathOf("templates")) && !Files::DirectoryExists(Resources::PathOf("scenes"))) {
-        std::cerr << "jisang: no game data in " << Resources::Root() << " (expected scenes/ and templates/)\n";
+    std::string assetsChoice;
+    try {
+        assetsChoice = Resources::ChooseRoot(cl.assetsDir);
+    } catch (const AssetError& e) {
+        std::cerr << "jisang: " << e.what() << "\n";
         return 1;
     }
     const uint64_t seed =
@@ -89,17 +94,15 @@ int main(int argc, char** argv) {
     if (!cl.probeUrl.empty()) Configuration::probeAddress = cl.probeUrl;
     if (!cl.probeMarker.empty()) Configuration::probeMarker = cl.probeMarker;
     if (cl.signedInUser) Configuration::signedInUser = *cl.signedInUser;
-    Log::Info("jisang " JISANG_VERSION " starting; data folder " + Files::DataFolder() + ", seed " +
+    Log::Info("jisang " JISANG_VERSION " starting; data folder " + Files::DataFolder() + ", " + assetsChoice + ", seed " +
               std::to_string(seed) + (cl.headless ? ", headless" : ""));
 
-#if __has_include("content/audio/SoundSynth.h")
     // The synthesiser's clips are made when first played; a window run makes them all at once.
     {
         std::vector<std::string> clipNames;
         for (const content::SoundListing& sound : content::ListSounds()) clipNames.push_back(sound.name);
         AudioClips::RegisterGenerator(clipNames, content::GenerateSound);
     }
-#endif
     AudioModule audio;  // the sound device (none in headless runs)
     Engine::AddModule(&audio);
 
@@ -155,7 +158,15 @@ int main(int argc, char** argv) {
             options.choices = *cl.botChoices == "second" ? DemoBotOptions::Choices::Second
                               : *cl.botChoices == "random" ? DemoBotOptions::Choices::Random
                                                            : DemoBotOptions::Choices::First;
-        if (const std::string problem = DemoBot::Problem(options); !problem.empty()) {
+        std::string problem;
+        try {
+            problem = DemoBot::Problem(options);
+        } catch (const std::exception& e) {
+            // The stage catalogue it checks against cannot be read: the game's data, not the flag.
+            std::cerr << "jisang: --autoplay: " << e.what() << "\n";
+            return 1;
+        }
+        if (!problem.empty()) {
             std::cerr << "jisang: --autoplay: " << problem << "\n";
             return 2;
         }
@@ -177,21 +188,26 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    constexpr float kHeadlessFrame = 1.0f / 60.0f;
     auto last = std::chrono::steady_clock::now();
     for (int64_t frame = 0; !cl.frames || frame < *cl.frames; ++frame) {
         if (cl.headless) {
-            Engine::Frame(kHeadlessFrame);
+            Engine::Frame(Time::kFrameOf60Hz);
         } else {
             const auto now = std::chrono::steady_clock::now();
             const float dt = std::chrono::duration<float>(now - last).count();
             last = now;
-            Engine::Frame(frame == 0 ? kHeadlessFrame : dt);  // the render module paces to the display
+            Engine::Frame(frame == 0 ? Time::kFrameOf60Hz : dt);  // the render module paces to the display
         }
         if (Engine::QuitRequested()) break;
     }
-    if (!cl.screenshotDir.empty()) Screenshot::Capture(Screenshot::PathFor("frame-" + std::to_string(Time::frameCount)));
     int status = Engine::ExitStatus();
+    if (!cl.screenshotDir.empty()) {
+        const std::string picture = Screenshot::PathFor("frame-" + std::to_string(Time::frameCount));
+        if (!Screenshot::Capture(picture)) {
+            std::cerr << "jisang: --screenshot-dir: the picture could not be written to " << picture << "\n";
+            if (status == 0) status = 1;
+        }
+    }
     if (bot && !bot->finished()) {
         std::cerr << "jisang: the bot had not finished when the run stopped (--frames)\n";
         status = 1;

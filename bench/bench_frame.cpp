@@ -30,7 +30,7 @@ int main() {
         ball->AddComponent<Rigidbody2D>();
         ball->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
     }
-    const float dt = 1.0f / 60.0f;
+    const float dt = Time::kFrameOf60Hz;
     for (int i = 0; i < 120; ++i) Engine::Frame(dt);  // warm up: the first contacts form here
 
     std::vector<double> ms;

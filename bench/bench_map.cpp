@@ -57,16 +57,16 @@ int main(int argc, char** argv) {
         MapCreater* builder = Instantiate("MapCreater")->GetComponent<MapCreater>();
         const auto t0 = Clock::now();
         builder->CreateMap(stage);
-        while (!builder->isCreated) Engine::Frame(1.0f / 60.0f);
+        while (!builder->isCreated) Engine::Frame(Time::kFrameOf60Hz);
         const auto t1 = Clock::now();
         build.push_back(Ms(t0, t1));
         objects = World::AllObjects().size();
         // In play, once the drops have settled: what the standing map costs every frame.
         PlayStateManager::instance().SetState(PlayState::Play);
-        for (int i = 0; i < 120; ++i) Engine::Frame(1.0f / 60.0f);
+        for (int i = 0; i < 120; ++i) Engine::Frame(Time::kFrameOf60Hz);
         for (int i = 0; i < 30; ++i) {
             const auto f0 = Clock::now();
-            Engine::Frame(1.0f / 60.0f);
+            Engine::Frame(Time::kFrameOf60Hz);
             frame.push_back(Ms(f0, Clock::now()));
         }
         drops = FindObjectsOfType<Fluid>().size();

@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
         if (n % 10 == 0)
             for (size_t c = 0; c < scene.counters.size(); ++c)
                 scene.counters[c]->text = "점수 " + std::to_string(n * 37 + static_cast<int>(c) * 1000);
-        Engine::Frame(1.0f / 60.0f);
+        Engine::Frame(Time::kFrameOf60Hz);
     };
     for (int n = 0; n < 60; ++n) frame(n);  // warm up: textures, text pictures, outline masks
 

@@ -1,8 +1,9 @@
 #pragma once
-// Everything a game component usually needs from the engine.
+// Everything a game component usually needs from the engine. The JSON library stays out (it
+// doubles the time a small file takes to compile): a file that reads or writes documents
+// includes engine/core/Json.h itself.
 #include "engine/Engine.h"
 #include "engine/core/Files.h"
-#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Prefs.h"

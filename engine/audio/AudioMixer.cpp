@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"

@@ -9,15 +9,12 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
+#include "engine/render/Screenshot.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UI.h"
-#if __has_include("engine/render/Screenshot.h")
-#include "engine/render/Screenshot.h"
-#define JISANG_SCRIPT_HAS_SCREENSHOT 1
-#endif
 
 namespace engine {
 namespace {
@@ -421,7 +418,6 @@ bool ScriptRunner::Step(const ScriptStep& s) {
         return false;
     }
     if (s.verb == "screenshot") {
-#ifdef JISANG_SCRIPT_HAS_SCREENSHOT
         // A bare name goes into --screenshot-dir when one was given.
         std::string path = s.rest;
         if (path[0] != '/' && !Screenshot::Directory().empty()) path = Files::Join(Screenshot::Directory(), path);
@@ -430,10 +426,6 @@ bool ScriptRunner::Step(const ScriptStep& s) {
             return false;
         }
         return true;
-#else
-        Fail(s, "this build cannot take screenshots");
-        return false;
-#endif
     }
     if (s.verb == "quit") {
         int status = 0;

@@ -22,6 +22,17 @@ std::string& Folder() {
 const StaticReset resetFolder([] { /* the data folder is chosen once per process; tests set it */ });
 
 std::string Reason() { return std::strerror(errno); }
+
+// The rename is only durable once the folder's entry is on disk too: without this a power cut
+// right after a save may bring back the old file. The new file is whole either way, so a
+// folder that cannot be synced is not an error.
+void SyncFolderOf(const fs::path& file) {
+    const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
 }  // namespace
 
 namespace Files {
@@ -52,8 +63,12 @@ void WriteAllTextAtomic(const std::string& path, const std::string& text) {
         }
         written += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string why = Reason();
+    // The descriptor is closed whatever fsync says; the first failure is the one reported.
+    const bool synced = ::fsync(fd) == 0;
+    const std::string syncWhy = synced ? std::string() : Reason();
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        const std::string why = synced ? Reason() : syncWhy;
         ::unlink(temp.c_str());
         throw FileError("cannot write " + path + ": " + why);
     }
@@ -62,6 +77,7 @@ void WriteAllTextAtomic(const std::string& path, const std::string& text) {
         ::unlink(temp.c_str());
         throw FileError("cannot replace " + path + ": " + why);
     }
+    SyncFolderOf(target);
 }
 
 std::optional<std::string> ReadAllText(const std::string& path) {

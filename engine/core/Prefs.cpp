@@ -51,15 +51,19 @@ void Load() {
         try {
             Files::WriteAllTextAtomic(path + ".bad", *text);
         } catch (const FileError& fe) {
+            // Without the copy aside the file stays as it is: nothing of it is lost.
             Log::Error(fe.what());
+            return;
         }
+        // A file that cannot be used is replaced at once, so the next start does not meet it again.
+        Save();
     }
 }
 
 void Save() {
     try {
-        Files::WriteAllTextAtomic(FilePath(), WriteCompactJson(S().values));
-    } catch (const FileError& e) {
+        Files::WriteAllTextAtomic(FilePath(), WriteCompactJson(S().values, FilePath()));
+    } catch (const std::exception& e) {
         Log::Error(e.what());
     }
 }

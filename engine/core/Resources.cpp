@@ -1,28 +1,24 @@
 #include "engine/core/Resources.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <unordered_map>
 
 #include "engine/core/Files.h"
+#include "engine/core/Json.h"
 #include "engine/core/StaticReset.h"
 
 namespace fs = std::filesystem;
 
 namespace engine {
 namespace {
-std::string DefaultRoot() {
+std::string BesideTheBinary() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (fs::is_directory(dir / "assets" / "templates")) return (dir / "assets").string();
-            if (dir == dir.parent_path()) break;
-        }
-    }
-    return JISANG_ASSETS_DIR;
+    return ((ec ? fs::current_path(ec) : exe.parent_path()) / "assets").string();
 }
 std::string& RootRef() {
-    static std::string root = DefaultRoot();
+    static std::string root = BesideTheBinary();
     return root;
 }
 std::unordered_map<std::string, Json>& Cache() {
@@ -38,6 +34,29 @@ void SetRoot(const std::string& folder) {
     RootRef() = folder;
     Cache().clear();
 }
+std::string ChooseRoot(const std::string& flagFolder) {
+    std::string folder;
+    std::string how;
+    if (!flagFolder.empty()) {
+        folder = flagFolder;
+        how = "--assets-dir";
+    } else if (const char* named = std::getenv(kAssetsDirVariable); named && *named) {
+        folder = named;
+        how = std::string("$") + kAssetsDirVariable;
+    } else {
+        folder = BesideTheBinary();
+        how = "beside the binary";
+    }
+    std::error_code ec;
+    if (!fs::is_directory(fs::path(folder) / "templates", ec) && !fs::is_directory(fs::path(folder) / "scenes", ec)) {
+        const std::string problem = fs::exists(folder, ec) ? "holds no game data (expected scenes/ and templates/)" : "does not exist";
+        throw AssetError("the assets folder " + folder + " (" + how + ") " + problem + "; name one with --assets-dir DIR or $" +
+                         kAssetsDirVariable);
+    }
+    SetRoot(folder);
+    return "assets folder " + folder + " (" + how + ")";
+}
+
 std::string PathOf(const std::string& relative) { return Files::Join(RootRef(), relative); }
 
 bool Exists(const std::string& resourcePath) { return Files::Exists(PathOf(resourcePath + ".json")); }

@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 namespace engine {
 
@@ -13,10 +13,18 @@ struct AssetError : std::runtime_error {
 
 /// Authored data loaded by resource path from the assets folder.
 namespace Resources {
-/// The assets folder. Chosen at start-up: --assets-dir, else "assets" beside the binary, else
-/// the source tree's assets folder.
+/// The environment variable that names the assets folder when no flag does.
+inline constexpr const char* kAssetsDirVariable = "JISANG_ASSETS_DIR";
+
+/// The assets folder: "assets" beside the binary until ChooseRoot or SetRoot says otherwise.
 const std::string& Root();
 void SetRoot(const std::string& folder);
+/// Chooses the assets folder explicitly, in this order: flagFolder when not empty (the
+/// --assets-dir flag), else the folder named by $JISANG_ASSETS_DIR when set, else "assets"
+/// beside the binary. Returns a line for the log saying which folder and why. Throws AssetError
+/// naming the folder and where it came from when it holds no game data (neither templates/
+/// nor scenes/); the root is then left as it was. Never guesses another folder.
+std::string ChooseRoot(const std::string& flagFolder);
 /// Absolute path of an asset-relative path ("scenes/Demo.json").
 std::string PathOf(const std::string& relative);
 /// Loads "<root>/<path>.json" ("Assets/MapInfoAssets" -> assets/Assets/MapInfoAssets.json).

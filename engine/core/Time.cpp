@@ -6,23 +6,23 @@ namespace engine {
 
 float Time::deltaTime = 0.0f;
 float Time::unscaledDeltaTime = 0.0f;
-float Time::fixedDeltaTime = 0.02f;
+float Time::fixedDeltaTime = kDefaultFixedDeltaTime;
 float Time::timeScale = 1.0f;
 double Time::time = 0.0;
 double Time::unscaledTime = 0.0;
 int64_t Time::frameCount = 0;
-float Time::maximumDeltaTime = 1.0f / 3.0f;
+float Time::maximumDeltaTime = kDefaultMaximumDeltaTime;
 bool Time::inFixedTimeStep = false;
 
 void Time::Reset() {
     deltaTime = 0.0f;
     unscaledDeltaTime = 0.0f;
-    fixedDeltaTime = 0.02f;
+    fixedDeltaTime = kDefaultFixedDeltaTime;
     timeScale = 1.0f;
     time = 0.0;
     unscaledTime = 0.0;
     frameCount = 0;
-    maximumDeltaTime = 1.0f / 3.0f;
+    maximumDeltaTime = kDefaultMaximumDeltaTime;
     inFixedTimeStep = false;
 }
 

@@ -5,6 +5,13 @@ namespace engine {
 
 /// The game clock. The frame loop advances it; game code only reads it (and sets timeScale).
 struct Time {
+    /// Seconds per physics step unless a game sets another.
+    static constexpr float kDefaultFixedDeltaTime = 0.02f;
+    /// One frame of a 60 Hz display: the frame of headless runs, tools and tests.
+    static constexpr float kFrameOf60Hz = 1.0f / 60.0f;
+    /// The longest frame counted by default (real seconds), see maximumDeltaTime.
+    static constexpr float kDefaultMaximumDeltaTime = 1.0f / 3.0f;
+
     /// Scaled seconds of this frame (fixedDeltaTime inside a fixed step).
     static float deltaTime;
     /// Real seconds of this frame, unaffected by timeScale.

@@ -14,6 +14,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Templates.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ JISANG_COMPONENT(BoxCollider2D);
 JISANG_COMPONENT(CircleCollider2D);
 JISANG_COMPONENT(CapsuleCollider2D);
 
-Vector2 Physics2D::gravity{0.0f, -9.81f};
+Vector2 Physics2D::gravity = Physics2D::kDefaultGravity;
 bool Physics2D::queriesHitTriggers = true;
 bool Physics2D::queriesStartInColliders = true;
 
@@ -47,7 +48,7 @@ public:
         float builtMirror = 1.0f;
     };
 
-    PhysicsWorld() : world_(b2Vec2(0.0f, -9.81f)) {
+    PhysicsWorld() : world_(B(Physics2D::gravity)) {
         world_.SetContactFilter(this);
         world_.SetAllowSleeping(true);
     }
@@ -629,7 +630,7 @@ private:
 namespace {
 const StaticReset resetPhysics([] {
     PhysicsWorld::Drop();
-    Physics2D::gravity = {0.0f, -9.81f};
+    Physics2D::gravity = Physics2D::kDefaultGravity;
     Physics2D::queriesHitTriggers = true;
     Physics2D::queriesStartInColliders = true;
 });
@@ -785,6 +786,15 @@ b2FixtureDef FixtureDef(const Collider2D& c, const b2Shape* shape) {
     return def;
 }
 }  // namespace
+
+std::optional<Vector2> BoxCollider2D::AuthoredSize(const std::string& templateName) {
+    const Json* fields = Templates::RootComponent(templateName, "BoxCollider2D");
+    if (!fields) return std::nullopt;
+    Vector2 authored = kDefaultSize;
+    Fields f(*fields, Templates::FileOf(templateName), templateName, "BoxCollider2D", nullptr);
+    f.Get("size", authored);
+    return authored;
+}
 
 void BoxCollider2D::Read(Fields& f) {
     ReadCommon(f);

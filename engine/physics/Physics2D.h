@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -109,8 +111,14 @@ protected:
 
 class BoxCollider2D : public Collider2D {
 public:
+    /// The size a template authors for the box collider of its root object (the default size
+    /// when it leaves it out), read without building the object; empty when the root has no box
+    /// collider. Throws AssetError naming the file and field when the size is malformed.
+    static std::optional<Vector2> AuthoredSize(const std::string& templateName);
+
     void Read(Fields& fields) override;
-    Vector2 size{1, 1};
+    static constexpr Vector2 kDefaultSize{1.0f, 1.0f};
+    Vector2 size = kDefaultSize;
     float edgeRadius = 0.0f;
     void SetSize(Vector2 s);
 
@@ -172,6 +180,8 @@ struct RaycastHit2D {
 /// Masks are layer bit masks (-1 for all).
 class Physics2D {
 public:
+    /// Earth's pull in world units (metres) per second squared, the gravity a world starts with.
+    static constexpr Vector2 kDefaultGravity{0.0f, -9.81f};
     static Vector2 gravity;
     static bool queriesHitTriggers;
     /// Queries starting inside a collider report it at distance 0.

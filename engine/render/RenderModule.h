@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/render/DrawList.h"
 
 struct SDL_Window;
@@ -85,7 +86,7 @@ private:
     bool videoStarted_ = false;
     bool surfaceWarned_ = false;
     int rasterThreads_ = 1;
-    double frameSeconds_ = 1.0 / 60.0;
+    double frameSeconds_ = Time::kFrameOf60Hz;
     std::chrono::steady_clock::time_point nextFrame_;
     render::DrawList list_;
     std::vector<uint32_t> scratch_;

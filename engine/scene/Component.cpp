@@ -11,6 +11,10 @@ Component::~Component() = default;
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name; }
 
+std::string Component::Describe() const {
+    return typeName_ + " on '" + (gameObject_ ? gameObject_->name : std::string("?")) + "'";
+}
+
 bool Component::isActiveAndEnabled() const { return enabledInWorld_; }
 
 void Component::SetEnabled(bool enabled) {
@@ -29,13 +33,13 @@ void Component::LateUpdate() { unusedHooks_ |= kLateUpdate; }
 void Component::OnTriggerStay2D(Collider2D*) { unusedHooks_ |= kTriggerStay; }
 void Component::OnCollisionStay2D(const Collision2D&) { unusedHooks_ |= kCollisionStay; }
 
-RoutineHandle Component::StartCoroutine(Routine routine) {
+RoutineHandle Component::StartCoroutine(Routine routine, RoutineErrorHandler onError) {
     if (!gameObject_ || !gameObject_->activeInHierarchy() || gameObject_->isDestroyed()) {
         Log::Warning("Coroutine couldn't be started because the game object '" +
                      (gameObject_ ? gameObject_->name : std::string("?")) + "' is inactive");
         return {};
     }
-    return Routines::Start(this, std::move(routine));
+    return Routines::Start(this, std::move(routine), std::move(onError));
 }
 
 void Component::StopCoroutine(RoutineHandle& handle) {

@@ -35,6 +35,8 @@ public:
 
     /// The name templates use for this type (set by the registry).
     const std::string& typeName() const { return typeName_; }
+    /// How log lines name this component: "Type on 'Object'".
+    std::string Describe() const;
 
     /// Reads the authored fields of this component from a template or scene. Each type reads its
     /// own fields here and nowhere else.
@@ -57,8 +59,9 @@ public:
     bool mayWant(uint8_t hook) const { return (unusedHooks_ & hook) == 0; }
     virtual void OnApplicationPause(bool paused) {}
 
-    // Timed routines.
-    RoutineHandle StartCoroutine(Routine routine);
+    // Timed routines. onError hears the message of an error that ends the routine (after the
+    // error is logged), so whoever waits for the routine's result can stop waiting.
+    RoutineHandle StartCoroutine(Routine routine, RoutineErrorHandler onError = {});
     void StopCoroutine(RoutineHandle& handle);
     void StopAllCoroutines();
 

@@ -1,5 +1,6 @@
 #include "engine/scene/Fields.h"
 
+#include "engine/core/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/TemplatesInternal.h"
@@ -66,6 +67,28 @@ const Json* Fields::Take(const char* key) {
         return &member.second;
     }
     return nullptr;
+}
+
+size_t Fields::ArraySize(const char* key, const Json& v, const char* problem) const {
+    if (!v.is_array()) Fail(key, problem);
+    return v.size();
+}
+
+const Json& Fields::Element(const Json& array, size_t i) { return array[i]; }
+
+bool Fields::IsObject(const Json& v) { return v.is_object(); }
+
+int Fields::EnumValue(const char* key, const Json& v, const std::vector<std::pair<const char*, int>>& names) const {
+    if (v.is_number_integer()) return v.get<int>();
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        for (const auto& [n, e] : names)
+            if (s == n) return e;
+        std::string known;
+        for (const auto& [n, e] : names) known += (known.empty() ? "" : ", ") + std::string(n);
+        Fail(key, "unknown value \"" + s + "\" (expected one of: " + known + ")");
+    }
+    Fail(key, "expected a name or a number");
 }
 
 void Fields::Fail(const std::string& key, const std::string& problem) const {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -48,18 +48,18 @@ public:
     bool Get(const char* key, std::vector<T>& out) {
         const Json* v = Take(key);
         if (!v) return false;
-        if (!v->is_array()) Fail(key, "expected an array");
+        const size_t n = ArraySize(key, *v, "expected an array");
         // Elements are read in place: a record's references ({"ref": ...}) are resolved later
         // into the element itself, so it must already sit where it will stay.
         out.clear();
-        out.resize(v->size());
-        for (size_t i = 0; i < v->size(); ++i) {
+        out.resize(n);
+        for (size_t i = 0; i < n; ++i) {
             if constexpr (std::is_same_v<T, bool>) {  // vector<bool> hands out proxies, not bool&
                 bool b = false;
-                ReadElement(key, (*v)[i], b, i);
+                ReadElement(key, Element(*v, i), b, i);
                 out[i] = b;
             } else {
-                ReadElement(key, (*v)[i], out[i], i);
+                ReadElement(key, Element(*v, i), out[i], i);
             }
         }
         return true;
@@ -70,16 +70,17 @@ public:
     bool GetEnum(const char* key, E& out, std::initializer_list<std::pair<const char*, E>> names) {
         const Json* v = Take(key);
         if (!v) return false;
-        out = EnumValue(key, *v, names);
+        out = static_cast<E>(EnumValue(key, *v, EnumNames(names)));
         return true;
     }
     template <class E>
     bool GetEnums(const char* key, std::vector<E>& out, std::initializer_list<std::pair<const char*, E>> names) {
         const Json* v = Take(key);
         if (!v) return false;
-        if (!v->is_array()) Fail(key, "expected an array");
+        const size_t n = ArraySize(key, *v, "expected an array");
+        const std::vector<std::pair<const char*, int>> known = EnumNames(names);
         out.clear();
-        for (const Json& item : *v) out.push_back(EnumValue(key, item, names));
+        for (size_t i = 0; i < n; ++i) out.push_back(static_cast<E>(EnumValue(key, Element(*v, i), known)));
         return true;
     }
 
@@ -101,10 +102,10 @@ public:
     bool GetRefs(const char* key, std::vector<T*>& out) {
         const Json* v = Take(key);
         if (!v) return false;
-        if (!v->is_array()) Fail(key, "expected an array of {\"ref\": path}");
-        out.assign(v->size(), nullptr);
-        for (size_t i = 0; i < v->size(); ++i) {
-            QueueRef(key, (*v)[i], [this, key, &out, i](GameObject* go, const std::string& path) {
+        const size_t n = ArraySize(key, *v, "expected an array of {\"ref\": path}");
+        out.assign(n, nullptr);
+        for (size_t i = 0; i < n; ++i) {
+            QueueRef(key, Element(*v, i), [this, key, &out, i](GameObject* go, const std::string& path) {
                 if constexpr (std::is_same_v<T, GameObject>) {
                     out[i] = go;
                 } else {
@@ -118,6 +119,8 @@ public:
 
     /// The raw value for custom parsing (marks it read); null when absent.
     const Json* Raw(const char* key) { return Take(key); }
+    /// Whether a raw value is an object {...}, for readers of nested records.
+    static bool IsObject(const Json& v);
 
     /// Throws AssetError for this field.
     [[noreturn]] void Fail(const std::string& key, const std::string& problem) const;
@@ -146,7 +149,7 @@ private:
     /// Records of several fields: a component declares a struct with `void Read(Fields&)`.
     template <class T>
     auto ReadElement(const char* key, const Json& v, T& out, size_t i) -> decltype(out.Read(std::declval<Fields&>())) {
-        if (!v.is_object()) Fail(std::string(key) + "[" + std::to_string(i) + "]", "expected an object");
+        if (!IsObject(v)) Fail(std::string(key) + "[" + std::to_string(i) + "]", "expected an object");
         // The record's label is only spelled out when an error needs it.
         Fields inner(v, file_, objectPath_, nullptr, context_);
         inner.parent_ = this;
@@ -156,19 +159,18 @@ private:
         inner.CheckAllUsed();
     }
 
+    // The JSON work of the templates above, kept out of this header so that a component's
+    // Read compiles without the JSON library.
+    size_t ArraySize(const char* key, const Json& v, const char* problem) const;  // fails unless an array
+    static const Json& Element(const Json& array, size_t i);
     template <class E>
-    E EnumValue(const char* key, const Json& v, std::initializer_list<std::pair<const char*, E>> names) const {
-        if (v.is_number_integer()) return static_cast<E>(v.get<int>());
-        if (v.is_string()) {
-            const std::string s = v.get<std::string>();
-            for (const auto& [n, e] : names)
-                if (s == n) return e;
-            std::string known;
-            for (const auto& [n, e] : names) known += (known.empty() ? "" : ", ") + std::string(n);
-            Fail(key, "unknown value \"" + s + "\" (expected one of: " + known + ")");
-        }
-        Fail(key, "expected a name or a number");
+    static std::vector<std::pair<const char*, int>> EnumNames(std::initializer_list<std::pair<const char*, E>> names) {
+        std::vector<std::pair<const char*, int>> out;
+        for (const auto& [n, e] : names) out.emplace_back(n, static_cast<int>(e));
+        return out;
     }
+    /// A member's number, or the number of its name among names.
+    int EnumValue(const char* key, const Json& v, const std::vector<std::pair<const char*, int>>& names) const;
 
     /// "Type" for a component's own fields, "Type.key[i]" inside a record.
     std::string Label() const;

@@ -120,7 +120,8 @@ GameObject* CreateGameObject(const std::string& name, Transform* parent = nullpt
 /// Marks the object (and its children) for destruction at the end of the frame, or after a delay.
 void Destroy(GameObject* object, float delay = 0.0f);
 void Destroy(Component* component);
-/// Keeps a root object (and its children) alive across scene changes.
+/// Keeps the whole tree an object stands in (its root and every child) alive across scene
+/// changes: a component anywhere in the tree passes its own object.
 void DontDestroyOnLoad(GameObject* object);
 
 template <class T>

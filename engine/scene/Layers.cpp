@@ -3,6 +3,7 @@
 #include <array>
 #include <set>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"

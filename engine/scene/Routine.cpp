@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 
@@ -27,6 +28,8 @@ struct Entry {
     uint64_t id = 0;
     Routine::Handle handle;
     const Component* owner = nullptr;
+    RoutineErrorHandler onError;
+    uint64_t parent = 0;    // the routine that awaits this one, if any
     bool running = false;   // inside resume right now
     bool stopped = false;   // asked to stop; destroyed once it is not running
     bool finished = false;
@@ -62,12 +65,27 @@ void Resume(Entry& e) {
     if (e.handle.done()) {
         e.finished = true;
         if (auto error = e.handle.promise().error) {
+            // An awaited child's error is its parent's: it is thrown there and reported once,
+            // by whichever routine does not catch it.
+            if (Entry* parent = e.parent ? FindEntry(e.parent) : nullptr; parent && !parent->stopped && !parent->finished) {
+                parent->handle.promise().childError = error;
+                return;
+            }
+            std::string message;
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& ex) {
-                Log::Error(std::string("routine ended by an error: ") + ex.what());
+                message = ex.what();
             } catch (...) {
-                Log::Error("routine ended by an unknown error");
+                message = "unknown error";
+            }
+            // The owner is alive here: a component's routines end before it goes.
+            const std::string who = e.owner ? "routine of " + e.owner->Describe() : std::string("task");
+            Log::Error(who + " ended by an error: " + message);
+            if (e.onError) {
+                // The handler may start routines, which can move the entries: keep our own copy.
+                const RoutineErrorHandler handler = e.onError;
+                handler(message);
             }
         }
     }
@@ -129,23 +147,15 @@ std::suspend_always Routine::promise_type::await_transform(WaitWhile w) {
     suspendFrame = Time::frameCount;
     return {};
 }
-Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine childRoutine) {
-    const RoutineHandle h = Routines::Start(owner, std::move(childRoutine));
-    if (!h || EntryDone(h.id)) return ChildAwaiter{true};
-    wait = Wait::Child;
-    child = h.id;
-    // A child that waits for a frame lets its parent go on in the same frame it ends.
-    suspendFrame = Time::frameCount - 1;
-    return ChildAwaiter{false};
-}
-
-namespace Routines {
-RoutineHandle Start(const Component* owner, Routine routine) {
+namespace {
+RoutineHandle StartEntry(const Component* owner, Routine routine, RoutineErrorHandler onError, uint64_t parent) {
     if (!routine.valid()) return {};
     auto entry = std::make_unique<Entry>();
     entry->id = S().nextId++;
     entry->handle = routine.Release();
     entry->owner = owner;
+    entry->onError = std::move(onError);
+    entry->parent = parent;
     entry->handle.promise().owner = owner;
     Entry* raw = entry.get();
     S().entries.push_back(std::move(entry));
@@ -155,6 +165,29 @@ RoutineHandle Start(const Component* owner, Routine routine) {
     const RoutineHandle handle{raw->id};
     if (S().depth == 0 && raw->finished) Compact();
     return handle;
+}
+
+// The entry of the routine that is being resumed right now (the one calling co_await).
+uint64_t RunningId(const Routine::promise_type* promise) {
+    for (auto& e : S().entries)
+        if (e->running && &e->handle.promise() == promise) return e->id;
+    return 0;
+}
+}  // namespace
+
+Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine childRoutine) {
+    const RoutineHandle h = StartEntry(owner, std::move(childRoutine), {}, RunningId(this));
+    if (!h || EntryDone(h.id)) return ChildAwaiter{true, this};
+    wait = Wait::Child;
+    child = h.id;
+    // A child that waits for a frame lets its parent go on in the same frame it ends.
+    suspendFrame = Time::frameCount - 1;
+    return ChildAwaiter{false, this};
+}
+
+namespace Routines {
+RoutineHandle Start(const Component* owner, Routine routine, RoutineErrorHandler onError) {
+    return StartEntry(owner, std::move(routine), std::move(onError), 0);
 }
 
 void Step() {

@@ -29,7 +29,8 @@ struct WaitWhile {
 
 /// A timed routine: a C++20 coroutine resumed by the frame loop.
 ///   Routine E_Blink() { for (int i = 0; i < 3; ++i) { ...; co_await WaitForSeconds{0.1f}; } }
-/// A routine can await another routine, which then runs as its own routine until it ends.
+/// A routine can await another routine, which then runs as its own routine until it ends; an
+/// error that ends the child goes on in the parent, at the co_await.
 class Routine {
 public:
     enum class Wait { None, NextFrame, Seconds, Realtime, Until, While, Child };
@@ -41,6 +42,8 @@ public:
         std::function<bool()> predicate;
         uint64_t child = 0;
         std::exception_ptr error;
+        /// The error that ended the awaited child; rethrown in this routine when it goes on.
+        std::exception_ptr childError;
         const Component* owner = nullptr;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -56,9 +59,15 @@ public:
         std::suspend_always await_transform(WaitWhile w);
         struct ChildAwaiter {
             bool finished;
+            promise_type* parent;
             bool await_ready() const noexcept { return finished; }
             void await_suspend(std::coroutine_handle<>) const noexcept {}
-            void await_resume() const noexcept {}
+            void await_resume() const {
+                if (std::exception_ptr e = parent->childError) {
+                    parent->childError = nullptr;
+                    std::rethrow_exception(e);
+                }
+            }
         };
         ChildAwaiter await_transform(Routine child);
     };
@@ -91,11 +100,15 @@ struct RoutineHandle {
     bool operator==(const RoutineHandle&) const = default;
 };
 
+/// Hears the message of an error that ended a routine.
+using RoutineErrorHandler = std::function<void(const std::string& message)>;
+
 /// The scheduler that runs every routine once per frame.
 namespace Routines {
 /// Starts a routine owned by a component (or by nobody, for tasks). It runs at once up to its
-/// first wait, like a call.
-RoutineHandle Start(const Component* owner, Routine routine);
+/// first wait, like a call. An error that ends it is logged with its owner's component and
+/// object, then handed to onError (also when it ends so before Start returns).
+RoutineHandle Start(const Component* owner, Routine routine, RoutineErrorHandler onError = {});
 /// Resumes every routine whose wait is over. Called by the frame loop once per frame.
 void Step();
 void Stop(RoutineHandle handle);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/Files.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
@@ -257,6 +258,17 @@ const Json& Document(const std::string& templateName) {
     if (f == c.files.end())
         throw AssetError("no template named \"" + templateName + "\" (looked in " + Resources::PathOf("templates") + ")");
     return c.documents.emplace(templateName, LoadDocument(f->second)).first->second;
+}
+
+const Json* RootComponent(const std::string& templateName, std::string_view type) {
+    const Json& doc = Document(templateName);
+    const auto comps = doc.find("components");
+    if (comps == doc.end() || !comps->is_array()) return nullptr;
+    for (const Json& c : *comps) {
+        const auto t = c.find("type");
+        if (t != c.end() && t->is_string() && t->get_ref<const std::string&>() == type) return &c;
+    }
+    return nullptr;
 }
 
 GameObject* Instantiate(const std::string& templateName, const Vector3* position, const Vector3* eulerAngles,

@@ -1,8 +1,9 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -31,6 +32,10 @@ bool Exists(const std::string& templateName);
 const Json& Document(const std::string& templateName);
 /// The file a template lives in.
 std::string FileOf(const std::string& templateName);
+/// The authored fields of the first component of this type on a template's root object, or
+/// null when the root has none: a look at the data without building the object. Throws
+/// AssetError when the template is missing or malformed.
+const Json* RootComponent(const std::string& templateName, std::string_view type);
 std::vector<std::string> Names();
 
 /// The parsed scene document. Throws AssetError when missing or malformed.

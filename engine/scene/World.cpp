@@ -64,10 +64,9 @@ void Guarded(Component* c, const char* hook, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Log::Error(std::string(hook) + " of " + c->typeName() + " on '" +
-                   (c->gameObject() ? c->gameObject()->name : std::string("?")) + "': " + e.what());
+        Log::Error(std::string(hook) + " of " + c->Describe() + ": " + e.what());
     } catch (...) {
-        Log::Error(std::string(hook) + " of " + c->typeName() + ": unknown error");
+        Log::Error(std::string(hook) + " of " + c->Describe() + ": unknown error");
     }
 }
 

@@ -5,14 +5,11 @@
 
 #include "engine/core/StaticReset.h"
 #include "engine/input/CanvasSpace.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#if __has_include("engine/render/Camera.h")
-#include "engine/render/Camera.h"
-#define JISANG_UI_HAS_CAMERA 1
-#endif
 
 namespace engine {
 
@@ -106,13 +103,10 @@ bool UiParentFrame(Transform* parent, Rect& rect, Matrix2D& toCanvas) {
 }
 
 bool UiWorldToCanvas(Vector3 world, Vector2& canvasPoint) {
-#ifdef JISANG_UI_HAS_CAMERA
     if (Camera* cam = Camera::main()) {
         canvasPoint = CanvasSpace::FromDrawCanvas(cam->WorldToCanvasPoint(world));
         return true;
     }
-#endif
-    (void)world;
     canvasPoint = {};
     return false;
 }

@@ -1,5 +1,7 @@
 #include "engine/ui/InputField.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -137,9 +139,34 @@ std::string InputField::DisplayText() const {
     return shown;
 }
 
+std::string InputField::VisibleText() {
+    const std::string all = DisplayText();
+    const RectTransform* rt = textComponent ? textComponent->rectTransform() : nullptr;
+    const float width = rt ? rt->rect().width : 0.0f;
+    const int length = Utf8::Length(all);
+    if (!rt || width <= 0.0f || textComponent->Measure(all) <= width) {
+        firstVisible_ = 0;
+        return all;
+    }
+    const auto piece = [&all](int from, int to) {
+        const size_t a = Utf8::Offset(all, from);
+        return all.substr(a, Utf8::Offset(all, to) - a);
+    };
+    const auto fits = [&](int from, int to) { return textComponent->Measure(piece(from, to)) <= width; };
+    // The caret stays in view: the window starts no later than the caret and no earlier than
+    // needed to reach it; then it takes in as much before it as fits.
+    const int caretAt = focused_ ? caret_ + Utf8::Length(Input::compositionString()) : length;
+    firstVisible_ = std::clamp(firstVisible_, 0, std::min(caretAt, length));
+    while (firstVisible_ < caretAt && !fits(firstVisible_, caretAt)) ++firstVisible_;
+    int last = length;
+    while (last > caretAt && !fits(firstVisible_, last)) --last;
+    while (firstVisible_ > 0 && last == length && fits(firstVisible_ - 1, last)) --firstVisible_;
+    return piece(firstVisible_, last);
+}
+
 void InputField::LateUpdate() {
     Selectable::LateUpdate();
-    const std::string shown = DisplayText();
+    const std::string shown = VisibleText();
     if (textComponent && textComponent->text != shown) textComponent->text = shown;
     if (placeholder) placeholder->SetEnabled(shown.empty());
 }
@@ -187,11 +214,11 @@ void InputCaret::DrawGraphic(float groupAlpha) {
     const Text* t = field->textComponent;
     const RectTransform* rt = t->rectTransform();
     if (!rt) return;
-    const std::string shown = field->DisplayText();
+    const std::string shown = t->text;  // the visible part, set in the field's LateUpdate
     const std::string composition = Input::compositionString();
     // The caret sits after the composition, if any; the composition gets an underline.
     const int compLength = Utf8::Length(composition);
-    const int caretAt = field->caret_ + compLength;
+    const int caretAt = std::max(0, field->caret_ + compLength - field->firstVisible_);
     const float lineH = t->LineHeight() > 0 ? t->LineHeight() : t->fontSize;
     const TextLines lines = t->Lines();
     const Vector2 block{static_cast<float>(lines.width), lineH * static_cast<float>(std::max<size_t>(1, lines.lines.size()))};

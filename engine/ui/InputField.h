@@ -42,8 +42,13 @@ public:
     void DeactivateInputField();
     /// Caret position in characters.
     int caretPosition() const { return caret_; }
-    /// What the text widget shows: the text with the composition at the caret.
+    /// The text with the composition at the caret.
     std::string DisplayText() const;
+    /// What the text widget shows: the part of DisplayText that fits the field's width, moved
+    /// along with the caret, so a long text never runs past the field's edge.
+    std::string VisibleText();
+    /// The first character of DisplayText that VisibleText shows.
+    int firstVisible() const { return firstVisible_; }
 
 private:
     friend class InputCaret;
@@ -54,6 +59,7 @@ private:
     int caret_ = 0;
     bool focused_ = false;
     float blinkStart_ = 0.0f;
+    int firstVisible_ = 0;
 };
 
 /// Draws an input field's caret and the underline of the text in composition (made by the field).

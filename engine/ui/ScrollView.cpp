@@ -69,7 +69,7 @@ void ScrollView::OnBeginDrag(const PointerEvent&) {
 
 void ScrollView::OnDrag(const PointerEvent& e) {
     MoveContent(e.delta);
-    const float dt = Time::unscaledDeltaTime > 0 ? Time::unscaledDeltaTime : 1.0f / 60.0f;
+    const float dt = Time::unscaledDeltaTime > 0 ? Time::unscaledDeltaTime : Time::kFrameOf60Hz;
     // Smoothed, so the glide follows the last few moves rather than the very last one.
     velocity_ = Vector2::Lerp(velocity_, e.delta / dt, 0.5f);
 }

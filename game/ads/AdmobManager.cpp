@@ -27,9 +27,7 @@ void AdmobManager::Read(Fields& f) {
 void AdmobManager::Awake() {
     if (instance) return;
     instance = this;
-    GameObject* root = gameObject();
-    while (root->transform().parent()) root = root->transform().parent()->gameObject();
-    DontDestroyOnLoad(root);
+    DontDestroyOnLoad(gameObject());  // the whole tree it stands in, from its root
 }
 
 void AdmobManager::Start() {

@@ -321,6 +321,11 @@ void DemoBot::StepLobby() {
 void DemoBot::StepLoading() {
     if (ReadStoriesAndTutorials()) return;
     const StageState s = StageManager::state;
+    // A stage that could not start says why on its error pop-up; waiting would only time out.
+    if (StageManager::instance && StageManager::instance->startFailure != StageStartFailure::None) {
+        Fail("stage " + std::to_string(stage_) + " could not start: " + StageManager::instance->startFailureReason);
+        return;
+    }
     if (GameManager::gameState() == GameState::StageLoaded && s == StageState::OnStage && StageManager::instance) {
         std::string why;
         if (pilot_.Begin(why)) {

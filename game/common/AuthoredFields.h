@@ -26,7 +26,7 @@ template <class T>
 bool ReadRecord(engine::Fields& f, const char* key, T& out) {
     const engine::Json* v = f.Raw(key);
     if (!v) return false;
-    if (!v->is_object()) f.Fail(key, "expected an object");
+    if (!engine::Fields::IsObject(*v)) f.Fail(key, "expected an object");
     engine::Fields inner(*v, f.file(), f.objectPath(), std::string("record ") + key, nullptr);
     out.Read(inner);
     inner.CheckAllUsed();

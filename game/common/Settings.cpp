@@ -164,9 +164,7 @@ void Settings::Awake() {
     if (instance) return;
     instance = this;
     registered_ = true;
-    GameObject* root = gameObject();
-    while (root->transform().parent()) root = root->transform().parent()->gameObject();
-    DontDestroyOnLoad(root);
+    DontDestroyOnLoad(gameObject());  // the whole tree it stands in, from its root
 }
 
 void Settings::Start() {

@@ -1,9 +1,15 @@
 #include "game/data/DataFile.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
 
 #include "engine/core/Files.h"
+#include "engine/core/StaticReset.h"
 
 using namespace engine;
 
@@ -41,10 +47,50 @@ Json Parse(const std::string& text, const std::string& file) {
     }
 }
 
-Json ReadJson(const std::string& path) {
-    const std::optional<std::string> text = Files::ReadAllText(path);
+std::string ReadText(const std::string& path) {
+    std::optional<std::string> text = Files::ReadAllText(path);
     if (!text) throw FileError("cannot read " + path + ": no such file");
-    return Parse(*text, path);
+    return std::move(*text);
+}
+
+Json ReadJson(const std::string& path) { return Parse(ReadText(path), path); }
+
+namespace {
+struct Stamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time{};
+    bool operator==(const Stamp&) const = default;
+};
+std::optional<Stamp> StampOf(const std::string& path) {
+    std::error_code ec;
+    Stamp s;
+    s.size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    s.time = std::filesystem::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    return s;
+}
+struct BadFile {
+    Stamp stamp;
+    DataFileError error;
+};
+std::map<std::string, BadFile>& BadFiles() {
+    static std::map<std::string, BadFile> files;
+    return files;
+}
+const StaticReset resetBadFiles([] { BadFiles().clear(); });
+}  // namespace
+
+void ThrowIfStillBad(const std::string& path) {
+    auto& bad = BadFiles();
+    const auto it = bad.find(path);
+    if (it == bad.end()) return;
+    if (StampOf(path) == std::optional<Stamp>(it->second.stamp)) throw it->second.error;
+    bad.erase(it);
+}
+
+void RememberBad(const std::string& path, const DataFileError& error) {
+    if (const std::optional<Stamp> stamp = StampOf(path)) BadFiles().insert_or_assign(path, BadFile{*stamp, error});
 }
 
 double FloatForJson(float value) {
@@ -55,7 +101,7 @@ double FloatForJson(float value) {
     return std::strtod(buffer, nullptr);
 }
 
-void Write(const std::string& path, const Json& record) { Files::WriteAllTextAtomic(path, WriteCompactJson(record)); }
+void Write(const std::string& path, const Json& record) { Files::WriteAllTextAtomic(path, WriteCompactJson(record, path)); }
 }  // namespace DataFile
 
 RecordReader::RecordReader(const Json& node, std::string file, std::string path)
@@ -107,7 +153,10 @@ void RecordReader::Get(const char* key, int32_t& out) const {
 void RecordReader::Get(const char* key, float& out) const {
     if (const Json* v = Member(key)) {
         if (!v->is_number()) Fail(key, "expected a number");
-        out = v->get<float>();
+        // Past the float's range the value would be saved back as null.
+        const double d = v->get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Fail(key, "number out of range");
+        out = static_cast<float>(d);
     }
 }
 

@@ -18,13 +18,27 @@ struct DataFileError : std::runtime_error {
 namespace DataFile {
 /// Parses a saved file's text; a syntax error becomes a DataFileError with line and column.
 engine::Json Parse(const std::string& text, const std::string& file);
-/// Reads and parses a file that must exist (FileError from the engine when it cannot be read).
+/// The text of a file that must exist (FileError from the engine when it cannot be read).
+std::string ReadText(const std::string& path);
+/// Reads and parses a file that must exist.
 engine::Json ReadJson(const std::string& path);
 /// The JSON number for a saved float: the shortest decimal that reads back as the same float,
 /// so 0.3f is saved as 0.3 rather than 0.30000001192092896.
 double FloatForJson(float value);
 /// Writes the compact form of the record, whole and atomically.
 void Write(const std::string& path, const engine::Json& record);
+
+/// Throws again the DataFileError a file gave the last time, when it has not changed since
+/// (same size and modification time); nothing otherwise.
+void ThrowIfStillBad(const std::string& path);
+/// Remembers the error of a file that could not be used, with the file's size and time.
+void RememberBad(const std::string& path, const DataFileError& error);
+
+/// Reads a saved file's text and turns it into a record with convert(text). A file that failed
+/// before and has not changed since is not read again: its error is thrown at once, so a flow
+/// step retried every frame does not re-read a broken file (however large) sixty times a second.
+template <class Convert>
+auto ReadRecord(const std::string& path, Convert&& convert);
 }  // namespace DataFile
 
 /// Walks a parsed record. Absent (or null) members keep the caller's defaults; a member of the
@@ -58,3 +72,16 @@ private:
     std::string file_;
     std::string path_;
 };
+
+namespace DataFile {
+template <class Convert>
+auto ReadRecord(const std::string& path, Convert&& convert) {
+    ThrowIfStillBad(path);
+    try {
+        return convert(ReadText(path));
+    } catch (const DataFileError& e) {
+        RememberBad(path, e);
+        throw;
+    }
+}
+}  // namespace DataFile

@@ -1,5 +1,7 @@
 #include "game/data/InventoryData.h"
 
+#include <algorithm>
+
 #include "engine/Core.h"
 #include "game/common/Configuration.h"
 #include "game/common/GameSession.h"
@@ -19,14 +21,16 @@ constexpr int32_t kDeveloperItemCount = 9999;
 const StaticReset resetInventory([] { InventoryDataManager::dataDictionary.clear(); });
 
 std::shared_ptr<InventoryData> ReadFile(const std::string& path) {
-    return InventoryData::FromJson(DataFile::ReadJson(path), path);
+    return DataFile::ReadRecord(path, [&](const std::string& text) { return InventoryData::FromJson(DataFile::Parse(text, path), path); });
 }
 }  // namespace
+
+int32_t ClampCount(int64_t count) { return static_cast<int32_t>(std::clamp<int64_t>(count, 0, kMaxItemCount)); }
 
 void InventoryData::Merge(const ItemData& item) {
     for (auto it = itemsData.begin(); it != itemsData.end(); ++it) {
         if (it->itemName == item.itemName) {
-            const int32_t total = it->num + item.num;
+            const int32_t total = AddCounts(it->num, item.num);
             itemsData.erase(it);
             itemsData.push_back({item.itemName, total});
             return;
@@ -40,12 +44,17 @@ void InventoryData::AddData(const ItemData& item) {
     InventoryDataManager::SaveData(*this);
 }
 
+void InventoryData::AddData(const std::vector<ItemData>& items) {
+    for (const ItemData& item : items) Merge(item);
+    InventoryDataManager::SaveData(*this);
+}
+
 void InventoryData::RemoveData(const ItemData& item) {
     for (auto it = itemsData.begin(); it != itemsData.end(); ++it) {
         if (it->itemName != item.itemName) continue;
         const int32_t held = it->num;
         itemsData.erase(it);
-        if (item.num < held) itemsData.push_back({item.itemName, held - item.num});
+        if (item.num < held) itemsData.push_back({item.itemName, ClampCount(static_cast<int64_t>(held) - item.num)});
         InventoryDataManager::SaveData(*this);
         return;
     }
@@ -83,6 +92,7 @@ std::shared_ptr<InventoryData> InventoryData::FromJson(const Json& json, const s
         ItemData item;
         line.Get("itemName", item.itemName);
         line.Get("num", item.num);
+        if (item.num < 0) line.Fail("num", std::to_string(item.num) + " is out of range (a count cannot be negative)");
         record->itemsData.push_back(std::move(item));
     }
     return record;

@@ -1,6 +1,8 @@
 #pragma once
 // Each character's materials: item names with counts, one file per character and nickname at
 // <data folder>/InventoryDatas/Inventory_<CharacterType>_<nickname>.json, written at every change.
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +19,13 @@ struct ItemData {
     bool operator==(const ItemData&) const = default;
 };
 
+/// The largest count a line can hold; sums and doublings stop there instead of wrapping round.
+constexpr int32_t kMaxItemCount = INT32_MAX;
+/// A worked-out count brought into 0..kMaxItemCount.
+int32_t ClampCount(int64_t count);
+/// a + b for counts, saturated to 0..kMaxItemCount.
+inline int32_t AddCounts(int32_t a, int32_t b) { return ClampCount(static_cast<int64_t>(a) + b); }
+
 class InventoryData {
 public:
     std::vector<ItemData> itemsData;
@@ -24,6 +33,9 @@ public:
     // Each operation ends by writing the selected character's file.
     /// Adds to the line of that name (moving it to the end) or appends a new line.
     void AddData(const ItemData& item);
+    /// Adds every line as AddData does, then writes once: a save that fails leaves all of them
+    /// added in memory (written with the next save), never some.
+    void AddData(const std::vector<ItemData>& items);
     /// Takes from the line of that name (moving what is left to the end; dropping the line when
     /// nothing is left). Nothing, and no write, when there is no such line.
     void RemoveData(const ItemData& item);
@@ -33,7 +45,7 @@ public:
     void HalfClearData();
 
     engine::Json ToJson() const;
-    /// Reads a record; file names the source in errors (DataFileError).
+    /// Reads a record; file names the source in errors (DataFileError), a negative count too.
     static std::shared_ptr<InventoryData> FromJson(const engine::Json& json, const std::string& file);
 
 private:

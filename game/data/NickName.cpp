@@ -57,16 +57,27 @@ std::string Problem(const std::string& nickName) {
 }
 
 std::string Printable(const std::string& nickName) {
+    // Control bytes and bytes that are not part of well-formed UTF-8 are written as \xNN, so a
+    // message never carries raw bytes a log viewer or the screen's font cannot show.
     std::string out;
-    for (const char ch : nickName) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F) {
+    for (size_t i = 0; i < nickName.size();) {
+        const unsigned char c = static_cast<unsigned char>(nickName[i]);
+        size_t length = 1;
+        bool text = c >= 0x20 && c != 0x7F;
+        if (c >= 0x80) {
+            length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+            std::vector<char32_t> decoded;
+            text = length > 1 && i + length <= nickName.size() && Decode(nickName.substr(i, length), decoded);
+            if (!text) length = 1;
+        }
+        if (text) {
+            out.append(nickName, i, length);
+        } else {
             char buf[8];
             std::snprintf(buf, sizeof(buf), "\\x%02X", c);
             out += buf;
-        } else {
-            out += ch;
         }
+        i += length;
     }
     return out;
 }

@@ -14,7 +14,7 @@ constexpr size_t kMaxLength = 32;
 std::string Problem(const std::string& nickName);
 inline bool IsSafe(const std::string& nickName) { return Problem(nickName).empty(); }
 
-/// The nickname with control bytes written as \xNN, for logs.
+/// The nickname with control bytes and bytes of invalid UTF-8 written as \xNN, for messages.
 std::string Printable(const std::string& nickName);
 }  // namespace NickName
 

@@ -1,6 +1,7 @@
 #include "game/data/PlayerData.h"
 
 #include "game/data/DataFile.h"
+#include "game/data/UpgradeInfoTable.h"
 
 using namespace engine;
 
@@ -42,27 +43,43 @@ Json CharacterData::ToJson() const {
     return j;
 }
 
-std::shared_ptr<CharacterData> CharacterData::FromJson(const RecordReader& entry) {
+namespace {
+bool IsCharacter(int32_t type) {
+    return type >= static_cast<int32_t>(CharacterType::Mice) && type <= static_cast<int32_t>(CharacterType::Ailey);
+}
+
+void CheckRange(const RecordReader& at, const char* member, int32_t value, int32_t lowest, int32_t highest) {
+    if (value < lowest || value > highest)
+        at.Fail(member, std::to_string(value) + " is out of range (" + std::to_string(lowest) + " to " +
+                            std::to_string(highest) + ")");
+}
+}  // namespace
+
+std::shared_ptr<CharacterData> CharacterData::FromJson(const RecordReader& entry, const PlayerData* defaults) {
     if (!entry.node().is_object()) entry.Fail("", "expected an object");
-    auto c = std::make_shared<CharacterData>();
     int32_t type = 0;
     entry.Get("type", type);
+    const std::shared_ptr<CharacterData> base =
+        defaults && IsCharacter(type) ? defaults->GetCharacterData(static_cast<CharacterType>(type)) : nullptr;
+    auto c = base ? std::make_shared<CharacterData>(*base) : std::make_shared<CharacterData>();
     c->type = static_cast<CharacterType>(type);
     entry.Get("isAvailable", c->isAvailable);
     entry.Get("stageSaved", c->stageSaved);
     entry.Get("stageLastPlayed", c->stageLastPlayed);
-    RecordReader sub = entry;
-    if (entry.Child("stats", sub)) {
-        sub.Get("hp", c->stats.hp);
-        sub.Get("moveSpeed", c->stats.moveSpeed);
-        sub.Get("coldResistance", c->stats.coldResistance);
-        sub.Get("mentality", c->stats.mentality);
+    RecordReader stats = entry;
+    if (entry.Child("stats", stats)) {
+        stats.Get("hp", c->stats.hp);
+        stats.Get("moveSpeed", c->stats.moveSpeed);
+        stats.Get("coldResistance", c->stats.coldResistance);
+        stats.Get("mentality", c->stats.mentality);
     }
-    if (entry.Child("toolsLevel", sub)) {
-        sub.Get("diggingForceLevel", c->toolsLevel.diggingForceLevel);
-        sub.Get("AttackLevel", c->toolsLevel.AttackLevel);
-        sub.Get("speedLevel", c->toolsLevel.speedLevel);
-        sub.Get("luckLevel", c->toolsLevel.luckLevel);
+    RecordReader tools = entry;
+    const bool hasTools = entry.Child("toolsLevel", tools);
+    if (hasTools) {
+        tools.Get("diggingForceLevel", c->toolsLevel.diggingForceLevel);
+        tools.Get("AttackLevel", c->toolsLevel.AttackLevel);
+        tools.Get("speedLevel", c->toolsLevel.speedLevel);
+        tools.Get("luckLevel", c->toolsLevel.luckLevel);
     }
     if (entry.Has("selectionHistories")) {
         const std::vector<RecordReader> histories = entry.Array("selectionHistories");
@@ -75,6 +92,22 @@ std::shared_ptr<CharacterData> CharacterData::FromJson(const RecordReader& entry
             histories[i].Get("selected2", c->selectionHistories[i].selected2);
         }
     }
+    // Values of the right kind but impossible for the game: a record without a real character
+    // cannot be played, a negative digging level makes no block breakable. Refused, not mended,
+    // so the file stays as the player (or a broken tool) left it.
+    if (!IsCharacter(type))
+        entry.Fail("type", (entry.Has("type") ? std::to_string(type) + " is no character" : std::string("missing")) +
+                               " (expected 1 to 4: Mice, Laila, DrillGgabijo, Ailey)");
+    CheckRange(entry, "stageSaved", c->stageSaved, 0, kLastStage + 1);
+    CheckRange(entry, "stageLastPlayed", c->stageLastPlayed, 0, kLastStage);
+    const RecordReader& levels = hasTools ? tools : entry;
+    const char* prefix = hasTools ? "" : "toolsLevel.";
+    const std::pair<const char*, int32_t> toolLevels[] = {{"diggingForceLevel", c->toolsLevel.diggingForceLevel},
+                                                          {"AttackLevel", c->toolsLevel.AttackLevel},
+                                                          {"speedLevel", c->toolsLevel.speedLevel},
+                                                          {"luckLevel", c->toolsLevel.luckLevel}};
+    for (const auto& [name, level] : toolLevels)
+        CheckRange(levels, (std::string(prefix) + name).c_str(), level, 0, UpgradeInfoTable::kLevelCount);
     return c;
 }
 
@@ -127,14 +160,25 @@ Json PlayerData::ToJson() const {
     return j;
 }
 
-std::shared_ptr<PlayerData> PlayerData::FromJson(const Json& json, const std::string& file) {
+std::shared_ptr<PlayerData> PlayerData::FromJson(const Json& json, const std::string& file, const PlayerData* defaults) {
     const RecordReader root(json, file);
     if (!json.is_object()) throw DataFileError(file, "top level", "expected a JSON object");
-    auto data = std::make_shared<PlayerData>();
+    auto data = defaults ? defaults->Clone() : std::make_shared<PlayerData>();
     root.Get("nickName", data->nickName);
     root.GetBools("endingCards", data->endingCards, kCollectionSize);
     root.GetBools("piecesOfStory", data->piecesOfStory, kCollectionSize);
-    for (const RecordReader& entry : root.Array("charactersData")) data->charactersData.push_back(CharacterData::FromJson(entry));
+    if (root.Has("charactersData")) {
+        data->charactersData.clear();
+        for (const RecordReader& entry : root.Array("charactersData"))
+            data->charactersData.push_back(CharacterData::FromJson(entry, defaults));
+        // The lobby and the prologue read every character's record; a list without one would
+        // leave an account that cannot play and nothing to say why.
+        if (defaults)
+            for (const auto& c : defaults->charactersData)
+                if (c && !data->GetCharacterData(c->type))
+                    root.Fail("charactersData", std::string("has no record for ") + ToString(c->type) +
+                                                    " (every character needs one)");
+    }
     return data;
 }
 

@@ -33,10 +33,14 @@ struct SelectionHistroy {
     bool selected2 = false;
 };
 
+class PlayerData;
+
 class CharacterData {
 public:
     /// Story choices are kept for this many chapters.
     static constexpr size_t kSelectionHistoryCount = 8;
+    /// The last stage of the game; clearing it unlocks "stage 17", which means every stage is open.
+    static constexpr int32_t kLastStage = 16;
 
     CharacterType type = CharacterType::None;
     bool isAvailable = false;
@@ -49,8 +53,11 @@ public:
     std::vector<SelectionHistroy> selectionHistories = std::vector<SelectionHistroy>(kSelectionHistoryCount);
 
     engine::Json ToJson() const;
-    /// Members the entry lacks keep a new record's values; short histories are padded to 8.
-    static std::shared_ptr<CharacterData> FromJson(const RecordReader& entry);
+    /// Members the entry lacks take the values of the same character in defaults (a new
+    /// record's when there is none); short histories are padded to 8. An unknown character type,
+    /// a stage or a tool level out of its range, or a stat that is no finite float is a
+    /// DataFileError naming the member.
+    static std::shared_ptr<CharacterData> FromJson(const RecordReader& entry, const PlayerData* defaults = nullptr);
 };
 
 class PlayerData {
@@ -77,9 +84,12 @@ public:
 
     /// The file form: members in declared order, enumerations as numbers, every entry written.
     engine::Json ToJson() const;
-    /// Reads a record; members a file lacks keep a new record's values and short collections
-    /// are padded to 100 entries. file names the source in errors (DataFileError).
-    static std::shared_ptr<PlayerData> FromJson(const engine::Json& json, const std::string& file);
+    /// Reads a record; members a file lacks take the values of defaults (a new account's record,
+    /// when given; a new record's otherwise) and short collections are padded to 100 entries. A
+    /// character list that is present must hold every character defaults holds. file names the
+    /// source in errors (DataFileError).
+    static std::shared_ptr<PlayerData> FromJson(const engine::Json& json, const std::string& file,
+                                                const PlayerData* defaults = nullptr);
     /// A deep copy (the records of charactersData are copied too).
     std::shared_ptr<PlayerData> Clone() const;
 };

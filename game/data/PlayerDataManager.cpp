@@ -46,8 +46,17 @@ std::string PlayerDataManager::FilePathOf(const std::string& nickName) {
     return Files::DataFolder() + "/" + kFolder + "/Player_" + nickName + ".json";
 }
 
+namespace {
+// A saved record with what it lacks taken from a new account's record, so a file that leaves
+// members out (even "{}") still loads as a playable account.
+std::shared_ptr<PlayerData> RecordFromText(const std::string& text, const std::string& path) {
+    const std::shared_ptr<PlayerData> defaults = PlayerDataManager::LoadDefaultData();
+    return PlayerData::FromJson(DataFile::Parse(text, path), path, defaults.get());
+}
+}  // namespace
+
 std::shared_ptr<PlayerData> PlayerDataManager::ReadFile(const std::string& path) {
-    return PlayerData::FromJson(DataFile::ReadJson(path), path);
+    return DataFile::ReadRecord(path, [&](const std::string& text) { return RecordFromText(text, path); });
 }
 
 std::shared_ptr<PlayerData> PlayerDataManager::data() {
@@ -117,11 +126,13 @@ bool PlayerDataManager::TryLoadData(const std::string& nickName, std::shared_ptr
         StatusLine::Show(path);
         if (Files::Exists(path)) {
             StatusLine::Show("Trinyg to load player data from " + path + "...");
-            const std::optional<std::string> text = Files::ReadAllText(path);
-            if (!text) throw FileError("cannot read " + path + ": the file went away");
-            StatusLine::Show("Read to load player data from " + path + "...");
-            // Parsing comes before any write: a malformed file is reported and left as it is.
-            std::shared_ptr<PlayerData> record = PlayerData::FromJson(DataFile::Parse(*text, path), path);
+            // Parsing and checking come before any write: a malformed file is reported and left
+            // as it is (and not read again until it changes).
+            std::shared_ptr<PlayerData> record = DataFile::ReadRecord(path, [&](const std::string& text) {
+                StatusLine::Show("Read to load player data from " + path + "...");
+                return RecordFromText(text, path);
+            });
+            if (record->nickName.empty()) record->nickName = nickName;
             playerData = record;
             SetData(record);
             StatusLine::Show("Suceeded to load player data from " + path);

@@ -2,15 +2,12 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
 #include "engine/ui/WorldFollower.h"
 #include "game/demo/Demo.h"
-#if __has_include("engine/audio/AudioMixer.h")
-#include "engine/audio/AudioMixer.h"
-#define JISANG_DEMO_HAS_MIXER 1
-#endif
 
 using namespace engine;
 
@@ -54,9 +51,7 @@ void DemoControls::SpawnCircles() {
 
 void DemoControls::SetMusicVolume(float volume) {
     const int percent = static_cast<int>(std::lround(volume * 100.0f));
-#ifdef JISANG_DEMO_HAS_MIXER
     AudioMixer::SetGlobalFloat("BGMVolume", LinearToDecibel(volume));
-#endif
     if (volumeLabel) volumeLabel->text = "음악 볼륨 " + std::to_string(percent) + "%";
 }
 

@@ -171,9 +171,7 @@ void GameManager::Awake() {
     instance = this;
     // The desktop loop keeps running while the window is in the background; a phone build asks
     // its platform for the same here.
-    GameObject* root = gameObject();
-    while (root->transform().parent()) root = root->transform().parent()->gameObject();
-    DontDestroyOnLoad(root);
+    DontDestroyOnLoad(gameObject());  // the whole tree it stands in, from its root
 }
 
 void GameManager::Start() {

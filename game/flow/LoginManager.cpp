@@ -74,7 +74,12 @@ void LoginManager::Try() {
     GPGSBinder::Inst().Login([this](bool success, const platform::LocalUser& user) {
         Log::Info(Format("{0}, {1}, {2}, {3}, {4}", {success ? "True" : "False", user.userName, user.id, user.state,
                                                        user.underage ? "True" : "False"}));
-        if (success) {
+        if (success && !NickName::IsSafe(user.userName)) {
+            // The account's name cannot name the saved files: play as the guest instead of
+            // retrying the sign-in's name for ever.
+            Log::Warning("the signed-in name \"" + NickName::Printable(user.userName) +
+                         "\" is not used for the saves, so the guest login is used: " + NickName::Problem(user.userName));
+        } else if (success) {
             nickName = user.userName;
             loggedIn = true;
         }

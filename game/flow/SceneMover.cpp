@@ -29,9 +29,7 @@ void MoveTo(const std::string& sceneName) {
 void SceneInformation::Awake() {
     if (instance) return;
     instance = this;
-    GameObject* root = gameObject();
-    while (root->transform().parent()) root = root->transform().parent()->gameObject();
-    DontDestroyOnLoad(root);
+    DontDestroyOnLoad(gameObject());  // the whole tree it stands in, from its root
 }
 
 void SceneInformation::Start() {

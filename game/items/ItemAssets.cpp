@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/Json.h"
 #include "game/data/InventoryData.h"
 
 using namespace engine;

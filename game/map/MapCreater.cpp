@@ -1,6 +1,7 @@
 #include "game/map/MapCreater.h"
 
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -29,22 +30,12 @@ const std::string& Pick(const std::vector<std::string>& list) {
     return list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))];
 }
 
-Vector2 BoxSizeOf(const std::string& templateName) {
-    // The first wall template's collider defines the cell; read it from the authored data so
+Vector2 CellSizeOf(const std::string& wallTemplate) {
+    // The first wall template's collider defines the cell; it is read from the authored data so
     // that no object has to be made for it.
-    const Json& doc = Templates::Document(templateName);
-    if (const auto comps = doc.find("components"); comps != doc.end() && comps->is_array()) {
-        for (const Json& c : *comps) {
-            if (c.value("type", std::string()) != "BoxCollider2D") continue;
-            const auto size = c.find("size");
-            if (size == c.end()) return {1.0f, 1.0f};
-            if (size->is_array() && size->size() == 2 && (*size)[0].is_number() && (*size)[1].is_number())
-                return {(*size)[0].get<float>(), (*size)[1].get<float>()};
-            break;
-        }
-    }
-    throw AssetError(Templates::FileOf(templateName) +
-                     ": the first wall tile of a map needs a BoxCollider2D with a size (it sets the cell size)");
+    if (const std::optional<Vector2> size = BoxCollider2D::AuthoredSize(wallTemplate)) return *size;
+    throw AssetError(Templates::FileOf(wallTemplate) +
+                     ": the first wall tile of a map needs a BoxCollider2D (its size sets the cell size)");
 }
 }  // namespace
 
@@ -75,7 +66,12 @@ void MapCreater::ClearMap() {
     ObjectPool::ReturnAllToPool();
 }
 
-void MapCreater::CreateMap(int32_t stage) { StartCoroutine(E_CreateMap(stage)); }
+void MapCreater::CreateMap(int32_t stage) {
+    buildError.clear();
+    const RoutineHandle build =
+        StartCoroutine(E_CreateMap(stage), [this](const std::string& why) { buildError = why.empty() ? "unknown error" : why; });
+    if (!build && buildError.empty()) buildError = "the map builder '" + name() + "' is inactive";
+}
 
 void MapCreater::PlaceFrame(const MapInfo& info, int W, int H) {
     GameObject* frame = CreateGameObject("MapFrame", &transform());
@@ -144,7 +140,7 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
     for (const auto& t : info.MapElements_FluidBundle) add(t);
 
     // 4. Cell size and height.
-    sizeUnit = BoxSizeOf(info.MapElements_Boundary.front());
+    sizeUnit = CellSizeOf(info.MapElements_Boundary.front());
     mapHeight = info.size.y;
 
     // 5. The pool, and the build's only wait.

@@ -31,6 +31,9 @@ public:
 
     /// True once a build has completed; the stage workflow polls it.
     bool isCreated = false;
+    /// Why the last build stopped before the map was complete; "" while it builds or once built.
+    /// The stage workflow polls it too, so that nothing waits for a build that ended.
+    std::string buildError;
     /// World position of cell (0, 0), where the chaser is released.
     engine::Vector3 tracerPoint;
     TransformRef mapTile_Start;
@@ -45,7 +48,8 @@ public:
     /// Layers cleared from the shafts above the start and below the exit.
     int destroyTargetLayer = 0;
 
-    /// Starts building stage's map and returns at once; isCreated turns true when it is done.
+    /// Starts building stage's map and returns at once; isCreated turns true when it is done,
+    /// or buildError says why it stopped.
     void CreateMap(int32_t stage);
     /// 1 when a draw from 0 to 100 (both included) is below percent.
     static int32_t GetRandomBit(float percent);

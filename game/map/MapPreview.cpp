@@ -34,10 +34,10 @@ MapPreviewResult RunMapPreview(int32_t stage, uint64_t seed, const std::string& 
     auto* builder = builderObject->GetComponent<MapCreater>();
     if (!builder) return {false, Templates::FileOf("MapCreater") + ": the template needs a MapCreater component"};
     builder->CreateMap(stage);
-    for (int i = 0; i < 10 && !builder->isCreated; ++i) Engine::Frame(1.0f / 60.0f);
+    for (int i = 0; i < 10 && !builder->isCreated; ++i) Engine::Frame(Time::kFrameOf60Hz);
     if (!builder->isCreated) return {false, info->name + ": the map builder stopped before the map was complete (see the log)"};
     // Let the drops settle and the animations pick their frames.
-    for (int i = 0; i < 30; ++i) Engine::Frame(1.0f / 60.0f);
+    for (int i = 0; i < 30; ++i) Engine::Frame(Time::kFrameOf60Hz);
 
     // Frame the map and one cell of its surroundings in the portrait view.
     const int W = static_cast<int>(info->size.x), H = static_cast<int>(info->size.y);
@@ -51,7 +51,7 @@ MapPreviewResult RunMapPreview(int32_t stage, uint64_t seed, const std::string& 
     const float width = (last.x - first.x) + MapCreater::sizeUnit.x * 3.0f;
     camera->orthographicSize = std::max(height * 0.5f, width * 0.5f / camera->aspect());
     camera->backgroundColor = Color{0.05f, 0.05f, 0.07f, 1.0f};
-    Engine::Frame(1.0f / 60.0f);
+    Engine::Frame(Time::kFrameOf60Hz);
 
     const SpriteImage image = Screenshot::Render(1080, 1920);
     char name[96];

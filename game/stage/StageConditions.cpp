@@ -1,7 +1,8 @@
 // Developer shortcuts for automation scripts (screenshots, quick looks at a stage), next to the
 // flow's `wait until stage STATE`:
 //   wait until stage-start N   in the lobby, starts stage N as the stage selection does (the
-//                              mouse when no character is chosen); holds once its map stands
+//                              mouse when no character is chosen); holds once its map stands,
+//                              or once the stage has given up and shows its error pop-up
 //   wait until stage-finish    reports the exit reached, as the exit tile does; holds once the
 //                              clear has been recorded
 //   wait until stage-fail      ends the stage in a game over; holds once the pop-up is up
@@ -36,7 +37,9 @@ const bool registered = [] {
                 if (GameSession::characterSelected == CharacterType::None) GameSession::characterSelected = CharacterType::Mice;
                 FlowSignals::startStage(stage);
             }
-            return *asked && GameSession::gameState == GameState::StageLoaded && GameSession::currentStage == stage;
+            if (!*asked || GameSession::currentStage != stage) return false;
+            const bool gaveUp = StageManager::instance && StageManager::instance->startFailure != StageStartFailure::None;
+            return GameSession::gameState == GameState::StageLoaded || gaveUp;
         };
     });
     auto ending = [](const char* name, bool clear) {

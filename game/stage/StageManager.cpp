@@ -87,7 +87,7 @@ void StageManager::EarnItem(const Item& item) {
     std::vector<ItemData>& lines = instance->earnedItems;
     for (auto it = lines.begin(); it != lines.end(); ++it) {
         if (it->itemName != item.itemName) continue;
-        const int32_t total = it->num + item.num;
+        const int32_t total = AddCounts(it->num, item.num);
         lines.erase(it);
         lines.push_back({item.itemName, total});
         return;
@@ -101,11 +101,11 @@ void StageManager::EarnPieceOfStory(int32_t index) {
 
 void StageManager::DoubleEarnedItems() {
     if (!instance) return;
-    for (ItemData& line : instance->earnedItems) line.num *= 2;
+    for (ItemData& line : instance->earnedItems) line.num = AddCounts(line.num, line.num);
     if (instance->clearPopUp)
         if (StageClearPopUp* popUp = instance->clearPopUp->GetComponent<StageClearPopUp>()) popUp->Refresh();
     // The counts went into the inventory once at the clear; this adds the doubled counts again.
-    instance->SaveEarnedItems();
+    instance->SaveProgress(kInventory, [] { instance->SaveEarnedItems(); });
 }
 
 void StageManager::MoveToNextStage() {
@@ -147,7 +147,8 @@ float StageManager::GetElapsedTime() const { return std::max(_timeLimitOrigin + 
 void StageManager::SaveEarnedItems() {
     const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();
     if (!inventory) return;
-    for (const ItemData& line : earnedItems) inventory->AddData(line);
+    // All lines first, then one write: a failed write cannot leave the earnings half added.
+    inventory->AddData(earnedItems);
 }
 
 void StageManager::SaveEarnedPiecesOfStory() {
@@ -165,11 +166,16 @@ void StageManager::SaveEarnedPiecesOfStory() {
 }
 
 void StageManager::GameOverPenalty() {
-    if (!wasFailed) return;
-    const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();
-    if (!inventory) return;
-    if (dohalfPenalty) inventory->HalfClearData();
-    else inventory->ClearData();
+    // Taken once per attempt: a write that fails must not halve the materials again on the
+    // next press of the button.
+    if (!wasFailed || penaltyTaken_) return;
+    penaltyTaken_ = true;
+    SaveProgress(kInventory, [this] {
+        const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();
+        if (!inventory) return;
+        if (dohalfPenalty) inventory->HalfClearData();
+        else inventory->ClearData();
+    });
 }
 
 // --- Engine hooks --------------------------------------------------------------------------------
@@ -178,6 +184,7 @@ void StageManager::Read(Fields& f) {
     f.GetRef("pausePopUp", pausePopUp);
     f.GetRef("clearPopUp", clearPopUp);
     f.GetRef("gameOverPopUp", gameOverPopUp);
+    f.GetRef("errorPopUp", errorPopUp);
     f.GetRef("controllUI", controllUI);
     f.GetRef("loadingUI", loadingUI);
     f.GetRef("tutorial_FirstPlay", tutorial_FirstPlay);
@@ -185,6 +192,7 @@ void StageManager::Read(Fields& f) {
     f.GetRef("tutorial_Stage8Playing", tutorial_Stage8Playing);
     f.GetRef("tutorial_Stage13Playing", tutorial_Stage13Playing);
     f.GetRef("tutorial_Stage4Cleared", tutorial_Stage4Cleared);
+    f.GetRef("saveErrorNotice", saveErrorNotice);
 }
 
 void StageManager::Awake() {
@@ -207,11 +215,34 @@ void StageManager::Start() {
 }
 
 void StageManager::OnDestroy() {
+    if (unsaved_) {
+        // The last chance in this scene; what is still unwritten stays in the records in memory
+        // and goes out with the next save that works.
+        nextSaveRetry_ = 0.0;
+        RetryUnsavedProgress();
+        if (unsaved_) Log::Warning("StageManager : progress is still unsaved; it is kept in memory for the next save");
+    }
     if (instance == this) instance = nullptr;
 }
 
 void StageManager::Update() {
-    Workflow();
+    if (startFailure != StageStartFailure::None) return;  // the error pop-up waits for its button
+    if (state < StageState::OnStage) {
+        // A start step that throws would throw again on every retry: the attempt ends instead,
+        // and the player is told and sent back to the lobby.
+        try {
+            Workflow();
+        } catch (const std::exception& e) {
+            FailToStart(StageStartFailure::Start, Format("{0} failed: {1}", {ToString(state), e.what()}));
+        }
+    } else {
+        Workflow();
+    }
+    RetryUnsavedProgress();
+    if (noticeHideAt_ > 0.0 && Time::unscaledTime >= noticeHideAt_) {
+        noticeHideAt_ = 0.0;
+        Show(saveErrorNotice, false);
+    }
     // CollectGarbagesPeriodically: the stage makes and drops many objects (tiles, drops, effects).
     if (Time::frameCount % 30 == 0) Engine::CollectGarbage();
 }
@@ -230,8 +261,8 @@ void StageManager::Next() {
 }
 
 void StageManager::SpawnMap() {
+    // A scene without a builder is reported by the wait for the map, which gives up on it.
     if (MapCreater* builder = MapCreater::instance) builder->CreateMap(GameSession::currentStage);
-    else Log::Error("StageManager : the stage scene has no map builder (MapCreater)");
 }
 
 GameObject* StageManager::TutorialPanel(StageTutorial tutorial) const {
@@ -277,7 +308,12 @@ void StageManager::Workflow() {
             Next();
             break;
         case StageState::WaitForMapSpanwed:
-            if (MapCreater::instance && MapCreater::instance->isCreated) Next();
+            if (const MapCreater* builder = MapCreater::instance; !builder)
+                FailToStart(StageStartFailure::Map, "the stage scene has no map builder (MapCreater)");
+            else if (builder->isCreated)
+                Next();
+            else if (!builder->buildError.empty())
+                FailToStart(StageStartFailure::Map, builder->buildError);
             break;
         case StageState::FinishLoading:
             StartCoroutine(E_LoadingScreen());
@@ -368,13 +404,52 @@ Routine StageManager::E_LoadingScreen() {
     Show(loadingUI, false);
 }
 
+bool StageManager::SaveProgress(SaveTarget target, const std::function<void()>& save) {
+    try {
+        save();
+        return true;
+    } catch (const std::exception& e) {
+        unsaved_ |= target;
+        nextSaveRetry_ = Time::unscaledTime + kSaveRetryPause;
+        // Told once per attempt: the log line for whoever looks into it, the notice for the player.
+        if (!saveErrorTold_) {
+            saveErrorTold_ = true;
+            Log::Error(Format("StageManager : progress could not be saved in {0}: {1}", {ToString(state), e.what()}));
+            Show(saveErrorNotice, true);
+            noticeHideAt_ = Time::unscaledTime + kSaveNoticeTime;
+        }
+        return false;
+    }
+}
+
+void StageManager::RetryUnsavedProgress() {
+    if (!unsaved_ || Time::unscaledTime < nextSaveRetry_) return;
+    nextSaveRetry_ = Time::unscaledTime + kSaveRetryPause;
+    // Only the writes: the records already hold what the step changed.
+    try {
+        if (unsaved_ & kInventory) {
+            InventoryDataManager::SaveData(*InventoryDataManager::data());
+            unsaved_ &= static_cast<uint8_t>(~kInventory);
+        }
+        if (unsaved_ & kPlayer) {
+            PlayerDataManager::SaveData();
+            unsaved_ &= static_cast<uint8_t>(~kPlayer);
+        }
+        if (!unsaved_) Log::Info("StageManager : the progress that could not be saved is saved now");
+    } catch (const std::exception&) {
+        // Still failing: already told; tried again after the pause.
+    }
+}
+
 void StageManager::StartTheStage() {
+    // The spawns happen once whatever becomes of the save below.
     SpawnPlayer();
     SpawnArrowSign();
     SpawnTracer();
-    const CharacterType who = GameSession::characterSelected;
-    PlayerDataManager::data()->SetStageLastPlayed(who, GameSession::currentStage);
-    PlayerDataManager::SaveData();
+    SaveProgress(kPlayer, [] {
+        PlayerDataManager::data()->SetStageLastPlayed(GameSession::characterSelected, GameSession::currentStage);
+        PlayerDataManager::SaveData();
+    });
     Play().SetState(PlayState::Play);
     SetTimer(stageInfo ? stageInfo->timeLimit : 0.0f);
 }
@@ -402,16 +477,8 @@ void StageManager::SpawnTracer() {
     if (!info || info->tracer.empty() || !Templates::Exists(info->tracer) || !MapCreater::instance) return;
     // A laser chaser stands at the bottom-left cell; a rising one starts below the map, its top
     // two units under the bottom row.
-    const Json& doc = Templates::Document(info->tracer);
-    bool laser = false;
-    float height = 0.0f;
-    if (const auto comps = doc.find("components"); comps != doc.end() && comps->is_array())
-        for (const Json& c : *comps) {
-            const std::string type = c.value("type", "");
-            if (type == "Tracer_Lasor") laser = true;
-            if (type == "BoxCollider2D" && c.contains("size") && c["size"].is_array() && c["size"].size() == 2)
-                height = c["size"][1].get<float>();
-        }
+    const bool laser = Templates::RootComponent(info->tracer, "Tracer_Lasor") != nullptr;
+    const float height = BoxCollider2D::AuthoredSize(info->tracer).value_or(Vector2{}).y;
     Vector3 at = MapCreater::instance->tracerPoint;
     if (!laser) at = at + Vector3{0.0f, -1.0f, 0.0f} * (height * 0.5f + 2.0f);
     GameObject* go = Instantiate(info->tracer, at, Vector3{});
@@ -422,20 +489,40 @@ void StageManager::SpawnTracer() {
     else Log::Warning("StageManager : the chaser template \"" + info->tracer + "\" has no Tracer");
 }
 
+void StageManager::FailToStart(StageStartFailure failure, const std::string& reason) {
+    if (startFailure != StageStartFailure::None || failure == StageStartFailure::None) return;
+    startFailure = failure;
+    startFailureReason = reason;
+    Log::Error(Format("StageManager : stage {0} could not start ({1}): {2}",
+                      {std::to_string(GameSession::currentStage), failure == StageStartFailure::Map ? "map" : "start", reason}));
+    Show(loadingUI, false);
+    Show(controllUI, false);
+    Play().SetState(PlayState::Paused);
+    if (errorPopUp) {
+        Show(errorPopUp, true);
+    } else {
+        Log::Error("StageManager : the stage scene has no error pop-up; back to the lobby");
+        FlowSignals::goBackToLobby();
+    }
+}
+
 void StageManager::Clear() {
     Log::Info("Stage Finished!");
     Play().SetState(PlayState::Paused);
     Show(clearPopUp, true);
-    SaveEarnedItems();
-    SaveEarnedPiecesOfStory();
-    const CharacterType who = GameSession::characterSelected;
-    const std::shared_ptr<PlayerData> record = PlayerDataManager::data();
-    if (record->GetStageSaved(who) <= GameSession::currentStage) {
-        // The first clear unlocks the next stage.
-        isFirstClear = true;
-        record->SetStageSaved(who, GameSession::currentStage + 1);
-        PlayerDataManager::SaveData();
-    }
+    // Each part is done once, even when its write fails: the clear is not repeated next frame.
+    SaveProgress(kInventory, [this] { SaveEarnedItems(); });
+    SaveProgress(kPlayer, [this] { SaveEarnedPiecesOfStory(); });
+    SaveProgress(kPlayer, [this] {
+        const CharacterType who = GameSession::characterSelected;
+        const std::shared_ptr<PlayerData> record = PlayerDataManager::data();
+        if (record->GetStageSaved(who) <= GameSession::currentStage) {
+            // The first clear unlocks the next stage.
+            isFirstClear = true;
+            record->SetStageSaved(who, GameSession::currentStage + 1);
+            PlayerDataManager::SaveData();
+        }
+    });
 }
 
 void StageManager::Fail() {

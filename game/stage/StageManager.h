@@ -5,6 +5,8 @@
 // time limit, the clear or the game over, what the attempt earned, the story after a clear and
 // the wait for the result pop-up's buttons. It lives in the "Stage" scene; its class-level
 // `state` outlives the scene until the next controller is created, and the game flow watches it.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@ class Tracer;
 /// Which first-time tutorial a stage start shows (the panels of the stage scene).
 enum class StageTutorial : int32_t { None = 0, FirstPlay = 1, Stage6Playing = 2, Stage8Playing = 3, Stage13Playing = 4 };
 
+/// Why a stage could not be started: its map could not be built, or a step of the start threw.
+enum class StageStartFailure : int32_t { None = 0, Map = 1, Start = 2 };
+
 class StageManager : public engine::Component {
 public:
     using StageState = ::StageState;
@@ -30,6 +35,11 @@ public:
     static StageState state;
     /// The chaser of this stage, if it has one.
     static engine::WeakRef<Tracer> tracer;
+
+    /// Seconds (real time) between two quiet retries of a save that failed, and how long the
+    /// notice that says so stays up.
+    static constexpr double kSaveRetryPause = 1.0;
+    static constexpr double kSaveNoticeTime = 4.0;
 
     /// Seconds a respawn adds to the time left.
     static constexpr float kRespawnBonus = 40.0f;
@@ -94,6 +104,8 @@ public:
     engine::GameObject* pausePopUp = nullptr;
     engine::GameObject* clearPopUp = nullptr;
     engine::GameObject* gameOverPopUp = nullptr;
+    /// Shown when the stage cannot start; its button goes back to the lobby.
+    engine::GameObject* errorPopUp = nullptr;
     engine::GameObject* controllUI = nullptr;
     engine::GameObject* loadingUI = nullptr;
     engine::GameObject* tutorial_FirstPlay = nullptr;
@@ -101,6 +113,8 @@ public:
     engine::GameObject* tutorial_Stage8Playing = nullptr;
     engine::GameObject* tutorial_Stage13Playing = nullptr;
     engine::GameObject* tutorial_Stage4Cleared = nullptr;
+    /// Shown for a while when progress could not be written (a full disk, a read-only folder).
+    engine::GameObject* saveErrorNotice = nullptr;
 
     /// The catalogue entry of the current stage, looked up at start.
     const StageInfo* stageInfo = nullptr;
@@ -120,6 +134,15 @@ public:
     bool wasFailed = false;
     /// Set by the ad that halves the loss.
     bool dohalfPenalty = false;
+    /// Set when the stage could not start; the workflow then stops and the error pop-up waits
+    /// for its button. startFailureReason is what went wrong, as the log has it.
+    StageStartFailure startFailure = StageStartFailure::None;
+    std::string startFailureReason;
+
+    /// Gives up on this attempt before play: logs why, hides the loading screen and the
+    /// controls, pauses and shows the error pop-up (or, in a scene without one, goes back to
+    /// the lobby at once). Only the first failure counts.
+    void FailToStart(StageStartFailure failure, const std::string& reason);
 
     void Read(engine::Fields& f) override;
     void Awake() override;
@@ -140,6 +163,20 @@ private:
     void Fail();
     engine::Routine E_LoadingScreen();
     StageTutorial tutorialShown_ = StageTutorial::None;
+
+    // A save inside a stage step that fails is not repeated with the step: what the step did
+    // stays done in memory, the error is told once (log and notice) and only the write is
+    // retried, quietly, until it goes through. The records stay in memory for the next save
+    // even when the stage ends first.
+    enum SaveTarget : uint8_t { kInventory = 1, kPlayer = 2 };
+    /// Runs a step's save; false when it failed (then the target is retried later).
+    bool SaveProgress(SaveTarget target, const std::function<void()>& save);
+    void RetryUnsavedProgress();
+    uint8_t unsaved_ = 0;
+    double nextSaveRetry_ = 0.0;
+    double noticeHideAt_ = 0.0;
+    bool saveErrorTold_ = false;
+    bool penaltyTaken_ = false;
 };
 
 /// Whether an object is up on the screen (active in the hierarchy).

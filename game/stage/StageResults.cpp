@@ -19,6 +19,7 @@ using namespace engine;
 
 JISANG_COMPONENT(StageClearPopUp);
 JISANG_COMPONENT(GameOverPopUp);
+JISANG_COMPONENT(StageErrorPopUp);
 JISANG_COMPONENT(NextStageButton);
 JISANG_COMPONENT(ReplayButton);
 JISANG_COMPONENT(RespawnButton);
@@ -133,6 +134,22 @@ void GameOverPopUp::OnEnable() {
 }
 
 void GameOverPopUp::Update() { HoldPause(); }
+
+void StageErrorPopUp::Read(Fields& f) {
+    f.GetRef("titleText", titleText);
+    f.GetRef("reasonText", reasonText);
+    f.Get("mapFailedText", mapFailedText);
+    f.Get("startFailedText", startFailedText);
+}
+
+void StageErrorPopUp::OnEnable() {
+    const StageManager* stage = StageManager::instance;
+    if (!stage) return;
+    if (titleText) titleText->text = stage->startFailure == StageStartFailure::Map ? mapFailedText : startFailedText;
+    if (reasonText) reasonText->text = stage->startFailureReason;
+}
+
+void StageErrorPopUp::Update() { HoldPause(); }
 
 // --- Buttons -------------------------------------------------------------------------------------
 

@@ -1,8 +1,9 @@
 #pragma once
-// The two pop-ups that end a stage and their small buttons: the clear pop-up (time used and a
-// slot for every item earned), the game-over pop-up (a way back in, or a smaller loss on chase
-// stages), and the next-stage, replay and respawn buttons. Both pop-ups hold the game paused
-// while they are shown. The lobby button is the flow's LobbyButton.
+// The pop-ups that end a stage and their small buttons: the clear pop-up (time used and a slot
+// for every item earned), the game-over pop-up (a way back in, or a smaller loss on chase
+// stages), the error pop-up of a stage that could not start, and the next-stage, replay and
+// respawn buttons. The pop-ups hold the game paused while they are shown. The lobby button is
+// the flow's LobbyButton.
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,21 @@ public:
 
     /// Time used, then one slot per earned line in list order.
     void Refresh();
+
+    void Read(engine::Fields& f) override;
+    void OnEnable() override;
+    void Update() override;
+};
+
+/// Tells the player that the stage could not start, and why, over whatever the attempt left on
+/// the screen; its only button goes back to the lobby.
+class StageErrorPopUp : public engine::Component {
+public:
+    engine::Text* titleText = nullptr;
+    /// Optional: the reason as the log has it, for a report.
+    engine::Text* reasonText = nullptr;
+    std::string mapFailedText = "맵을 만들지 못했습니다";
+    std::string startFailedText = "스테이지를 시작하지 못했습니다";
 
     void Read(engine::Fields& f) override;
     void OnEnable() override;

@@ -20,17 +20,7 @@ namespace {
 
 constexpr float kFullScale = 32767.0f;
 
-/// The project root: above the tests' fixture folder when the build names it, else above this file.
-std::string ProjectRoot() {
-#ifdef JISANG_TEST_FIXTURES
-    const std::string fixtures = JISANG_TEST_FIXTURES;
-#else
-    const std::string fixtures = __FILE__;
-#endif
-    return fixtures.substr(0, fixtures.rfind("/tests/"));
-}
-
-std::string CataloguePath() { return ProjectRoot() + "/content/audio/SoundCatalogue.md"; }
+std::string CataloguePath() { return std::string(JISANG_SOURCE_DIR) + "/content/audio/SoundCatalogue.md"; }
 
 struct CatalogueLine {
     std::string kind;

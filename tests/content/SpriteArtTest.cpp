@@ -32,11 +32,7 @@ int SolidPixels(const engine::SpriteImage& s) {
 }
 
 std::string CatalogueText() {
-#ifdef JISANG_ASSETS_DIR
-    const std::string path = std::string(JISANG_ASSETS_DIR) + "/../content/art/SpriteCatalogue.md";
-#else
-    const std::string path = "content/art/SpriteCatalogue.md";
-#endif
+    const std::string path = std::string(JISANG_SOURCE_DIR) + "/content/art/SpriteCatalogue.md";
     std::ifstream in(path);
     EXPECT_TRUE(in.good()) << "cannot open " << path;
     std::stringstream ss;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <vector>
 #include <thread>
 
 #include "platform/WebGet.h"
@@ -60,4 +62,19 @@ TEST(WebRequest, RunsOffTheCallersThreadAndCanBeDroppedEarly) {
     const auto start = std::chrono::steady_clock::now();
     { WebRequest hanging(server.Url("/silent"), 80, 10.0f); }
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
+}
+
+TEST(WebRequest, StoppingEndsEveryRequestThreadPromptly) {
+    platform::StopWebRequests();  // what earlier tests dropped
+    TestHttpServer server;
+    // Requests still in flight, as the start-up probe is when a short run ends.
+    std::vector<std::unique_ptr<WebRequest>> inFlight;
+    for (int i = 0; i < 3; ++i) inFlight.push_back(std::make_unique<WebRequest>(server.Url("/silent"), 80, 30.0f));
+    { WebRequest dropped(server.Url("/silent"), 80, 30.0f); }
+    EXPECT_EQ(platform::RunningWebRequests(), 4u);
+    const auto start = std::chrono::steady_clock::now();
+    platform::StopWebRequests();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+    EXPECT_EQ(platform::RunningWebRequests(), 0u);
+    for (const auto& r : inFlight) EXPECT_FALSE(r->response().answered);
 }

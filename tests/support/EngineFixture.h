@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Core.h"
+#include "engine/core/Json.h"  // tests write and read documents throughout
 
 /// A clean engine for one test: a scratch assets folder the test writes templates and scenes
 /// into, a scratch data folder, and frames of exactly 1/60 s.
@@ -39,7 +40,7 @@ protected:
         engine::Templates::ClearCache();
         engine::Resources::ClearCache();
     }
-    void Frames(int n, float dt = 1.0f / 60.0f) {
+    void Frames(int n, float dt = engine::Time::kFrameOf60Hz) {
         for (int i = 0; i < n; ++i) engine::Engine::Frame(dt);
     }
     std::string DataPath(const std::string& name) const { return (root_ / "data" / name).string(); }

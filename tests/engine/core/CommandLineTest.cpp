@@ -4,8 +4,11 @@
 #include "support/RunGame.h"
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 GameRun Jisang(const std::string& args) { return RunGame(args); }
@@ -48,4 +51,39 @@ TEST(CommandLine, HelpAndVersion) {
     const GameRun version = Jisang("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output.rfind("jisang ", 0), 0u);
+}
+
+// The assets folder is chosen, never guessed: the flag, else the environment, else assets/ beside
+// the binary (in the build tree a link to the source folder). The choice is logged at start-up;
+// a folder without game data stops the game with a message naming it and where it came from.
+TEST(CommandLine, TheAssetsFolderIsChosenExplicitlyAndAMissingOneIsAClearError) {
+    const std::string empty = Scratch() + "-empty-assets";
+    std::filesystem::create_directories(empty);
+    struct Case {
+        const char* name;
+        const char* environment;  // JISANG_ASSETS_DIR, or null for unset
+        std::string flag;         // --assets-dir, or "" for none
+        int status;
+        std::vector<std::string> mentions;
+    };
+    const std::string real = JISANG_ASSETS_DIR;
+    const std::vector<Case> cases = {
+        {"beside the binary", nullptr, "", 0, {"app/assets (beside the binary)"}},
+        {"the environment", real.c_str(), "", 0, {real + " ($JISANG_ASSETS_DIR)"}},
+        {"the flag over the environment", empty.c_str(), real, 0, {real + " (--assets-dir)"}},
+        {"a flag naming no folder", nullptr, "/nonexistent/jisang-assets", 1,
+         {"/nonexistent/jisang-assets (--assets-dir) does not exist", "--assets-dir DIR"}},
+        {"an environment naming an empty folder", empty.c_str(), "", 1,
+         {empty + " ($JISANG_ASSETS_DIR) holds no game data"}},
+    };
+    for (const Case& c : cases) {
+        if (c.environment) ::setenv("JISANG_ASSETS_DIR", c.environment, 1);
+        else ::unsetenv("JISANG_ASSETS_DIR");
+        const GameRun r = Jisang("--headless --scene Demo --frames 2 --seed 1 --data-dir " + Scratch() +
+                                 (c.flag.empty() ? "" : " --assets-dir " + c.flag));
+        ::unsetenv("JISANG_ASSETS_DIR");
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.output;
+        for (const std::string& m : c.mentions) EXPECT_NE(r.output.find(m), std::string::npos) << c.name << ": " << m << "\n" << r.output;
+    }
+    std::filesystem::remove_all(empty);
 }

@@ -63,6 +63,41 @@ TEST_F(ServicesTest, PreferencesPersistAndABrokenFileIsKeptAside) {
     EXPECT_EQ(*Files::ReadAllText(Prefs::FilePath() + ".bad"), "{not json");
 }
 
+namespace {
+// A member nested far past anything the game writes: a hand-edited file or a broken tool.
+std::string Nested(size_t depth) { return "{\"deep\":" + std::string(depth, '[') + std::string(depth, ']') + "}"; }
+}  // namespace
+
+TEST_F(ServicesTest, NestingPastTheLimitIsRefusedOnReadAndWrite) {
+    EXPECT_NO_THROW(ParseJson(Nested(kMaxJsonDepth - 1), "ok.json"));
+    // Brackets inside strings are text, not nesting.
+    EXPECT_NO_THROW(ParseJson("[\"" + std::string(1000, '[') + "\"]", "text.json"));
+    try {
+        ParseJson(Nested(100000), "deep.json");
+        FAIL();
+    } catch (const JsonError& e) {
+        EXPECT_EQ(e.source, "deep.json");
+        EXPECT_NE(std::string(e.what()).find("nested deeper than"), std::string::npos) << e.what();
+    }
+    Json deep = Json::array();
+    for (size_t i = 0; i < kMaxJsonDepth; ++i) deep = Json::array({std::move(deep)});
+    EXPECT_THROW(WriteCompactJson(deep, "out.json"), JsonError);
+}
+
+TEST_F(ServicesTest, APreferenceFileNestedTooDeepIsSetAsideAndReplaced) {
+    const std::string text = Nested(100000);
+    Files::WriteAllTextAtomic(Prefs::FilePath(), text);
+    Prefs::Load();
+    EXPECT_FALSE(Prefs::HasKey("deep"));
+    EXPECT_EQ(*Files::ReadAllText(Prefs::FilePath() + ".bad"), text);
+    // The store's own file is usable again at once, before anything is set.
+    EXPECT_TRUE(ParseJson(*Files::ReadAllText(Prefs::FilePath()), "prefs").is_object());
+    Prefs::SetInt("PrefsDataExist", 1);
+    StaticReset::ResetAll();
+    Files::SetDataFolder(DataPath(""));
+    EXPECT_EQ(Prefs::GetInt("PrefsDataExist"), 1);
+}
+
 TEST_F(ServicesTest, RandomRangesAndSeeds) {
     Random::InitState(42);
     bool sawLow = false, sawHigh = false;

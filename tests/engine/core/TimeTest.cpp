@@ -38,7 +38,9 @@ TEST_F(TimeTest, FixedStepsFollowFrameTimeAndTimeScale) {
         Time::timeScale = c.scale;
         Frames(c.frames, c.frame);
         EXPECT_EQ(counter->steps, c.expectedSteps) << "frame " << c.frame << " scale " << c.scale;
-        if (counter->steps > 0) EXPECT_FLOAT_EQ(counter->seenDelta, 0.02f);
+        if (counter->steps > 0) {
+            EXPECT_FLOAT_EQ(counter->seenDelta, Time::kDefaultFixedDeltaTime);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 // Physics as the game uses it: stay callbacks, layer-filtered queries, and a world that follows
 // placements at once.
+#include <optional>
+
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -199,4 +201,42 @@ TEST_F(PhysicsTest, FullKinematicContactsReachStaticColliders) {
     rb->useFullKinematicContacts = true;
     Frames(3);
     EXPECT_GT(onWall->triggerStays, 0);
+}
+
+// Other components (the map builder's cell size, the chaser's start below the map) read a
+// template's box without building it, with the collider's own defaults and errors.
+TEST_F(PhysicsTest, ABoxColliderSizeIsReadFromATemplateWithoutBuildingIt) {
+    struct Case {
+        const char* name;
+        const char* components;
+        std::optional<Vector2> size;
+        const char* error;  // a piece of the AssetError, or null
+    };
+    const Case cases[] = {
+        {"Sized", R"([{"type": "BoxCollider2D", "size": [2, 3]}])", Vector2{2, 3}, nullptr},
+        {"Unsized", R"([{"type": "SpriteRenderer"}, {"type": "BoxCollider2D", "isTrigger": true}])", Vector2{1, 1}, nullptr},
+        {"Round", R"([{"type": "CircleCollider2D", "radius": 2}])", std::nullopt, nullptr},
+        {"Broken", R"([{"type": "BoxCollider2D", "size": "big"}])", std::nullopt, "Broken.json"},
+    };
+    for (const Case& c : cases) {
+        WriteAsset(std::string("templates/") + c.name + ".json", std::string(R"({"components": )") + c.components + "}");
+        const size_t objects = World::AllObjects().size();
+        if (c.error) {
+            try {
+                BoxCollider2D::AuthoredSize(c.name);
+                ADD_FAILURE() << c.name << ": no error";
+            } catch (const AssetError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("size"), std::string::npos) << e.what();
+            }
+            continue;
+        }
+        const std::optional<Vector2> size = BoxCollider2D::AuthoredSize(c.name);
+        ASSERT_EQ(size.has_value(), c.size.has_value()) << c.name;
+        if (size) {
+            EXPECT_EQ(size->x, c.size->x) << c.name;
+            EXPECT_EQ(size->y, c.size->y) << c.name;
+        }
+        EXPECT_EQ(World::AllObjects().size(), objects) << c.name << ": an object was built";
+    }
 }

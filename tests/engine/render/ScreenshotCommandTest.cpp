@@ -38,3 +38,17 @@ TEST(ScreenshotCommand, AFolderIsRequired) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("--screenshot-dir"), std::string::npos) << r.output;
 }
+
+TEST(ScreenshotCommand, APictureThatCannotBeWrittenFailsTheRun) {
+    const std::string dir = "/tmp/jisang-shots-file-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string notAFolder = dir + "/a-file";
+    std::FILE* f = std::fopen(notAFolder.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const GameRun r = Jisang("--headless --scene Demo --frames 5 --data-dir " + dir + "/data --screenshot-dir " + notAFolder);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("could not be written"), std::string::npos) << r.output;
+    std::filesystem::remove_all(dir);
+}

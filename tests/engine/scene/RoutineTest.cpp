@@ -1,4 +1,6 @@
 // Timed routines, delayed calls and tasks, resumed by the frame loop on game time.
+#include <functional>
+
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -164,6 +166,60 @@ TEST_F(RoutineTest, AnErrorInsideARoutineEndsOnlyThatRoutine) {
     Frames(4);
     EXPECT_EQ(host->log.back(), "done");
     EXPECT_EQ(Routines::Count(), 0u);
+}
+
+// Whoever waits for a routine's result hears of the error that ended it, at once or frames
+// later, and the log names the component and the object that owned it; an awaited child's error
+// goes on in its parent and is reported once.
+TEST_F(RoutineTest, AnErrorThatEndsARoutineIsLoggedWithItsOwnerAndHandedToTheStarter) {
+    struct Case {
+        const char* name;
+        std::function<Routine()> make;
+        int framesBeforeError;
+    };
+    const auto failing = [](bool waitFirst) -> Routine {
+        if (waitFirst) co_await NextFrame{};
+        throw std::runtime_error("no cell left");
+    };
+    const std::vector<Case> cases = {
+        {"before its first wait", [&] { return failing(false); }, 0},
+        {"after a wait", [&] { return failing(true); }, 1},
+        {"in an awaited child", [&]() -> Routine {
+             return [](std::function<Routine()> child) -> Routine { co_await child(); }([&] { return failing(true); });
+         }, 2},  // the parent looks at its child the frame after it ends
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        Log::SetListener([](LogLevel level, std::string_view line, void* user) {
+            if (level == LogLevel::Error) static_cast<std::vector<std::string>*>(user)->emplace_back(line);
+        }, &errors);
+        std::vector<std::string> heard;
+        host->StartCoroutine(c.make(), [&heard](const std::string& why) { heard.push_back(why); });
+        Frames(c.framesBeforeError);
+        Log::SetListener(nullptr, nullptr);
+        EXPECT_EQ(heard, (std::vector<std::string>{"no cell left"})) << c.name;
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_NE(errors[0].find("Component on 'Host'"), std::string::npos) << c.name << ": " << errors[0];
+        EXPECT_NE(errors[0].find("no cell left"), std::string::npos) << c.name << ": " << errors[0];
+        EXPECT_EQ(Routines::Count(), 0u) << c.name;
+    }
+}
+
+TEST_F(RoutineTest, AParentCanCatchTheErrorOfTheChildItAwaits) {
+    host->StartCoroutine([](Host* h) -> Routine {
+        try {
+            co_await [](Host* h2) -> Routine {
+                co_await NextFrame{};
+                h2->log.push_back("child");
+                throw std::runtime_error("child broke");
+            }(h);
+        } catch (const std::runtime_error& e) {
+            h->log.push_back(std::string("caught ") + e.what());
+        }
+        h->log.push_back("parent goes on");
+    }(host));
+    Frames(2);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"child", "caught child broke", "parent goes on"}));
 }
 
 TEST_F(RoutineTest, AssetLoaderBuildsOverTheFollowingFramesThenReports) {

@@ -57,6 +57,20 @@ TEST_F(SceneTest, SwitchReplacesTheSceneButKeepsSurvivors) {
     EXPECT_EQ(std::find(events.begin(), events.end(), "keeper.OnDestroy"), events.end());
 }
 
+TEST_F(SceneTest, KeepingAChildAcrossScenesKeepsTheWholeTreeItStandsIn) {
+    Switch("One");
+    GameObject* box = CreateGameObject("Box");
+    GameObject* lid = CreateGameObject("Lid", &box->transform());
+    CreateGameObject("Hinge", &lid->transform());
+    DontDestroyOnLoad(GameObject::Find("Hinge"));
+    Frames(1);
+    Switch("Two");
+    EXPECT_NE(GameObject::Find("Box"), nullptr);
+    EXPECT_NE(GameObject::Find("Lid"), nullptr);
+    EXPECT_NE(GameObject::Find("Hinge"), nullptr);
+    EXPECT_EQ(GameObject::Find("Local"), nullptr);
+}
+
 TEST_F(SceneTest, LoadTakesEffectAtTheSwitchAndLoadedCallbacksRunBeforeStart) {
     World::AddSceneUnloaded([](const std::string& s) { events.push_back("unloaded " + s); });
     World::AddSceneLoaded([](const std::string& s) { events.push_back("loaded " + s); });
@@ -116,9 +130,10 @@ TEST_F(SceneTest, NestedTemplatesTakeOverrides) {
 
 TEST_F(SceneTest, TemplateErrorsNameTheFileTheObjectAndTheField) {
     struct Case {
-        const char* json;
+        std::string json;
         std::vector<std::string> mentions;
     };
+    const std::string deep(100000, '[');
     const Case cases[] = {
         {R"({"children": [{"name": "Kid", "components": [{"type": "Nope"}]}]})", {"Bad.json", "Bad/Kid", "Nope"}},
         {R"({"components": [{"type": "Marker", "lable": "x"}]})", {"Bad.json", "Marker", "lable"}},
@@ -130,18 +145,20 @@ TEST_F(SceneTest, TemplateErrorsNameTheFileTheObjectAndTheField) {
         {R"({"children": [{"template": "Missing"}]})", {"Bad.json", "Missing"}},
         {R"({"components": [{"type": "Marker"}], "colour": 1})", {"Bad.json", "colour"}},
         {R"({"components": [)", {"Bad.json", "byte"}},
+        // Nesting a copy of the document would overflow the stack on: refused as it is read.
+        {R"({"components": [{"type": "Marker", "label": )" + deep + "}]}", {"Bad.json", "nested deeper"}},
     };
     for (const Case& c : cases) {
         WriteAsset("templates/Bad.json", c.json);
         const size_t before = World::AllObjects().size();
         try {
             Instantiate("Bad");
-            ADD_FAILURE() << "no error for " << c.json;
+            ADD_FAILURE() << "no error for " << c.json.substr(0, 80);
         } catch (const AssetError& e) {
             const std::string what = e.what();
             for (const auto& m : c.mentions) EXPECT_NE(what.find(m), std::string::npos) << what << " lacks " << m;
         }
-        EXPECT_EQ(World::AllObjects().size(), before) << "half-built objects left by " << c.json;
+        EXPECT_EQ(World::AllObjects().size(), before) << "half-built objects left by " << c.json.substr(0, 80);
     }
     EXPECT_THROW(Instantiate("NeverWritten"), AssetError);
 }

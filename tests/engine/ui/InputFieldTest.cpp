@@ -121,3 +121,22 @@ TEST_F(InputFieldTest, ANonInteractableFieldTakesNoFocus) {
     Type("x");
     EXPECT_EQ(field->text(), "");
 }
+
+TEST_F(InputFieldTest, ALongTextStaysInsideTheFieldAndFollowsTheCaret) {
+    field->characterLimit = 0;
+    Tap({540, 960});
+    const std::string typed = "가나다라마바사아자차카타파하가나다라마바사아자차카타파하";
+    Type(typed);
+    EXPECT_EQ(field->text(), typed);
+    const Text* shown = Find("UI/Field/Text")->GetComponent<Text>();
+    const float width = shown->rectTransform()->rect().width;
+    // The end, where the caret is, is in view; the start has moved out to the left.
+    EXPECT_LE(shown->Measure(Shown()), width);
+    EXPECT_GT(field->firstVisible(), 0);
+    EXPECT_EQ(typed.substr(typed.size() - Shown().size()), Shown());
+    Key(KeyCode::Home);
+    EXPECT_EQ(field->firstVisible(), 0);
+    EXPECT_EQ(typed.rfind(Shown(), 0), 0u);
+    EXPECT_LE(shown->Measure(Shown()), width);
+    EXPECT_LT(Shown().size(), typed.size());
+}

@@ -83,9 +83,13 @@ TEST_F(BotMapViewTest, ReadsEveryCellOnScreenAndFindsTheExit) {
             const coordIndex c{x, y};
             const BotCell& cell = view_.grid().at(c);
             EXPECT_NE(cell.kind, BotCellKind::Unknown) << x << "," << y;
-            if (c == start || c == exit) EXPECT_EQ(cell.kind, BotCellKind::Open) << x << "," << y;
-            else if (x == 0 || y == 0 || x == W - 1 || y == H - 1) EXPECT_EQ(cell.kind, BotCellKind::Solid) << x << "," << y;
-            else if (cell.kind == BotCellKind::Diggable) EXPECT_FLOAT_EQ(cell.hp, 2.0f) << x << "," << y;
+            if (c == start || c == exit) {
+                EXPECT_EQ(cell.kind, BotCellKind::Open) << x << "," << y;
+            } else if (x == 0 || y == 0 || x == W - 1 || y == H - 1) {
+                EXPECT_EQ(cell.kind, BotCellKind::Solid) << x << "," << y;
+            } else if (cell.kind == BotCellKind::Diggable) {
+                EXPECT_FLOAT_EQ(cell.hp, 2.0f) << x << "," << y;
+            }
         }
     EXPECT_FLOAT_EQ(view_.TypicalHp(5.0f), 2.0f);
 }

@@ -112,6 +112,23 @@ TEST_F(InventoryTest, AMalformedInventoryHoldsUpLoadAllAndIsLeftAsItIs) {
     EXPECT_NE(error.find("line 1"), std::string::npos) << error;
     EXPECT_EQ(ReadData(FileOf("DrillGgabijo")), broken);
     EXPECT_TRUE(InventoryDataManager::dataDictionary.empty());
+
+    // A count below zero is as unusable as a syntax error.
+    const std::string negative = R"({"itemsData":[{"itemName":"석탄","num":-5}]})";
+    WriteData(FileOf("DrillGgabijo"), negative);
+    EXPECT_NE(ErrorOf([] { InventoryDataManager::LoadAll(); })
+                  .find(DataPath(FileOf("DrillGgabijo")) + ": member itemsData[0].num: -5 is out of range"),
+              std::string::npos);
+    EXPECT_EQ(ReadData(FileOf("DrillGgabijo")), negative);
+}
+
+TEST_F(InventoryTest, CountsSaturateAtTheLargestCount) {
+    InventoryData d;
+    d.itemsData = {{"A", kMaxItemCount - 1}, {"B", 5}};
+    d.AddData(std::vector<ItemData>{{"A", 18}, {"B", 2}});
+    EXPECT_EQ(d.itemsData, (Lines{{"A", kMaxItemCount}, {"B", 7}}));
+    d.RemoveData({"B", -kMaxItemCount});
+    EXPECT_EQ(d.itemsData.back(), (ItemData{"B", kMaxItemCount}));
 }
 
 TEST_F(InventoryTest, TheDeveloperGetsEveryCatalogueItem) {

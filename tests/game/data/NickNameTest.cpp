@@ -37,4 +37,7 @@ TEST(NickName, OrdinaryNamesPassAndPathChangersAreRefusedInKorean) {
         }
     }
     EXPECT_EQ(NickName::Printable(std::string("a\tb\0", 4)), "a\\x09b\\x00");
+    // Bytes that are not UTF-8 are escaped too, so an error never carries them raw; text stays.
+    EXPECT_EQ(NickName::Printable("두\xc3\x28더\xe2\x82"), "두\\xC3(더\\xE2\\x82");
+    EXPECT_EQ(std::string(NickNameError("\xff지").what()).find('\xff'), std::string::npos);
 }

@@ -1,4 +1,7 @@
 // The account record: its operations, its file form, lenient reading, and the load/create rules.
+#include <chrono>
+#include <filesystem>
+
 #include "game/data/DataFile.h"
 #include "game/data/NickName.h"
 #include "game/data/PlayerDataManager.h"
@@ -108,7 +111,7 @@ TEST(PlayerDataRecord, MissingMembersAndShortArraysTakeNewRecordValues) {
     EXPECT_EQ(d->charactersData[1]->stats.hp, 5.0f);
     EXPECT_EQ(d->charactersData[1]->selectionHistories.size(), 8u);
 
-    // An empty object is a whole new record.
+    // Without a default record to fill from, an empty object is a bare new record.
     const auto empty = PlayerData::FromJson(Json::object(), "Player_b.json");
     EXPECT_EQ(empty->endingCards.size(), 100u);
     EXPECT_TRUE(empty->charactersData.empty());
@@ -172,7 +175,8 @@ TEST_F(PlayerDataTest, FromTheThirdCallAMissingAccountIsNotCreated) {
 }
 
 TEST_F(PlayerDataTest, ALoadRewritesAHandWrittenFileInTheWritersForm) {
-    WriteData(PlayerFile(), "{\n  \"nickName\": \"tester\",\n  \"charactersData\": [ {\"type\": 1, \"stageSaved\": 4} ]\n}\n");
+    WriteData(PlayerFile(), "{\n  \"nickName\": \"tester\",\n  \"charactersData\": [ {\"type\": 1, \"stageSaved\": 4},\n"
+                            "  {\"type\": 2}, {\"type\": 3}, {\"type\": 4} ]\n}\n");
     std::shared_ptr<PlayerData> record;
     ASSERT_TRUE(PlayerDataManager::TryLoadData("tester", record));
     EXPECT_EQ(record->GetStageSaved(CharacterType::Mice), 4);
@@ -272,4 +276,82 @@ TEST_F(PlayerDataTest, NicknamesReachTheFileNameUnchangedOrAreRefused) {
     }
     EXPECT_FALSE(std::filesystem::exists(DataPath("PlayerDatas")));
     EXPECT_FALSE(std::filesystem::exists(DataPath("evil.json")));
+}
+
+TEST_F(PlayerDataTest, AFileWithoutMembersLoadsAsANewAccountsRecord) {
+    for (const char* text : {"{}", R"({"nickName":"tester","endingCards":[true]})"}) {
+        SCOPED_TRACE(text);
+        WriteData(PlayerFile(), text);
+        std::shared_ptr<PlayerData> record;
+        ASSERT_TRUE(PlayerDataManager::TryLoadData("tester", record));
+        EXPECT_EQ(record->nickName, "tester");
+        ASSERT_EQ(record->charactersData.size(), 4u);
+        for (CharacterType t : {CharacterType::Mice, CharacterType::Laila, CharacterType::DrillGgabijo, CharacterType::Ailey})
+            EXPECT_NE(record->GetCharacterData(t), nullptr) << ToString(t);
+        EXPECT_TRUE(record->GetCharacterData(CharacterType::Mice)->isAvailable);
+        EXPECT_EQ(ReadData(PlayerFile()), WriteCompactJson(record->ToJson()));
+    }
+    // A character entry that leaves members out takes them from the same character's default.
+    WriteData(PlayerFile(), R"({"charactersData":[{"type":1,"stageSaved":3},{"type":2},{"type":3},{"type":4}]})");
+    std::shared_ptr<PlayerData> record;
+    ASSERT_TRUE(PlayerDataManager::TryLoadData("tester", record));
+    EXPECT_TRUE(record->GetCharacterData(CharacterType::Mice)->isAvailable);
+    EXPECT_EQ(record->GetStageSaved(CharacterType::Mice), 3);
+}
+
+TEST_F(PlayerDataTest, ImpossibleValuesAreRefusedNamingTheMemberAndTheFileIsLeftAlone) {
+    const std::string others = R"({"type":2},{"type":3},{"type":4})";
+    struct Case {
+        std::string characters;  // the charactersData array
+        const char* member;
+    };
+    const Case cases[] = {
+        {"[]", "member charactersData: has no record for Mice"},
+        {"[" + others + "]", "member charactersData: has no record for Mice"},
+        {R"([{"type":7},)" + others + "]", "member charactersData[0].type: 7 is no character"},
+        {R"([{"stageSaved":1},)" + others + "]", "member charactersData[0].type: missing"},
+        {R"([{"type":1,"stageSaved":18},)" + others + "]", "member charactersData[0].stageSaved: 18 is out of range (0 to 17)"},
+        {R"([{"type":1,"stageSaved":-1},)" + others + "]", "member charactersData[0].stageSaved: -1 is out of range"},
+        {R"([{"type":1,"stageLastPlayed":17},)" + others + "]", "member charactersData[0].stageLastPlayed: 17 is out of range"},
+        {R"([{"type":1,"toolsLevel":{"diggingForceLevel":-1}},)" + others + "]",
+         "member charactersData[0].toolsLevel.diggingForceLevel: -1 is out of range (0 to 10)"},
+        {R"([{"type":1},{"type":2,"toolsLevel":{"luckLevel":11}},{"type":3},{"type":4}])",
+         "member charactersData[1].toolsLevel.luckLevel: 11 is out of range"},
+        {R"([{"type":1,"stats":{"hp":1e39}},)" + others + "]", "member charactersData[0].stats.hp: number out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.characters);
+        const std::string text = R"({"nickName":"tester","charactersData":)" + c.characters + "}";
+        WriteData(PlayerFile(), text);
+        std::shared_ptr<PlayerData> record;
+        const std::string error = ErrorOf([&] { PlayerDataManager::TryLoadData("tester", record); });
+        EXPECT_NE(error.find(DataPath(PlayerFile()) + ": " + c.member), std::string::npos) << error;
+        EXPECT_EQ(ReadData(PlayerFile()), text);
+        EXPECT_EQ(PlayerDataManager::current(), nullptr);
+    }
+    // After the last stage is cleared every stage is open: the clear itself writes 17.
+    WriteData(PlayerFile(), R"({"charactersData":[{"type":1,"stageSaved":17,"stageLastPlayed":16},)" + others + "]}");
+    std::shared_ptr<PlayerData> record;
+    EXPECT_TRUE(PlayerDataManager::TryLoadData("tester", record));
+}
+
+TEST_F(PlayerDataTest, AFileThatFailedIsReadAgainOnlyOnceItChanged) {
+    namespace fs = std::filesystem;
+    const std::string broken = R"({"charactersData":[{"type":1,"stageSaved":"x"}]})";
+    WriteData(PlayerFile(), broken);
+    std::shared_ptr<PlayerData> record;
+    const std::string first = ErrorOf([&] { PlayerDataManager::TryLoadData("tester", record); });
+    ASSERT_NE(first.find("stageSaved"), std::string::npos) << first;
+    // Same size and time, other bytes: the retry does not read it, so it reports the same error.
+    const fs::path path = DataPath(PlayerFile());
+    const auto stamp = fs::last_write_time(path);
+    std::string sameSize = "{}";
+    sameSize.resize(broken.size(), ' ');
+    WriteData(PlayerFile(), sameSize);
+    fs::last_write_time(path, stamp);
+    EXPECT_EQ(ErrorOf([&] { PlayerDataManager::TryLoadData("tester", record); }), first);
+    // Touched (as an edit would), it is read again and loads.
+    fs::last_write_time(path, stamp + std::chrono::seconds(1));
+    EXPECT_TRUE(PlayerDataManager::TryLoadData("tester", record));
+    EXPECT_EQ(record->charactersData.size(), 4u);
 }

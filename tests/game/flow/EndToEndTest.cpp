@@ -117,3 +117,21 @@ TEST_F(EndToEndTest, BadServiceFlagsAreRefusedByName) {
     EXPECT_EQ(RunGame("--headless --offline=yes", output), 2);
     EXPECT_NE(output.find("--offline takes no value"), std::string::npos) << output;
 }
+
+TEST_F(EndToEndTest, TheBotWithAMalformedStageCatalogueExitsWithTheMessage) {
+    // The project's assets, but for a broken stage catalogue.
+    namespace fs = std::filesystem;
+    const fs::path assets = DataPath("assets");
+    fs::create_directories(assets / "Assets");
+    for (const auto& entry : fs::directory_iterator(JISANG_ASSETS_DIR))
+        if (entry.path().filename() != "Assets") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(fs::path(JISANG_ASSETS_DIR) / "Assets"))
+        if (entry.path().filename() != "StageInfoAssets.json") fs::create_symlink(entry.path(), assets / "Assets" / entry.path().filename());
+    WriteData("assets/Assets/StageInfoAssets.json", R"({"stageInfos": [{"stage": 1,)");
+    std::string output;
+    const int status = RunGame("--headless --offline --autoplay --nickname 봇 --stages 1-2 --frames 100 --assets-dir " +
+                                   assets.string() + " --data-dir " + DataPath("run"),
+                               output);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("StageInfoAssets.json"), std::string::npos) << output;
+}

@@ -196,7 +196,7 @@ TEST_F(GameFlowTest, AMalformedPlayerFileHoldsTheFlowOnTheLoadingScreen) {
     EXPECT_NE(shown.find("Player_두더지.json"), std::string::npos) << shown;
 
     // Mended by hand, the next retry goes on.
-    WriteData("PlayerDatas/Player_두더지.json", R"({"nickName":"두더지","charactersData":[{"type":1,"stageSaved":2}]})");
+    WriteData("PlayerDatas/Player_두더지.json", R"({"nickName":"두더지","charactersData":[{"type":1,"stageSaved":2},{"type":2},{"type":3},{"type":4}]})");
     EXPECT_TRUE(RunUntilState(GameState::OnLobby, 10));
 }
 

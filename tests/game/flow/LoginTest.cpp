@@ -86,3 +86,12 @@ TEST_F(LoginTest, ASimulatedGameServicesUserSignsIn) {
     EXPECT_TRUE(m.loggedIn);
     EXPECT_EQ(LoginManager::nickName, "GPGS유저");
 }
+
+TEST_F(LoginTest, ASignedInNameThatCannotNameFilesFallsBackToTheGuest) {
+    Configuration::signedInUser = "../계정";
+    Settings::Current().SetNickName_LatestGuest("두더지");
+    LoginManager& m = LoginManager::instance();
+    Frames(2);
+    EXPECT_TRUE(m.loggedIn);
+    EXPECT_EQ(LoginManager::nickName, "두더지");
+}

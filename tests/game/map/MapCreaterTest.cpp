@@ -87,8 +87,9 @@ TEST_F(MapCreaterTest, BordersStartExitAndTheShafts) {
                 }
                 // The shafts hold no walls: above the start over rows 1..6, below the exit over
                 // the six rows beneath it. Their open cells still got ground.
-                if ((x == s.x && y >= 1 && y <= 6) || (x == e.x && y >= H - 7 && y <= H - 2))
+                if ((x == s.x && y >= 1 && y <= 6) || (x == e.x && y >= H - 7 && y <= H - 2)) {
                     EXPECT_FALSE(Has(x, y, "Wall")) << x << "," << y << " seed " << seed;
+                }
             }
         }
         // The walls the shafts and the start and exit destroyed are gone from the pool too.
@@ -223,7 +224,9 @@ TEST_F(MapCreaterTest, TheFillerFrame) {
         EXPECT_EQ(at(leftNearest, 1 - hh), (std::vector<std::string>{"Filler"}));
         EXPECT_EQ(at(w - hw, 1 - hh), (std::vector<std::string>{"Filler"}));
         // Colliders for the three nearest columns and rows, plain filler beyond.
-        if (cols > 3) EXPECT_EQ(at(w + 3 - hw, 1 - hh), (std::vector<std::string>{"FillerPlain"}));
+        if (cols > 3) {
+            EXPECT_EQ(at(w + 3 - hw, 1 - hh), (std::vector<std::string>{"FillerPlain"}));
+        }
         auto hasCollider = [&](Cell c) {
             const auto& v = fillers[c];
             return std::find(v.begin(), v.end(), "Filler") != v.end();

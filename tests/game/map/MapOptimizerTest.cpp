@@ -64,7 +64,9 @@ TEST_F(MapOptimizerTest, EveryTileFallsInOneSectorAndOnlyTargetLayersCount) {
     for (const auto& [key, list] : opt->_dic) listed += list.size();
     EXPECT_EQ(listed, 100u);
     for (GameObject* g : ObjectPool::GetSpawnedObjects("Ground"))
-        if (g->activeSelf()) EXPECT_EQ(g->GetComponents<MapOptimizableObject>().size(), 1u);
+        if (g->activeSelf()) {
+            EXPECT_EQ(g->GetComponents<MapOptimizableObject>().size(), 1u);
+        }
     EXPECT_EQ(trap->GetComponent<MapOptimizableObject>(), nullptr);
 }
 

@@ -64,9 +64,10 @@ TEST_F(StageCatalogueTest, SixteenStagesInFourChaptersThatMatchTheMapsItemsStori
         }
         // Every character tells each scene the catalogue names.
         for (const std::string* story : {&info->storyBeforeStage, &info->storyAfterStage})
-            if (!story->empty())
+            if (!story->empty()) {
                 for (CharacterType who : {CharacterType::Mice, CharacterType::Laila, CharacterType::DrillGgabijo, CharacterType::Ailey})
                     EXPECT_NE(StoryAssets::GetStageStory(who, *story), nullptr) << ToString(who) << " " << *story;
+            }
     }
     EXPECT_EQ(StageInfoAssets::GetStageInfo(0), nullptr);
     EXPECT_EQ(StageInfoAssets::GetStageInfo(17), nullptr);

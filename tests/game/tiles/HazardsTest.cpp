@@ -139,8 +139,9 @@ TEST_F(HazardsTest, TheLaserChaserFiresEveryFiveSecondsAfterItsDelay) {
             }
         }
         // It grows 12 units a second.
-        if (!firstSeen.empty() && frame == firstSeen[0] + 60)
+        if (!firstSeen.empty() && frame == firstSeen[0] + 60) {
             EXPECT_NEAR(first->transform().localScale().x - firstScale, 12.0f, 0.25f);
+        }
     }
     // 9 s after the player appeared (4 s of delay, then one every 5 s).
     ASSERT_EQ(firstSeen.size(), 2u);

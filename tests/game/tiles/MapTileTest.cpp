@@ -79,7 +79,9 @@ TEST_F(MapTileTest, CracksFollowTheShareOfHitPointsLeft) {
         GameObject* before = tile->crackEffect.get();
         tile->SetHp(s.hp);
         EXPECT_EQ(CrackOf(tile), s.crack) << s.hp;
-        if (*s.crack) EXPECT_NE(tile->crackEffect.get(), before);
+        if (*s.crack) {
+            EXPECT_NE(tile->crackEffect.get(), before);
+        }
     }
     Frames(1);
     EXPECT_EQ(Count("crack_02") + Count("crack_01"), 0);  // replaced overlays are destroyed
