@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "engine/input/Input.h"
+#include "engine/render/Screenshot.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
@@ -19,6 +20,7 @@
 #include "game/story/PieceOfStory.h"
 #include "game/story/StoryPlayer.h"
 #include "game/story/StoryPopUps.h"
+#include "game/story/TextTypingEffect.h"
 
 using namespace engine;
 
@@ -138,6 +140,7 @@ void DemoBot::BeginFrame() {
         case Phase::Playing: break;
         case Phase::Result: StepResult(); break;
         case Phase::Leaving: StepLeaving(); break;
+        case Phase::Diary: StepDiary(); break;
         case Phase::Done: break;
     }
 }
@@ -212,11 +215,16 @@ void DemoBot::StepLogin() {
 bool DemoBot::ReadStoriesAndTutorials() {
     // A scene's pop-up comes over its last page: a choice between two options, or the ending
     // card or scenario item earned, closed by its one button.
-    if (StoryPlayer* player = StoryPlayer::_instance; player && player->_popUp.get() && UI::IsShown(player->_popUp.get())) {
+    StoryPlayer* player = StoryPlayer::_instance;
+    if (player && player->_popUp.get() && UI::IsShown(player->_popUp.get())) {
+        // Let the pop-up settle on screen (and be photographed) before answering it.
+        if (++shownFrames_ < kAfterTap) return false;
+        if (player->_popUp->GetComponent<EndingCardEarnedPopUpOnStory>()) Snapshot("story-ending-card");
         std::vector<SelectionHistoryWritter*> options;
         for (SelectionHistoryWritter* w : player->_popUp->GetComponentsInChildren<SelectionHistoryWritter>())
             if (UI::IsShown(w->gameObject())) options.push_back(w);
         if (options.size() >= 2) {
+            Snapshot("story-choice");
             size_t pick = options_.choices == DemoBotOptions::Choices::Second ? 1 : 0;
             if (options_.choices == DemoBotOptions::Choices::Random) pick = size_t(Random::Range(0, 2));
             if (Tap(options[pick]->gameObject())) {
@@ -228,8 +236,15 @@ bool DemoBot::ReadStoriesAndTutorials() {
         for (SelectButtonOnStoryPlay* button : player->_popUp->GetComponentsInChildren<SelectButtonOnStoryPlay>())
             if (UI::IsShown(button->gameObject()) && Tap(button->gameObject())) return true;
     }
-    // The story player's next control, shown once a page has been on screen for a moment.
-    if (GameObject* next = BotFindShown("NextButton"); next && Tap(next)) return true;
+    shownFrames_ = 0;
+    // The story player's next control, shown once a page has been on screen for a moment. The
+    // bot reads the page first: it waits for the narration to be typed out.
+    if (GameObject* next = BotFindShown("NextButton")) {
+        TextTypingEffect* typing = player && player->narration ? player->narration->gameObject()->GetComponent<TextTypingEffect>() : nullptr;
+        if (typing && typing->isTyping()) return false;
+        if (player && player->_story && player->_story->index == 0 && player->_page == 1) Snapshot("story-prologue");
+        if (Tap(next)) return true;
+    }
     // A tutorial panel: read it page by page; turning past the last page closes it.
     if (StageTutorialPanel* panel = ShownComponent<StageTutorialPanel>()) {
         Transform* button = panel->transform().Find("Panel/TutorialNextButton");
@@ -241,12 +256,47 @@ bool DemoBot::ReadStoriesAndTutorials() {
 bool DemoBot::CloseCapsulePopUp() {
     PieceOfStoryPopUp* popUp = PieceOfStoryPopUp::_instance;
     if (!popUp || !UI::IsShown(popUp->gameObject())) return false;
+    if (++shownFrames_ < kAfterTap) return true;  // let it come up before it is read and closed
+    Snapshot("story-capsule");
+    shownFrames_ = 0;
     Transform* close = popUp->transform().Find("CloseButton");
     if (close && Tap(close->gameObject())) {
         Log::Info("bot: opened a time capsule");
         return true;
     }
     return false;
+}
+
+void DemoBot::Snapshot(const std::string& name) {
+    if (Screenshot::Directory().empty() || std::find(snapshots_.begin(), snapshots_.end(), name) != snapshots_.end()) return;
+    snapshots_.push_back(name);
+    UI::Layout();
+    Screenshot::Capture(Screenshot::PathFor(name));
+}
+
+void DemoBot::StepDiary() {
+    // Open the diary, close its first-time help, photograph the pieces and the cards.
+    GameObject* help = BotFindShown("Tutorial");
+    switch (step_) {
+        case 0:
+            if (Tap(BotFindShown("DiaryButton"))) step_ = 1;
+            break;
+        case 1:
+            if (help) {
+                if (Transform* close = help->transform().Find("Frame/CloseButton")) Tap(close->gameObject());
+            } else if (BotFindShown("PiecesPage")) {
+                Snapshot("story-diary-pieces");
+                if (Tap(BotFindShown("CardsTab"))) step_ = 2;
+            }
+            break;
+        default:
+            if (BotFindShown("CardsPage")) {
+                Snapshot("story-diary-cards");
+                Finish();
+            }
+            break;
+    }
+    if (phase_ == Phase::Diary && phaseTime_ > kFlowTimeout) Fail("the diary did not open from the lobby");
 }
 
 void DemoBot::StepPrologue() {
@@ -298,7 +348,8 @@ void DemoBot::StepLobby() {
 
     const int32_t next = stage_ == 0 ? options_.firstStage : stage_ + 1;
     if (next > options_.lastStage) {
-        Finish();
+        if (!Screenshot::Directory().empty() && BotFindShown("DiaryButton")) Enter(Phase::Diary);
+        else Finish();
         return;
     }
     const std::shared_ptr<PlayerData> record = PlayerDataManager::data();

@@ -7,7 +7,9 @@
 // control, answers the story's choices (first, second or random options), closes the ending card,
 // scenario item and time capsule pop-ups, taps the next-stage button after a clear (or the respawn offer after a game over,
 // once, where one is offered) and the lobby button after the last stage. It prints one line per
-// stage and quits with status 0 when every stage of the range was cleared, 1 otherwise.
+// stage and quits with status 0 when every stage of the range was cleared, 1 otherwise. With
+// --screenshot-dir it saves the story's moments (a prologue page, the first choice, the ending
+// card, the first time capsule) and, after the last stage, the diary.
 //
 // It runs as an engine module before the input module, so what it injects is this frame's input.
 #include <cstdint>
@@ -81,6 +83,7 @@ private:
         Playing,       // at the controls
         Result,        // the clear or game-over pop-up
         Leaving,       // back to the lobby
+        Diary,         // after the last stage, with screenshots asked for: the lobby's diary
         Done,
     };
 
@@ -97,6 +100,9 @@ private:
     void StepPlaying();
     void StepResult();
     void StepLeaving();
+    void StepDiary();
+    /// With --screenshot-dir: saves the frame as DIR/name.png the first time a moment comes.
+    void Snapshot(const std::string& name);
 
     /// Taps a widget (pressed now, released next frame); false while it cannot be pressed.
     bool Tap(engine::GameObject* widget);
@@ -128,4 +134,6 @@ private:
     bool allCleared_ = true;
     BotPilot pilot_;
     std::vector<DemoBotStageResult> results_;
+    std::vector<std::string> snapshots_;
+    int shownFrames_ = 0;  // frames the current story pop-up or capsule pop-up has been up
 };

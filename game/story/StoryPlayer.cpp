@@ -59,11 +59,17 @@ void StoryPlayer::ShowPage(int page) {
     if (!_story || page < 0 || page >= static_cast<int>(_story->pages.size())) return;
     const StoryPage& shown = _story->pages[page];
     if (image) image->sprite = shown.sprite;
+    if (page == shownPage_) return;
+    shownPage_ = page;
     if (narrationBox) narrationBox->SetActive(!shown.narration.empty());
     if (narration) {
         narration->text = shown.narration;
-        if (auto* typing = narration->gameObject()->GetComponent<TextTypingEffect>()) typing->Restart();
+        if (TextTypingEffect* typing = Typing()) typing->Restart();
     }
+}
+
+TextTypingEffect* StoryPlayer::Typing() const {
+    return narration ? narration->gameObject()->GetComponent<TextTypingEffect>() : nullptr;
 }
 
 void StoryPlayer::SetNextButtonShown(bool shown) {
@@ -86,6 +92,7 @@ void StoryPlayer::StartStory(const Story* story) {
     if (image) image->color = Color::white();
     _story = story;
     _page = 0;
+    shownPage_ = -1;
     ShowPage(0);
     gameObject()->SetActive(true);
     if (nextButtonRoutine) StopCoroutine(nextButtonRoutine);
@@ -134,6 +141,8 @@ void StoryPlayer::EndStory() {
         if (skipButton) skipButton->SetActive(false);
         _page = static_cast<int>(_story->pages.size()) - 1;
         ShowPage(_page);
+        // The last page's words stay whole behind the pop-up.
+        if (TextTypingEffect* typing = Typing()) typing->ShowWhole();
         GameObject* popUp = Instantiate(_story->popUp, &transform());
         _popUp.Reset(popUp);
         Log::Info("Pop up " + popUp->name);

@@ -52,7 +52,11 @@ public:
     void OnDestroy() override;
 
 private:
+    /// The page whose narration is up (-1 before a scene's first page); showing it again, as the
+    /// pop-up does, leaves its words as they are.
+    int shownPage_ = -1;
     void ShowPage(int page);
+    TextTypingEffect* Typing() const;
     void SetNextButtonShown(bool shown);
     void SetAlpha(float alpha);
     engine::Routine E_NextButtonDelay();

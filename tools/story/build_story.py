@@ -24,7 +24,7 @@ ITEM_KEY = {"낡은랜턴": "Lantern", "가족사진": "FamilyPhoto", "낡은열
 EFFECT = {None: 0, "shake": 1, "auto": 2}
 FADE_IN, NONE = 1, 0
 
-INK, CREAM, GOLD, BROWN = "#2B1D16", "#FFF1CF", "#FFD66B", "#7A4E32"
+INK, CREAM, GOLD, BROWN, DARK = "#2B1D16", "#FFF1CF", "#FFD66B", "#7A4E32", "#3A2418"
 
 
 def write(relative, data):
@@ -137,7 +137,7 @@ def choice_template(who, chapter):
     return {"components": [fill()],
             "children": [dim(), frame([header("선택"),
                                       {"name": "Question", "components": [rect(anchor=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -170], sizeDelta=[860, 180]),
-                                                                          text(question, 56, CREAM, bold=True, outline=4)]},
+                                                                          text(question, 56, DARK, bold=True)]},
                                       option(1, first), option(2, second)], 880)]}
 
 
@@ -155,7 +155,7 @@ def ending_card_template():
                 {"name": "Index", "components": [rect(anchor=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -760], sizeDelta=[860, 70]),
                                                  text("", 48, BROWN, bold=True)]},
                 {"name": "Title", "components": [rect(anchor=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -830], sizeDelta=[860, 110]),
-                                                 text("", 68, CREAM, bold=True, outline=5)]},
+                                                 text("", 68, DARK, bold=True)]},
                 close_button()], 1200)]}
 
 
@@ -166,9 +166,9 @@ def item_template(item):
                 {"name": "Icon", "components": [rect(anchor=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -170], sizeDelta=[240, 240]),
                                                 {"type": "Image", "sprite": "missing", "preserveAspect": True}]},
                 {"name": "Name", "components": [rect(anchor=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -430], sizeDelta=[860, 90]),
-                                                text("", 60, CREAM, bold=True, outline=4)]},
+                                                text("", 60, DARK, bold=True)]},
                 {"name": "Description", "components": [rect(anchor=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -530], sizeDelta=[820, 200]),
-                                                       text("", 42, "#FFFFFF", align="UpperCenter")]},
+                                                       text("", 44, DARK, align="UpperCenter")]},
                 close_button()], 980)]}
 
 

@@ -62,7 +62,9 @@ TEST_F(StoryContentTest, EveryCharacterTellsEverySceneTheCatalogueNamesWithPictu
                 // A few short lines a page, so it reads at a glance over the picture.
                 EXPECT_LE(std::count(page.narration.begin(), page.narration.end(), '\n'), 3) << page.narration;
             }
-            if (!story.popUp.empty()) EXPECT_NO_THROW(Templates::Document(story.popUp)) << story.popUp;
+            if (!story.popUp.empty()) {
+                EXPECT_NO_THROW(Templates::Document(story.popUp)) << story.popUp;
+            }
         }
     }
 }
