@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -8,6 +9,30 @@ bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// "all", or member names joined by commas ("Mice,Laila"), each once.
+bool ParseCharacters(const std::string& text, std::vector<CharacterType>& out) {
+    out.clear();
+    if (text == "all") {
+        out = {CharacterType::Mice, CharacterType::Laila, CharacterType::DrillGgabijo, CharacterType::Ailey};
+        return true;
+    }
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string name = text.substr(start, comma - start);
+        bool known = false;
+        for (CharacterType c : {CharacterType::Mice, CharacterType::Laila, CharacterType::DrillGgabijo, CharacterType::Ailey})
+            if (name == ToString(c)) {
+                if (std::find(out.begin(), out.end(), c) != out.end()) return false;
+                out.push_back(c);
+                known = true;
+            }
+        if (!known) return false;
+        start = comma + 1;
+    }
+    return !out.empty();
 }
 }  // namespace
 
@@ -141,13 +166,32 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             botChoices = v;
+        } else if (flag == "--bot-upgrades") {
+            if (!noValue()) return false;
+            botUpgrades = true;
+        } else if (flag == "--characters") {
+            if (!value(v)) return false;
+            if (!ParseCharacters(v, characters.emplace())) {
+                error = "--characters needs \"all\" or character names like Mice,Laila (Mice, Laila, DrillGgabijo, Ailey), not \"" +
+                        v + "\"";
+                return false;
+            }
+        } else if (flag == "--screen-size") {
+            if (!value(v)) return false;
+            const size_t x = v.find('x');
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), screenWidth) || !ParseNumber(v.substr(x + 1), screenHeight) ||
+                screenWidth < 90 || screenHeight < 160 || screenWidth > 4320 || screenHeight > 7680) {
+                error = "--screen-size needs a size like 1080x1920 (90x160 to 4320x7680), not \"" + v + "\"";
+                return false;
+            }
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
         }
     }
-    if (!autoplay && (nickName || stages || botChoices)) {
-        error = std::string(nickName ? "--nickname" : stages ? "--stages" : "--bot-choices") + " is for the demo bot: add --autoplay";
+    if (!autoplay && (nickName || stages || botUpgrades || characters || botChoices)) {
+        error = std::string(nickName ? "--nickname" : stages ? "--stages" : botUpgrades ? "--bot-upgrades" : characters ? "--characters" : "--bot-choices") +
+                " is for the demo bot: add --autoplay";
         return false;
     }
     if (autoplay && !script.empty()) {
@@ -180,6 +224,9 @@ std::string CommandLine::Usage() {
            "  --stages A-B         the stages the bot plays, in order (with --autoplay; default 1-16)\n"
            "  --bot-choices WHICH  the option the bot takes in story choices: first, second or random\n"
            "                       (with --autoplay; default first)\n"
+           "  --bot-upgrades       the bot buys the tool upgrades it can afford before each stage\n"
+           "  --characters LIST    the bot plays the stages with each in turn: all, or names like Mice,Laila\n"
+           "  --screen-size WxH    the window (or headless frame) size in pixels, like 1080x1920\n"
            "  --scene NAME         start in scene NAME instead of the boot scene\n"
            "  --assets-dir DIR     read authored data from DIR (else $JISANG_ASSETS_DIR, else assets/\n"
            "                       beside the binary)\n"

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/GameTypes.h"
+
 /// What the command line asked for. Unknown flags and bad values are errors (exit status 2).
 struct CommandLine {
     bool headless = false;
@@ -34,6 +36,13 @@ struct CommandLine {
     std::optional<std::pair<int32_t, int32_t>> stages;
     /// Which option the bot takes in the story's choices: "first", "second" or "random".
     std::optional<std::string> botChoices;
+    /// The bot buys the tool upgrades it can afford in the lobby before each stage.
+    bool botUpgrades = false;
+    /// The characters the bot plays the stages with, in order ("all": the four of them).
+    std::optional<std::vector<CharacterType>> characters;
+    /// The window's (or a headless frame's) size in pixels; 0 keeps the default 540 x 960.
+    int screenWidth = 0;
+    int screenHeight = 0;
 
     /// Parses argv; on error returns false and sets error to a message naming the flag.
     bool Parse(const std::vector<std::string>& args, std::string& error);

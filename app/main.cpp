@@ -115,6 +115,11 @@ int main(int argc, char** argv) {
     }
     RenderModule::Options renderOptions;
     renderOptions.headless = cl.headless;
+    if (cl.screenWidth > 0) {
+        renderOptions.width = cl.screenWidth;
+        renderOptions.height = cl.screenHeight;
+        renderOptions.fitToDisplay = false;
+    }
     RenderModule render(renderOptions);  // the window and its frames; headless, nothing
     if (!render.Open(error)) {
         std::cerr << "jisang: " << error << "\n";
@@ -158,6 +163,8 @@ int main(int argc, char** argv) {
             options.choices = *cl.botChoices == "second" ? DemoBotOptions::Choices::Second
                               : *cl.botChoices == "random" ? DemoBotOptions::Choices::Random
                                                            : DemoBotOptions::Choices::First;
+        options.buyUpgrades = cl.botUpgrades;
+        if (cl.characters) options.characters = *cl.characters;
         std::string problem;
         try {
             problem = DemoBot::Problem(options);

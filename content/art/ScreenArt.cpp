@@ -231,28 +231,34 @@ Canvas TitleBackdrop(const SpriteList& out) {
     return c;
 }
 
-Canvas LobbyBackdrop() {
+// A cosy burrow: earth walls, a plank floor, a warm light. The lobby's own has the lantern
+// hanging in the middle; the character's room behind the upgrade and bag screens (whose panels
+// fill the middle) has none, and its light takes the colour of the character's portrait.
+Canvas BurrowBackdrop(Color light, bool lantern) {
     Canvas c(90, 160);
-    // a cosy burrow: earth walls, a plank floor, a lantern's warm light
     const Color ramp[3] = {Hex(0x3a2a20), Hex(0x4e3a2c), Hex(0x5e4634)};
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 90; ++x) c.Set(x, y, RampDither(ramp, TilingNoise(x, y, 48, 7u), x, y));
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 90; ++x) {
             const float d = std::hypot(x - 45, (y - 60) * 0.8f);
-            if (d < 46) c.Set(x, y, Mix(c.Get(x, y), Hex(0xffb060), (46 - d) / 46 * 0.35f * (BayerThreshold(x, y) < 0.85f)));
+            if (d < 46) c.Set(x, y, Mix(c.Get(x, y), light, (46 - d) / 46 * 0.35f * (BayerThreshold(x, y) < 0.85f)));
         }
     c.FillRect(0, 128, 90, 32, Hex(0x8a5a34));
     for (int y = 128; y < 160; y += 6) c.Line(0, y, 89, y, Hex(0x5a3820));
     c.FillRect(0, 128, 90, 1, Hex(0xb07a44));
-    c.Line(45, 0, 45, 40, Hex(0x2a1a10));  // the lantern
-    c.FillRect(41, 41, 9, 12, Hex(0xffd870));
-    c.FillRect(43, 43, 3, 7, Hex(0xfff6d0));
-    c.StrokeRect(40, 40, 11, 14, Hex(0x2a1a10));
+    if (lantern) {
+        c.Line(45, 0, 45, 40, Hex(0x2a1a10));
+        c.FillRect(41, 41, 9, 12, Hex(0xffd870));
+        c.FillRect(43, 43, 3, 7, Hex(0xfff6d0));
+        c.StrokeRect(40, 40, 11, 14, Hex(0x2a1a10));
+    }
     // a peek of daylight through a crack in the ceiling
     c.FillTriangle(70, 0, 78, 0, 74, 8, Hex(0xfff4d8, 200));
     return c;
 }
+
+Canvas LobbyBackdrop() { return BurrowBackdrop(Hex(0xffb060), true); }
 
 Canvas LoadingBackdrop() {
     Canvas c(90, 160);
@@ -283,6 +289,9 @@ void PaintScreens(SpriteList& out) {
     out.Add("card_locked", EndingCard(out, 0, false));
     out.Add("bg_title", TitleBackdrop(out));
     out.Add("bg_lobby", LobbyBackdrop());
+    // The light of each room: the portraits' backdrop colours.
+    const Color roomLight[4] = {Hex(0x7aa8e0), Hex(0xf08a6a), Hex(0x5ac0a0), Hex(0xf0c850)};
+    for (int who = 0; who < 4; ++who) out.Add(std::string("bg_room_") + kCharacters[who], BurrowBackdrop(roomLight[who], false));
     out.Add("bg_loading", LoadingBackdrop());
 }
 

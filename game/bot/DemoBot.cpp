@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "game/data/NickName.h"
@@ -13,6 +14,7 @@
 #include "game/flow/FlowButtons.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LoginManager.h"
+#include "game/progress/UpgradeManager.h"
 #include "game/stage/StageInfoAssets.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageResults.h"
@@ -30,8 +32,13 @@ namespace {
 constexpr int kAfterTap = 3;
 // Frames the lobby must stay still (its log-out button pressable) before the bot acts there.
 constexpr int kLobbySettleFrames = 10;
+// Frames to leave after dragging the stage list, so it has come to rest.
+constexpr int kAfterDrag = 40;
 // Seconds the login screen may take to answer the login button.
 constexpr float kLoginAnswer = 3.0f;
+
+// The stage selection's button of a stage ("StageButton03").
+std::string StageButtonName(int32_t stage) { return std::string("StageButton") + (stage < 10 ? "0" : "") + std::to_string(stage); }
 
 template <class T>
 T* ShownComponent() {
@@ -60,6 +67,7 @@ std::string DemoBot::Problem(const DemoBotOptions& options) {
     if (const std::string p = NickName::Problem(options.nickName); !p.empty())
         return "the login screen would refuse the nickname \"" + NickName::Printable(options.nickName) + "\": " + p;
     if (options.firstStage < 1 || options.firstStage > options.lastStage) return "the stage range is empty";
+    if (options.characters.empty()) return "the bot needs a character to play (--characters)";
     for (int32_t s = options.firstStage; s <= options.lastStage; ++s)
         if (!StageInfoAssets::GetStageInfo(s))
             return "stage " + std::to_string(s) + " is not in the stage catalogue (Assets/StageInfoAssets)";
@@ -74,6 +82,7 @@ void DemoBot::Enter(Phase phase) {
     phase_ = phase;
     phaseTime_ = 0.0f;
     step_ = 0;
+    lobby_ = LobbyStep::Settle;
 }
 
 void DemoBot::Fail(const std::string& why) {
@@ -87,7 +96,7 @@ void DemoBot::Fail(const std::string& why) {
 }
 
 void DemoBot::Finish() {
-    const int wanted = options_.lastStage - options_.firstStage + 1;
+    const int wanted = (options_.lastStage - options_.firstStage + 1) * static_cast<int>(options_.characters.size());
     int cleared = 0;
     for (const DemoBotStageResult& r : results_) cleared += r.cleared ? 1 : 0;
     exitStatus_ = cleared == wanted ? 0 : 1;
@@ -125,6 +134,14 @@ void DemoBot::BeginFrame() {
     }
     if (phase_ == Phase::Playing) {
         StepPlaying();
+        return;
+    }
+    if (dragFramesLeft_ > 0) {
+        finger_.MoveTo(finger_.position() + Vector2{0.0f, dragStep_});
+        if (--dragFramesLeft_ == 0) {
+            finger_.Release();
+            waitFrames_ = kAfterDrag;
+        }
         return;
     }
     if (waitFrames_ > 0) {
@@ -311,62 +328,161 @@ void DemoBot::StepPrologue() {
     if (phaseTime_ > kFlowTimeout) Fail("the prologue did not end (no next control to press)");
 }
 
-void DemoBot::StartStageFromLobby(int32_t stage) {
-    // SEAM: the lobby's stage selection (StageSelectionView, a later issue) does not exist yet.
-    // Until it does, the bot starts the stage the way the selection's OK button will, through
-    // GameManager::StartStage, with the mouse selected as the character screen does when it
-    // opens with no selection. Once the selection lands, replace this with taps on the stage's
-    // button (twice) and on the confirmation panel's OK button.
-    if (GameManager::characterSelected == CharacterType::None) GameManager::SelectCharacter(CharacterType::Mice);
-    GameManager::StartStage(stage);
-}
-
 void DemoBot::StepLobby() {
     if (GameManager::gameState() != GameState::OnLobby) {
         if (phaseTime_ > kFlowTimeout) Fail("the lobby did not come up");
         return;
     }
-    GameObject* logOut = BotFindShown("LogOutButton");
-    Vector2 at;
-    if (!logOut || !BotPressPoint(logOut, at)) {
-        step_ = 0;  // the lobby is still coming in (the prologue's transition covers it)
-        if (phaseTime_ > kFlowTimeout) Fail("the lobby's controls never became pressable");
+    if (phaseTime_ > kFlowTimeout) {
+        Fail("the lobby did not let the bot start stage " + std::to_string(target_) + " (stuck at step " +
+             std::to_string(static_cast<int>(lobby_)) + ")");
         return;
     }
-    if (++step_ < kLobbySettleFrames) return;
-
-    // Another guest is remembered on this device: log out and log in as ours.
-    if (LoginManager::nickName != options_.nickName) {
-        if (loggedOutOnce_) {
-            Fail("logged in as \"" + LoginManager::nickName + "\" instead of \"" + options_.nickName + "\"");
+    // A newcomer's own prologue plays when its stage selection first opens.
+    if (lobby_ != LobbyStep::Settle && ReadStoriesAndTutorials()) return;
+    switch (lobby_) {
+        case LobbyStep::Settle: {
+            GameObject* logOut = BotFindShown("LogOutButton");
+            Vector2 at;
+            if (!logOut || !BotPressPoint(logOut, at)) {
+                step_ = 0;  // the lobby is still coming in (the prologue's transition covers it)
+                return;
+            }
+            if (++step_ < kLobbySettleFrames) return;
+            // Another guest is remembered on this device: log out and log in as ours.
+            if (LoginManager::nickName != options_.nickName) {
+                if (loggedOutOnce_) {
+                    Fail("logged in as \"" + LoginManager::nickName + "\" instead of \"" + options_.nickName + "\"");
+                    return;
+                }
+                loggedOutOnce_ = true;
+                if (Tap(logOut)) Enter(Phase::Starting);
+                return;
+            }
+            int32_t next = stage_ == 0 ? options_.firstStage : stage_ + 1;
+            if (next > options_.lastStage) {
+                if (character_ + 1 >= options_.characters.size()) {
+                    // With screenshots asked for, the diary is photographed on the way out.
+                    if (!Screenshot::Directory().empty() && BotFindShown("DiaryButton")) Enter(Phase::Diary);
+                    else Finish();
+                    return;
+                }
+                ++character_;
+                next = options_.firstStage;
+            }
+            const CharacterType who = options_.characters[character_];
+            const std::shared_ptr<PlayerData> record = PlayerDataManager::data();
+            const std::shared_ptr<CharacterData> data = record ? record->GetCharacterData(who) : nullptr;
+            if (!data || !data->isAvailable) {
+                Fail(std::string(ToString(who)) + " is not available to \"" + options_.nickName + "\" yet");
+                return;
+            }
+            if (data->stageSaved < next) {
+                // A stage the account has not unlocked cannot be chosen.
+                if (results_.empty())
+                    Fail("stage " + std::to_string(next) + " is still locked for \"" + options_.nickName + "\" (stages up to " +
+                         std::to_string(data->stageSaved) + " are open)");
+                else
+                    Finish();
+                return;
+            }
+            target_ = next;
+            lobby_ = LobbyStep::Character;
             return;
         }
-        loggedOutOnce_ = true;
-        if (Tap(logOut)) Enter(Phase::Starting);
-        return;
+        case LobbyStep::Character: StepCharacter(); return;
+        case LobbyStep::Shop: StepShop(); return;
+        case LobbyStep::OpenSelection:
+            if (BotFindShown("StageSelectUI")) {
+                lobby_ = LobbyStep::FindStage;
+                return;
+            }
+            Tap(BotFindShown("StartStageButton"));
+            return;
+        case LobbyStep::FindStage: StepFindStage(); return;
+        case LobbyStep::SecondTap:
+            // The second tap on the previewed stage asks for the confirmation.
+            if (BotFindShown("PlayDoubleCheckPanel")) {
+                lobby_ = LobbyStep::Confirm;
+                return;
+            }
+            Tap(BotFindShown(StageButtonName(target_)));
+            return;
+        case LobbyStep::Confirm: {
+            GameObject* panel = BotFindShown("PlayDoubleCheckPanel");
+            Transform* ok = panel ? panel->transform().Find("OKButton") : nullptr;
+            if (ok && Tap(ok->gameObject())) {
+                stage_ = target_;
+                respawns_ = 0;
+                Enter(Phase::Loading);
+            }
+            return;
+        }
     }
+}
 
-    const int32_t next = stage_ == 0 ? options_.firstStage : stage_ + 1;
-    if (next > options_.lastStage) {
-        if (!Screenshot::Directory().empty() && BotFindShown("DiaryButton")) Enter(Phase::Diary);
-        else Finish();
+void DemoBot::StepCharacter() {
+    const CharacterType want = options_.characters[character_];
+    const CharacterType shown = GameManager::characterSelected;
+    if (shown == CharacterType::None) return;  // the character screen picks one
+    if (shown != want) {
+        Tap(BotFindShown(shown < want ? "NextCharacterButton" : "PrevCharacterButton"));
         return;
     }
-    const std::shared_ptr<PlayerData> record = PlayerDataManager::data();
-    const CharacterType who = GameManager::characterSelected == CharacterType::None ? CharacterType::Mice : GameManager::characterSelected;
-    if (record && record->GetStageSaved(who) < next) {
-        // A stage the account has not unlocked cannot be chosen.
-        if (results_.empty())
-            Fail("stage " + std::to_string(next) + " is still locked for \"" + options_.nickName + "\" (stages up to " +
-                 std::to_string(record->GetStageSaved(who)) + " are open)");
-        else
-            Finish();
+    lobby_ = options_.buyUpgrades ? LobbyStep::Shop : LobbyStep::OpenSelection;
+}
+
+void DemoBot::StepShop() {
+    GameObject* screen = BotFindShown("UpgradeUI");
+    if (!screen) {
+        Tap(BotFindShown("UpgradeOpenButton"));
         return;
     }
-    stage_ = next;
-    respawns_ = 0;
-    StartStageFromLobby(next);
-    Enter(Phase::Loading);
+    if (GameObject* tutorial = BotFindShown("TutorialOKButton")) {
+        Tap(tutorial);
+        return;
+    }
+    if (!UpgradeManager::instance || !UpgradeManager::instance->isReady) return;
+    // The digging force first: it is what shortens every stage.
+    for (const char* row : {"RowDiggingForce", "RowAttack", "RowSpeed", "RowLuck"}) {
+        Transform* button = screen->transform().Find(std::string(row) + "/UpgradeButton");
+        Selectable* push = button ? button->gameObject()->GetComponent<Selectable>() : nullptr;
+        if (!push || !push->interactable) continue;
+        if (Tap(button->gameObject())) {
+            Log::Info(std::string("bot: buying a level of ") + (row + 3));
+            out_ << "bot: bought a level of " << (row + 3) << std::endl;
+        }
+        return;
+    }
+    Tap(BotFindShown("UpgradeBackButton"));
+    lobby_ = LobbyStep::OpenSelection;
+}
+
+void DemoBot::StepFindStage() {
+    GameObject* button = BotFindShown(StageButtonName(target_));
+    GameObject* list = BotFindShown("StageList");
+    if (!button || !list) return;
+    Vector2 at;
+    if (BotPressPoint(button, at)) {
+        Tap(button);
+        lobby_ = LobbyStep::SecondTap;
+        return;
+    }
+    // Out of the list's view: drag the list towards it, as a thumb would.
+    Rect listRect, buttonRect;
+    if (!UI::CanvasRectOf(list, listRect) || !UI::CanvasRectOf(button, buttonRect)) return;
+    const float below = listRect.y - buttonRect.y;            // the button's bottom under the view's
+    const float above = buttonRect.yMax() - listRect.yMax();  // its top over the view's
+    const float dy = below > 0.0f ? std::min(below + 60.0f, 500.0f) : above > 0.0f ? -std::min(above + 60.0f, 500.0f) : 0.0f;
+    if (dy == 0.0f) return;
+    DragList(listRect.center(), dy);
+}
+
+void DemoBot::DragList(Vector2 from, float dy) {
+    constexpr int kDragFrames = 12;
+    finger_.Press(from);
+    dragFramesLeft_ = kDragFrames;
+    dragStep_ = dy / kDragFrames;
 }
 
 void DemoBot::StepLoading() {
@@ -459,7 +575,8 @@ void DemoBot::StepResult() {
             if (phaseTime_ > kFlowTimeout) Fail("stage " + std::to_string(stage_) + " was cleared but no clear pop-up is shown");
             return;
         }
-        const bool last = stage_ >= options_.lastStage;
+        // Between stages the bot shops in the lobby when asked to; after the last, it goes back.
+        const bool last = stage_ >= options_.lastStage || options_.buyUpgrades;
         GameObject* button = nullptr;
         if (!last) {
             if (NextStageButton* b = popUp->gameObject()->GetComponentInChildren<NextStageButton>()) button = b->gameObject();

@@ -2,14 +2,19 @@
 // The demo bot (`jisang --autoplay`): plays the game from the login screen to the lobby and
 // through a range of stages as a player would, by touching the screen. It types the nickname
 // into the login field and taps the login button, taps the story's next control through the
-// prologue, starts each stage of the range in order from the lobby, plays it with the joystick
-// and the attack button only (BotPilot), reads the tutorial panels by tapping their next
-// control, answers the story's choices (first, second or random options), closes the ending card,
-// scenario item and time capsule pop-ups, taps the next-stage button after a clear (or the respawn offer after a game over,
-// once, where one is offered) and the lobby button after the last stage. It prints one line per
-// stage and quits with status 0 when every stage of the range was cleared, 1 otherwise. With
-// --screenshot-dir it saves the story's moments (a prologue page, the first choice, the ending
-// card, the first time capsule) and, after the last stage, the diary.
+// prologue, and in the lobby picks the character with the arrows, taps the start control, taps
+// the stage's button twice in the stage selection (dragging the list to it) and OK. It plays a
+// stage with the joystick and the attack button only (BotPilot), reads the tutorial panels by
+// tapping their next control, answers the story's choices (first, second or random options),
+// closes the ending card, scenario item and time capsule pop-ups, taps the next-stage button
+// after a clear (or the respawn offer after a game over, once, where one is offered) and the
+// lobby button after the last stage.
+// Asked to, it goes back to the lobby after every clear and buys the tool upgrades it can afford
+// in the upgrade screen, and it plays the range again with each further character that the
+// last floor made available. It prints one line per stage and quits with status 0 when every
+// stage of the range was cleared by every character, 1 otherwise. With --screenshot-dir it saves
+// the story's moments (a prologue page, the first choice, the ending card, the first time
+// capsule) and, after the last stage, the diary.
 //
 // It runs as an engine module before the input module, so what it injects is this frame's input.
 #include <cstdint>
@@ -31,6 +36,12 @@ struct DemoBotOptions {
     /// The option taken in each of the story's choices.
     enum class Choices { First, Second, Random };
     Choices choices = Choices::First;
+    /// Buy the tool upgrades that can be afforded in the lobby before each stage (the bot then
+    /// goes back to the lobby after every clear instead of on to the next stage).
+    bool buyUpgrades = false;
+    /// The characters that play the range, one after the other; each later one must have been
+    /// made available by the one before (clearing the last floor).
+    std::vector<CharacterType> characters = {CharacterType::Mice};
 };
 
 /// One stage as the bot saw it end.
@@ -111,8 +122,14 @@ private:
     bool ReadStoriesAndTutorials();
     /// Closes the story piece a time capsule showed; true when it tapped.
     bool CloseCapsulePopUp();
-    /// Until the lobby's stage selection exists: how the bot starts a stage from the lobby.
-    void StartStageFromLobby(int32_t stage);
+    /// The lobby's steps: choose the character, shop for upgrades, open the stage selection,
+    /// tap the stage twice (scrolling the list to it) and confirm.
+    enum class LobbyStep { Settle, Character, Shop, OpenSelection, FindStage, SecondTap, Confirm };
+    void StepCharacter();
+    void StepShop();
+    void StepFindStage();
+    /// Drags the stage list by dy canvas pixels (up is positive) over a few frames.
+    void DragList(engine::Vector2 from, float dy);
     void RecordResult(bool cleared);
 
     DemoBotOptions options_;
@@ -127,6 +144,13 @@ private:
     BotFinger finger_{6};
     bool tapping_ = false;
     bool loggedOutOnce_ = false;
+
+    LobbyStep lobby_ = LobbyStep::Settle;
+    /// The stage the lobby is starting and the entry of options_.characters playing.
+    int32_t target_ = 0;
+    size_t character_ = 0;
+    int dragFramesLeft_ = 0;
+    float dragStep_ = 0.0f;
 
     int32_t stage_ = 0;
     bool stageFailed_ = false;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Json.h"
 #include "game/data/InventoryData.h"
+#include "game/data/UpgradeInfoTable.h"
 
 using namespace engine;
 
@@ -29,6 +30,14 @@ const StaticReset resetItemAssets([] {
     ItemAssets::_instance = nullptr;
     InventoryDataManager::catalogueItemNames = NamesFromItemAssets;
 });
+
+// The upgrade table names its materials; the catalogue tells it which items they are. While the
+// game has no catalogue the items stay unresolved: the costs and values stand without them.
+const Item* UpgradeMaterial(const std::string& name) {
+    return Resources::Exists("Assets/ItemAssets") ? ItemAssets::FindItem(name) : nullptr;
+}
+
+const bool upgradeMaterialsResolved = (UpgradeInfoTable::findItem = UpgradeMaterial, true);
 
 // The item a world template's ItemController carries, read from the template's document so the
 // catalogue can index its templates without building any of them.

@@ -1,7 +1,10 @@
 #include "game/player/JoyStick.h"
 
+#include <algorithm>
+
 #include "engine/ui/RectTransform.h"
 #include "game/common/GameSession.h"
+#include "game/common/Settings.h"
 #include "game/player/PlayerStateMachine.h"
 
 using namespace engine;
@@ -58,8 +61,15 @@ void JoyStick::UpdateLeverPosition(Vector3 position) {
     Vector2 offset{local.x, local.y};
     if (offset.magnitude() > leverRange) offset = offset.normalized() * leverRange;
     knob.SetLocalPosition({offset.x, offset.y, 0.0f});
+    // The knob follows the finger at once; the character walks only once it is past the dead zone.
+    const bool past = offset.magnitude() > DeadZone();
     if (PlayerStateMachineManager* manager = PlayerStateMachineManager::instance)
-        manager->SetDirection(GetJoyStickDirection(offset.normalized()));
+        manager->SetDirection(past ? GetJoyStickDirection(offset.normalized()) : Vector2::zero());
+}
+
+float JoyStick::DeadZone() const {
+    const float sensitivity = std::clamp(Settings::Current().Touch_JoystickSensitivity(), 0.0f, kMostDeadZone);
+    return sensitivity * leverRange;
 }
 
 Vector2 JoyStick::GetJoyStickDirection(Vector2 dir) {

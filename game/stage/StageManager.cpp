@@ -9,6 +9,7 @@
 #include "game/items/Item.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
+#include "game/player/CharacterAssets.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStateMachine.h"
 #include "game/stage/StageInfoAssets.h"
@@ -455,8 +456,10 @@ void StageManager::StartTheStage() {
 }
 
 void StageManager::SpawnPlayer() {
-    // The characters' templates are named after their CharacterType members.
-    const std::string character = ToString(GameSession::characterSelected);
+    const std::string character = CharacterAssets::GetCharacter(GameSession::characterSelected);
+    // A stage without its player cannot be played: the start fails, and the player is told.
+    if (character.empty())
+        throw std::runtime_error(std::string("no character template for ") + ToString(GameSession::characterSelected));
     MapCreater* builder = MapCreater::instance;
     Transform* start = builder ? builder->mapTile_Start.get() : nullptr;
     if (!start) Log::Error("StageManager : the map has no start tile; the player starts at the origin");
@@ -523,6 +526,23 @@ void StageManager::Clear() {
             PlayerDataManager::SaveData();
         }
     });
+    SaveProgress(kPlayer, [] {
+        const std::shared_ptr<PlayerData> record = PlayerDataManager::data();
+        if (UnlockCharacterAfter(*record, GameSession::characterSelected, GameSession::currentStage))
+            PlayerDataManager::SaveData();
+    });
+}
+
+bool StageManager::UnlockCharacterAfter(PlayerData& record, CharacterType who, int32_t stage) {
+    if (stage != kLastStage || who < CharacterType::Mice || who >= CharacterType::Ailey) return false;
+    const std::shared_ptr<CharacterData> next = record.GetCharacterData(NextOf(who));
+    if (!next || next->isAvailable) return false;
+    next->isAvailable = true;
+    // Its first stage is open at once: the mouse's is opened by the prologue, the others' by
+    // this clear, so the newcomer can be taken into stage 1 from the stage selection.
+    if (next->stageSaved < 1) record.SetStageSaved(next->type, 1);
+    Log::Info(Format("StageManager : {0} is now available", {ToString(next->type)}));
+    return true;
 }
 
 void StageManager::Fail() {

@@ -15,6 +15,7 @@
 #include "game/data/InventoryData.h"
 
 struct StageInfo;
+class PlayerData;
 struct Item;
 struct Story;
 class Tracer;
@@ -75,6 +76,12 @@ public:
     /// the tutorial preferences: only the mouse, only on a stage not cleared yet, only while its
     /// preference is not set.
     static StageTutorial TutorialBeforeStart(CharacterType character, int32_t stage, int32_t stageSaved);
+    /// The last floor of the game: clearing it with a character makes the next one available.
+    static constexpr int32_t kLastStage = 16;
+    /// After a clear of `stage` by `who`: makes the next character available (its first stage
+    /// open) when that was the last floor and the next one is still locked. True when it did;
+    /// the caller saves the record.
+    static bool UnlockCharacterAfter(PlayerData& record, CharacterType who, int32_t stage);
 
     // --- Per controller ------------------------------------------------------------------------
     const std::vector<ItemData>& GetEarnedItems() const { return earnedItems; }

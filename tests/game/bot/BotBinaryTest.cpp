@@ -68,6 +68,11 @@ TEST(BotBinary, BadBotFlagsAreRefusedByName) {
         {"--headless --offline --autoplay --nickname ../x", "would refuse the nickname"},
         {"--headless --bot-choices first", "--bot-choices is for the demo bot: add --autoplay"},
         {"--headless --autoplay --bot-choices third", "--bot-choices needs first, second or random"},
+        {"--headless --bot-upgrades", "--bot-upgrades is for the demo bot: add --autoplay"},
+        {"--headless --characters all", "--characters is for the demo bot: add --autoplay"},
+        {"--headless --autoplay --characters Mice,Bob", "--characters needs \"all\" or character names"},
+        {"--headless --autoplay --characters Mice,Mice", "--characters needs \"all\" or character names"},
+        {"--headless --screen-size 1080", "--screen-size needs a size like 1080x1920"},
     };
     for (const Case& c : cases) {
         const BotRun r = Jisang(c.args);

@@ -118,6 +118,43 @@ TEST_F(DemoBotTest, AFreshAccountsBotClearsStageOneAndTheFilesHoldWhatThePopUpSh
     EXPECT_GT(bot.pilot().digs(), 5);
 }
 
+TEST_F(DemoBotTest, BetweenStagesTheBotBuysADiggingLevelAndTheNextStageDigsHarder) {
+    DemoBotOptions options{"봇", 1, 4};
+    options.buyUpgrades = true;
+    DemoBot& bot = Bot(options);
+    StartIn("Boot");
+    // Stages 1 to 3 through the stage selection, back to the lobby after each.
+    ASSERT_TRUE(RunUntil([&] { return (bot.results().size() == 3 && GameManager::gameState() == GameState::OnLobby) || bot.finished(); },
+                         60 * 60 * 12))
+        << out_.str() << bot.failure();
+    ASSERT_FALSE(bot.finished()) << bot.failure() << "\n" << out_.str();
+    for (const DemoBotStageResult& r : bot.results()) EXPECT_TRUE(r.cleared) << r.Line();
+    EXPECT_EQ(out_.str().find("bot: bought"), std::string::npos) << "too few materials for any level yet\n" << out_.str();
+    // Before the bot looks at the upgrade screen: one digging-force level's worth and a little more.
+    GameManager::characterSelected = CharacterType::Mice;
+    const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();
+    inventory->ClearData();
+    inventory->AddData({"석탄", 60});
+    inventory->AddData({"부싯돌", 20});
+    inventory->AddData({"현무암조각", 55});
+
+    ASSERT_TRUE(RunUntil([&] { return (StageManager::state == StageState::OnStage && GameManager::currentStage == 4) || bot.finished(); },
+                         60 * 60 * 2))
+        << out_.str() << bot.failure();
+    EXPECT_NE(out_.str().find("bot: bought a level of DiggingForce"), std::string::npos) << out_.str();
+    EXPECT_EQ(Mice("봇")["toolsLevel"]["diggingForceLevel"], 1);
+    const Json saved = ParseJson(ReadData("InventoryDatas/Inventory_Mice_봇.json"), "inventory");
+    std::map<std::string, int> kept;
+    for (const Json& line : saved["itemsData"]) kept[line["itemName"].get<std::string>()] += line["num"].get<int>();
+    EXPECT_EQ(kept, (std::map<std::string, int>{{"석탄", 10}, {"현무암조각", 5}}));
+    ASSERT_TRUE(RunUntil([] { return Player::instance != nullptr; }, 60));
+    auto* dig = Player::instance->gameObject()->GetComponent<PlayerStateMachine_Dig>();
+    ASSERT_NE(dig, nullptr);
+    EXPECT_FLOAT_EQ(dig->strength, 2.5f);
+    ASSERT_TRUE(RunUntil([&] { return bot.finished(); }, 60 * 60 * 4)) << out_.str();
+    EXPECT_EQ(bot.exitStatus(), 0) << bot.failure() << "\n" << out_.str();
+}
+
 TEST_F(DemoBotTest, ARememberedGuestIsLoggedOutForTheBotsNickname) {
     // Another guest played on this device before: the lobby opens as that guest; the bot logs
     // out through the lobby's button and types its own nickname.

@@ -3,6 +3,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
+#include "game/common/Settings.h"
 #include "game/player/JoyStick.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/game/player/PlayerFixture.h"
@@ -134,4 +135,28 @@ TEST_F(JoyStickTest, HiddenMidDragTheStickLetsGoAndTheCharacterStaysPutWhenItCom
     const float y = P().transform().position().y;
     Frames(10);
     EXPECT_NEAR(P().transform().position().y, y, 0.01f);
+}
+
+TEST_F(JoyStickTest, TheSensitivitySetsHowFarTheKnobMovesBeforeTheCharacterWalks) {
+    GameManager::SetGameState(GameState::StageLoaded);
+    JoyStick* stick = Stick();
+    Spawn();
+    const Vector2 centre = CentreOf(stick);
+    struct Case {
+        float sensitivity;
+        float travel;  // canvas pixels straight up
+        bool walks;
+    };
+    // leverRange 130: 0.15 asks for 19.5, 0.4 for 52; more than half the range is capped at half.
+    const Case cases[] = {{0.15f, 12.0f, false}, {0.15f, 30.0f, true}, {0.4f, 40.0f, false},
+                          {0.4f, 70.0f, true},   {0.9f, 70.0f, true},  {0.0f, 12.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sensitivity) + " " + std::to_string(c.travel));
+        Settings::Current().SetTouch_JoystickSensitivity(c.sensitivity);
+        Drag(centre, Vector2{0.0f, c.travel / 3.0f}, 3);
+        EXPECT_NEAR(KnobOffset(stick).y, c.travel, 0.5f);  // the knob follows the finger either way
+        EXPECT_EQ(M().move, c.walks ? Vector2::up() : Vector2::zero());
+        Input::InjectPointerUp(centre + Vector2{0.0f, c.travel}, 0);
+        Frames(2);
+    }
 }

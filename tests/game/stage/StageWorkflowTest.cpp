@@ -220,6 +220,36 @@ TEST_F(StageWorkflowTest, FirstClearUnlocksTheNextStageAndAReplayLeavesProgressA
     }
 }
 
+TEST_F(StageWorkflowTest, ClearingTheLastFloorMakesTheNextCharacterAvailableAtOnce) {
+    UseCatalogue({{15, 60.0f, "", ""}, {16, 60.0f, "", ""}});
+    struct Case {
+        CharacterType who;
+        int stage;
+        bool lailaAvailable;
+    } cases[] = {{CharacterType::Mice, 15, false}, {CharacterType::Mice, 16, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage));
+        Record()->SetStageSaved(CharacterType::Mice, 16);
+        Enter(c.stage);
+        Load();
+        PlayIn();
+        StageManager::FinishStage();
+        ASSERT_TRUE(RunUntilStage(S::WaitForUserSelection, 60));
+        // Written at the clear: leaving the game now keeps the newcomer.
+        const auto onDisk = PlayerDataManager::ReadFile(PlayerDataManager::FilePathOf(kNick));
+        EXPECT_EQ(onDisk->GetCharacterData(CharacterType::Laila)->isAvailable, c.lailaAvailable);
+        EXPECT_EQ(onDisk->GetStageSaved(CharacterType::Laila), c.lailaAvailable ? 1 : 0);
+        EXPECT_FALSE(onDisk->GetCharacterData(CharacterType::DrillGgabijo)->isAvailable);
+    }
+    // Only the next one, only once, and nobody after the last character.
+    PlayerData& record = *Record();
+    EXPECT_FALSE(StageManager::UnlockCharacterAfter(record, CharacterType::Mice, 16));
+    EXPECT_TRUE(StageManager::UnlockCharacterAfter(record, CharacterType::Laila, 16));
+    EXPECT_TRUE(record.GetCharacterData(CharacterType::DrillGgabijo)->isAvailable);
+    EXPECT_FALSE(StageManager::UnlockCharacterAfter(record, CharacterType::Ailey, 16));
+    EXPECT_FALSE(StageManager::UnlockCharacterAfter(record, CharacterType::None, 16));
+}
+
 TEST_F(StageWorkflowTest, TimeRunningOutEndsTheStageAndARespawnGivesFortySecondsOnce) {
     UseCatalogue({{1, 2.0f, "", ""}});
     Enter(1);

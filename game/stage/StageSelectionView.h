@@ -1,0 +1,105 @@
+#pragma once
+// The lobby's stage selection and the help pages. The selection is a scrolling list with one
+// button per floor: stages up to the selected character's highest unlocked stage can be picked;
+// one tap previews a stage (chapter, floor, picture, possible drops), a second tap on the same
+// stage opens the confirmation whose OK button starts it. The tutorial player holds the
+// game's thirteen help pages.
+#include <string>
+#include <vector>
+
+#include "engine/Core.h"
+#include "game/GameTypes.h"
+
+namespace engine {
+class Image;
+class Text;
+class RectTransform;
+}  // namespace engine
+class StageSelectButton;
+
+class StageSelectionView : public engine::Component {
+public:
+    static StageSelectionView* instance;
+
+    /// The stage selected now, 0 for none; setting it refreshes the preview panel.
+    int32_t stageSelected() const { return _stageSelected; }
+    void SetStageSelected(int32_t stage);
+    int32_t _stageSelected = 0;
+
+    engine::RectTransform* contents = nullptr;
+    engine::GameObject* stagePreviewPanel = nullptr;
+    /// Template of one drop slot: an object with a picture.
+    std::string dropItemSlotPrefab;
+    /// Gap between drop slots, canvas pixels.
+    float dropSlotSpacing = 16.0f;
+    /// The stage buttons under contents, in hierarchy order.
+    std::vector<StageSelectButton*> stageViews;
+
+    /// Unlocks the buttons, puts the list at its top and previews the last stage played (a
+    /// newly available character's prologue plays the first time).
+    void SetUP();
+    /// Button k of the list is open when k is at most the selected character's stageSaved.
+    void ActiveStageViewsOpened();
+    /// The selected character's own prologue, once the story catalogue exists.
+    void PlayPrologue();
+    void RefreshPreviewPanel();
+
+    void Read(engine::Fields& f) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+};
+
+class StageSelectButton : public engine::Component {
+public:
+    int32_t stage = 0;
+    engine::Image* image = nullptr;
+    std::string spriteActivated;
+    std::string spriteDeactivated;
+    /// Shown on the selected stage's button while it is the one previewed (optional).
+    std::string spriteSelected;
+    /// The confirmation panel; its children "StageText" (text) and "OKButton" (button).
+    engine::GameObject* playDoubleCheckPanel = nullptr;
+
+    bool isActivated() const { return _isActivated; }
+    void SetIsActivated(bool value);
+    bool _isActivated = false;
+
+    /// A first tap previews this stage; a second opens the confirmation.
+    void OnButtonClick();
+    void PlayWithSelectedStage();
+
+    void Read(engine::Fields& f) override;
+    void Update() override;
+};
+
+/// One help page.
+struct Tutorial {
+    std::string title;
+    std::string description;
+};
+
+class TutorialPlayer : public engine::Component {
+public:
+    static constexpr int32_t kPageCount = 13;
+    static TutorialPlayer* instance;
+
+    std::vector<Tutorial> tutorials;
+    engine::Text* tutorialPage = nullptr;
+    engine::Text* title = nullptr;
+    engine::Text* discription = nullptr;
+    /// The page shown.
+    int32_t page = 0;
+
+    /// Shows the help (on that page) when 0 <= index < 13 and it is hidden.
+    void PlayTutorial(int32_t index);
+    void ShowPage(int32_t index);
+    void NextPage();
+    void PrevPage();
+    void Close();
+
+    void Read(engine::Fields& f) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,131 @@
+// The upgrade screen in the real lobby: buying a level with materials, the ad offer when only a
+// few are missing, and the top level.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "game/progress/LobbyFixture.h"
+#include "game/progress/UpgradeManager.h"
+
+using namespace engine;
+
+class UpgradeScreenTest : public LobbyTest {
+protected:
+    void SetUp() override {
+        LobbyTest::SetUp();
+        EnterLobby();
+        Settings::Current().SetTutorial_Upgrade(true);
+        Open();
+    }
+    void Open() {
+        At("LobbyUI/UpgradeUI")->SetActive(true);
+        Frames(2);
+        ASSERT_NE(UpgradeManager::instance, nullptr);
+        ASSERT_TRUE(UpgradeManager::instance->isReady);
+    }
+    std::string Row(const char* type, const std::string& rest) { return std::string("LobbyUI/UpgradeUI/Row") + type + "/" + rest; }
+    bool ButtonInteractable(const char* type) { return At(Row(type, "UpgradeButton"))->GetComponent<Selectable>()->interactable; }
+    bool AdShown(const char* type) { return At(Row(type, "UpgradeWithAdButton"))->activeSelf(); }
+    int DiggingLevelOnDisk() {
+        const auto onDisk = PlayerDataManager::ReadFile(PlayerDataManager::FilePathOf(kNick));
+        return onDisk->GetCharacterData(CharacterType::Mice)->toolsLevel.diggingForceLevel;
+    }
+    UpgradeManager& UM() { return *UpgradeManager::instance; }
+};
+
+TEST_F(UpgradeScreenTest, FiveShortOffersTheAdWhichUsesUpWhatIsHeld) {
+    Hold({{"석탄", 45}, {"부싯돌", 20}, {"현무암조각", 50}, {"두개골", 3}});
+    UM().RefreshAll();
+    EXPECT_FALSE(ButtonInteractable("DiggingForce"));
+    EXPECT_TRUE(AdShown("DiggingForce"));
+    // Held counts: short in red, enough in black; names and needed counts from the table.
+    Text* coal = TextAt(Row("DiggingForce", "Costs/Slot0/Icon/Held"));
+    EXPECT_EQ(coal->text, "45");
+    EXPECT_EQ(coal->color, Color::Hex(0xD01818FF));
+    EXPECT_EQ(TextAt(Row("DiggingForce", "Costs/Slot1/Icon/Held"))->color, Color::black());
+    EXPECT_EQ(TextAt(Row("DiggingForce", "Costs/Slot2/Name"))->text, "현무암조각");
+    EXPECT_EQ(TextAt(Row("DiggingForce", "Costs/Slot2/Needed"))->text, "50");
+    EXPECT_EQ(At(Row("DiggingForce", "Costs/Slot2/Icon"))->GetComponent<Image>()->sprite, "item_basalt_chip");
+
+    EXPECT_FALSE(UM().TryUpgrade(UpgradeType::DiggingForce));
+    EXPECT_EQ(Held("석탄"), 45);
+    EXPECT_TRUE(UM().TryUpgradeWithAd(UpgradeType::DiggingForce));
+    EXPECT_EQ(Character(CharacterType::Mice)->toolsLevel.diggingForceLevel, 1);
+    EXPECT_EQ(DiggingLevelOnDisk(), 1);
+    EXPECT_EQ(Held("석탄"), 0);
+    EXPECT_EQ(Held("부싯돌"), 0);
+    EXPECT_EQ(Held("현무암조각"), 0);
+    EXPECT_EQ(Held("두개골"), 3);
+    EXPECT_TRUE(At("LobbyUI/UpgradeUI/WaitingUpgradePanel")->activeSelf());
+    Frames(130);
+    EXPECT_FALSE(At("LobbyUI/UpgradeUI/WaitingUpgradePanel")->activeSelf());
+    EXPECT_EQ(TextAt(Row("DiggingForce", "Values/Current"))->text, "1.5");
+    EXPECT_EQ(TextAt(Row("DiggingForce", "Values/Result"))->text, "3");
+}
+
+TEST_F(UpgradeScreenTest, FifteenShortOffersNothingAndChangesNothing) {
+    Hold({{"석탄", 35}, {"부싯돌", 20}, {"현무암조각", 50}});
+    UM().RefreshAll();
+    EXPECT_FALSE(ButtonInteractable("DiggingForce"));
+    EXPECT_FALSE(AdShown("DiggingForce"));
+    EXPECT_FALSE(UM().TryUpgrade(UpgradeType::DiggingForce));
+    EXPECT_FALSE(UM().TryUpgradeWithAd(UpgradeType::DiggingForce));
+    EXPECT_EQ(Character(CharacterType::Mice)->toolsLevel.diggingForceLevel, 0);
+    EXPECT_EQ(Held("석탄"), 35);
+    EXPECT_FALSE(At("LobbyUI/UpgradeUI/WaitingUpgradePanel")->activeSelf());
+}
+
+TEST_F(UpgradeScreenTest, ExactlyTheCostIsAffordableAndTheTapBuysTheLevel) {
+    Hold({{"석탄", 50}, {"부싯돌", 20}, {"두개골", 20}});
+    UM().RefreshAll();
+    EXPECT_TRUE(ButtonInteractable("Attack"));
+    EXPECT_FALSE(AdShown("Attack"));
+    EXPECT_EQ(TextAt(Row("Attack", "Costs/Slot0/Icon/Held"))->color, Color::black());
+    // A material with no inventory line shows 0.
+    EXPECT_EQ(TextAt(Row("Luck", "Costs/Slot2/Icon/Held"))->text, "0");
+
+    TapAt("LobbyUI/UpgradeUI/RowAttack/UpgradeButton");
+    Frames(2);
+    EXPECT_EQ(Character(CharacterType::Mice)->toolsLevel.AttackLevel, 1);
+    EXPECT_TRUE(InventoryDataManager::data()->itemsData.empty());
+    // Coal and flint are gone, so no other row is affordable either.
+    for (const char* type : {"DiggingForce", "Attack", "Speed", "Luck"}) EXPECT_FALSE(ButtonInteractable(type)) << type;
+    EXPECT_EQ(TextAt(Row("Attack", "Values/Current"))->text, "11");
+    EXPECT_EQ(TextAt(Row("Attack", "Values/Result"))->text, "22");
+}
+
+TEST_F(UpgradeScreenTest, AtTheTopLevelTheSlotsHideAndTheNextValueReadsMax) {
+    Character(CharacterType::Mice)->toolsLevel.diggingForceLevel = 10;
+    Hold({{"석탄", 999}, {"부싯돌", 999}, {"깨진벽돌", 999}});
+    UM().RefreshAll();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(At(Row("DiggingForce", "Costs/Slot" + std::to_string(i)))->activeSelf());
+    EXPECT_EQ(TextAt(Row("DiggingForce", "Values/Result"))->text, "Max");
+    EXPECT_EQ(TextAt(Row("DiggingForce", "Values/Current"))->text, "15");
+    EXPECT_FALSE(ButtonInteractable("DiggingForce"));
+    EXPECT_FALSE(AdShown("DiggingForce"));
+    EXPECT_FALSE(UM().TryUpgrade(UpgradeType::DiggingForce));
+    EXPECT_FALSE(UM().TryUpgradeWithAd(UpgradeType::DiggingForce));
+    EXPECT_EQ(Held("석탄"), 999);
+}
+
+TEST_F(UpgradeScreenTest, TheAdButtonGrantsNothingWhileNoAdCanBePlayed) {
+    Hold({{"석탄", 45}, {"부싯돌", 20}, {"현무암조각", 50}});
+    UM().RefreshAll();
+    ASSERT_TRUE(AdShown("DiggingForce"));
+    EXPECT_FALSE(Pressable("LobbyUI/UpgradeUI/RowDiggingForce/UpgradeWithAdButton"));
+    At(Row("DiggingForce", "UpgradeWithAdButton"))->GetComponent<UpgradeWithAdButton>()->OnClick();
+    EXPECT_EQ(Character(CharacterType::Mice)->toolsLevel.diggingForceLevel, 0);
+    EXPECT_EQ(Held("석탄"), 45);
+}
+
+TEST_F(UpgradeScreenTest, TheTutorialShowsOnTheFirstOpeningOnly) {
+    At("LobbyUI/UpgradeUI")->SetActive(false);
+    Settings::Current().SetTutorial_Upgrade(false);
+    Open();
+    EXPECT_TRUE(At("LobbyUI/UpgradeUI/UpgradeTutorial")->activeSelf());
+    EXPECT_TRUE(Settings::Current().Tutorial_Upgrade());
+    At("LobbyUI/UpgradeUI/UpgradeTutorial")->SetActive(false);
+    At("LobbyUI/UpgradeUI")->SetActive(false);
+    Open();
+    EXPECT_FALSE(At("LobbyUI/UpgradeUI/UpgradeTutorial")->activeSelf());
+}
