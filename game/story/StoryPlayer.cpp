@@ -1,5 +1,6 @@
 #include "game/story/StoryPlayer.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -80,6 +81,9 @@ void StoryPlayer::SetNextButtonShown(bool shown) {
 
 void StoryPlayer::SetAlpha(float alpha) {
     if (image) image->color.a = alpha;
+    // The narration comes and goes with its picture.
+    if (narrationBox)
+        if (auto* group = narrationBox->GetComponent<CanvasGroup>()) group->alpha = alpha;
 }
 
 void StoryPlayer::StartStory(const Story* story) {
@@ -90,6 +94,7 @@ void StoryPlayer::StartStory(const Story* story) {
     PlayStateManager::instance().SetState(PlayState::Paused);
     if (backdrop) backdrop->color = Color::black();
     if (image) image->color = Color::white();
+    SetAlpha(1.0f);
     _story = story;
     _page = 0;
     shownPage_ = -1;

@@ -1,5 +1,6 @@
 // The story player's timings (a press is accepted only after half a second, never during a fade
 // or shake), its pop-ups, automatic pages and end effects; the narration typed over the page.
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/story/TextTypingEffect.h"
@@ -66,6 +67,9 @@ TEST_F(StoryPlayerTest, PressesAreRefusedWhileAFadeOrAShakeRuns) {
     Frames(30);  // the next control is back, but the fade-in takes 60 frames
     Player().OnNextButton();
     EXPECT_EQ(Player()._page, 0);
+    // The narration fades in with its picture.
+    EXPECT_NEAR(Player().narrationBox->GetComponent<CanvasGroup>()->alpha, Player().image->color.a, 1e-6f);
+    EXPECT_LT(Player().image->color.a, 0.6f);
     Frames(30);
     EXPECT_FLOAT_EQ(Player().image->color.a, 1.0f);
     Player().OnNextButton();
