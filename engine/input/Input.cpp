@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 struct QueuedEvent {
-    enum Kind { PointerDown, PointerMove, PointerUp, Scroll, KeyDown, KeyUp, Text, Composition };
+    enum Kind { PointerDown, PointerMove, PointerUp, Scroll, KeyDown, KeyUp, Text, Composition, PadButton, PadAxis };
     Kind kind = PointerDown;
     int pointerId = 0;
     Vector2 position;
@@ -19,6 +19,9 @@ struct QueuedEvent {
     bool repeat = false;
     std::string text;
     int cursor = 0;
+    int padIndex = 0;  // the button or axis
+    bool padDown = false;
+    float padValue = 0.0f;
 };
 
 constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
@@ -31,6 +34,12 @@ struct InputState {
     std::array<bool, kKeyCount> down{};
     std::array<bool, kKeyCount> up{};
     std::vector<KeyCode> presses;
+
+    static constexpr int kPadButtons = static_cast<int>(GamepadButton::Count);
+    std::array<bool, kPadButtons> padHeld{};
+    std::array<bool, kPadButtons> padDown{};
+    std::array<bool, kPadButtons> padUp{};
+    std::array<float, static_cast<int>(GamepadAxis::Count)> padAxes{};
 
     Vector2 mousePosition{CanvasSpace::kWidth * 0.5f, CanvasSpace::kHeight * 0.5f};
     int primaryPointer = -2;  // the pointer that drives the "mouse" (-2: none held)
@@ -159,6 +168,14 @@ void Apply(const QueuedEvent& e) {
         s.composition = e.text;
         s.compositionCursor = e.cursor < 0 ? CodePointCount(e.text) : e.cursor;
         break;
+    case QueuedEvent::PadButton: {
+        const auto i = static_cast<size_t>(e.padIndex);
+        if (e.padDown && !s.padHeld[i]) s.padDown[i] = true;
+        if (!e.padDown && s.padHeld[i]) s.padUp[i] = true;
+        s.padHeld[i] = e.padDown;
+        break;
+    }
+    case QueuedEvent::PadAxis: s.padAxes[static_cast<size_t>(e.padIndex)] = e.padValue; break;
     }
 }
 }  // namespace
@@ -170,6 +187,15 @@ bool GetKeyUp(KeyCode key) { return S().up[KeyIndex(key)] && KeyIndex(key); }
 bool anyKey() { return std::any_of(S().held.begin(), S().held.end(), [](bool b) { return b; }); }
 bool anyKeyDown() { return std::any_of(S().down.begin(), S().down.end(), [](bool b) { return b; }); }
 const std::vector<KeyCode>& keyPresses() { return S().presses; }
+
+namespace {
+bool PadIndexOk(GamepadButton b) { return static_cast<int>(b) >= 0 && b < GamepadButton::Count; }
+bool PadIndexOk(GamepadAxis a) { return static_cast<int>(a) >= 0 && a < GamepadAxis::Count; }
+}  // namespace
+bool GetGamepadButton(GamepadButton b) { return PadIndexOk(b) && S().padHeld[static_cast<size_t>(b)]; }
+bool GetGamepadButtonDown(GamepadButton b) { return PadIndexOk(b) && S().padDown[static_cast<size_t>(b)]; }
+bool GetGamepadButtonUp(GamepadButton b) { return PadIndexOk(b) && S().padUp[static_cast<size_t>(b)]; }
+float GetGamepadAxis(GamepadAxis a) { return PadIndexOk(a) ? S().padAxes[static_cast<size_t>(a)] : 0.0f; }
 
 Vector2 mousePosition() { return S().mousePosition; }
 bool GetMouseButton(int button) { return button == 0 && S().mouseHeld; }
@@ -223,6 +249,20 @@ void InjectKey(KeyCode key) {
     up.key = key;
     S().nextFrame.push_back(up);
 }
+void InjectGamepadButton(GamepadButton button, bool down) {
+    if (!PadIndexOk(button)) return;
+    QueuedEvent e{QueuedEvent::PadButton};
+    e.padIndex = static_cast<int>(button);
+    e.padDown = down;
+    Push(e);
+}
+void InjectGamepadAxis(GamepadAxis axis, float value) {
+    if (!PadIndexOk(axis)) return;
+    QueuedEvent e{QueuedEvent::PadAxis};
+    e.padIndex = static_cast<int>(axis);
+    e.padValue = std::clamp(value, -1.0f, 1.0f);
+    Push(e);
+}
 void InjectText(const std::string& utf8) {
     QueuedEvent e{QueuedEvent::Text};
     e.text = utf8;
@@ -239,6 +279,8 @@ void ProcessEvents() {
     InputState& s = S();
     s.down.fill(false);
     s.up.fill(false);
+    s.padDown.fill(false);
+    s.padUp.fill(false);
     s.presses.clear();
     s.mouseDown = s.mouseUp = false;
     s.scroll = {};

@@ -18,6 +18,17 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+/// Buttons of a game controller, by place rather than by label: South is A on one pad and the
+/// cross on another.
+enum class GamepadButton {
+    South, East, West, North, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DPadUp, DPadDown, DPadLeft, DPadRight,
+    Count
+};
+/// Sticks and triggers of a game controller. Stick axes run from -1 to 1 with y up (pushing a
+/// stick away from the player is positive), triggers from 0 to 1.
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
 /// A pointer happening in arrival order; the interface routes these to widgets.
 struct PointerAction {
     enum Kind { Down, Move, Up, Scroll };
@@ -43,6 +54,14 @@ bool anyKey();
 bool anyKeyDown();
 /// Keys pressed this frame in order, key repeats included (text fields use this).
 const std::vector<KeyCode>& keyPresses();
+
+// Game controllers. Every connected controller feeds the same buttons and axes (a second pad
+// simply adds its presses), as a phone game has one player.
+bool GetGamepadButton(GamepadButton button);
+bool GetGamepadButtonDown(GamepadButton button);
+bool GetGamepadButtonUp(GamepadButton button);
+/// The axis' latest value (0 when no controller is connected).
+float GetGamepadAxis(GamepadAxis axis);
 
 // Pointer. The mouse and the first finger both drive the "mouse" (as phones do).
 /// Last known pointer position, canvas pixels, y up.
@@ -81,6 +100,9 @@ void InjectKeyDown(KeyCode key, bool repeat = false);
 void InjectKeyUp(KeyCode key);
 /// A key press: down at the next frame, up the frame after.
 void InjectKey(KeyCode key);
+/// A controller button going down or up, and an axis moving (y up, as GetGamepadAxis reads).
+void InjectGamepadButton(GamepadButton button, bool down);
+void InjectGamepadAxis(GamepadAxis axis, float value);
 /// Committed text, as if typed.
 void InjectText(const std::string& utf8);
 /// The input method's composition (Korean syllables being assembled); empty text ends it.

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "engine/input/Input.h"
 #include "engine/render/Draw.h"
@@ -19,6 +21,8 @@ struct ModuleState {
     std::map<SDL_FingerID, int> fingers;  // SDL's finger ids to our small numbers
     bool textInputOn = false;
     Rect textRect;
+    std::map<SDL_JoystickID, SDL_GameController*> pads;  // open game controllers by instance id
+    bool padsStarted = false;
 };
 ModuleState& M() {
     static ModuleState s;
@@ -55,6 +59,48 @@ KeyCode FromSdl(SDL_Keycode k) {
     case SDLK_RALT: return KeyCode::RightAlt;
     default: return KeyCode::None;
     }
+}
+
+bool PadButton(Uint8 b, GamepadButton& out) {
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: out = GamepadButton::South; return true;
+    case SDL_CONTROLLER_BUTTON_B: out = GamepadButton::East; return true;
+    case SDL_CONTROLLER_BUTTON_X: out = GamepadButton::West; return true;
+    case SDL_CONTROLLER_BUTTON_Y: out = GamepadButton::North; return true;
+    case SDL_CONTROLLER_BUTTON_BACK: out = GamepadButton::Back; return true;
+    case SDL_CONTROLLER_BUTTON_GUIDE: out = GamepadButton::Guide; return true;
+    case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = GamepadButton::LeftStick; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = GamepadButton::RightStick; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = GamepadButton::LeftShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = GamepadButton::RightShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = GamepadButton::DPadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = GamepadButton::DPadDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = GamepadButton::DPadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = GamepadButton::DPadRight; return true;
+    default: return false;
+    }
+}
+
+// SDL's axes run -32768..32767 with y down; Input's run -1..1 with y up.
+void TranslatePadAxis(const SDL_ControllerAxisEvent& a) {
+    const float v = static_cast<float>(a.value) / 32767.0f;
+    switch (a.axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: Input::InjectGamepadAxis(GamepadAxis::LeftX, v); break;
+    case SDL_CONTROLLER_AXIS_LEFTY: Input::InjectGamepadAxis(GamepadAxis::LeftY, -v); break;
+    case SDL_CONTROLLER_AXIS_RIGHTX: Input::InjectGamepadAxis(GamepadAxis::RightX, v); break;
+    case SDL_CONTROLLER_AXIS_RIGHTY: Input::InjectGamepadAxis(GamepadAxis::RightY, -v); break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: Input::InjectGamepadAxis(GamepadAxis::LeftTrigger, v); break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: Input::InjectGamepadAxis(GamepadAxis::RightTrigger, v); break;
+    default: break;
+    }
+}
+
+// A controller pulled out mid-press must not leave its buttons held or its stick pushed.
+void ReleasePad() {
+    for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
+        if (Input::GetGamepadButton(static_cast<GamepadButton>(b))) Input::InjectGamepadButton(static_cast<GamepadButton>(b), false);
+    for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a) Input::InjectGamepadAxis(static_cast<GamepadAxis>(a), 0.0f);
 }
 
 Vector2 WindowToInterface(float x, float y) {
@@ -130,6 +176,25 @@ void Translate(const SDL_Event& e) {
             M().fingers.erase(e.tfinger.fingerId);
         }
         break;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            if (M().pads.count(id)) SDL_GameControllerClose(pad);  // SDL reports pads present at start twice
+            else M().pads[id] = pad;
+        }
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (const auto it = M().pads.find(e.cdevice.which); it != M().pads.end()) {
+            SDL_GameControllerClose(it->second);
+            M().pads.erase(it);
+            ReleasePad();
+        }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (GamepadButton b; PadButton(e.cbutton.button, b)) Input::InjectGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    case SDL_CONTROLLERAXISMOTION: TranslatePadAxis(e.caxis); break;
     case SDL_WINDOWEVENT:
         // Keys held while the window lost focus would never see their release.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
@@ -164,10 +229,21 @@ void SyncTextInput() {
 
 InputModule::InputModule() {
     // Desktop SDL starts with text input on; the interface turns it on when a field is focused.
-    if (!Engine::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+    if (!Engine::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_StopTextInput();
+        // Game controllers announce themselves (those already plugged in too) as added devices.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) M().padsStarted = true;
+        else Log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
+    }
 }
 
-InputModule::~InputModule() = default;
+InputModule::~InputModule() {
+    ModuleState& m = M();
+    for (const auto& [id, pad] : m.pads) SDL_GameControllerClose(pad);
+    m.pads.clear();
+    if (m.padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    m.padsStarted = false;
+}
 
 void InputModule::BeginFrame() {
     if (!Engine::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) {

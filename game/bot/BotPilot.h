@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/Core.h"
+#include "engine/input/KeyCode.h"
 #include "game/bot/BotFinger.h"
 #include "game/bot/BotMapView.h"
 #include "game/bot/BotPlanner.h"
@@ -29,6 +30,10 @@ public:
     void Frame();
     /// Lets go of the stick and the button.
     void End();
+    /// Steers with the arrow keys and attacks with Space instead of touching the stick and the
+    /// button (set before Begin).
+    void SetUseKeyboard(bool on) { useKeyboard_ = on; }
+    bool useKeyboard() const { return useKeyboard_; }
 
     /// Pointer ids of the two thumbs (the automation script uses 7, the mouse -1).
     static constexpr int kStickFinger = 3;
@@ -43,6 +48,8 @@ public:
     int hitsTaken() const { return hitsTaken_; }
     /// Digs started (each one a hit on whatever tile is ahead).
     int digs() const { return digs_; }
+    /// How often each status effect came on (indexed by BuffType).
+    int effectsSuffered(BuffType kind) const { return effects_[static_cast<int>(kind)]; }
     const Plan& plan() const { return plan_; }
     const BotMapView& view() const { return view_; }
     /// The direction the stick is held in now (zero when centred).
@@ -81,6 +88,9 @@ private:
     bool WaitForBeam() const;
     void HoldStick(engine::Vector2 direction);
     void MaybeAttack(engine::Vector2 at);
+    /// A creature close by but not ahead: turns the character to it (the stick towards it for a
+    /// frame) so that the next attack meets it. True while it turns.
+    bool FaceCloseCreature(engine::Vector2 at, const PlayerStateMachineManager& m);
     void WatchHeadway(engine::Vector2 at, coordIndex cell);
     PlanCosts CostsFor() const;
 
@@ -115,10 +125,16 @@ private:
 
     int buttonFrames_ = 0;
     float attackCooldown_ = 0.0f;
+    bool useKeyboard_ = false;
+    engine::KeyCode heldKey_ = engine::KeyCode::None;
+    /// The arrow key for a direction (None for none), pressed in place of the one held.
+    void HoldKey(engine::Vector2 direction);
 
     int replans_ = 0;
     int stuckEvents_ = 0;
     int attacks_ = 0;
+    int effects_[8] = {};
+    bool effectOn_[8] = {};
     float secondsIn_[6] = {};
     int hitsTaken_ = 0;
     int digs_ = 0;

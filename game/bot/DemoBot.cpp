@@ -9,11 +9,15 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "game/buffs/BuffManager.h"
+#include "game/creatures/DamagePopUp.h"
 #include "game/data/NickName.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/flow/FlowButtons.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LoginManager.h"
+#include "game/player/PlayerModelManager.h"
+#include "game/player/PlayerStateMachine.h"
 #include "game/progress/UpgradeManager.h"
 #include "game/stage/StageInfoAssets.h"
 #include "game/stage/StageManager.h"
@@ -76,7 +80,9 @@ std::string DemoBot::Problem(const DemoBotOptions& options) {
 
 // --- The driver -----------------------------------------------------------------------------
 
-DemoBot::DemoBot(DemoBotOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
+DemoBot::DemoBot(DemoBotOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {
+    pilot_.SetUseKeyboard(options_.keyboard);
+}
 
 void DemoBot::Enter(Phase phase) {
     phase_ = phase;
@@ -527,8 +533,34 @@ void DemoBot::StepPlaying() {
     if (!tapping_ && waitFrames_ == 0 && CloseCapsulePopUp()) return;
     if (waitFrames_ > 0) --waitFrames_;
     pilot_.Frame();
+    TakeMomentShots();
     const float limit = stage->_timeLimitOrigin + respawns_ * StageManager::kRespawnBonus + kStageGrace;
     if (phaseTime_ > limit) Fail("stage " + std::to_string(stage_) + " ran past its time limit without ending");
+}
+
+void DemoBot::TakeMomentShots() {
+    if (Screenshot::Directory().empty()) return;
+    // A damage number over a creature has risen a little: the hit, its number and the bar.
+    if (!fightShot_) {
+        GameObject* number = GameObject::Find("DamagePopUp_Enemy_Basic");
+        // ... and the character shows (no blink has made it transparent).
+        const PlayerModelManager* model =
+            PlayerStateMachineManager::instance ? PlayerStateMachineManager::instance->modelManager : nullptr;
+        const bool characterShows = model && model->tmpColor.a >= 0.9f;
+        if (number && number->activeInHierarchy() && characterShows &&
+            number->GetComponent<DamagePopUp>()->disapperTimer < 0.3f) {
+            fightShot_ = true;
+            Screenshot::Capture(Screenshot::PathFor("bot-fight"));
+        }
+    }
+    // An effect that has been on for a third of a second: its icon, the blink or the overlay.
+    for (int k = 1; k < 8; ++k) {
+        const BuffType kind = static_cast<BuffType>(k);
+        effectFrames_[k] = BuffManager::IsActive(kind) ? effectFrames_[k] + 1 : 0;
+        if (effectShot_[k] || effectFrames_[k] < 20) continue;
+        effectShot_[k] = true;
+        Screenshot::Capture(Screenshot::PathFor(std::string("bot-effect-") + ToString(kind)));
+    }
 }
 
 void DemoBot::RecordResult(bool cleared) {
@@ -546,12 +578,18 @@ void DemoBot::RecordResult(bool cleared) {
     if (!cleared) allCleared_ = false;
     results_.push_back(r);
     out_ << r.Line() << std::endl;
+    std::string effects;
+    for (int k = 1; k < 8; ++k)
+        if (const int n = pilot_.effectsSuffered(static_cast<BuffType>(k)); n > 0)
+            effects += std::string(effects.empty() ? "" : ", ") + ToString(static_cast<BuffType>(k)) + " x" + std::to_string(n);
     Log::Info("bot: " + r.Line() +
-              Format(" ({0} plans, {1} times stuck, {2} hits taken; {3} s walking, {4} s digging, {5} s hurt; {6} digs, {7} tiles broken)",
+              Format(" ({0} plans, {1} times stuck, {2} hits taken; {3} s walking, {4} s digging, {5} s hurt; {6} digs, {7} tiles broken;"
+                     " {8} attacks, {9} creatures killed; effects: {10})",
                      {std::to_string(pilot_.replans()), std::to_string(pilot_.stuckEvents()), std::to_string(pilot_.hitsTaken()),
                       FormatSeconds(pilot_.secondsIn(PlayerState::Movement)), FormatSeconds(pilot_.secondsIn(PlayerState::Dig)),
                       FormatSeconds(pilot_.secondsIn(PlayerState::Hurt)), std::to_string(pilot_.digs()),
-                      std::to_string(pilot_.view().cellsOpened())}));
+                      std::to_string(pilot_.view().cellsOpened()), std::to_string(pilot_.attacks()),
+                      std::to_string(pilot_.view().creaturesKilled()), effects.empty() ? "none" : effects}));
 }
 
 void DemoBot::StepResult() {
@@ -587,7 +625,9 @@ void DemoBot::StepResult() {
             RecordResult(true);
             step_ = 1;
         }
-        if (!Tap(button)) {
+        // With the keys, Enter presses the clear pop-up's main button, the next stage.
+        const bool pressed = options_.keyboard && !last && button && IsShownNow(button) ? (Input::InjectKey(KeyCode::Return), true) : Tap(button);
+        if (!pressed) {
             if (phaseTime_ > kFlowTimeout) Fail(std::string("the clear pop-up's ") + (last ? "lobby" : "next-stage") + " button cannot be pressed");
             return;
         }

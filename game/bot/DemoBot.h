@@ -42,6 +42,8 @@ struct DemoBotOptions {
     /// The characters that play the range, one after the other; each later one must have been
     /// made available by the one before (clearing the last floor).
     std::vector<CharacterType> characters = {CharacterType::Mice};
+    /// Play with the keys (arrows, Space, Enter on the clear pop-up) instead of the touch controls.
+    bool keyboard = false;
 };
 
 /// One stage as the bot saw it end.
@@ -131,6 +133,9 @@ private:
     /// Drags the stage list by dy canvas pixels (up is positive) over a few frames.
     void DragList(engine::Vector2 from, float dy);
     void RecordResult(bool cleared);
+    /// With --screenshot-dir: the first fight with a creature and the first time each status
+    /// effect is on, as pictures of the game for its documents.
+    void TakeMomentShots();
 
     DemoBotOptions options_;
     std::ostream& out_;
@@ -155,6 +160,9 @@ private:
     int32_t stage_ = 0;
     bool stageFailed_ = false;
     int respawns_ = 0;
+    bool fightShot_ = false;
+    int effectFrames_[8] = {};
+    bool effectShot_[8] = {};
     bool allCleared_ = true;
     BotPilot pilot_;
     std::vector<DemoBotStageResult> results_;

@@ -34,12 +34,17 @@ void FlowButton::OnDestroy() {
 void LoginButton::Read(Fields& f) {
     f.GetRef("inputField", inputField);
     f.GetRef("statusText", statusText);
+    f.Get("emptyText", emptyText);
 }
 
 void LoginButton::OnClick() {
     if (!inputField) return;
     const std::string typed = inputField->text();
-    if (typed.empty()) return;
+    if (typed.empty()) {
+        // Nothing to log in with: say so, rather than a button that seems dead.
+        if (statusText) statusText->text = emptyText;
+        return;
+    }
     // The nickname names the saved files: one that could change their path is refused here,
     // with a word to the player, and again by the data layer.
     const std::string problem = NickName::Problem(typed);

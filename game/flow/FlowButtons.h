@@ -1,6 +1,8 @@
 #pragma once
 // The small buttons that act on the game flow: guest login, log-out, back to the lobby and
 // opening the settings. Each sits on an object with a Button and answers its click.
+#include <string>
+
 #include "engine/Core.h"
 
 namespace engine {
@@ -21,12 +23,13 @@ private:
     int listener_ = 0;
 };
 
-/// Logs in as a guest with the nickname typed in inputField. A nickname that could not name a
-/// saved file is refused with a message on statusText.
+/// Logs in as a guest with the nickname typed in inputField. An empty field, or a nickname that
+/// could not name a saved file, is refused with a message on statusText.
 class LoginButton : public FlowButton {
 public:
     engine::InputField* inputField = nullptr;
     engine::Text* statusText = nullptr;
+    std::string emptyText = "닉네임을 입력해 주세요.";
     void Read(engine::Fields& f) override;
     void OnClick() override;
 };

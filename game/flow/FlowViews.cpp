@@ -20,6 +20,8 @@ void ConnectionStatusView::Read(Fields& f) {
     f.Get("checkingText", checkingText);
     f.Get("offerText", offerText);
     f.Get("offlineText", offlineText);
+    f.Get("failedText", failedText);
+    f.Get("failedOfferText", failedOfferText);
 }
 
 void ConnectionStatusView::Start() {
@@ -38,7 +40,9 @@ void ConnectionStatusView::Update() {
         } else {
             waited_ += Time::unscaledDeltaTime;
             offer = waited_ >= offerDelay;
-            shown = offer ? checkingText + "\n" + offerText : checkingText;
+            const bool failed = InternetConnection::lastProbeFailed();
+            shown = failed ? failedText : checkingText;
+            if (offer) shown += "\n" + (failed ? failedOfferText : offerText);
         }
     } else {
         // Past the check: the view clears itself and the next screen takes over.

@@ -10,7 +10,8 @@ class Text;
 }
 
 /// Shows what the start-up flow is waiting for. While the connectivity check has had no answer
-/// for offerDelay seconds (real time), it also shows offlineButton, which starts offline play.
+/// for offerDelay seconds (real time), it also shows offlineButton, which starts offline play. A
+/// check that has failed is said as such while the next one runs.
 class ConnectionStatusView : public engine::Component {
 public:
     engine::Text* statusText = nullptr;
@@ -19,6 +20,10 @@ public:
     std::string preparingText = "게임을 준비하는 중...";
     std::string checkingText = "인터넷 연결을 확인하는 중...";
     std::string offerText = "연결되지 않으면 오프라인으로 시작할 수 있어요.";
+    /// Once a check has failed: said instead of checkingText, and failedOfferText instead of
+    /// offerText.
+    std::string failedText = "연결하지 못했습니다. 다시 확인하는 중...";
+    std::string failedOfferText = "아래 버튼으로 오프라인으로 시작할 수 있어요.";
     std::string offlineText = "오프라인으로 시작합니다.";
 
     void Read(engine::Fields& f) override;

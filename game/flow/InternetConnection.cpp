@@ -89,3 +89,5 @@ void InternetConnection::StartOffline() {
 bool InternetConnection::offline() { return Configuration::offline; }
 
 bool InternetConnection::probing() { return P().request != nullptr; }
+
+bool InternetConnection::lastProbeFailed() { return !P().lastError.empty(); }

@@ -49,4 +49,7 @@ public:
     static bool offline();
     /// A request is running now.
     static bool probing();
+    /// The last start-up probe came back without a usable answer (empty before the first one and
+    /// after one that answered).
+    static bool lastProbeFailed();
 };

@@ -1,5 +1,7 @@
 #include "game/player/CameraFollowPlayer.h"
 
+#include <cmath>
+
 #include "game/world/MapGrid.h"
 #include "game/player/Player.h"
 
@@ -7,14 +9,28 @@ using namespace engine;
 
 JISANG_COMPONENT(CameraFollowPlayer);
 
+CameraFollowPlayer* CameraFollowPlayer::instance = nullptr;
+
+namespace {
+const StaticReset resetCamera([] { CameraFollowPlayer::instance = nullptr; });
+}
+
 void CameraFollowPlayer::Read(Fields& f) {
     f.Get("offset", offset);
     f.Get("smoothness", smoothness);
     f.GetRef("boundingShape", boundingShape);
     f.Get("fitToMap", fitToMap);
+    f.Get("belowMapMargin", belowMapMargin);
+    f.Get("lookAhead", lookAhead);
+    f.Get("lookAheadRate", lookAheadRate);
+    f.Get("climbSpeed", climbSpeed);
+    f.Get("climbWindow", climbWindow);
+    if (belowMapMargin < 0.0f) f.Fail("belowMapMargin", "cannot be negative");
+    if (lookAhead < 0.0f) f.Fail("lookAhead", "cannot be negative");
 }
 
 void CameraFollowPlayer::Start() {
+    instance = this;
     cam = gameObject()->GetComponent<Camera>();
     tr = &transform();
     ComputeEdges();
@@ -61,12 +77,49 @@ void CameraFollowPlayer::FitToMapWhenBuilt() {
     }
     if (fitted_) return;
     fitted_ = true;
-    SetBounds(MapArea(MapGrid::width, MapGrid::height, MapGrid::sizeUnit));
+    Rect area = MapArea(MapGrid::width, MapGrid::height, MapGrid::sizeUnit);
+    area.y -= belowMapMargin;
+    area.height += belowMapMargin;
+    SetBounds(area);
 }
 
 void CameraFollowPlayer::FixedUpdate() {
     if (fitToMap) FitToMapWhenBuilt();
+    RemoveShake();
     Follow();
+}
+
+void CameraFollowPlayer::Shake(float strength, float seconds) {
+    CameraFollowPlayer* camera = instance;
+    if (!camera || Engine::IsHeadless() || seconds <= 0.0f) return;
+    // A stronger shake takes over; a weaker one does not cut a stronger one short.
+    const float left = camera->shakeLength_ > 0.0f ? 1.0f - camera->shakeTime_ / camera->shakeLength_ : 0.0f;
+    if (strength < camera->shakeStrength_ * left) return;
+    camera->shakeStrength_ = strength;
+    camera->shakeLength_ = seconds;
+    camera->shakeTime_ = 0.0f;
+}
+
+void CameraFollowPlayer::RemoveShake() {
+    if (!tr || (shakeApplied_.x == 0.0f && shakeApplied_.y == 0.0f)) return;
+    tr->SetPosition(tr->position() - shakeApplied_);
+    shakeApplied_ = {};
+}
+
+void CameraFollowPlayer::LateUpdate() {
+    RemoveShake();
+    if (!tr || shakeTime_ >= shakeLength_) return;
+    shakeTime_ += Time::unscaledDeltaTime;
+    const float fade = 1.0f - Mathf::Clamp01(shakeTime_ / shakeLength_);
+    // Two quick sines at unrelated rates: a jitter without the draws of the game's generator.
+    const float phase = shakeTime_ * 60.0f;
+    const float amount = shakeStrength_ * fade * fade;
+    shakeApplied_ = {amount * std::sin(phase * 1.7f), amount * std::sin(phase * 2.3f + 1.0f), 0.0f};
+    tr->SetPosition(tr->position() + shakeApplied_);
+}
+
+void CameraFollowPlayer::OnDestroy() {
+    if (instance == this) instance = nullptr;
 }
 
 void CameraFollowPlayer::Follow() {
@@ -75,7 +128,17 @@ void CameraFollowPlayer::Follow() {
     const float t = Mathf::Clamp01(smoothness * Time::fixedDeltaTime);
     const Vector3 cur = tr->position();
     const Vector3 p = player->transform().position();
-    const Vector3 target{p.x + offset.x, p.y + offset.y, cur.z + offset.z};
+    // Climbing is rising faster than climbSpeed on average over about climbWindow seconds, so the
+    // pauses of digging upward still count; the lead builds while it lasts and fades when it
+    // stops, both gently. A jump of more than a few cells in one step (a respawn) is no climb.
+    const float dt = Time::fixedDeltaTime;
+    float rise = hasLastPlayerY_ && dt > 0.0f ? (p.y - lastPlayerY_) / dt : 0.0f;
+    if (std::fabs(p.y - lastPlayerY_) > 3.0f) rise = 0.0f;
+    lastPlayerY_ = p.y;
+    hasLastPlayerY_ = true;
+    averageRise += (rise - averageRise) * Mathf::Clamp01(climbWindow > 0.0f ? dt / climbWindow : 1.0f);
+    lead = Mathf::MoveTowards(lead, averageRise > climbSpeed ? lookAhead : 0.0f, lookAheadRate * dt);
+    const Vector3 target{p.x + offset.x, p.y + offset.y + lead, cur.z + offset.z};
     const Vector3 next = cur + (target - cur) * t;
 
     float w = 0.0f, h = 0.0f;

@@ -1,6 +1,9 @@
 #pragma once
 // The stage camera: follows the player smoothly and never shows anything outside a rectangular
-// world area, the authored bounding box or, with fitToMap, the map being played.
+// world area, the authored bounding box or, with fitToMap, the map being played. Under the map
+// it may show belowMapMargin of dark rock, so at the start the character stands above the
+// on-screen controls rather than behind the thumb; while the character climbs, the view leads
+// upward by up to lookAhead so the way ahead shows.
 #include "engine/Core.h"
 #include "engine/render/Camera.h"
 
@@ -12,8 +15,20 @@ public:
     float smoothness = 5.0f;
     /// The world area the view stays inside; none leaves the view unbounded.
     engine::BoxCollider2D* boundingShape = nullptr;
-    /// When the stage's map stands, the bounding area becomes the map's rectangle.
+    /// When the stage's map stands, the bounding area becomes the map's rectangle, reaching
+    /// belowMapMargin further down.
     bool fitToMap = false;
+    float belowMapMargin = 0.0f;
+    /// The upward lead while climbing (world units), how fast it builds and fades (units per
+    /// second), and the average rising speed over climbWindow seconds that counts as climbing
+    /// (units per second).
+    float lookAhead = 0.0f;
+    float lookAheadRate = 2.0f;
+    float climbSpeed = 0.3f;
+    float climbWindow = 1.0f;
+    /// The lead now, and the character's recent rising speed.
+    float lead = 0.0f;
+    float averageRise = 0.0f;
     float leftEdge = -engine::Mathf::Infinity;
     float rightEdge = engine::Mathf::Infinity;
     float bottomEdge = -engine::Mathf::Infinity;
@@ -29,12 +44,28 @@ public:
     static engine::Rect MapArea(int width, int height, engine::Vector2 sizeUnit);
     /// One step of following: the camera closes in on the player, then is held inside the edges.
     void Follow();
+    /// A short shake of the live camera, strength world units at first and dying away over
+    /// seconds (a block breaking, the player hurt). Drawn only: the followed position is
+    /// untouched, and headless runs, whose frames tests and the bot read, do not shake.
+    static void Shake(float strength, float seconds);
+    /// The live camera (the last one to start).
+    static CameraFollowPlayer* instance;
 
     void Read(engine::Fields& f) override;
     void Start() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     void FitToMapWhenBuilt();
+    /// Takes the drawn shake back off, so following starts from the true place.
+    void RemoveShake();
     bool fitted_ = false;
+    engine::Vector3 shakeApplied_{};
+    float shakeStrength_ = 0.0f;
+    float shakeTime_ = 0.0f;
+    float shakeLength_ = 0.0f;
+    float lastPlayerY_ = 0.0f;
+    bool hasLastPlayerY_ = false;
 };

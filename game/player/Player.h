@@ -3,11 +3,15 @@
 // which every source of damage comes in, the short invincibility after each hit, respawn, the
 // report of death to the stage, and the pick-up of items and time capsules the player touches.
 // PlayerUI shows the hit points as a bar.
+#include <string>
+
 #include "engine/Core.h"
 #include "game/GameTypes.h"
 
 namespace engine {
+class Graphic;
 class Slider;
+class Text;
 }
 
 class PlayerStateMachineManager;
@@ -62,11 +66,26 @@ public:
     static PlayerUI* instance;
     /// A slider from 0 to 1; the one on this object when not authored.
     engine::Slider* hpBar = nullptr;
+    /// Optional: the hit points as a number on the bar. {0}: left, {1}: full.
+    engine::Text* hpText = nullptr;
+    std::string hpFormat = "{0} / {1}";
 
     /// Shows a share of full hit points on the live bar; nothing when there is none.
     static void SetHPBar(float value);
+    /// Shows the hit points left and full, whole numbers (a sliver left still reads 1).
+    static void SetHPNumbers(float hp, float hpMax);
+
+    /// The colour the bar's fill blinks to when hit points fall.
+    engine::Color flashColor{1.0f, 1.0f, 1.0f, 1.0f};
 
     void Read(engine::Fields& f) override;
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    /// Two quick blinks of the fill, so a hit is seen on the bar as well as the character.
+    engine::Routine E_Flash(engine::WeakRef<engine::Graphic> fill);
+    engine::RoutineHandle flashRoutine_;
+    engine::Color fillColor_{};
+    engine::WeakRef<engine::Graphic> flashing_;
 };

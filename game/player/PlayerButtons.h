@@ -7,12 +7,17 @@ namespace engine {
 class Button;
 }
 
-/// Base: hooks the Button on the same object to OnButtonClick.
+/// Base: hooks the Button on the same object to OnButtonClick. A key that stands for the
+/// button presses it, as a tap would, while the button is on screen and nothing covers it (a
+/// pop-up over the stage takes the keys for itself).
 class PlayerControlButton : public engine::Component {
 public:
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
     virtual void OnButtonClick() = 0;
+    /// The button's key went down this frame.
+    virtual bool KeyPressed() const { return false; }
 
 private:
     engine::WeakRef<engine::Button> button_;
@@ -23,6 +28,8 @@ private:
 class Test_AttackButton : public PlayerControlButton {
 public:
     void OnButtonClick() override;
+    /// Space, J or a controller's south button.
+    bool KeyPressed() const override;
 };
 
 /// Digs ahead.

@@ -13,7 +13,11 @@
 #include "game/common/GameSession.h"
 #include "game/common/Signals.h"
 #include "game/stage/StageInfoAssets.h"
+#include "game/map/MapCreater.h"
+#include "game/player/Player.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageViews.h"
+#include "game/tiles/Hazards.h"
 
 using namespace engine;
 
@@ -61,6 +65,49 @@ const bool registered = [] {
     };
     ending("stage-finish", true);
     ending("stage-fail", false);
+    // Screens a player sees only now and then, brought about on purpose for screenshots: a hit on
+    // the character, and the chaser come up to a few rows below it.
+    auto playing = [] { return StageManager::state == StageState::OnStage && Player::instance; };
+    auto number = [](const std::vector<std::string>& a, const char* name, std::string& error) {
+        float v = -1.0f;
+        try {
+            if (a.size() == 1) v = std::stof(a[0]);
+        } catch (const std::exception&) {
+            v = -1.0f;
+        }
+        if (v < 0.0f) error = std::string(name) + " needs one number of at least 0";
+        return v;
+    };
+    WaitConditions::Register("player-hurt", [=](const std::vector<std::string>& a, std::string& error) -> WaitConditions::Predicate {
+        const float damage = number(a, "player-hurt", error);
+        if (!error.empty()) return nullptr;
+        auto done = std::make_shared<bool>(false);
+        return [=] {
+            if (!*done && playing()) {
+                *done = true;
+                Player::instance->Hurt(damage);
+            }
+            return *done;
+        };
+    });
+    WaitConditions::Register("chaser-near", [=](const std::vector<std::string>& a, std::string& error) -> WaitConditions::Predicate {
+        const float rows = number(a, "chaser-near", error);
+        if (!error.empty()) return nullptr;
+        auto done = std::make_shared<bool>(false);
+        return [=] {
+            Tracer* chaser = StageManager::tracer.get();
+            Transform* tracer = chaser ? &chaser->transform() : nullptr;
+            if (!*done && playing() && tracer) {
+                *done = true;
+                const float gap = ChaserWarning::RowsToChaser() - rows;
+                const Vector3 p = tracer->position();
+                tracer->SetPosition({p.x, p.y + gap * MapCreater::sizeUnit.y, p.z});
+            }
+            for (ChaserWarning* w : FindObjectsOfType<ChaserWarning>())
+                if (*done && w->shown()) return true;
+            return false;
+        };
+    });
     return true;
 }();
 }  // namespace

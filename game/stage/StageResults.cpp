@@ -8,6 +8,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/common/GameSession.h"
 #include "game/common/PlayStateManager.h"
 #include "game/common/Signals.h"
@@ -67,16 +69,41 @@ void StageClearPopUp::Read(Fields& f) {
     f.GetRef("emptyText", emptyText);
     f.Get("columns", columns);
     f.Get("spacing", spacing);
+    f.Get("rowSpacing", rowSpacing);
     if (columns < 1) f.Fail("columns", "needs at least one slot per row");
+    f.GetRef("bestTimeText", bestTimeText);
+    f.GetRef("newRecordMark", newRecordMark);
+    f.Get("bestTimeFormat", bestTimeFormat);
+    f.Get("firstTimeFormat", firstTimeFormat);
+    f.Get("unreadableText", unreadableText);
 }
 
-void StageClearPopUp::OnEnable() { Refresh(); }
+void StageClearPopUp::OnEnable() {
+    AudioManager::PlaySFX(SFXAssets::GetSFX("Stage_Clear"));
+    // The clear is weighed against the best time once; showing the pop-up again (after the
+    // doubling ad) shows the same verdict.
+    StageManager* stage = StageManager::instance;
+    if (!bestTimeKept && stage && !GameSession::nickName.empty()) {
+        bestTimeKept = true;
+        bestTime = BestTimes::Record(GameSession::nickName, GameSession::currentStage,
+                                     static_cast<int32_t>(GameSession::characterSelected), stage->GetElapsedTime());
+    }
+    Refresh();
+}
 
 void StageClearPopUp::Update() { HoldPause(); }
 
 void StageClearPopUp::Refresh() {
     StageManager* stage = StageManager::instance;
     if (clearTimeText && stage) clearTimeText->text = FormatSeconds(stage->GetElapsedTime());
+
+    if (bestTimeText) {
+        bestTimeText->gameObject()->SetActive(bestTimeKept);
+        if (!bestTime.problem.empty()) bestTimeText->text = unreadableText;
+        else
+            bestTimeText->text = engine::Format(bestTime.hadRecord ? bestTimeFormat : firstTimeFormat, {FormatSeconds(bestTime.best)});
+    }
+    if (newRecordMark) newRecordMark->SetActive(bestTimeKept && bestTime.beaten);
 
     for (auto& slot : slots)
         if (GameObject* go = slot.get()) Destroy(go);
@@ -94,6 +121,9 @@ void StageClearPopUp::Refresh() {
             if (Image* picture = slot->GetComponent<Image>()) picture->sprite = item->icon;
         if (Transform* first = slot->transform().GetChild(0))
             if (Text* count = first->gameObject()->GetComponent<Text>()) count->text = std::to_string(lines[i].num);
+        // The item's name under its icon, where the slot has a place for it.
+        if (Transform* name = slot->transform().Find("Name"))
+            if (Text* nameText = name->gameObject()->GetComponent<Text>()) nameText->text = lines[i].itemName;
 
         // Rows of `columns` slots, each row centred, from the top of the content down.
         if (RectTransform* rt = slot->GetComponent<RectTransform>()) {
@@ -105,7 +135,7 @@ void StageClearPopUp::Refresh() {
             rt->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
             rt->SetPivot({0.0f, 1.0f});
             rt->SetAnchoredPosition({(area.width - rowWidth) * 0.5f + static_cast<float>(col) * (size.x + spacing),
-                                     -static_cast<float>(row) * (size.y + spacing)});
+                                     -static_cast<float>(row) * (size.y + (rowSpacing > 0.0f ? rowSpacing : spacing))});
         }
         slot->SetActive(true);
         slots.emplace_back(slot);
@@ -120,20 +150,62 @@ void GameOverPopUp::Read(Fields& f) {
     f.GetRef("reasonText", reasonText);
     f.Get("timeOutText", timeOutText);
     f.Get("knockedOutText", knockedOutText);
+    f.GetRef("penaltyText", penaltyText);
+    f.Get("fullLossText", fullLossText);
+    f.Get("halfLossText", halfLossText);
+    f.GetRef("noRespawnText", noRespawnText);
+    f.Get("respawnUsedText", respawnUsedText);
+    f.Get("chaseStageText", chaseStageText);
+    f.GetRef("panel", panel);
+    f.Get("rowGap", rowGap);
+    f.Get("bottomSpace", bottomSpace);
 }
 
 void GameOverPopUp::OnEnable() {
+    AudioManager::PlaySFX(SFXAssets::GetSFX("Stage_GameOver"));
     if (reasonText && StageManager::instance)
         reasonText->text = StageManager::instance->GetTimer() == 0.0f ? timeOutText : knockedOutText;
     bool known = false;
     const bool chase = IsChaseStage(known);
-    if (!known) return;
-    // No respawn where a chaser rises: there the offer is to lose only half of the stored items.
-    if (respawnWithAdButton) respawnWithAdButton->SetActive(!chase);
-    if (halfLosingWithAdButton) halfLosingWithAdButton->SetActive(chase);
+    if (known) {
+        // No respawn where a chaser rises: there the offer is to lose only half of the stored items.
+        if (respawnWithAdButton) respawnWithAdButton->SetActive(!chase);
+        if (halfLosingWithAdButton) halfLosingWithAdButton->SetActive(chase);
+    }
+    // The respawn button hides itself once it has been used; the line in its place says why,
+    // whichever of the two wakes first.
+    const RespawnButton* respawn = respawnWithAdButton ? respawnWithAdButton->GetComponent<RespawnButton>() : nullptr;
+    const bool used = respawn && respawn->wasSpawned;
+    if (used && respawnWithAdButton) respawnWithAdButton->SetActive(false);
+    if (noRespawnText) {
+        noRespawnText->gameObject()->SetActive((known && chase) || used);
+        noRespawnText->text = known && chase ? chaseStageText : respawnUsedText;
+    }
+    Update();
+    Arrange();
 }
 
-void GameOverPopUp::Update() { HoldPause(); }
+void GameOverPopUp::Update() {
+    HoldPause();
+    if (penaltyText) penaltyText->text = StageManager::instance && StageManager::instance->dohalfPenalty ? halfLossText : fullLossText;
+}
+
+void GameOverPopUp::Arrange() {
+    if (!panel || bottomSpace <= 0.0f) return;
+    float top = 0.0f;
+    float lowest = 0.0f;
+    for (Transform* child : panel->transform().children()) {
+        RectTransform* rt = child->gameObject()->GetComponent<RectTransform>();
+        // Only rows hung from the top take part; what sits on the bottom edge stays put.
+        if (!rt || rt->anchorMin.y != 1.0f || rt->anchorMax.y != 1.0f || rt->pivot.y != 1.0f) continue;
+        if (!child->gameObject()->activeSelf()) continue;
+        if (top == 0.0f) top = -rt->anchoredPosition.y;  // the first row keeps its margin
+        rt->SetAnchoredPosition({rt->anchoredPosition.x, -top});
+        lowest = top + rt->sizeDelta.y;
+        top = lowest + rowGap;
+    }
+    panel->SetSizeDelta({panel->sizeDelta.x, lowest + bottomSpace});
+}
 
 void StageErrorPopUp::Read(Fields& f) {
     f.GetRef("titleText", titleText);

@@ -10,6 +10,7 @@
 
 #include "engine/Core.h"
 #include "engine/ui/Selectable.h"
+#include "game/data/BestTimes.h"
 
 namespace engine {
 class Text;
@@ -40,11 +41,24 @@ public:
     std::string slotOrigin;
     /// Optional: shown instead of slots when nothing was earned.
     engine::GameObject* emptyText = nullptr;
-    /// Slots per row and the gap between slots, canvas pixels.
+    /// Slots per row and the gap between slots, canvas pixels; rowSpacing (when above 0) is the
+    /// gap between rows, room for the names under the icons.
     int columns = 5;
     float spacing = 24.0f;
+    float rowSpacing = 0.0f;
     /// The slots made by the last Refresh.
     std::vector<engine::WeakRef<engine::GameObject>> slots;
+
+    /// Optional: the best time of this stage with this character, and the mark shown when this
+    /// clear beat it. {0}: seconds.
+    engine::Text* bestTimeText = nullptr;
+    engine::GameObject* newRecordMark = nullptr;
+    std::string bestTimeFormat = "최고 기록 {0}초";
+    std::string firstTimeFormat = "첫 기록 {0}초";
+    std::string unreadableText = "최고 기록 파일을 읽지 못해 그대로 두었습니다";
+    /// What this clear did to the best time (kept once per pop-up, at its first showing).
+    BestTimeResult bestTime;
+    bool bestTimeKept = false;
 
     /// Time used, then one slot per earned line in list order.
     void Refresh();
@@ -78,6 +92,24 @@ public:
     engine::Text* reasonText = nullptr;
     std::string timeOutText = "시간이 다 되었습니다";
     std::string knockedOutText = "체력이 바닥났습니다";
+    /// Optional: what leaving costs, fullLossText or, once the half-loss offer is taken,
+    /// halfLossText.
+    engine::Text* penaltyText = nullptr;
+    std::string fullLossText = "로비로 나가면 보관 중인 재료를 모두 잃습니다.\n다시 하기는 괜찮아요.";
+    std::string halfLossText = "로비로 나가면 보관 중인 재료의 절반을 잃습니다.\n다시 하기는 괜찮아요.";
+    /// Optional: the line in the respawn's place when none is offered, saying why.
+    engine::Text* noRespawnText = nullptr;
+    std::string respawnUsedText = "부활은 스테이지마다 한 번만 할 수 있습니다";
+    std::string chaseStageText = "추격 스테이지에서는 부활할 수 없습니다";
+    /// The panel whose top-anchored rows are stacked with rowGap between them, and the room
+    /// kept under the last row for the buttons at the bottom; 0 leaves the panel as authored.
+    engine::RectTransform* panel = nullptr;
+    float rowGap = 20.0f;
+    float bottomSpace = 0.0f;
+
+    /// The rows shown close up from the top, and the panel takes their height: no hole where a
+    /// hidden offer was.
+    void Arrange();
 
     void Read(engine::Fields& f) override;
     void OnEnable() override;
@@ -126,7 +158,7 @@ class HalfLossOfferButton : public StageButton {
 public:
     /// The label that tells the player the offer was taken.
     engine::Text* label = nullptr;
-    std::string grantedText = "보관 중인 재료를 절반만 잃습니다";
+    std::string grantedText = "절반만 잃게 되었습니다";
 
     void Read(engine::Fields& f) override;
     void OnEnable() override;

@@ -3,15 +3,20 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
+#include "game/common/ControlInput.h"
 #include "game/common/GameSession.h"
 #include "game/common/PlayStateManager.h"
 #include "game/common/Settings.h"
 #include "game/map/MapCreater.h"
 #include "game/player/Player.h"
 #include "game/stage/StageInfoAssets.h"
+#include "game/tiles/Hazards.h"
 #include "game/stage/StageManager.h"
 
 using namespace engine;
@@ -19,6 +24,7 @@ using namespace engine;
 JISANG_COMPONENT(StageTimer);
 JISANG_COMPONENT(HeightGauge);
 JISANG_COMPONENT(StageTitleText);
+JISANG_COMPONENT(ChaserWarning);
 JISANG_COMPONENT(StagePauseMenu);
 JISANG_COMPONENT(StageTutorialPanel);
 JISANG_COMPONENT(PauseButton);
@@ -51,7 +57,11 @@ void StageTimer::Update() {
     const bool running = StageManager::state >= StageState::OnStage;
     const float left = running || !stage->stageInfo ? stage->GetTimer() : stage->stageInfo->timeLimit;
     timeText->text = Format(left);
-    timeText->color = running && left < warningTime ? warningColor : normalColor_;
+    const bool warning = running && left < warningTime;
+    timeText->color = warning ? warningColor : normalColor_;
+    // Two short beeps as the time turns red, once per fall into the last seconds.
+    if (warning && !warned_ && left > 0.0f) AudioManager::PlaySFX(SFXAssets::GetSFX("Stage_TimeWarning"));
+    warned_ = warning;
 }
 
 // --- Height gauge --------------------------------------------------------------------------------
@@ -74,6 +84,64 @@ void HeightGauge::Update() {
         const int rows = static_cast<int>(std::lround(std::max(climbed, 0.0f) / MapCreater::sizeUnit.y));
         rowText->text = engine::Format("{0} / {1}", {std::to_string(rows), std::to_string(static_cast<int>(MapCreater::mapHeight) - 1)});
     }
+}
+
+// --- Chaser warning ------------------------------------------------------------------------------
+
+void ChaserWarning::Read(Fields& f) {
+    f.GetRef("warning", warning);
+    f.Get("warnRows", warnRows);
+    f.Get("pulseSpeed", pulseSpeed);
+    f.Get("risingGrace", risingGrace);
+}
+
+void ChaserWarning::Start() {
+    if (warning) warning->SetActive(false);
+}
+
+float ChaserWarning::RowsToChaser(float* topOut) {
+    Player* player = Player::instance;
+    if (!player || MapCreater::sizeUnit.y <= 0.0f) return -1.0f;
+    float nearest = -1.0f;
+    for (Tracer* tracer : FindObjectsOfType<Tracer>()) {
+        // The laser chaser stands still in its corner: only a rising one comes up from below.
+        if (dynamic_cast<Tracer_Lasor*>(tracer) || !tracer->isActiveAndEnabled()) continue;
+        float top = tracer->transform().position().y;
+        if (const BoxCollider2D* col = tracer->col) top += col->offset.y + col->size.y * 0.5f;
+        const float rows = std::max(player->transform().position().y - top, 0.0f) / MapCreater::sizeUnit.y;
+        if (nearest < 0.0f || rows < nearest) {
+            nearest = rows;
+            if (topOut) *topOut = top;
+        }
+    }
+    return nearest;
+}
+
+void ChaserWarning::Update() {
+    const bool playing = StageManager::state == StageState::OnStage && PlayStateManager::instance().currentPlayState() == PlayState::Play;
+    float top = 0.0f;
+    const float rows = playing ? RowsToChaser(&top) : -1.0f;
+    if (rows >= 0.0f) {
+        if (hasLastTop_ && top > lastTop_ + 1e-4f) sinceRise_ = 0.0f;
+        else sinceRise_ += Time::deltaTime;
+        lastTop_ = top;
+        hasLastTop_ = true;
+    }
+    Show(rows >= 0.0f && rows <= warnRows && sinceRise_ <= risingGrace);
+    if (!shown_ || !warning) return;
+    pulse_ += Time::unscaledDeltaTime * pulseSpeed;
+    if (CanvasGroup* group = warning->GetComponent<CanvasGroup>())
+        group->alpha = pulseSpeed > 0.0f ? 0.8f + 0.2f * std::cos(pulse_ * 2.0f * Mathf::PI) : 1.0f;
+}
+
+void ChaserWarning::OnDisable() { Show(false); }
+
+void ChaserWarning::Show(bool on) {
+    if (on == shown_) return;
+    shown_ = on;
+    pulse_ = 0.0f;
+    if (warning) warning->SetActive(on);
+    if (rumbleSound) rumbleSound(on);
 }
 
 // --- Title ---------------------------------------------------------------------------------------
@@ -127,8 +195,9 @@ void StagePauseMenu::Resume() {
 }
 
 void StagePauseMenu::Update() {
-    // The phone's back key: into the pause menu during play, and out of it again.
-    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    // The phone's back key (Escape, a controller's start button): into the pause menu during
+    // play, and out of it again.
+    if (!ControlInput::BackPressed()) return;
     if (IsShownNow(popUp)) Resume();
     else if (PlayStateManager::instance().currentPlayState() == PlayState::Play) Pause();
 }

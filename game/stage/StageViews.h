@@ -31,6 +31,7 @@ public:
 
 private:
     engine::Color normalColor_ = engine::Color::white();
+    bool warned_ = false;
 };
 
 /// How far up the map the player has climbed: 0 on the start tile, 1 two rows below the top.
@@ -42,6 +43,42 @@ public:
 
     void Read(engine::Fields& f) override;
     void Update() override;
+};
+
+/// The warning on the screen's lower edge while a chaser that is rising is within warnRows rows
+/// of the character: shown, pulsing, and the rumble started; hidden and the rumble stopped when
+/// the character gets away, the chaser stops (it waits a few seconds at the start, right under
+/// the start tile) or the stage is not being played.
+class ChaserWarning : public engine::Component {
+public:
+    /// The strip that shows; its CanvasGroup, if any, pulses.
+    engine::GameObject* warning = nullptr;
+    float warnRows = 4.0f;
+    /// Pulses per second of the strip (0: steady).
+    float pulseSpeed = 1.5f;
+    /// Where the chaser's rumble is played: the sound player connects it, and it is called with
+    /// true when the warning comes up and false when it goes. Nothing plays while it is empty.
+    static inline void (*rumbleSound)(bool start) = nullptr;
+
+    /// Rows between the character's feet and the chaser's top edge, or a negative number when no
+    /// rising chaser is in the stage; top, when given, gets the chaser's top edge.
+    static float RowsToChaser(float* top = nullptr);
+    /// How long after its last move up a chaser still counts as rising, seconds.
+    float risingGrace = 0.5f;
+    bool shown() const { return shown_; }
+
+    void Read(engine::Fields& f) override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void Show(bool on);
+    bool shown_ = false;
+    float pulse_ = 0.0f;
+    float lastTop_ = 0.0f;
+    bool hasLastTop_ = false;
+    float sinceRise_ = 1e9f;
 };
 
 /// The stage's chapter and floor ("화산지대 1층"), filled from the catalogue when shown.

@@ -59,6 +59,7 @@ TEST(BotBinary, BadBotFlagsAreRefusedByName) {
     const Case cases[] = {
         {"--headless --nickname 봇", "--nickname is for the demo bot: add --autoplay"},
         {"--headless --stages 1-3", "--stages is for the demo bot: add --autoplay"},
+        {"--headless --bot-keyboard", "--bot-keyboard is for the demo bot: add --autoplay"},
         {"--headless --autoplay --stages 3-1", "--stages 3-1 runs backwards"},
         {"--headless --autoplay --stages one-two", "--stages needs a range of stages like 1-16"},
         {"--headless --autoplay --stages 0-2", "--stages needs a range of stages like 1-16"},
@@ -86,6 +87,17 @@ TEST(BotBinary, AStoppedRunIsNotASuccess) {
     const BotRun r = Jisang("--headless --offline --autoplay --stages 1 --frames 200 --data-dir " + ScratchDir("short"));
     EXPECT_EQ(r.status, 1) << r.all;
     EXPECT_NE(r.all.find("the bot had not finished"), std::string::npos) << r.all;
+}
+
+// With the keys instead of the touch controls (arrows, Space, Enter on the clear pop-up): the same
+// bot, the same first floors cleared, and the best times kept.
+TEST(BotBinary, WithTheKeysTheBotClearsTheFirstFloors) {
+    const std::string dir = ScratchDir("keys");
+    const BotRun r = Jisang("--headless --offline --autoplay --bot-keyboard --nickname 봇 --stages 1-3 --seed 7 --data-dir " + dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("bot: 3 of 3 stages cleared"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/BestTimes_봇.json"));
+    std::filesystem::remove_all(dir);
 }
 
 class BotSweep : public ::testing::TestWithParam<int> {};

@@ -158,7 +158,7 @@ TEST_F(GameFlowTest, WithoutNetworkTheBootScreenWaitsAndOffersOfflinePlay) {
     StartIn("Boot");
     ASSERT_TRUE(RunUntilState(GameState::WaitForInternetConnection, 400));
     Frames(10);
-    EXPECT_EQ(TextOf("StatusText"), "인터넷 연결을 확인하는 중...");
+    EXPECT_EQ(TextOf("StatusText").find("\n"), std::string::npos) << "no offer yet: " << TextOf("StatusText");
     EXPECT_EQ(Named("OfflineButton"), nullptr);
     // More than the offer's three seconds, slowly enough for the probes to come back.
     for (int i = 0; i < 3000 && (i < 200 || server.requests() < 2); ++i) {
@@ -167,6 +167,8 @@ TEST_F(GameFlowTest, WithoutNetworkTheBootScreenWaitsAndOffersOfflinePlay) {
     }
     EXPECT_EQ(GameManager::gameState(), GameState::WaitForInternetConnection);
     EXPECT_NE(TextOf("StatusText").find("오프라인으로 시작할 수 있어요"), std::string::npos);
+    // The failure is said, not a check that seems to go on for ever.
+    EXPECT_EQ(TextOf("StatusText").rfind("연결하지 못했습니다", 0), 0u) << TextOf("StatusText");
     EXPECT_GE(server.requests(), 2);  // probed again and again
     TapWidget("OfflineButton");
     EXPECT_TRUE(RunUntilState(GameState::WaitForLogin, 10));

@@ -21,10 +21,11 @@ protected:
 
 TEST_F(LoginTest, TheLoginButtonTakesATypedNickname) {
     OnLoginScreen();
-    TapWidget("LoginButton");  // empty field: nothing
+    TapWidget("LoginButton");  // empty field: no login, and a word on why
     Frames(2);
     EXPECT_FALSE(LoginManager::instance().loggedIn);
     EXPECT_EQ(GameManager::gameState(), GameState::WaitForLogin);
+    EXPECT_EQ(TextOf("StatusText"), "닉네임을 입력해 주세요.");
 
     TypeInto("NickNameField", "지상 탐험가");
     TapWidget("LoginButton");

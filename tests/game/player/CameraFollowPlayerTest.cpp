@@ -120,3 +120,100 @@ TEST_F(CameraFollowPlayerTest, FittingToTheMapWaitsForTheBuildAndTakesTheStagesS
     EXPECT_FLOAT_EQ(cam->topEdge, expected.y + expected.height);
     EXPECT_EQ(area->GetComponent<BoxCollider2D>()->size, Vector2(expected.width, expected.height));
 }
+
+TEST_F(CameraFollowPlayerTest, AShakeMovesOnlyWhatIsDrawnAndDiesAway) {
+    PlayerAt({0.0f, 0.0f});
+    CameraFollowPlayer* cam = MakeCamera({0.0f, 0.0f, -10.0f});
+    Frames(30);  // settled on the player
+    const Vector3 rest = cam->transform().position();
+    // As a window run; headless again at the end whatever happens, as every other test runs.
+    struct Windowed {
+        Windowed() { Engine::SetHeadless(false); }
+        ~Windowed() { Engine::SetHeadless(true); }
+    } windowed;
+    CameraFollowPlayer::Shake(0.1f, 0.2f);
+    float widest = 0.0f;
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        const Vector3 p = cam->transform().position();
+        widest = std::max(widest, std::max(std::abs(p.x - rest.x), std::abs(p.y - rest.y)));
+        EXPECT_LE(std::abs(p.x - rest.x), 0.1f + 1e-4f);
+    }
+    EXPECT_GT(widest, 0.02f);
+    Frames(10);
+    EXPECT_NEAR(cam->transform().position().x, rest.x, 1e-4f);  // back where following keeps it
+    EXPECT_NEAR(cam->transform().position().y, rest.y, 1e-4f);
+
+    // Headless runs, whose frames the tests and the bot read, never shake.
+    Engine::SetHeadless(true);
+    CameraFollowPlayer::Shake(0.1f, 0.2f);
+    Frames(3);
+    EXPECT_NEAR(cam->transform().position().x, rest.x, 1e-4f);
+}
+
+TEST_F(CameraFollowPlayerTest, UnderTheMapTheViewStopsBelowMapMarginDownSoTheStartStandsAboveTheControls) {
+    GameObject* area = Area({0.0f, 0.0f}, {1.0f, 1.0f});
+    CameraFollowPlayer* cam = MakeCamera({0.0f, 0.0f, -10.0f}, area);
+    cam->fitToMap = true;
+    cam->belowMapMargin = 3.0f;
+    cam->smoothness = 1000.0f;
+    cam->offset = {0.0f, -1.0f, 0.0f};
+    MapGrid::width = 9;
+    MapGrid::height = 40;
+    const Rect map = CameraFollowPlayer::MapArea(9, 40, MapGrid::sizeUnit);
+    // The start: the bottom row's centre, half a cell above the map's lower edge.
+    PlayerAt({0.0f, map.y + 0.5f});
+    Frames(2);
+    EXPECT_FLOAT_EQ(cam->bottomEdge, map.y - 3.0f) << "the margin reaches below the map";
+    EXPECT_FLOAT_EQ(cam->topEdge, map.y + map.height) << "and nowhere else";
+    cam->Follow();
+    const float viewBottom = cam->transform().position().y - 5.0f;
+    EXPECT_NEAR(viewBottom, map.y - 3.0f, 1e-4f) << "held at the margin, not at the map's edge";
+    // The character stands 3.5 of the view's 10 units up: clear of a bottom quarter of controls.
+    EXPECT_GT(Player::instance->transform().position().y - viewBottom, 0.25f * 10.0f);
+
+    // Further down than the margin is never shown, wherever the player is.
+    Player::instance->transform().SetPosition({0.0f, map.y - 20.0f, 0.0f});
+    cam->Follow();
+    EXPECT_NEAR(cam->transform().position().y - 5.0f, map.y - 3.0f, 1e-4f);
+}
+
+TEST_F(CameraFollowPlayerTest, ClimbingLeadsTheViewUpwardByLookAheadAndStandingStillLetsItFade) {
+    CameraFollowPlayer* cam = MakeCamera({0.0f, 0.0f, -10.0f});
+    cam->smoothness = 1000.0f;
+    cam->lookAhead = 2.0f;
+    cam->lookAheadRate = 4.0f;
+    cam->climbSpeed = 0.3f;
+    cam->climbWindow = 0.5f;
+    PlayerAt({0.0f, 0.0f});
+    Frames(1);
+    // Walking sideways is no climb.
+    for (int i = 0; i < 50; ++i) {
+        Player::instance->transform().SetPosition({0.05f * static_cast<float>(i), 0.0f, 0.0f});
+        cam->Follow();
+    }
+    EXPECT_FLOAT_EQ(cam->lead, 0.0f);
+    EXPECT_NEAR(cam->transform().position().y, 0.0f, 1e-4f);
+
+    // Rising at 2 units a second, with a pause now and then as a dig would make, for 2 seconds.
+    float y = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 10 < 7) y += 2.0f * Time::fixedDeltaTime;
+        Player::instance->transform().SetPosition({0.0f, y, 0.0f});
+        cam->Follow();
+    }
+    EXPECT_FLOAT_EQ(cam->lead, 2.0f) << "the whole lead while climbing";
+    EXPECT_NEAR(cam->transform().position().y, y + 2.0f, 1e-3f) << "the view above the character";
+
+    // Standing still: the lead fades at lookAheadRate, not at once.
+    cam->Follow();
+    EXPECT_GT(cam->lead, 1.5f);
+    for (int i = 0; i < 100; ++i) cam->Follow();
+    EXPECT_FLOAT_EQ(cam->lead, 0.0f);
+    EXPECT_NEAR(cam->transform().position().y, y, 1e-3f);
+
+    // A respawn's jump back to the start is no climb (nor a fall that shakes the lead).
+    Player::instance->transform().SetPosition({0.0f, y + 10.0f, 0.0f});
+    cam->Follow();
+    EXPECT_FLOAT_EQ(cam->lead, 0.0f);
+}

@@ -1,10 +1,16 @@
 // The joystick's quantiser, and the stick template driven by finger drags through the interface.
 #include <cmath>
 
+#include <vector>
+
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+#include "game/common/ControlInput.h"
 #include "game/flow/GameManager.h"
 #include "game/common/Settings.h"
 #include "game/player/JoyStick.h"
+#include "game/player/PlayerButtons.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/game/player/PlayerFixture.h"
 
@@ -31,11 +37,25 @@ protected:
         PlayerTest::TearDown();
     }
     JoyStick* Stick() {
-        GameObject* canvas = CreateGameObject("StageUI");
-        canvas->AddComponent<Canvas>();
-        JoyStick* stick = Instantiate("JoyStick", &canvas->transform())->GetComponent<JoyStick>();
+        canvas_ = CreateGameObject("StageUI");
+        canvas_->AddComponent<Canvas>();
+        JoyStick* stick = Instantiate("JoyStick", &canvas_->transform())->GetComponent<JoyStick>();
         UI::Layout();
         return stick;
+    }
+    /// The floating stick's landing area of the stage screen: the lower-left 620 x 820.
+    RectTransform* LandingArea(JoyStick* stick) {
+        GameObject* go = CreateGameObject("StickArea", &canvas_->transform());
+        go->SetActive(false);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+        rt->SetPivot({0.0f, 0.0f});
+        rt->SetSizeDelta({620.0f, 820.0f});
+        go->AddComponent<Image>()->color = Color{0.0f, 0.0f, 0.0f, 0.0f};
+        go->AddComponent<JoyStickArea>()->stick = stick;
+        go->SetActive(true);
+        UI::Layout();
+        return rt;
     }
     Vector2 CentreOf(JoyStick* stick) {
         UI::Layout();
@@ -56,7 +76,12 @@ protected:
     }
     InputModule input_;
     UIModule ui_;
+    GameObject* canvas_ = nullptr;
 };
+
+void HoldKeys(const std::vector<KeyCode>& keys, bool down) {
+    for (KeyCode k : keys) down ? Input::InjectKeyDown(k) : Input::InjectKeyUp(k);
+}
 }  // namespace
 
 TEST(JoyStickQuantiser, VerticalWinsTheDiagonalsAndOnlyTheCentreIsNone) {
@@ -137,6 +162,161 @@ TEST_F(JoyStickTest, HiddenMidDragTheStickLetsGoAndTheCharacterStaysPutWhenItCom
     EXPECT_NEAR(P().transform().position().y, y, 0.01f);
 }
 
+TEST_F(JoyStickTest, KeysAndAControllerPushTheKnobAndDiagonalsResolveAsTheStickResolvesThem) {
+    GameManager::SetGameState(GameState::StageLoaded);
+    JoyStick* stick = Stick();
+    Spawn();
+    struct Case {
+        const char* what;
+        std::vector<KeyCode> keys;
+        std::vector<GamepadButton> buttons;
+        Vector2 leftStick;
+        Vector2 expected;
+    };
+    using K = KeyCode;
+    using B = GamepadButton;
+    const Case cases[] = {
+        {"up arrow", {K::UpArrow}, {}, {}, Vector2::up()},
+        {"W", {K::W}, {}, {}, Vector2::up()},
+        {"S", {K::S}, {}, {}, Vector2::down()},
+        {"A", {K::A}, {}, {}, Vector2::left()},
+        {"right arrow", {K::RightArrow}, {}, {}, Vector2::right()},
+        {"up and right: up wins, as on the stick", {K::UpArrow, K::RightArrow}, {}, {}, Vector2::up()},
+        {"S and A: down wins", {K::S, K::A}, {}, {}, Vector2::down()},
+        {"left and right cancel", {K::LeftArrow, K::RightArrow}, {}, {}, Vector2::zero()},
+        {"up, down and left: left", {K::UpArrow, K::DownArrow, K::LeftArrow}, {}, {}, Vector2::left()},
+        {"d-pad left", {}, {B::DPadLeft}, {}, Vector2::left()},
+        {"d-pad up and right", {}, {B::DPadUp, B::DPadRight}, {}, Vector2::up()},
+        {"stick mostly right", {}, {}, {0.9f, 0.3f}, Vector2::right()},
+        {"stick at 45 degrees", {}, {}, {0.6f, 0.6f}, Vector2::up()},
+        {"stick down and a little left", {}, {}, {-0.3f, -0.8f}, Vector2::down()},
+        {"stick resting inside the dead zone", {}, {}, {0.2f, 0.1f}, Vector2::zero()},
+    };
+    for (const Case& c : cases) {
+        HoldKeys(c.keys, true);
+        for (B b : c.buttons) Input::InjectGamepadButton(b, true);
+        Input::InjectGamepadAxis(GamepadAxis::LeftX, c.leftStick.x);
+        Input::InjectGamepadAxis(GamepadAxis::LeftY, c.leftStick.y);
+        Frames(2);
+        EXPECT_EQ(M().move, c.expected) << c.what;
+        if (c.expected == Vector2::zero()) {
+            EXPECT_EQ(KnobOffset(stick), Vector2::zero()) << c.what;
+        } else {
+            // The knob shows the push, all the way for a key.
+            EXPECT_GT(KnobOffset(stick).magnitude(), 0.5f * stick->leverRange) << c.what;
+            EXPECT_LE(KnobOffset(stick).magnitude(), stick->leverRange + 0.01f) << c.what;
+        }
+        HoldKeys(c.keys, false);
+        for (B b : c.buttons) Input::InjectGamepadButton(b, false);
+        Input::InjectGamepadAxis(GamepadAxis::LeftX, 0.0f);
+        Input::InjectGamepadAxis(GamepadAxis::LeftY, 0.0f);
+        Frames(1);
+        EXPECT_EQ(M().move, Vector2::zero()) << c.what << ": letting go stops at once";
+        EXPECT_EQ(KnobOffset(stick), Vector2::zero()) << c.what;
+    }
+
+    // A thumb on the stick wins over a held key.
+    Input::InjectKeyDown(KeyCode::DownArrow);
+    Drag(CentreOf(stick), Vector2{0.0f, 60.0f}, 4);
+    EXPECT_EQ(M().move, Vector2::up());
+    Input::InjectPointerUp(CentreOf(stick), 0);
+    Input::InjectKeyUp(KeyCode::DownArrow);
+    Frames(1);
+
+    // Outside a loaded stage the keys steer nothing.
+    GameManager::SetGameState(GameState::WaitForStageLoaded);
+    Input::InjectKeyDown(KeyCode::UpArrow);
+    Frames(2);
+    EXPECT_EQ(M().move, Vector2::zero());
+    Input::InjectKeyUp(KeyCode::UpArrow);
+}
+
+TEST_F(JoyStickTest, SpaceJAndTheSouthButtonPressTheAttackButtonUnlessAPopUpCoversIt) {
+    GameManager::SetGameState(GameState::StageLoaded);
+    Stick();
+    Instantiate("Test_AttackButton", &canvas_->transform());
+    Spawn();
+    Frames(1);
+    const auto pressAndSee = [&](auto press) {
+        press();
+        Frames(2);
+        const bool attacked = M().state == PlayerState::Attack;
+        Frames(90);  // the swing ends
+        return attacked;
+    };
+    EXPECT_TRUE(pressAndSee([] { Input::InjectKey(KeyCode::Space); })) << "Space";
+    EXPECT_TRUE(pressAndSee([] { Input::InjectKey(KeyCode::J); })) << "J";
+    EXPECT_TRUE(pressAndSee([] {
+        Input::InjectGamepadButton(GamepadButton::South, true);
+        Input::InjectGamepadButton(GamepadButton::South, false);
+    })) << "south button";
+
+    // A pop-up over the whole screen: the key is the pop-up's, not the stage's.
+    GameObject* popUp = CreateGameObject("PopUpUI");
+    popUp->AddComponent<Canvas>()->sortingOrder = 10;
+    GameObject* dim = CreateGameObject("Dim", &popUp->transform());
+    auto* rt = dim->AddComponent<RectTransform>();
+    rt->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rt->SetSizeDelta({0.0f, 0.0f});
+    dim->AddComponent<Image>();
+    Frames(1);
+    EXPECT_FALSE(pressAndSee([] { Input::InjectKey(KeyCode::Space); }));
+}
+
+TEST_F(JoyStickTest, AFloatingStickLandsUnderTheThumbInsideItsAreaAndGoesHomeOnRelease) {
+    GameManager::SetGameState(GameState::StageLoaded);
+    JoyStick* stick = Stick();
+    RectTransform* area = LandingArea(stick);
+    Spawn();
+    const Vector2 home = CentreOf(stick);
+    EXPECT_FALSE(stick->floating()) << "off by default";
+    EXPECT_FALSE(area->gameObject()->activeSelf()) << "the landing area is not there while the stick is fixed";
+
+    // The setting, switched on as the pause pop-up's switch does it: kept, and live at once.
+    GameObject* row = CreateGameObject("FloatingStickToggle", &canvas_->transform());
+    row->AddComponent<RectTransform>();
+    row->AddComponent<Toggle>();
+    row->AddComponent<FloatingJoyStickToggle>();
+    row->GetComponent<Toggle>()->SetIsOn(true);
+    EXPECT_TRUE(ControlInput::FloatingStick());
+    EXPECT_TRUE(stick->floating());
+    EXPECT_TRUE(area->gameObject()->activeSelf());
+    Frames(1);
+
+    // A thumb lands well away from the stick's home: the stick comes under it, and the first move
+    // up already steers.
+    const Vector2 landing{420.0f, 600.0f};
+    Drag(landing, Vector2{0.0f, 40.0f}, 4);
+    EXPECT_NEAR(CentreOf(stick).x, landing.x, 0.5f);
+    EXPECT_NEAR(CentreOf(stick).y, landing.y, 0.5f);
+    EXPECT_EQ(M().move, Vector2::up());
+    Input::InjectPointerUp(landing + Vector2{0.0f, 160.0f}, 0);
+    Frames(1);
+    EXPECT_EQ(M().move, Vector2::zero());
+    EXPECT_NEAR(CentreOf(stick).x, home.x, 0.5f) << "home again";
+    EXPECT_NEAR(CentreOf(stick).y, home.y, 0.5f);
+
+    // By the screen's corner the whole stick stays inside its area, and the thumb steers by where
+    // it is from the stick's centre: still below it.
+    Drag({10.0f, 10.0f}, Vector2{40.0f, 0.0f}, 3);
+    const Rect r = stick->rectTransform->canvasRect();
+    EXPECT_NEAR(r.x, 0.0f, 0.5f);
+    EXPECT_NEAR(r.y, 0.0f, 0.5f);
+    EXPECT_EQ(M().move, Vector2::down());
+    Input::InjectPointerUp({130.0f, 10.0f}, 0);
+    Frames(1);
+
+    // Switched off: the stick is fixed again and a press beside it does nothing.
+    row->GetComponent<Toggle>()->SetIsOn(false);
+    EXPECT_FALSE(ControlInput::FloatingStick());
+    Frames(1);
+    Drag(landing, Vector2{0.0f, 40.0f}, 4);
+    EXPECT_EQ(M().move, Vector2::zero());
+    EXPECT_NEAR(CentreOf(stick).x, home.x, 0.5f);
+    Input::InjectPointerUp(landing, 0);
+    Frames(1);
+}
+
 TEST_F(JoyStickTest, TheSensitivitySetsHowFarTheKnobMovesBeforeTheCharacterWalks) {
     GameManager::SetGameState(GameState::StageLoaded);
     JoyStick* stick = Stick();
@@ -147,9 +327,10 @@ TEST_F(JoyStickTest, TheSensitivitySetsHowFarTheKnobMovesBeforeTheCharacterWalks
         float travel;  // canvas pixels straight up
         bool walks;
     };
-    // leverRange 130: 0.15 asks for 19.5, 0.4 for 52; more than half the range is capped at half.
-    const Case cases[] = {{0.15f, 12.0f, false}, {0.15f, 30.0f, true}, {0.4f, 40.0f, false},
-                          {0.4f, 70.0f, true},   {0.9f, 70.0f, true},  {0.0f, 12.0f, true}};
+    // leverRange 130: the first-start 0.15 (and anything above) asks for nothing more than a
+    // drag, 0.075 for a quarter of the range (32.5), 0 for half of it (65).
+    const Case cases[] = {{0.15f, 12.0f, true}, {0.9f, 12.0f, true}, {0.075f, 24.0f, false},
+                          {0.075f, 40.0f, true}, {0.0f, 60.0f, false}, {0.0f, 72.0f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.sensitivity) + " " + std::to_string(c.travel));
         Settings::Current().SetTouch_JoystickSensitivity(c.sensitivity);

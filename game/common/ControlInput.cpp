@@ -1,0 +1,46 @@
+#include "game/common/ControlInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Prefs.h"
+#include "engine/input/Input.h"
+
+using namespace engine;
+
+namespace ControlInput {
+namespace {
+float Axis(bool plus, bool minus) { return (plus ? 1.0f : 0.0f) - (minus ? 1.0f : 0.0f); }
+}  // namespace
+
+Vector2 HeldVector(float deadZone) {
+    using engine::Input::GetGamepadButton;
+    using engine::Input::GetKey;
+    // Keys and the d-pad count whole; held together they still make one step each way.
+    const float x = std::clamp(Axis(GetKey(KeyCode::RightArrow) || GetKey(KeyCode::D), GetKey(KeyCode::LeftArrow) || GetKey(KeyCode::A)) +
+                                   Axis(GetGamepadButton(GamepadButton::DPadRight), GetGamepadButton(GamepadButton::DPadLeft)),
+                               -1.0f, 1.0f);
+    const float y = std::clamp(Axis(GetKey(KeyCode::UpArrow) || GetKey(KeyCode::W), GetKey(KeyCode::DownArrow) || GetKey(KeyCode::S)) +
+                                   Axis(GetGamepadButton(GamepadButton::DPadUp), GetGamepadButton(GamepadButton::DPadDown)),
+                               -1.0f, 1.0f);
+    if (x != 0.0f || y != 0.0f) return {x, y};
+    // A resting stick never sits exactly at zero: below the dead zone it holds nothing.
+    const Vector2 stick{Input::GetGamepadAxis(GamepadAxis::LeftX), Input::GetGamepadAxis(GamepadAxis::LeftY)};
+    return stick.magnitude() > deadZone ? stick : Vector2::zero();
+}
+
+bool AttackPressed() {
+    return Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::J) || Input::GetGamepadButtonDown(GamepadButton::South);
+}
+
+bool ConfirmPressed() { return Input::GetKeyDown(KeyCode::Return) || Input::GetGamepadButtonDown(GamepadButton::South); }
+
+bool BackPressed() { return Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start); }
+
+bool FloatingStick() { return Prefs::GetInt(kFloatingStickKey, 0) != 0; }
+
+void SetFloatingStick(bool on) {
+    Prefs::SetInt(kFloatingStickKey, on ? 1 : 0);
+    Prefs::Save();
+}
+}  // namespace ControlInput

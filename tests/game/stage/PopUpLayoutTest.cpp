@@ -1,0 +1,179 @@
+// The stage's pop-ups as laid out on a phone's screen, in every state they open in: no button
+// on another or out of its panel, no text running out of its box, at 540 x 960 and 1080 x 1920.
+#include <string>
+#include <vector>
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "tests/game/stage/StageFixture.h"
+
+using namespace engine;
+
+namespace {
+class PopUpLayoutTest : public StageTest {
+protected:
+    static Rect RectOf(GameObject* go) {
+        Rect r;
+        EXPECT_TRUE(UI::CanvasRectOf(go, r)) << go->name;
+        return r;
+    }
+    static bool Inside(const Rect& inner, const Rect& outer) {
+        const float slack = 0.5f;
+        return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.xMax() <= outer.xMax() + slack &&
+               inner.yMax() <= outer.yMax() + slack;
+    }
+    static std::string PathOf(GameObject* go) {
+        std::string path = go->name;
+        for (Transform* t = go->transform().parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+        return path;
+    }
+
+    /// Everything the player reads and presses on one shown pop-up, checked against its panel.
+    void CheckLayout(GameObject* popUp, const std::string& state) {
+        SCOPED_TRACE(state);
+        ASSERT_TRUE(Shown(popUp));
+        UI::Layout();
+        Transform* panelT = popUp->transform().Find("Panel");
+        ASSERT_NE(panelT, nullptr);
+        const Rect panel = RectOf(panelT->gameObject());
+        EXPECT_TRUE(Inside(panel, {0.0f, 0.0f, CanvasSpace::kWidth, CanvasSpace::kHeight})) << "the panel leaves the screen";
+
+        std::vector<Button*> buttons;
+        for (Button* b : popUp->GetComponentsInChildren<Button>())
+            if (Shown(b->gameObject())) buttons.push_back(b);
+        ASSERT_FALSE(buttons.empty());
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const Rect a = RectOf(buttons[i]->gameObject());
+            EXPECT_TRUE(Inside(a, panel)) << PathOf(buttons[i]->gameObject()) << " leaves its panel";
+            for (size_t j = i + 1; j < buttons.size(); ++j)
+                EXPECT_FALSE(a.Overlaps(RectOf(buttons[j]->gameObject())))
+                    << PathOf(buttons[i]->gameObject()) << " overlaps " << PathOf(buttons[j]->gameObject());
+        }
+        int texts = 0;
+        for (Text* t : popUp->GetComponentsInChildren<Text>()) {
+            if (!Shown(t->gameObject()) || t->text.empty()) continue;
+            ++texts;
+            const Rect box = RectOf(t->gameObject());
+            const Vector2 block = t->PreferredSize();
+            EXPECT_LE(block.x, box.width + 1.0f) << PathOf(t->gameObject()) << " \"" << t->text << "\" is too wide";
+            EXPECT_LE(block.y, box.height + 1.0f) << PathOf(t->gameObject()) << " \"" << t->text << "\" is too tall";
+            EXPECT_TRUE(Inside(box, panel)) << PathOf(t->gameObject()) << " leaves its panel";
+        }
+        EXPECT_GT(texts, 2);
+
+        // No hole: the rows hung from the panel's top follow one another with at most a small gap.
+        std::vector<Rect> rows;
+        for (Transform* child : panelT->children()) {
+            auto* rt = child->gameObject()->GetComponent<RectTransform>();
+            if (rt && rt->anchorMin.y == 1.0f && rt->pivot.y == 1.0f && Shown(child->gameObject()))
+                rows.push_back(RectOf(child->gameObject()));
+        }
+        for (size_t i = 1; i < rows.size(); ++i)
+            EXPECT_LE(rows[i - 1].y - rows[i].yMax(), 40.0f) << "a hole above row " << i;
+    }
+
+    void ForEachScreen(const std::function<void(const std::string&)>& check) {
+        for (const Vector2Int size : {Vector2Int{540, 960}, Vector2Int{1080, 1920}}) {
+            Screen::SetSize(size.x, size.y);
+            Frames(30);  // the pop-up's opening motion has played out
+            check(std::to_string(size.x) + " x " + std::to_string(size.y));
+        }
+    }
+};
+}  // namespace
+
+TEST_F(PopUpLayoutTest, TheGameOverPopUpClosesUpWhenTheRespawnIsGoneAndSaysWhy) {
+    UseCatalogue({{1, 60.0f, "", ""}});
+    Enter(1);
+    Load();
+    PlayIn();
+    StageManager::GameOver();
+    ASSERT_TRUE(RunUntilStage(StageState::WaitForUserSelection, 5));
+    GameObject* popUp = SM().gameOverPopUp;
+    ForEachScreen([&](const std::string& screen) { CheckLayout(popUp, "first game over, " + screen); });
+    EXPECT_FALSE(Shown(GameObject::Find("NoRespawn")));
+    const float fullHeight = RectOf(popUp->transform().Find("Panel")->gameObject()).height;
+
+    TapWidget("RespawnButton");
+    Frames(1);
+    StageManager::GameOver();
+    ASSERT_TRUE(RunUntilStage(StageState::WaitForUserSelection, 5));
+    ForEachScreen([&](const std::string& screen) { CheckLayout(popUp, "second game over, " + screen); });
+    EXPECT_EQ(TextOf("NoRespawn"), "부활은 스테이지마다 한 번만 할 수 있습니다");
+    EXPECT_LT(RectOf(popUp->transform().Find("Panel")->gameObject()).height, fullHeight) << "the panel closes up";
+}
+
+TEST_F(PopUpLayoutTest, TheChaseStagesGameOverAgreesWithItselfBeforeAndAfterTheHalfLoss) {
+    Record()->SetStageSaved(CharacterType::Mice, 4);
+    Enter(4);
+    Load();
+    PlayIn();
+    StageManager::GameOver();
+    ASSERT_TRUE(RunUntilStage(StageState::WaitForUserSelection, 5));
+    GameObject* popUp = SM().gameOverPopUp;
+    ForEachScreen([&](const std::string& screen) { CheckLayout(popUp, "chase game over, " + screen); });
+    EXPECT_EQ(TextOf("NoRespawn"), "추격 스테이지에서는 부활할 수 없습니다");
+    EXPECT_NE(TextOf("Penalty").find("모두 잃습니다"), std::string::npos);
+
+    TapWidget("HalfLossButton");
+    Frames(1);
+    ForEachScreen([&](const std::string& screen) { CheckLayout(popUp, "half loss taken, " + screen); });
+    EXPECT_NE(TextOf("Penalty").find("절반을 잃습니다"), std::string::npos) << "the line above says what the button did";
+    EXPECT_EQ(popUp->transform().Find("Panel/HalfLossButton/Label")->gameObject()->GetComponent<Text>()->text, "절반만 잃게 되었습니다");
+}
+
+TEST_F(PopUpLayoutTest, TheClearPopUpFitsTwoRowsOfNamedItemsAndTheBestTime) {
+    UseCatalogue({{1, 60.0f, "", ""}});
+    Enter(1);
+    Load();
+    PlayIn();
+    // Seven kinds, the longest names among them: two rows of slots.
+    for (const char* name : {"코냥끼리상아", "끈적이는액체", "질긴해초끈", "오래된동전", "석탄", "부싯돌", "현무암조각"})
+        StageManager::EarnItem(ItemOf(name, 12));
+    Frames(30);
+    StageManager::FinishStage();
+    ASSERT_TRUE(RunUntilStage(StageState::WaitForUserSelection, 10));
+    GameObject* popUp = SM().clearPopUp;
+    ForEachScreen([&](const std::string& screen) { CheckLayout(popUp, "clear, " + screen); });
+    auto* clear = popUp->GetComponent<StageClearPopUp>();
+    ASSERT_EQ(clear->slots.size(), 7u);
+    EXPECT_EQ(clear->slots[0]->transform().Find("Name")->gameObject()->GetComponent<Text>()->text, "코냥끼리상아");
+    // The slots and their names stay inside the box they are listed in.
+    const Rect box = RectOf(popUp->transform().Find("Panel/Earned/Box")->gameObject());
+    for (const auto& slot : clear->slots) {
+        EXPECT_TRUE(Inside(RectOf(slot.get()), box));
+        EXPECT_TRUE(Inside(RectOf(slot->transform().Find("Name")->gameObject()), box));
+    }
+    EXPECT_EQ(TextOf("BestText").rfind("첫 기록 ", 0), 0u) << TextOf("BestText");
+    EXPECT_FALSE(Shown(GameObject::Find("NewRecord")));
+}
+
+TEST_F(PopUpLayoutTest, TheClearPopUpSaysNewRecordWhenTheBestTimeIsBeatenAndTheFileKeepsIt) {
+    UseCatalogue({{1, 60.0f, "", ""}});
+    WriteData(std::string("BestTimes_") + kNick + ".json", R"({"bestTimes":[{"stage":1,"character":1,"seconds":50}]})");
+    Enter(1);
+    Load();
+    PlayIn();
+    Frames(60);
+    StageManager::FinishStage();
+    ASSERT_TRUE(RunUntilStage(StageState::WaitForUserSelection, 10));
+    ForEachScreen([&](const std::string& screen) { CheckLayout(SM().clearPopUp, "new record, " + screen); });
+    ASSERT_TRUE(Shown(GameObject::Find("NewRecord")));
+    EXPECT_EQ(TextOf("BestText"), "최고 기록 " + FormatSeconds(SM().GetElapsedTime()) + "초");
+    EXPECT_LT(BestTimes::Best(kNick, 1, 1), 50.0f);
+    // Shown again (after the doubling ad) it tells the same, and records nothing twice.
+    StageManager::DoubleEarnedItems();
+    Frames(1);
+    EXPECT_TRUE(Shown(GameObject::Find("NewRecord")));
+}
+
+TEST_F(PopUpLayoutTest, ThePausePopUpWithTheFloatingStickSwitch) {
+    UseCatalogue({{1, 60.0f, "", ""}});
+    Enter(1);
+    Load();
+    PlayIn();
+    TapWidget("PauseButton");
+    Frames(1);
+    ForEachScreen([&](const std::string& screen) { CheckLayout(SM().pausePopUp, "paused, " + screen); });
+}
