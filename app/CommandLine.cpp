@@ -159,6 +159,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             stages = std::make_pair(first, last);
+        } else if (flag == "--bot-choices") {
+            if (!value(v)) return false;
+            if (v != "first" && v != "second" && v != "random") {
+                error = "--bot-choices needs first, second or random, not \"" + v + "\"";
+                return false;
+            }
+            botChoices = v;
         } else if (flag == "--bot-upgrades") {
             if (!noValue()) return false;
             botUpgrades = true;
@@ -200,8 +207,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             return false;
         }
     }
-    if (!autoplay && (nickName || stages || botUpgrades || characters || botKeyboard)) {
-        error = std::string(nickName ? "--nickname" : stages ? "--stages" : botUpgrades ? "--bot-upgrades" : characters ? "--characters" : "--bot-keyboard") +
+    if (!autoplay && (nickName || stages || botUpgrades || characters || botKeyboard || botChoices)) {
+        error = std::string(nickName ? "--nickname" : stages ? "--stages" : botUpgrades ? "--bot-upgrades" : characters ? "--characters" : botKeyboard ? "--bot-keyboard" : "--bot-choices") +
                 " is for the demo bot: add --autoplay";
         return false;
     }
@@ -242,6 +249,8 @@ std::string CommandLine::Usage() {
            "  --autoplay           the demo bot plays: logs in, watches the prologue, plays the stages\n"
            "  --nickname NAME      the guest the bot logs in as (with --autoplay; default 봇)\n"
            "  --stages A-B         the stages the bot plays, in order (with --autoplay; default 1-16)\n"
+           "  --bot-choices WHICH  the option the bot takes in story choices: first, second or random\n"
+           "                       (with --autoplay; default first)\n"
            "  --bot-upgrades       the bot buys the tool upgrades it can afford before each stage\n"
            "  --characters LIST    the bot plays the stages with each in turn: all, or names like Mice,Laila\n"
            "  --bot-keyboard       the bot plays with the arrow keys, Space and Enter (with --autoplay)\n"

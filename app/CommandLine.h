@@ -34,6 +34,8 @@ struct CommandLine {
     bool autoplay = false;
     std::optional<std::string> nickName;
     std::optional<std::pair<int32_t, int32_t>> stages;
+    /// Which option the bot takes in the story's choices: "first", "second" or "random".
+    std::optional<std::string> botChoices;
     /// The bot buys the tool upgrades it can afford in the lobby before each stage.
     bool botUpgrades = false;
     /// The characters the bot plays the stages with, in order ("all": the four of them).

@@ -161,6 +161,10 @@ int main(int argc, char** argv) {
         options.keyboard = cl.botKeyboard;
         if (cl.stages) std::tie(options.firstStage, options.lastStage) = *cl.stages;
         else options.lastStage = 16;
+        if (cl.botChoices)
+            options.choices = *cl.botChoices == "second" ? DemoBotOptions::Choices::Second
+                              : *cl.botChoices == "random" ? DemoBotOptions::Choices::Random
+                                                           : DemoBotOptions::Choices::First;
         options.buyUpgrades = cl.botUpgrades;
         if (cl.characters) options.characters = *cl.characters;
         std::string problem;

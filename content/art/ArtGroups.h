@@ -13,5 +13,6 @@ void PaintItems(SpriteList& out);        ///< ItemArt.cpp: material and special 
 void PaintEffects(SpriteList& out);      ///< EffectArt.cpp: dust, sparks, buff icons, overlays
 void PaintInterface(SpriteList& out);    ///< InterfaceArt.cpp: panels, buttons, gauges, icons
 void PaintScreens(SpriteList& out);      ///< ScreenArt.cpp: portraits, chapter and stage pictures, backdrops
+void PaintStory(SpriteList& out);        ///< StoryArt.cpp: story pages and ending card pictures
 
 }  // namespace content::art

@@ -15,22 +15,6 @@ namespace {
 const Color kInk = Hex(0x24161a);
 const char* const kCharacters[4] = {"Mice", "Laila", "DrillGgabijo", "Ailey"};
 
-/// Nearest-neighbour enlargement, so composed pictures keep the same chunky pixels.
-Canvas Scaled(const Canvas& src, int factor) {
-    Canvas out(src.Width() * factor, src.Height() * factor);
-    for (int y = 0; y < out.Height(); ++y)
-        for (int x = 0; x < out.Width(); ++x) out.Set(x, y, src.Get(x / factor, y / factor));
-    return out;
-}
-
-void VerticalGradient(Canvas& c, int y0, int y1, Color top, Color bottom) {
-    for (int y = y0; y < y1; ++y)
-        for (int x = 0; x < c.Width(); ++x) {
-            const float t = float(y - y0) / std::max(1, y1 - y0 - 1);
-            c.Set(x, y, Mix(top, bottom, std::clamp(t + (BayerThreshold(x, y) - 0.5f) * 0.12f, 0.0f, 1.0f)));
-        }
-}
-
 // ---------------------------------------------------------------- portraits
 
 Canvas Portrait(const SpriteList& out, int who, bool locked) {

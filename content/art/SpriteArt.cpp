@@ -28,6 +28,7 @@ std::vector<engine::SpriteImage> GenerateSprites() {
     art::PaintEffects(out);
     art::PaintInterface(out);
     art::PaintScreens(out);
+    art::PaintStory(out);
     return std::move(out.Images());
 }
 

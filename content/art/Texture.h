@@ -26,4 +26,10 @@ void Bevel(Canvas& c, float light, float dark, Color corner);
 void Cobbles(Canvas& c, int count, uint32_t seed, Color gap,
              const std::function<Color(int, int, int)>& stone);
 
+/// Nearest-neighbour enlargement, so composed pictures keep the same chunky pixels.
+Canvas Scaled(const Canvas& src, int factor);
+
+/// Rows y0 to y1 from `top` to `bottom`, the steps broken up by a little ordered dither.
+void VerticalGradient(Canvas& c, int y0, int y1, Color top, Color bottom);
+
 }  // namespace content::art

@@ -1,5 +1,6 @@
 #include "game/bot/DemoBot.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "engine/input/Input.h"
@@ -22,6 +23,10 @@
 #include "game/stage/StageManager.h"
 #include "game/stage/StageResults.h"
 #include "game/stage/StageViews.h"
+#include "game/story/PieceOfStory.h"
+#include "game/story/StoryPlayer.h"
+#include "game/story/StoryPopUps.h"
+#include "game/story/TextTypingEffect.h"
 
 using namespace engine;
 
@@ -102,6 +107,14 @@ void DemoBot::Finish() {
     for (const DemoBotStageResult& r : results_) cleared += r.cleared ? 1 : 0;
     exitStatus_ = cleared == wanted ? 0 : 1;
     out_ << "bot: " << cleared << " of " << wanted << (wanted == 1 ? " stage" : " stages") << " cleared" << std::endl;
+    // What the account has collected: the ending cards and the story pieces.
+    if (std::shared_ptr<PlayerData> record = PlayerDataManager::current()) {
+        std::string cards;
+        for (size_t n = 0; n < record->endingCards.size(); ++n)
+            if (record->endingCards[n]) cards += (cards.empty() ? "" : ", ") + std::to_string(n);
+        const auto pieces = std::count(record->piecesOfStory.begin(), record->piecesOfStory.end(), true);
+        out_ << "bot: ending cards: " << (cards.empty() ? "none" : cards) << "; story pieces: " << pieces << std::endl;
+    }
     Log::Info("bot: finished with status " + std::to_string(exitStatus_));
     finger_.Release();
     phase_ = Phase::Done;
@@ -150,6 +163,7 @@ void DemoBot::BeginFrame() {
         case Phase::Playing: break;
         case Phase::Result: StepResult(); break;
         case Phase::Leaving: StepLeaving(); break;
+        case Phase::Diary: StepDiary(); break;
         case Phase::Done: break;
     }
 }
@@ -222,14 +236,90 @@ void DemoBot::StepLogin() {
 }
 
 bool DemoBot::ReadStoriesAndTutorials() {
-    // The story player's next control, shown once a page has been on screen for a moment.
-    if (GameObject* next = BotFindShown("NextButton"); next && Tap(next)) return true;
+    // A scene's pop-up comes over its last page: a choice between two options, or the ending
+    // card or scenario item earned, closed by its one button.
+    StoryPlayer* player = StoryPlayer::_instance;
+    if (player && player->_popUp.get() && UI::IsShown(player->_popUp.get())) {
+        // Let the pop-up settle on screen (and be photographed) before answering it.
+        if (++shownFrames_ < kAfterTap) return false;
+        if (player->_popUp->GetComponent<EndingCardEarnedPopUpOnStory>()) Snapshot("story-ending-card");
+        std::vector<SelectionHistoryWritter*> options;
+        for (SelectionHistoryWritter* w : player->_popUp->GetComponentsInChildren<SelectionHistoryWritter>())
+            if (UI::IsShown(w->gameObject())) options.push_back(w);
+        if (options.size() >= 2) {
+            Snapshot("story-choice");
+            size_t pick = options_.choices == DemoBotOptions::Choices::Second ? 1 : 0;
+            if (options_.choices == DemoBotOptions::Choices::Random) pick = size_t(Random::Range(0, 2));
+            if (Tap(options[pick]->gameObject())) {
+                Log::Info("bot: chapter " + std::to_string(options[pick]->_chapter) + ": option " + std::to_string(pick + 1));
+                return true;
+            }
+            return false;
+        }
+        for (SelectButtonOnStoryPlay* button : player->_popUp->GetComponentsInChildren<SelectButtonOnStoryPlay>())
+            if (UI::IsShown(button->gameObject()) && Tap(button->gameObject())) return true;
+    }
+    shownFrames_ = 0;
+    // The story player's next control, shown once a page has been on screen for a moment. The
+    // bot reads the page first: it waits for the narration to be typed out.
+    if (GameObject* next = BotFindShown("NextButton")) {
+        TextTypingEffect* typing = player && player->narration ? player->narration->gameObject()->GetComponent<TextTypingEffect>() : nullptr;
+        if (typing && typing->isTyping()) return false;
+        if (player && player->_story && player->_story->index == 0 && player->_page == 1) Snapshot("story-prologue");
+        if (Tap(next)) return true;
+    }
     // A tutorial panel: read it page by page; turning past the last page closes it.
     if (StageTutorialPanel* panel = ShownComponent<StageTutorialPanel>()) {
         Transform* button = panel->transform().Find("Panel/TutorialNextButton");
         if (button && Tap(button->gameObject())) return true;
     }
     return false;
+}
+
+bool DemoBot::CloseCapsulePopUp() {
+    PieceOfStoryPopUp* popUp = PieceOfStoryPopUp::_instance;
+    if (!popUp || !UI::IsShown(popUp->gameObject())) return false;
+    if (++shownFrames_ < kAfterTap) return true;  // let it come up before it is read and closed
+    Snapshot("story-capsule");
+    shownFrames_ = 0;
+    Transform* close = popUp->transform().Find("CloseButton");
+    if (close && Tap(close->gameObject())) {
+        Log::Info("bot: opened a time capsule");
+        return true;
+    }
+    return false;
+}
+
+void DemoBot::Snapshot(const std::string& name) {
+    if (Screenshot::Directory().empty() || std::find(snapshots_.begin(), snapshots_.end(), name) != snapshots_.end()) return;
+    snapshots_.push_back(name);
+    UI::Layout();
+    Screenshot::Capture(Screenshot::PathFor(name));
+}
+
+void DemoBot::StepDiary() {
+    // Open the diary, close its first-time help, photograph the pieces and the cards.
+    GameObject* help = BotFindShown("Tutorial");
+    switch (step_) {
+        case 0:
+            if (Tap(BotFindShown("DiaryButton"))) step_ = 1;
+            break;
+        case 1:
+            if (help) {
+                if (Transform* close = help->transform().Find("Frame/CloseButton")) Tap(close->gameObject());
+            } else if (BotFindShown("PiecesPage")) {
+                Snapshot("story-diary-pieces");
+                if (Tap(BotFindShown("CardsTab"))) step_ = 2;
+            }
+            break;
+        default:
+            if (BotFindShown("CardsPage")) {
+                Snapshot("story-diary-cards");
+                Finish();
+            }
+            break;
+    }
+    if (phase_ == Phase::Diary && phaseTime_ > kFlowTimeout) Fail("the diary did not open from the lobby");
 }
 
 void DemoBot::StepPrologue() {
@@ -278,7 +368,9 @@ void DemoBot::StepLobby() {
             int32_t next = stage_ == 0 ? options_.firstStage : stage_ + 1;
             if (next > options_.lastStage) {
                 if (character_ + 1 >= options_.characters.size()) {
-                    Finish();
+                    // With screenshots asked for, the diary is photographed on the way out.
+                    if (!Screenshot::Directory().empty() && BotFindShown("DiaryButton")) Enter(Phase::Diary);
+                    else Finish();
                     return;
                 }
                 ++character_;
@@ -437,6 +529,9 @@ void DemoBot::StepPlaying() {
         Enter(Phase::Result);
         return;
     }
+    // A time capsule dug into shows its story piece and pauses play until it is closed.
+    if (!tapping_ && waitFrames_ == 0 && CloseCapsulePopUp()) return;
+    if (waitFrames_ > 0) --waitFrames_;
     pilot_.Frame();
     TakeMomentShots();
     const float limit = stage->_timeLimitOrigin + respawns_ * StageManager::kRespawnBonus + kStageGrace;

@@ -5,12 +5,16 @@
 // prologue, and in the lobby picks the character with the arrows, taps the start control, taps
 // the stage's button twice in the stage selection (dragging the list to it) and OK. It plays a
 // stage with the joystick and the attack button only (BotPilot), reads the tutorial panels by
-// tapping their next control, taps the next-stage button after a clear (or the respawn offer
-// after a game over, once, where one is offered) and the lobby button after the last stage.
+// tapping their next control, answers the story's choices (first, second or random options),
+// closes the ending card, scenario item and time capsule pop-ups, taps the next-stage button
+// after a clear (or the respawn offer after a game over, once, where one is offered) and the
+// lobby button after the last stage.
 // Asked to, it goes back to the lobby after every clear and buys the tool upgrades it can afford
 // in the upgrade screen, and it plays the range again with each further character that the
 // last floor made available. It prints one line per stage and quits with status 0 when every
-// stage of the range was cleared by every character, 1 otherwise.
+// stage of the range was cleared by every character, 1 otherwise. With --screenshot-dir it saves
+// the story's moments (a prologue page, the first choice, the ending card, the first time
+// capsule) and, after the last stage, the diary.
 //
 // It runs as an engine module before the input module, so what it injects is this frame's input.
 #include <cstdint>
@@ -29,6 +33,9 @@ struct DemoBotOptions {
     /// The stages to play, in order, first to last inclusive.
     int32_t firstStage = 1;
     int32_t lastStage = 1;
+    /// The option taken in each of the story's choices.
+    enum class Choices { First, Second, Random };
+    Choices choices = Choices::First;
     /// Buy the tool upgrades that can be afforded in the lobby before each stage (the bot then
     /// goes back to the lobby after every clear instead of on to the next stage).
     bool buyUpgrades = false;
@@ -89,6 +96,7 @@ private:
         Playing,       // at the controls
         Result,        // the clear or game-over pop-up
         Leaving,       // back to the lobby
+        Diary,         // after the last stage, with screenshots asked for: the lobby's diary
         Done,
     };
 
@@ -105,11 +113,17 @@ private:
     void StepPlaying();
     void StepResult();
     void StepLeaving();
+    void StepDiary();
+    /// With --screenshot-dir: saves the frame as DIR/name.png the first time a moment comes.
+    void Snapshot(const std::string& name);
 
     /// Taps a widget (pressed now, released next frame); false while it cannot be pressed.
     bool Tap(engine::GameObject* widget);
-    /// Taps the story's next control or a tutorial panel's when one is up; true when it did.
+    /// Answers the story's choice, closes its card or item pop-up, or taps its next control, or
+    /// a tutorial panel's; true when it tapped something.
     bool ReadStoriesAndTutorials();
+    /// Closes the story piece a time capsule showed; true when it tapped.
+    bool CloseCapsulePopUp();
     /// The lobby's steps: choose the character, shop for upgrades, open the stage selection,
     /// tap the stage twice (scrolling the list to it) and confirm.
     enum class LobbyStep { Settle, Character, Shop, OpenSelection, FindStage, SecondTap, Confirm };
@@ -152,4 +166,6 @@ private:
     bool allCleared_ = true;
     BotPilot pilot_;
     std::vector<DemoBotStageResult> results_;
+    std::vector<std::string> snapshots_;
+    int shownFrames_ = 0;  // frames the current story pop-up or capsule pop-up has been up
 };

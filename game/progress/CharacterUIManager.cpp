@@ -9,6 +9,7 @@
 #include "game/data/UpgradeInfoTable.h"
 #include "game/progress/UpgradeManager.h"
 #include "game/stage/StageInfoAssets.h"
+#include "game/story/PieceOfStory.h"
 
 using namespace engine;
 
@@ -23,6 +24,15 @@ JISANG_UI_METHOD(CharacterUIManager, Prev);
 JISANG_UI_METHOD(CharacterTalkBoxUI, OnClick);
 
 namespace {
+// The hit-point bonus weighs each collected piece by its rarity in the story pieces' catalogue;
+// a number the catalogue does not have counts as an ordinary piece.
+const bool heroicPiecesHooked = [] {
+    CharacterStatsUI::isHeroicPiece = [](int32_t piece) {
+        const PieceOfStory* p = PieceOfStoryAssets::GetPieceOfStory(piece);
+        return p && p->rarity == PieceOfStoryRarity::Heroic;
+    };
+    return true;
+}();
 std::shared_ptr<CharacterData> Selected() { return PlayerDataManager::data()->GetCharacterData(GameSession::characterSelected); }
 
 bool IsAvailable(CharacterType type) {

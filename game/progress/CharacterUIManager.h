@@ -24,8 +24,8 @@ const char* CharacterConditionText(CharacterType type);
 class CharacterStatsUI : public engine::Component {
 public:
     /// Whether a story piece is of the Heroic rarity (worth 0.25 of hit points instead of
-    /// 0.125). The story pieces' registry fills this in; while it is unset no piece counts as
-    /// Heroic.
+    /// 0.125). Filled in from the story pieces' catalogue when the lobby's code starts; while it
+    /// is unset no piece counts as Heroic.
     static inline bool (*isHeroicPiece)(int32_t piece) = nullptr;
 
     engine::Text* hp = nullptr;

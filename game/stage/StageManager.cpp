@@ -279,13 +279,16 @@ GameObject* StageManager::TutorialPanel(StageTutorial tutorial) const {
 
 const Story* StageManager::StoryNamed(const std::string& name) const {
     if (name.empty()) return nullptr;
-    const Story* story = StoryAssets::GetStoryByName(name);
+    // Each character tells the stage's scene in its own words: "Laila_Stage04_After".
+    const CharacterType who = GameSession::characterSelected;
+    const Story* story = StoryAssets::GetStageStory(who, name);
     if (!story) {
         static std::string reported;
-        if (reported != name)
+        const std::string own = std::string(ToString(who)) + "_" + name;
+        if (reported != own)
             Log::Error(Format("StageManager : stage {0} names the story \"{1}\", which the story catalogue does not have",
-                              {std::to_string(GameSession::currentStage), name}));
-        reported = name;
+                              {std::to_string(GameSession::currentStage), own}));
+        reported = own;
     }
     return story;
 }

@@ -56,7 +56,8 @@ std::vector<Story> ReadList(const Json& json, const char* key, const std::string
             const std::string at = where + ".pages[" + std::to_string(p) + "]";
             if (!page.is_object()) Fail(source, at, "expected an object");
             story.pages.push_back({Text(page, "sprite", source, at),
-                                   static_cast<PageEffectType>(Int(page, "effectType", 0, source, at))});
+                                   static_cast<PageEffectType>(Int(page, "effectType", 0, source, at)),
+                                   Text(page, "narration", source, at)});
         }
         list.push_back(std::move(story));
     }
@@ -80,16 +81,19 @@ StoryAssets& StoryAssets::instance() {
     return *Instance();
 }
 
-const Story* StoryAssets::GetStory(CharacterType type, int32_t index) {
-    StoryAssets& a = instance();
-    const std::vector<Story>* list = nullptr;
+const std::vector<Story>* StoryAssets::ListOf(CharacterType type) const {
     switch (type) {
-        case CharacterType::Mice: list = &a.stories_Mice; break;
-        case CharacterType::Laila: list = &a.stories_Laila; break;
-        case CharacterType::DrillGgabijo: list = &a.stories_DrillGgabijo; break;
-        case CharacterType::Ailey: list = &a.stories_Eily; break;
+        case CharacterType::Mice: return &stories_Mice;
+        case CharacterType::Laila: return &stories_Laila;
+        case CharacterType::DrillGgabijo: return &stories_DrillGgabijo;
+        case CharacterType::Ailey: return &stories_Eily;
         default: return nullptr;
     }
+}
+
+const Story* StoryAssets::GetStory(CharacterType type, int32_t index) {
+    const std::vector<Story>* list = instance().ListOf(type);
+    if (!list) return nullptr;
     for (const Story& s : *list)
         if (s.characterType == type && s.index == index) return &s;
     return nullptr;
@@ -100,5 +104,14 @@ const Story* StoryAssets::GetStoryByName(const std::string& name) {
     for (const auto* list : {&a.stories_Mice, &a.stories_Laila, &a.stories_DrillGgabijo, &a.stories_Eily})
         for (const Story& s : *list)
             if (s.name == name) return &s;
+    return nullptr;
+}
+
+const Story* StoryAssets::GetStageStory(CharacterType type, const std::string& name) {
+    const std::vector<Story>* list = instance().ListOf(type);
+    if (!list || name.empty()) return nullptr;
+    const std::string own = std::string(ToString(type)) + "_" + name;
+    for (const Story& s : *list)
+        if (s.name == own) return &s;
     return nullptr;
 }

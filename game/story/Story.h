@@ -14,6 +14,8 @@ struct StoryPage {
     /// Sprite name of the page picture.
     std::string sprite;
     PageEffectType effectType = PageEffectType::None;
+    /// The few lines the page tells, set over the picture (may be empty for a wordless page).
+    std::string narration;
 };
 
 struct Story {
@@ -32,6 +34,8 @@ struct Story {
 
 /// The registry of story scenes, one list per character.
 class StoryAssets {
+    const std::vector<Story>* ListOf(CharacterType type) const;
+
 public:
     /// Loaded from "Assets/StoryAssets" on first use and kept for the process. AssetError naming
     /// the file and the entry when the resource is missing or malformed.
@@ -40,6 +44,9 @@ public:
     static const Story* GetStory(CharacterType type, int32_t index);
     /// A scene by its asset name in any list, or null.
     static const Story* GetStoryByName(const std::string& name);
+    /// The character's own telling of a scene the stage catalogue names: the scene called
+    /// "<character>_<name>" (e.g. "Laila_Stage04_After") in that character's list, or null.
+    static const Story* GetStageStory(CharacterType type, const std::string& name);
 
     static std::unique_ptr<StoryAssets> FromJson(const engine::Json& json, const std::string& source);
 

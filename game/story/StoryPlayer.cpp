@@ -1,10 +1,13 @@
 #include "game/story/StoryPlayer.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
+#include "engine/ui/Text.h"
 #include "game/common/PlayStateManager.h"
+#include "game/story/TextTypingEffect.h"
 
 using namespace engine;
 
@@ -37,6 +40,8 @@ void StoryPlayer::Read(Fields& f) {
     f.GetRef("backdrop", backdrop);
     f.GetRef("nextButton", nextButton);
     f.GetRef("skipButton", skipButton);
+    f.GetRef("narration", narration);
+    f.GetRef("narrationBox", narrationBox);
 }
 
 void StoryPlayer::Awake() {
@@ -52,7 +57,20 @@ void StoryPlayer::OnDestroy() {
 }
 
 void StoryPlayer::ShowPage(int page) {
-    if (image && _story && page >= 0 && page < static_cast<int>(_story->pages.size())) image->sprite = _story->pages[page].sprite;
+    if (!_story || page < 0 || page >= static_cast<int>(_story->pages.size())) return;
+    const StoryPage& shown = _story->pages[page];
+    if (image) image->sprite = shown.sprite;
+    if (page == shownPage_) return;
+    shownPage_ = page;
+    if (narrationBox) narrationBox->SetActive(!shown.narration.empty());
+    if (narration) {
+        narration->text = shown.narration;
+        if (TextTypingEffect* typing = Typing()) typing->Restart();
+    }
+}
+
+TextTypingEffect* StoryPlayer::Typing() const {
+    return narration ? narration->gameObject()->GetComponent<TextTypingEffect>() : nullptr;
 }
 
 void StoryPlayer::SetNextButtonShown(bool shown) {
@@ -63,6 +81,9 @@ void StoryPlayer::SetNextButtonShown(bool shown) {
 
 void StoryPlayer::SetAlpha(float alpha) {
     if (image) image->color.a = alpha;
+    // The narration comes and goes with its picture.
+    if (narrationBox)
+        if (auto* group = narrationBox->GetComponent<CanvasGroup>()) group->alpha = alpha;
 }
 
 void StoryPlayer::StartStory(const Story* story) {
@@ -73,8 +94,10 @@ void StoryPlayer::StartStory(const Story* story) {
     PlayStateManager::instance().SetState(PlayState::Paused);
     if (backdrop) backdrop->color = Color::black();
     if (image) image->color = Color::white();
+    SetAlpha(1.0f);
     _story = story;
     _page = 0;
+    shownPage_ = -1;
     ShowPage(0);
     gameObject()->SetActive(true);
     if (nextButtonRoutine) StopCoroutine(nextButtonRoutine);
@@ -123,6 +146,8 @@ void StoryPlayer::EndStory() {
         if (skipButton) skipButton->SetActive(false);
         _page = static_cast<int>(_story->pages.size()) - 1;
         ShowPage(_page);
+        // The last page's words stay whole behind the pop-up.
+        if (TextTypingEffect* typing = Typing()) typing->ShowWhole();
         GameObject* popUp = Instantiate(_story->popUp, &transform());
         _popUp.Reset(popUp);
         Log::Info("Pop up " + popUp->name);

@@ -7,7 +7,9 @@
 
 namespace engine {
 class Image;
-}
+class Text;
+}  // namespace engine
+class TextTypingEffect;
 
 class StoryPlayer : public engine::Component {
 public:
@@ -27,6 +29,10 @@ public:
     engine::Image* backdrop = nullptr;
     engine::GameObject* nextButton = nullptr;
     engine::GameObject* skipButton = nullptr;
+    /// Optional: the page's narration, typed out over the picture, and the box behind it
+    /// (hidden on a wordless page).
+    engine::Text* narration = nullptr;
+    engine::GameObject* narrationBox = nullptr;
 
     const Story* _story = nullptr;
     int32_t _page = 0;
@@ -46,7 +52,11 @@ public:
     void OnDestroy() override;
 
 private:
+    /// The page whose narration is up (-1 before a scene's first page); showing it again, as the
+    /// pop-up does, leaves its words as they are.
+    int shownPage_ = -1;
     void ShowPage(int page);
+    TextTypingEffect* Typing() const;
     void SetNextButtonShown(bool shown);
     void SetAlpha(float alpha);
     engine::Routine E_NextButtonDelay();

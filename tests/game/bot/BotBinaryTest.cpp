@@ -67,6 +67,8 @@ TEST(BotBinary, BadBotFlagsAreRefusedByName) {
         {"--headless --autoplay --script x.txt", "--autoplay and --script both drive the game"},
         {"--headless --offline --autoplay --stages 1-17", "stage 17 is not in the stage catalogue"},
         {"--headless --offline --autoplay --nickname ../x", "would refuse the nickname"},
+        {"--headless --bot-choices first", "--bot-choices is for the demo bot: add --autoplay"},
+        {"--headless --autoplay --bot-choices third", "--bot-choices needs first, second or random"},
         {"--headless --bot-upgrades", "--bot-upgrades is for the demo bot: add --autoplay"},
         {"--headless --characters all", "--characters is for the demo bot: add --autoplay"},
         {"--headless --autoplay --characters Mice,Bob", "--characters needs \"all\" or character names"},

@@ -91,6 +91,9 @@ TEST_F(EndToEndTest, TheGameBinaryReachesTheLobbyOfflineFromAScript) {
               "wait 1 frames\n"
               "tap LoginButton\n"
               "wait until flow WaitForPrologueFinished timeout 30\n"
+              // the prologue's five pages
+              "waitfor NextButton\ntap NextButton\nwait 3 frames\n"
+              "waitfor NextButton\ntap NextButton\nwait 3 frames\n"
               "waitfor NextButton\ntap NextButton\nwait 3 frames\n"
               "waitfor NextButton\ntap NextButton\nwait 3 frames\n"
               "waitfor NextButton\ntap NextButton\n"

@@ -62,9 +62,11 @@ TEST_F(StageCatalogueTest, SixteenStagesInFourChaptersThatMatchTheMapsItemsStori
             EXPECT_NE(ItemAssets::FindItem(name), nullptr) << name;
             EXPECT_TRUE(droppable.count(name)) << name << " cannot drop on this map";
         }
+        // Every character tells each scene the catalogue names.
         for (const std::string* story : {&info->storyBeforeStage, &info->storyAfterStage})
             if (!story->empty()) {
-                EXPECT_NE(StoryAssets::GetStoryByName(*story), nullptr) << *story;
+                for (CharacterType who : {CharacterType::Mice, CharacterType::Laila, CharacterType::DrillGgabijo, CharacterType::Ailey})
+                    EXPECT_NE(StoryAssets::GetStageStory(who, *story), nullptr) << ToString(who) << " " << *story;
             }
     }
     EXPECT_EQ(StageInfoAssets::GetStageInfo(0), nullptr);

@@ -1,0 +1,219 @@
+#include "game/story/PieceOfStory.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/StaticReset.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIEvent.h"
+#include "game/common/PlayStateManager.h"
+#include "game/common/Signals.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerHooks.h"
+
+using namespace engine;
+
+JISANG_COMPONENT(PieceOfStoryPopUp);
+JISANG_COMPONENT(TimeCapsuleController);
+JISANG_UI_METHOD(PieceOfStoryPopUp, DrowAgain);
+JISANG_UI_METHOD(PieceOfStoryPopUp, Close);
+
+PieceOfStoryPopUp* PieceOfStoryPopUp::_instance = nullptr;
+
+namespace {
+constexpr const char* kResourcePath = "Assets/PieceOfStoryAssets";
+constexpr const char* kPopUpTemplate = "PieceOfStoryPopUp";
+
+std::unique_ptr<PieceOfStoryAssets>& Instance() {
+    static std::unique_ptr<PieceOfStoryAssets> registry;
+    return registry;
+}
+const StaticReset resetPieces([] {
+    Instance().reset();
+    PieceOfStoryPopUp::_instance = nullptr;
+});
+
+// The player's touch opens a capsule through its hook (the player stands below the story).
+const bool capsuleHooked = [] {
+    PlayerHooks::pickUpTimeCapsule = [](GameObject* capsule) {
+        if (auto* controller = capsule->GetComponent<TimeCapsuleController>()) controller->PickUp();
+    };
+    return true;
+}();
+
+[[noreturn]] void Fail(const std::string& source, const std::string& where, const std::string& problem) {
+    throw AssetError(source + ": " + where + ": " + problem);
+}
+
+std::string TextOf(const Json& node, const char* key, const std::string& source, const std::string& where) {
+    const auto it = node.find(key);
+    if (it == node.end() || it->is_null()) return "";
+    if (!it->is_string()) Fail(source, where + "." + key, "expected a string");
+    return it->get<std::string>();
+}
+
+int32_t Int(const Json& node, const char* key, const std::string& source, const std::string& where) {
+    const auto it = node.find(key);
+    if (it == node.end() || !it->is_number_integer()) Fail(source, where + "." + key, "expected a whole number");
+    return it->get<int32_t>();
+}
+}  // namespace
+
+const char* ToString(PieceOfStoryRarity rarity) {
+    switch (rarity) {
+        case PieceOfStoryRarity::Common: return "Common";
+        case PieceOfStoryRarity::Uncommon: return "Uncommon";
+        case PieceOfStoryRarity::Rare: return "Rare";
+        case PieceOfStoryRarity::Heroic: return "Heroic";
+    }
+    return "Common";
+}
+
+// ---------------------------------------------------------------- the catalogue
+
+std::unique_ptr<PieceOfStoryAssets> PieceOfStoryAssets::FromJson(const Json& json, const std::string& source) {
+    if (!json.is_object()) Fail(source, "top level", "expected an object");
+    auto registry = std::make_unique<PieceOfStoryAssets>();
+    const auto list = json.find("piecesOfStory");
+    if (list == json.end() || !list->is_array()) Fail(source, "piecesOfStory", "expected an array");
+    for (size_t i = 0; i < list->size(); ++i) {
+        const Json& node = (*list)[i];
+        const std::string where = "piecesOfStory[" + std::to_string(i) + "]";
+        if (!node.is_object()) Fail(source, where, "expected an object");
+        PieceOfStory piece;
+        piece.index = Int(node, "index", source, where);
+        piece.date = TextOf(node, "date", source, where);
+        piece.title = TextOf(node, "title", source, where);
+        piece.description = TextOf(node, "description", source, where);
+        piece.icon = TextOf(node, "icon", source, where);
+        const int32_t rarity = Int(node, "rarity", source, where);
+        if (rarity < 0 || rarity > 3) Fail(source, where + ".rarity", "expected 0 (Common) to 3 (Heroic)");
+        piece.rarity = static_cast<PieceOfStoryRarity>(rarity);
+        registry->piecesOfStory.push_back(std::move(piece));
+    }
+    return registry;
+}
+
+PieceOfStoryAssets& PieceOfStoryAssets::instance() {
+    if (!Instance())
+        Instance() = FromJson(Resources::LoadJson(kResourcePath), Resources::PathOf(std::string(kResourcePath) + ".json"));
+    return *Instance();
+}
+
+void PieceOfStoryAssets::Use(std::unique_ptr<PieceOfStoryAssets> registry) { Instance() = std::move(registry); }
+
+const PieceOfStory* PieceOfStoryAssets::GetPieceOfStory(int32_t index) {
+    for (const PieceOfStory& p : instance().piecesOfStory)
+        if (p.index == index) return &p;
+    return nullptr;
+}
+
+const PieceOfStory* PieceOfStoryAssets::GetRandomPieceOfStory() {
+    const auto& list = instance().piecesOfStory;
+    if (list.empty()) return nullptr;
+    return &list[size_t(Random::Range(0, static_cast<int>(list.size())))];
+}
+
+PieceOfStoryRarity PieceOfStoryAssets::GetRariry(int32_t index) {
+    const PieceOfStory* piece = GetPieceOfStory(index);
+    if (!piece)
+        throw AssetError(Resources::PathOf(std::string(kResourcePath) + ".json") + ": there is no story piece " + std::to_string(index));
+    return piece->rarity;
+}
+
+float PieceOfStoryAssets::HealOf(PieceOfStoryRarity rarity, float hpMax) {
+    switch (rarity) {
+        case PieceOfStoryRarity::Common: return hpMax / 10.0f;
+        case PieceOfStoryRarity::Uncommon: return hpMax * 0.125f;
+        case PieceOfStoryRarity::Rare: return hpMax / 6.0f;
+        case PieceOfStoryRarity::Heroic: return hpMax * 0.25f;
+    }
+    return 0.0f;
+}
+
+void HealByRarity(PieceOfStoryRarity rarity) {
+    if (Player* player = Player::instance) player->SetHp(player->hp() + PieceOfStoryAssets::HealOf(rarity, player->hpMax));
+}
+
+// ---------------------------------------------------------------- the pop-up
+
+PieceOfStoryPopUp& PieceOfStoryPopUp::instance() {
+    if (!_instance) {
+        GameObject* go = Instantiate(kPopUpTemplate);
+        if (!_instance) {
+            Destroy(go);
+            throw AssetError(Templates::FileOf(kPopUpTemplate) + ": the template has no PieceOfStoryPopUp component");
+        }
+    }
+    return *_instance;
+}
+
+void PieceOfStoryPopUp::Read(Fields& f) {
+    f.GetRef("drowAgainButton", drowAgainButton);
+    f.Get("drawAgainOffered", drawAgainOffered);
+}
+
+void PieceOfStoryPopUp::Awake() {
+    if (!_instance) _instance = this;
+    // Hidden until a capsule opens.
+    gameObject()->SetActive(false);
+}
+
+void PieceOfStoryPopUp::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void PieceOfStoryPopUp::PopUp(const std::string& icon, const std::string& title, const std::string& decription, int32_t index,
+                              PieceOfStoryRarity rarity) {
+    Transform* card = transform().childCount() > 0 ? transform().GetChild(0) : nullptr;
+    auto part = [card](const char* name) -> GameObject* {
+        Transform* t = card ? card->Find(name) : nullptr;
+        return t ? t->gameObject() : nullptr;
+    };
+    if (GameObject* go = part("Image"))
+        if (auto* image = go->GetComponent<Image>()) image->sprite = icon;
+    auto setText = [&part](const char* name, const std::string& value) {
+        if (GameObject* go = part(name))
+            if (auto* text = go->GetComponent<engine::Text>()) text->text = value;
+    };
+    setText("Title", title);
+    setText("Description", decription);
+    setText("Index", std::to_string(index));
+    setText("Rarity", ToString(rarity));
+    if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+}
+
+void PieceOfStoryPopUp::OnEnable() {
+    PlayStateManager::instance().SetState(PlayState::Paused);
+    if (drowAgainButton) drowAgainButton->SetActive(drawAgainOffered);
+}
+
+void PieceOfStoryPopUp::OnDisable() { PlayStateManager::instance().SetState(PlayState::Play); }
+
+void PieceOfStoryPopUp::Update() {
+    if (PlayStateManager::instance().currentPlayState() != PlayState::Paused) PlayStateManager::instance().SetState(PlayState::Paused);
+}
+
+void PieceOfStoryPopUp::Close() { gameObject()->SetActive(false); }
+
+void PieceOfStoryPopUp::DrowAgain() {
+    const PieceOfStory* piece = PieceOfStoryAssets::GetRandomPieceOfStory();
+    if (!piece) return;
+    StageSignals::pieceOfStoryEarned(piece->index);
+    HealByRarity(piece->rarity);
+    PopUp(piece->icon, piece->title, piece->description, piece->index, piece->rarity);
+    if (drowAgainButton) drowAgainButton->SetActive(false);
+}
+
+// ---------------------------------------------------------------- the capsule
+
+void TimeCapsuleController::PickUp() {
+    if (isPickedUp) return;
+    isPickedUp = true;
+    if (const PieceOfStory* piece = PieceOfStoryAssets::GetRandomPieceOfStory()) {
+        StageSignals::pieceOfStoryEarned(piece->index);
+        HealByRarity(piece->rarity);
+        PieceOfStoryPopUp::instance().PopUp(piece->icon, piece->title, piece->description, piece->index, piece->rarity);
+    }
+    Destroy(gameObject());
+}
