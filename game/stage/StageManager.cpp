@@ -488,10 +488,9 @@ void StageManager::SpawnTracer() {
     Tracer* t = go->GetComponent<Tracer>();
     if (!t) t = go->GetComponent<Tracer_Lasor>();
     tracer.Reset(t);
-    // Where a chaser rises the danger comes from below: the camera keeps it in sight rather than
-    // leading upward while the character climbs.
-    if (!laser)
-        for (CameraFollowPlayer* camera : FindObjectsOfType<CameraFollowPlayer>()) camera->lookAhead = 0.0f;
+    // Where a chaser is (rising, or firing from the bottom corner) the danger comes from below:
+    // the camera keeps it in sight rather than leading upward while the character climbs.
+    for (CameraFollowPlayer* camera : FindObjectsOfType<CameraFollowPlayer>()) camera->lookAhead = 0.0f;
     if (t) t->StartMove();
     else Log::Warning("StageManager : the chaser template \"" + info->tracer + "\" has no Tracer");
 }
