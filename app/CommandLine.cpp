@@ -177,6 +177,21 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 error = "--screen-size needs a size like 1080x1920 (90x160 to 4320x7680), not \"" + v + "\"";
                 return false;
             }
+        } else if (flag == "--record-audio" || flag == "--record-scene") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = flag + (flag == "--record-audio" ? " needs a file" : " needs a scene name");
+                return false;
+            }
+            (flag == "--record-audio" ? recordAudio : recordScene) = v;
+        } else if (flag == "--record-seconds") {
+            if (!value(v)) return false;
+            int32_t n = 0;
+            if (!ParseNumber(v, n) || n < 1) {
+                error = "--record-seconds needs a whole number of seconds of at least 1, not \"" + v + "\"";
+                return false;
+            }
+            recordSeconds = static_cast<float>(n);
         } else if (flag == "--bot-keyboard") {
             if (!noValue()) return false;
             botKeyboard = true;
@@ -194,6 +209,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         error = "--autoplay and --script both drive the game: give one of them";
         return false;
     }
+    if (!recordAudio.empty() && !headless) {
+        error = "--record-audio needs --headless (a window run sends its sound to the device)";
+        return false;
+    }
+    if (recordAudio.empty() && (!recordScene.empty() || recordSeconds != 60.0f)) {
+        error = "--record-scene and --record-seconds go with --record-audio FILE";
+        return false;
+    }
     if (mapPreview && screenshotDir.empty()) {
         error = "--map-preview needs --screenshot-dir DIR (the folder the picture goes to)";
         return false;
@@ -207,7 +230,8 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR       keep saves, preferences and the log in DIR\n"
            "  --seed N             seed the random generator (maps, drops) with N\n"
            "  --frames N           quit after N frames\n"
-           "  --screenshot-dir DIR save the last frame there as a PNG on exit (window or headless)\n"
+           "  --screenshot-dir DIR save the last frame there as a PNG on exit (window or headless); with\n"
+           "                       --autoplay also the first creature fight and each first status effect\n"
            "  --script FILE        run an automation script (tap, drag, key, type, wait, screenshot, quit)\n"
            "  --offline            play without network (skip the start-up connectivity check)\n"
            "  --developer-nickname NAME  the account that starts with every stage and item\n"
@@ -222,6 +246,9 @@ std::string CommandLine::Usage() {
            "  --characters LIST    the bot plays the stages with each in turn: all, or names like Mice,Laila\n"
            "  --bot-keyboard       the bot plays with the arrow keys, Space and Enter (with --autoplay)\n"
            "  --screen-size WxH    the window (or headless frame) size in pixels, like 1080x1920\n"
+           "  --record-audio FILE  headless: write a minute of the mix to FILE (WAV) and print its levels\n"
+           "  --record-scene NAME  start that recording when scene NAME is first shown (with --record-audio)\n"
+           "  --record-seconds N   record N seconds instead of 60 (with --record-audio)\n"
            "  --scene NAME         start in scene NAME instead of the boot scene\n"
            "  --assets-dir DIR     read authored data from DIR (else $JISANG_ASSETS_DIR, else assets/\n"
            "                       beside the binary)\n"

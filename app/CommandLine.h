@@ -41,6 +41,11 @@ struct CommandLine {
     /// The window's (or a headless frame's) size in pixels; 0 keeps the default 540 x 960.
     int screenWidth = 0;
     int screenHeight = 0;
+    /// Headless: write recordSeconds of the mix, from the first frame of recordScene (or from
+    /// the start), to this WAV file, print its levels and end the run.
+    std::string recordAudio;
+    std::string recordScene;
+    float recordSeconds = 60.0f;
     /// The bot plays with the keys instead of the touch controls.
     bool botKeyboard = false;
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <tuple>
 
+#include "app/AudioRecording.h"
 #include "app/CommandLine.h"
 #include "engine/Core.h"
 #include "game/common/Configuration.h"
@@ -23,8 +24,8 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/UI.h"
 #include "content/art/SpriteArt.h"
-#include "platform/WebGet.h"
 #include "content/audio/SoundSynth.h"
+#include "platform/WebGet.h"
 
 using namespace engine;
 
@@ -177,6 +178,11 @@ int main(int argc, char** argv) {
         bot = std::make_unique<DemoBot>(options, std::cout);
         Engine::AddModule(bot.get());
     }
+    std::unique_ptr<AudioRecording> recording;
+    if (!cl.recordAudio.empty()) {
+        recording = std::make_unique<AudioRecording>(cl.recordAudio, cl.recordScene, cl.recordSeconds, std::cout);
+        Engine::AddModule(recording.get());
+    }
     InputModule input;
     Engine::AddModule(&input);
     UIModule ui;
@@ -212,7 +218,8 @@ int main(int argc, char** argv) {
             if (status == 0) status = 1;
         }
     }
-    if (bot && !bot->finished()) {
+    if (recording && !recording->done() && !recording->Finish()) status = 1;
+    if (bot && !bot->finished() && !(recording && recording->endedTheRun() && status == 0)) {
         std::cerr << "jisang: the bot had not finished when the run stopped (--frames)\n";
         status = 1;
     }

@@ -38,19 +38,20 @@ std::vector<float> Login(Rng& rng) {
     return song.Finish();
 }
 
-// Lobby: cosy and bouncy, F major.
+// Lobby: calm and cosy, F major. The player spends long stretches here between stages, so it
+// breathes: an unhurried tempo, the melody in long notes with an echo, soft keys and a warm pad,
+// and only a brushed pulse for drums.
 std::vector<float> Lobby(Rng& rng) {
-    Song song("Lobby", {.bpm = 108}, {"F", "Dm", "Bb", "C", "F", "Am", "Bb", "C"}, rng);
+    Song song("Lobby", {.bpm = 96}, {"F", "Dm", "Bb", "C", "F", "Am", "Bb", "C"}, rng);
     song.Melody(presets::SoftLead(),
-                {"C5:2 F5:2 A5:2 G5:2 F5:4 C5:4", "D5:2 F5:2 A5:2 G5:2 F5:2 E5:2 D5:4", "D5:2 F5:2 Bb5:4 A5:2 G5:2 F5:4",
-                 "E5:4 G5:4 C5:8", "A5:2 G5:2 F5:2 G5:2 A5:4 C6:4", "C6:2 A5:2 E5:2 A5:2 G5:4 E5:4",
-                 "F5:2 D5:2 Bb4:2 D5:2 F5:4 G5:4", "E5:4 D5:2 E5:2 G5:4 .:4"},
-                0.5f, {.wet = 0.2f});
-    song.ChordLine(presets::ElectricPiano(), {".:2 0:2 .:2 1:2 .:2 2:2 .:2 1:2"}, 4, 0.35f);
-    song.ChordLine(presets::SoftBass(), {"0:4 2:4 0':4 2:4"}, 2, 0.55f);
-    song.Drums(Drum::Kick, {"x:8 x:8"}, 0.5f);
-    song.Drums(Drum::Brush, kBackbeat, 0.4f);
-    song.Drums(Drum::HiHat, {"x:2 o:2 x:2 o:2 x:2 o:2 x:2 o:2"}, 0.3f);
+                {"C5:4 F5:4 A5:6 G5:2", "F5:8 D5:4 .:4", "D5:4 F5:4 Bb5:6 A5:2", "G5:8 E5:4 .:4",
+                 "A5:4 G5:2 F5:2 A5:4 C6:4", "C6:6 A5:2 E5:8", "F5:4 D5:4 Bb4:4 D5:4", "E5:6 F5:2 G5:8"},
+                0.45f, {.wet = 0.3f, .feedback = 0.4f, .beats = 1.5f});
+    song.ChordLine(presets::ElectricPiano(), {"0:4 1:4 2:4 1:4"}, 4, 0.3f);
+    song.ChordLine(presets::SoftBass(), {"0:8 2:8"}, 2, 0.5f);
+    song.Pad(presets::WarmPad(), 53, 0.2f);
+    song.Drums(Drum::Kick, {"x:16"}, 0.35f);
+    song.Drums(Drum::Brush, kBackbeat, 0.25f);
     return song.Finish();
 }
 

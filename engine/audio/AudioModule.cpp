@@ -1,7 +1,9 @@
 #include "engine/audio/AudioModule.h"
 
+#include "engine/audio/AudioCapture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -18,7 +20,11 @@ AudioModule::~AudioModule() {
     AudioOutput::Close();
 }
 
-void AudioModule::EndFrame() { AudioOutput::ActiveVoices(); }
+void AudioModule::EndFrame() {
+    // A device plays in real time, whatever the game clock does; a capture does the same.
+    if (AudioCapture::IsActive()) AudioCapture::Advance(Time::unscaledDeltaTime);
+    AudioOutput::ActiveVoices();
+}
 
 bool AudioModule::deviceOpen() const { return AudioOutput::IsOpen(); }
 

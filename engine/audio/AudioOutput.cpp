@@ -82,6 +82,19 @@ void MixVoice(Voice& v, float* mix, int frames, int outputRate) {
     }
 }
 
+// Many effects over loud music can add up past full scale. Below the knee the mix passes
+// untouched; above it the level bends smoothly towards full scale instead of being cut off
+// there, which would crackle.
+constexpr float kLimiterKnee = 0.8f;
+float SoftLimit(float x) {
+    const float a = std::abs(x);
+    if (a <= kLimiterKnee) return x;
+    // Slope 1 at the knee, flattening as the mix grows: four times full scale still stays under.
+    const float room = 1.0f - kLimiterKnee;
+    const float over = a - kLimiterKnee;
+    return std::copysign(kLimiterKnee + room * over / (over + room), x);
+}
+
 void SDLCALL DeviceCallback(void*, Uint8* stream, int len) {
     const int frames = len / static_cast<int>(sizeof(int16_t) * kOutputChannels);
     AudioOutput::Render(reinterpret_cast<int16_t*>(stream), frames, S().deviceRate);
@@ -145,7 +158,7 @@ void Render(int16_t* out, int frames, int outputRate) {
         DropFinished(S().voices);
     }
     for (size_t i = 0; i < mix.size(); ++i)
-        out[i] = static_cast<int16_t>(std::lround(std::clamp(mix[i] * 32768.0f, -32768.0f, 32767.0f)));
+        out[i] = static_cast<int16_t>(std::lround(std::clamp(SoftLimit(mix[i]) * 32768.0f, -32768.0f, 32767.0f)));
 }
 
 bool Open() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/audio/AudioCapture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioOutput.h"
@@ -72,8 +73,9 @@ void AudioSource::OnDestroy() { Stop(); }
 void AudioSource::Update() {
     std::lock_guard lock(AudioOutput::Mutex());
     // Without a device, game time plays the sounds. A voice started this frame waits for the
-    // next one, so a sound lasts the same number of frames whichever update started it.
-    if (!AudioOutput::IsOpen()) {
+    // next one, so a sound lasts the same number of frames whichever update started it. A
+    // capture mixes the sounds as a device would, and that moves them on.
+    if (!AudioOutput::IsOpen() && !AudioCapture::IsActive()) {
         const float dt = Time::deltaTime;
         if (main_ && main_->startFrame != Time::frameCount) AudioOutput::Advance(*main_, dt);
         for (Shot& s : shots_)

@@ -40,7 +40,8 @@ Fields::Fields(const Json& values, const std::string* file, const std::string* o
 std::string Fields::Label() const {
     if (componentType_) return *componentType_;
     if (!parent_) return "record";
-    return parent_->Label() + "." + parentKey_ + "[" + std::to_string(parentIndex_) + "]";
+    const std::string at = parentIndex_ == kNoIndex ? "" : "[" + std::to_string(parentIndex_) + "]";
+    return parent_->Label() + "." + parentKey_ + at;
 }
 
 bool Fields::IsUsed(size_t member) const {

@@ -44,6 +44,15 @@ public:
     bool Get(const char* key, Vector2Int& out);
     bool Get(const char* key, Color& out);
     bool Get(const char* key, Rect& out);
+    /// One record of several fields, given as an object: "sound": {"clip": "UI_PopUp"}.
+    template <class T>
+    auto Get(const char* key, T& out) -> decltype(out.Read(std::declval<Fields&>()), bool()) {
+        const Json* v = Take(key);
+        if (!v) return false;
+        ReadElement(key, *v, out, kNoIndex);
+        return true;
+    }
+
     template <class T>
     bool Get(const char* key, std::vector<T>& out) {
         const Json* v = Take(key);
@@ -149,7 +158,9 @@ private:
     /// Records of several fields: a component declares a struct with `void Read(Fields&)`.
     template <class T>
     auto ReadElement(const char* key, const Json& v, T& out, size_t i) -> decltype(out.Read(std::declval<Fields&>())) {
-        if (!IsObject(v)) Fail(std::string(key) + "[" + std::to_string(i) + "]", "expected an object");
+        if (!IsObject(v))
+            Fail(i == kNoIndex ? std::string(key) : std::string(key) + "[" + std::to_string(i) + "]",
+                 "expected an object");
         // The record's label is only spelled out when an error needs it.
         Fields inner(v, file_, objectPath_, nullptr, context_);
         inner.parent_ = this;
@@ -185,6 +196,8 @@ private:
     const Fields* parent_ = nullptr;
     const char* parentKey_ = nullptr;
     size_t parentIndex_ = 0;
+    /// parentIndex_ of a record that stands alone rather than in an array.
+    static constexpr size_t kNoIndex = static_cast<size_t>(-1);
     BuildContext* context_;
     uint64_t usedBits_ = 0;            // members 0..63 read
     std::vector<bool> usedMore_;       // members from 64 on, for the rare large object

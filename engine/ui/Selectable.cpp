@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/StaticReset.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -77,8 +78,15 @@ void Button::Read(Fields& f) {
 
 void Button::OnPointerClick(const PointerEvent&) { Press(); }
 
+std::function<void()> Button::anyPressed;
+
+namespace {
+const StaticReset resetAnyPressed([] { Button::anyPressed = nullptr; });
+}
+
 void Button::Press() {
     if (!IsInteractable()) return;
+    if (anyPressed) anyPressed();
     onClick.Invoke(name());
 }
 

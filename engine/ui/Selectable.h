@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -54,6 +55,9 @@ private:
 class Button : public Selectable, public IPointerClickHandler {
 public:
     UIEvent<> onClick;
+    /// Runs before the onClick of every button that is pressed while interactable (the game's
+    /// click sound); none by default.
+    static std::function<void()> anyPressed;
 
     void Read(Fields& f) override;
     void OnPointerClick(const PointerEvent& e) override;

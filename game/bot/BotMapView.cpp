@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
+#include "game/creatures/Enemy.h"
 #include "game/flow/GameManager.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
@@ -70,6 +71,8 @@ bool BotMapView::Attach(std::string& why) {
     chaserSeen_ = false;
     beams_.clear();
     creatures_.clear();
+    creaturesSeen_.clear();
+    creaturesKilled_ = 0;
     tileMask_ = Layers::GetMask({"MapTile", "MapTileDestroyable", "Bounds"});
     fluidMask_ = Layers::GetMask({"Fluid"});
     trapMask_ = Layers::GetMask({"Trap"});
@@ -147,7 +150,19 @@ bool BotMapView::Observe() {
     for (Collider2D* c : Physics2D::OverlapBoxAll(view.center(), {view.width, view.height}, 0.0f, creatureMask_)) {
         const Rect b = c->bounds();
         creatures_.push_back(b.center());
+        if (Enemy* e = c->gameObject()->GetComponent<Enemy>()) {
+            const bool known = std::any_of(creaturesSeen_.begin(), creaturesSeen_.end(),
+                                           [e](const auto& seen) { return seen.first.get() == e; });
+            if (!known) creaturesSeen_.push_back({e, false});
+        }
     }
+    // A creature seen alive that is dead now was killed (only the character's attack kills).
+    for (auto& [creature, counted] : creaturesSeen_)
+        if (!counted && creature && creature->isDead) {
+            counted = true;
+            ++creaturesKilled_;
+        }
+    std::erase_if(creaturesSeen_, [](const auto& seen) { return !seen.first; });
     for (const Vector2& at : creatures_) {
         const Vector2 cc = ToCells(at);
         for (int y = Mathf::FloorToInt(cc.y - 1.5f); y <= Mathf::CeilToInt(cc.y + 1.5f); ++y)

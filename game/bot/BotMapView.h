@@ -18,6 +18,8 @@ struct BotBeam {
     float secondsLeft = 0.0f;
 };
 
+class Enemy;
+
 class BotMapView {
 public:
     /// Reads the map's size and cell size from the stage's map builder; false (and why) when
@@ -67,6 +69,8 @@ public:
     const std::vector<engine::Rect>& chaserBodies() const { return chaserBodies_; }
     /// Creatures on screen, world positions.
     const std::vector<engine::Vector2>& creatures() const { return creatures_; }
+    /// Creatures seen on screen that have died since Attach.
+    int creaturesKilled() const { return creaturesKilled_; }
 
     /// The world rectangle the bot looks at: the main camera's view, or a phone screen's worth
     /// around the player when there is no camera.
@@ -106,4 +110,7 @@ private:
     std::vector<BotBeam> beams_;
     std::vector<engine::Rect> chaserBodies_;
     std::vector<engine::Vector2> creatures_;
+    /// The creatures seen so far, and whether their death was counted.
+    std::vector<std::pair<engine::WeakRef<Enemy>, bool>> creaturesSeen_;
+    int creaturesKilled_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/ui/UI.h"
+#include "game/buffs/BuffManager.h"
 #include "game/flow/GameManager.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
@@ -35,6 +36,10 @@ constexpr float kHeadwayDistance = 0.05f;
 // Frames of a tap, and between two attacks (seconds).
 constexpr int kTapFrames = 1;
 constexpr float kAttackCooldown = 0.6f;
+// A creature this close (cells, centre to centre) touches the character: any attack meets it.
+constexpr float kCreatureOverlap = 0.45f;
+// A creature this close that is not ahead is worth turning to.
+constexpr float kFaceCreatureCells = 1.3f;
 // Frames the stick is let go, and the character lined up, after the bot got stuck.
 constexpr int kLetGoFrames = 4;
 constexpr int kLineUpFrames = 30;
@@ -89,6 +94,7 @@ bool BotPilot::Begin(std::string& why) {
     begun_ = true;
     haveLast_ = false;
     replans_ = stuckEvents_ = attacks_ = hitsTaken_ = digs_ = 0;
+    for (int k = 0; k < 8; ++k) effects_[k] = 0, effectOn_[k] = false;
     for (float& seconds : secondsIn_) seconds = 0.0f;
     lastHp_ = -1.0f;
     lastState_ = PlayerState::Idle;
@@ -218,6 +224,10 @@ void BotPilot::Frame() {
     }
     if (++framesSincePlan_ >= kReplanFrames || changed || !(cell == planFrom_) || !plan_.found) Replan(cell);
     MaybeAttack(at);
+    // The attack goes off when the button is let go: until then the stick stays where it is, so
+    // the character keeps facing the creature.
+    if (button_.isDown()) return;
+    if (m->state == PlayerState::Movement && FaceCloseCreature(at, *m)) return;
 
     // While a dig, an attack or a hurt plays, the stick is not read: keep holding what started it.
     // A dig is headway; a hurt is not, so one that keeps coming (fluid on the character's head)
@@ -243,6 +253,12 @@ void BotPilot::Count(const Player& player, const PlayerStateMachineManager& m) {
     lastState_ = m.state;
     if (lastHp_ >= 0.0f && player.hp() < lastHp_) ++hitsTaken_;
     lastHp_ = player.hp();
+    // Status effects as the icons on the screen show them: each time one comes on counts.
+    for (int k = 1; k < 8; ++k) {
+        const bool on = BuffManager::IsActive(static_cast<BuffType>(k));
+        if (on && !effectOn_[k]) ++effects_[k];
+        effectOn_[k] = on;
+    }
 }
 
 void BotPilot::ApplyDetours() {
@@ -360,7 +376,7 @@ void BotPilot::MaybeAttack(Vector2 at) {
     const Vector2 reachCentre = view_.ToCells(m->bodyPosition() + facing * (m->colliderSize().y * 0.5f));
     for (const Vector2& c : view_.creatures()) {
         const Vector2 cc = view_.ToCells(c);
-        if (Vector2::Distance(cc, reachCentre) > 0.9f && Vector2::Distance(cc, at) > 0.8f) continue;
+        if (Vector2::Distance(cc, reachCentre) > 0.9f && Vector2::Distance(cc, at) > kCreatureOverlap) continue;
         Vector2 press;
         if (!BotPressPoint(attack, press)) return;
         if (useKeyboard_) {
@@ -375,6 +391,21 @@ void BotPilot::MaybeAttack(Vector2 at) {
         ++attacks_;
         return;
     }
+}
+
+bool BotPilot::FaceCloseCreature(Vector2 at, const PlayerStateMachineManager& m) {
+    if (attackCooldown_ > 0.0f) return false;
+    for (const Vector2& c : view_.creatures()) {
+        const Vector2 d = view_.ToCells(c) - at;
+        if (d.magnitude() > kFaceCreatureCells || d.magnitude() <= kCreatureOverlap) continue;
+        // The stick gives one of four ways: the longer axis of the way to the creature.
+        const Vector2 way = std::fabs(d.x) > std::fabs(d.y) ? Vector2{d.x > 0 ? 1.0f : -1.0f, 0.0f}
+                                                            : Vector2{0.0f, d.y > 0 ? 1.0f : -1.0f};
+        if (way == m.direction()) return false;
+        HoldStick(way);
+        return true;
+    }
+    return false;
 }
 
 void BotPilot::WatchHeadway(Vector2 at, coordIndex cell) {

@@ -48,6 +48,8 @@ public:
     int hitsTaken() const { return hitsTaken_; }
     /// Digs started (each one a hit on whatever tile is ahead).
     int digs() const { return digs_; }
+    /// How often each status effect came on (indexed by BuffType).
+    int effectsSuffered(BuffType kind) const { return effects_[static_cast<int>(kind)]; }
     const Plan& plan() const { return plan_; }
     const BotMapView& view() const { return view_; }
     /// The direction the stick is held in now (zero when centred).
@@ -86,6 +88,9 @@ private:
     bool WaitForBeam() const;
     void HoldStick(engine::Vector2 direction);
     void MaybeAttack(engine::Vector2 at);
+    /// A creature close by but not ahead: turns the character to it (the stick towards it for a
+    /// frame) so that the next attack meets it. True while it turns.
+    bool FaceCloseCreature(engine::Vector2 at, const PlayerStateMachineManager& m);
     void WatchHeadway(engine::Vector2 at, coordIndex cell);
     PlanCosts CostsFor() const;
 
@@ -128,6 +133,8 @@ private:
     int replans_ = 0;
     int stuckEvents_ = 0;
     int attacks_ = 0;
+    int effects_[8] = {};
+    bool effectOn_[8] = {};
     float secondsIn_[6] = {};
     int hitsTaken_ = 0;
     int digs_ = 0;

@@ -3,15 +3,20 @@
 #include <ostream>
 
 #include "engine/input/Input.h"
+#include "engine/render/Screenshot.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "game/buffs/BuffManager.h"
+#include "game/creatures/DamagePopUp.h"
 #include "game/data/NickName.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/flow/FlowButtons.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LoginManager.h"
+#include "game/player/PlayerModelManager.h"
+#include "game/player/PlayerStateMachine.h"
 #include "game/progress/UpgradeManager.h"
 #include "game/stage/StageInfoAssets.h"
 #include "game/stage/StageManager.h"
@@ -433,8 +438,34 @@ void DemoBot::StepPlaying() {
         return;
     }
     pilot_.Frame();
+    TakeMomentShots();
     const float limit = stage->_timeLimitOrigin + respawns_ * StageManager::kRespawnBonus + kStageGrace;
     if (phaseTime_ > limit) Fail("stage " + std::to_string(stage_) + " ran past its time limit without ending");
+}
+
+void DemoBot::TakeMomentShots() {
+    if (Screenshot::Directory().empty()) return;
+    // A damage number over a creature has risen a little: the hit, its number and the bar.
+    if (!fightShot_) {
+        GameObject* number = GameObject::Find("DamagePopUp_Enemy_Basic");
+        // ... and the character shows (no blink has made it transparent).
+        const PlayerModelManager* model =
+            PlayerStateMachineManager::instance ? PlayerStateMachineManager::instance->modelManager : nullptr;
+        const bool characterShows = model && model->tmpColor.a >= 0.9f;
+        if (number && number->activeInHierarchy() && characterShows &&
+            number->GetComponent<DamagePopUp>()->disapperTimer < 0.3f) {
+            fightShot_ = true;
+            Screenshot::Capture(Screenshot::PathFor("bot-fight"));
+        }
+    }
+    // An effect that has been on for a third of a second: its icon, the blink or the overlay.
+    for (int k = 1; k < 8; ++k) {
+        const BuffType kind = static_cast<BuffType>(k);
+        effectFrames_[k] = BuffManager::IsActive(kind) ? effectFrames_[k] + 1 : 0;
+        if (effectShot_[k] || effectFrames_[k] < 20) continue;
+        effectShot_[k] = true;
+        Screenshot::Capture(Screenshot::PathFor(std::string("bot-effect-") + ToString(kind)));
+    }
 }
 
 void DemoBot::RecordResult(bool cleared) {
@@ -452,12 +483,18 @@ void DemoBot::RecordResult(bool cleared) {
     if (!cleared) allCleared_ = false;
     results_.push_back(r);
     out_ << r.Line() << std::endl;
+    std::string effects;
+    for (int k = 1; k < 8; ++k)
+        if (const int n = pilot_.effectsSuffered(static_cast<BuffType>(k)); n > 0)
+            effects += std::string(effects.empty() ? "" : ", ") + ToString(static_cast<BuffType>(k)) + " x" + std::to_string(n);
     Log::Info("bot: " + r.Line() +
-              Format(" ({0} plans, {1} times stuck, {2} hits taken; {3} s walking, {4} s digging, {5} s hurt; {6} digs, {7} tiles broken)",
+              Format(" ({0} plans, {1} times stuck, {2} hits taken; {3} s walking, {4} s digging, {5} s hurt; {6} digs, {7} tiles broken;"
+                     " {8} attacks, {9} creatures killed; effects: {10})",
                      {std::to_string(pilot_.replans()), std::to_string(pilot_.stuckEvents()), std::to_string(pilot_.hitsTaken()),
                       FormatSeconds(pilot_.secondsIn(PlayerState::Movement)), FormatSeconds(pilot_.secondsIn(PlayerState::Dig)),
                       FormatSeconds(pilot_.secondsIn(PlayerState::Hurt)), std::to_string(pilot_.digs()),
-                      std::to_string(pilot_.view().cellsOpened())}));
+                      std::to_string(pilot_.view().cellsOpened()), std::to_string(pilot_.attacks()),
+                      std::to_string(pilot_.view().creaturesKilled()), effects.empty() ? "none" : effects}));
 }
 
 void DemoBot::StepResult() {

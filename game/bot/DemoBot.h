@@ -119,6 +119,9 @@ private:
     /// Drags the stage list by dy canvas pixels (up is positive) over a few frames.
     void DragList(engine::Vector2 from, float dy);
     void RecordResult(bool cleared);
+    /// With --screenshot-dir: the first fight with a creature and the first time each status
+    /// effect is on, as pictures of the game for its documents.
+    void TakeMomentShots();
 
     DemoBotOptions options_;
     std::ostream& out_;
@@ -143,6 +146,9 @@ private:
     int32_t stage_ = 0;
     bool stageFailed_ = false;
     int respawns_ = 0;
+    bool fightShot_ = false;
+    int effectFrames_[8] = {};
+    bool effectShot_[8] = {};
     bool allCleared_ = true;
     BotPilot pilot_;
     std::vector<DemoBotStageResult> results_;

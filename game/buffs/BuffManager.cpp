@@ -1,10 +1,11 @@
 #include "game/buffs/BuffManager.h"
 
+#include <algorithm>
+
 #include "game/player/Player.h"
 
 using namespace engine;
 
-JISANG_COMPONENT(Buff);
 JISANG_COMPONENT(BuffManager);
 
 BuffManager* BuffManager::instance = nullptr;
@@ -12,17 +13,7 @@ BuffManager* BuffManager::instance = nullptr;
 namespace {
 const StaticReset resetBuffs([] { BuffManager::instance = nullptr; });
 
-const std::initializer_list<std::pair<const char*, BuffType>> kBuffTypes = {
-    {"None", BuffType::None},     {"Burn", BuffType::Burn},     {"Freeze", BuffType::Freeze},
-    {"Shock", BuffType::Shock},   {"Despair", BuffType::Despair}, {"Poison", BuffType::Poison},
-    {"Stun", BuffType::Stun},     {"Blind", BuffType::Blind}};
 }  // namespace
-
-void Buff::Read(Fields& f) {
-    // Authored as "buffType": "type" names the component itself in a template.
-    f.GetEnum("buffType", type, kBuffTypes);
-    f.Get("duration", duration);
-}
 
 void BuffManager::Read(Fields& f) { f.GetRefs("buffs", buffs); }
 
@@ -47,6 +38,9 @@ void BuffManager::ActiveBuff(BuffType buffType, BuffGenerator* generator) {
     if (!m) return;
     Buff* buff = m->Find(buffType);
     if (!buff || m->activatedBuffs.count(buff)) return;
+    // The manager starts with the stage scene, before the character is placed on the start
+    // tile: it takes the player that is there when an effect first comes.
+    if (m->player != Player::instance) m->player = Player::instance;
     const RoutineHandle h = m->StartCoroutine(m->E_ActiveBuff(m->player, buff, generator));
     // The routine's first step may already have ended the buff (a zero duration).
     if (Routines::IsRunning(h)) m->activatedBuffs[buff] = BuffInfo{h, Time::time};
@@ -71,6 +65,15 @@ bool BuffManager::IsActive(BuffType buffType) {
     if (!instance) return false;
     Buff* buff = instance->Find(buffType);
     return buff && instance->activatedBuffs.count(buff) != 0;
+}
+
+float BuffManager::TimeLeft(BuffType buffType) {
+    if (!instance) return 0.0f;
+    Buff* buff = instance->Find(buffType);
+    if (!buff) return 0.0f;
+    const auto it = instance->activatedBuffs.find(buff);
+    if (it == instance->activatedBuffs.end()) return 0.0f;
+    return std::max(0.0f, buff->duration - static_cast<float>(Time::time - it->second.generatedTime));
 }
 
 Routine BuffManager::E_ActiveBuff(Player* p, Buff* buff, BuffGenerator* generator) {

@@ -7,23 +7,7 @@
 
 #include "engine/Core.h"
 #include "game/GameTypes.h"
-
-class Player;
-class BuffGenerator;
-
-/// One kind of status effect. The kinds override the three hooks.
-class Buff : public engine::Component {
-public:
-    BuffType type = BuffType::None;
-    /// Seconds the effect lasts once switched on.
-    float duration = 1.0f;
-
-    virtual void OnActive(Player* player, BuffGenerator* generator) {}
-    virtual void OnDeactive(Player* player, BuffGenerator* generator) {}
-    virtual void OnDuration(Player* player, BuffGenerator* generator) {}
-
-    void Read(engine::Fields& f) override;
-};
+#include "game/buffs/Buff.h"
 
 class BuffManager : public engine::Component {
 public:
@@ -46,6 +30,8 @@ public:
     static void DeactiveBuff(BuffType buffType, BuffGenerator* generator);
     /// Whether a kind is active now.
     static bool IsActive(BuffType buffType);
+    /// Seconds an active kind has left; 0 when it is not active.
+    static float TimeLeft(BuffType buffType);
 
     engine::Routine E_ActiveBuff(Player* player, Buff* buff, BuffGenerator* generator);
 

@@ -86,6 +86,7 @@ void Settings::SetSound_SFXVolume(float value) {
 float Settings::Touch_JoystickSensitivity() const {
     return Prefs::GetFloat(kJoystickSensitivity, touch_JoystickSensitivity);
 }
+bool Settings::Touch_JoystickSensitivityStored() const { return Prefs::HasKey(kJoystickSensitivity); }
 void Settings::SetTouch_JoystickSensitivity(float value) {
     touch_JoystickSensitivity = value;
     Prefs::SetFloat(kJoystickSensitivity, value);

@@ -50,6 +50,8 @@ public:
     /// Also sets the effects mixer's "VolumeExposed".
     void SetSound_SFXVolume(float value);
     float Touch_JoystickSensitivity() const;
+    /// Whether a sensitivity has been stored on this device (the first start stores 0.15).
+    bool Touch_JoystickSensitivityStored() const;
     void SetTouch_JoystickSensitivity(float value);
     bool Tutorial_FirstStage() const;
     void SetTutorial_FirstStage(bool value);

@@ -1,8 +1,14 @@
 #include "game/items/ItemController.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/common/Signals.h"
 #include "game/data/InventoryData.h"
 #include "game/items/ItemAssets.h"
+#include "game/items/PickUpIcon.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHooks.h"
 
@@ -17,6 +23,8 @@ namespace {
 // The flight timer runs down in float steps of the frame time; sixty steps of 1/60 s leave a
 // remainder of about 1e-7 s, which is rounding, not time left, and would cost a whole frame.
 constexpr float kTimerRounding = 1e-5f;
+// The picked-up item's icon starts just above the character's head.
+constexpr float kIconHeight = 0.6f;
 
 // The player's touch reaches world items through its hook: on every physics step in which it
 // touches an object on the layer "Item", that object's ItemController picks it up.
@@ -56,6 +64,8 @@ void ItemController::PickUp(Player* player) {
     // from being the first to read (or create) the character's file.
     InventoryDataManager::data();
     if (item) StageSignals::itemEarned(*item);
+    AudioManager::PlaySFX(SFXAssets::GetSFX("Item_PickUp"));
+    if (item && player) PickUpIcon::Show(item->icon, player->transform().position() + Vector3{0.0f, kIconHeight, 0.0f});
     StartCoroutine(E_PickUpEffect(player));
 }
 

@@ -9,6 +9,12 @@ using namespace engine;
 
 JISANG_COMPONENT(CameraFollowPlayer);
 
+CameraFollowPlayer* CameraFollowPlayer::instance = nullptr;
+
+namespace {
+const StaticReset resetCamera([] { CameraFollowPlayer::instance = nullptr; });
+}
+
 void CameraFollowPlayer::Read(Fields& f) {
     f.Get("offset", offset);
     f.Get("smoothness", smoothness);
@@ -24,6 +30,7 @@ void CameraFollowPlayer::Read(Fields& f) {
 }
 
 void CameraFollowPlayer::Start() {
+    instance = this;
     cam = gameObject()->GetComponent<Camera>();
     tr = &transform();
     ComputeEdges();
@@ -78,7 +85,41 @@ void CameraFollowPlayer::FitToMapWhenBuilt() {
 
 void CameraFollowPlayer::FixedUpdate() {
     if (fitToMap) FitToMapWhenBuilt();
+    RemoveShake();
     Follow();
+}
+
+void CameraFollowPlayer::Shake(float strength, float seconds) {
+    CameraFollowPlayer* camera = instance;
+    if (!camera || Engine::IsHeadless() || seconds <= 0.0f) return;
+    // A stronger shake takes over; a weaker one does not cut a stronger one short.
+    const float left = camera->shakeLength_ > 0.0f ? 1.0f - camera->shakeTime_ / camera->shakeLength_ : 0.0f;
+    if (strength < camera->shakeStrength_ * left) return;
+    camera->shakeStrength_ = strength;
+    camera->shakeLength_ = seconds;
+    camera->shakeTime_ = 0.0f;
+}
+
+void CameraFollowPlayer::RemoveShake() {
+    if (!tr || (shakeApplied_.x == 0.0f && shakeApplied_.y == 0.0f)) return;
+    tr->SetPosition(tr->position() - shakeApplied_);
+    shakeApplied_ = {};
+}
+
+void CameraFollowPlayer::LateUpdate() {
+    RemoveShake();
+    if (!tr || shakeTime_ >= shakeLength_) return;
+    shakeTime_ += Time::unscaledDeltaTime;
+    const float fade = 1.0f - Mathf::Clamp01(shakeTime_ / shakeLength_);
+    // Two quick sines at unrelated rates: a jitter without the draws of the game's generator.
+    const float phase = shakeTime_ * 60.0f;
+    const float amount = shakeStrength_ * fade * fade;
+    shakeApplied_ = {amount * std::sin(phase * 1.7f), amount * std::sin(phase * 2.3f + 1.0f), 0.0f};
+    tr->SetPosition(tr->position() + shakeApplied_);
+}
+
+void CameraFollowPlayer::OnDestroy() {
+    if (instance == this) instance = nullptr;
 }
 
 void CameraFollowPlayer::Follow() {

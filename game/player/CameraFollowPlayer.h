@@ -44,14 +44,28 @@ public:
     static engine::Rect MapArea(int width, int height, engine::Vector2 sizeUnit);
     /// One step of following: the camera closes in on the player, then is held inside the edges.
     void Follow();
+    /// A short shake of the live camera, strength world units at first and dying away over
+    /// seconds (a block breaking, the player hurt). Drawn only: the followed position is
+    /// untouched, and headless runs, whose frames tests and the bot read, do not shake.
+    static void Shake(float strength, float seconds);
+    /// The live camera (the last one to start).
+    static CameraFollowPlayer* instance;
 
     void Read(engine::Fields& f) override;
     void Start() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     void FitToMapWhenBuilt();
+    /// Takes the drawn shake back off, so following starts from the true place.
+    void RemoveShake();
     bool fitted_ = false;
+    engine::Vector3 shakeApplied_{};
+    float shakeStrength_ = 0.0f;
+    float shakeTime_ = 0.0f;
+    float shakeLength_ = 0.0f;
     float lastPlayerY_ = 0.0f;
     bool hasLastPlayerY_ = false;
 };

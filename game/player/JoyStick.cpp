@@ -126,8 +126,13 @@ void JoyStick::UpdateLeverPosition(Vector3 position) {
 }
 
 float JoyStick::DeadZone() const {
-    const float sensitivity = std::clamp(Settings::Current().Touch_JoystickSensitivity(), 0.0f, kMostDeadZone);
-    return sensitivity * leverRange;
+    // At the first-start value (the most sensitive) the stick walks as soon as the knob moves;
+    // each step down the slider asks for a longer push, up to kMostDeadZone at 0. A device
+    // that never stored one (a stage started on its own) counts as at the first-start value.
+    const Settings& settings = Settings::Current();
+    if (!settings.Touch_JoystickSensitivityStored()) return 0.0f;
+    const float sensitivity = std::clamp(settings.Touch_JoystickSensitivity(), 0.0f, kFullSensitivity);
+    return (1.0f - sensitivity / kFullSensitivity) * kMostDeadZone * leverRange;
 }
 
 Vector2 JoyStick::GetJoyStickDirection(Vector2 dir) {

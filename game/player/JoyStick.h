@@ -29,8 +29,11 @@ public:
     engine::RectTransform* rectTransform = nullptr;
     /// Largest knob offset, in the stick's local units.
     float leverRange = 100.0f;
-    /// The largest dead zone the setting can ask for, as a share of leverRange.
+    /// The largest dead zone the setting can ask for (at sensitivity 0), as a share of leverRange.
     static constexpr float kMostDeadZone = 0.5f;
+    /// The sensitivity at which there is no dead zone: the settings' first-start value and the
+    /// slider's top.
+    static constexpr float kFullSensitivity = 0.15f;
     /// True while a drag is going on.
     bool isInput = false;
     /// The drag event last received; its position follows the pointer.
@@ -50,8 +53,9 @@ public:
     /// Puts the knob under the pointer (a canvas point), held within leverRange of the centre,
     /// and steers the player by the knob's offset.
     void UpdateLeverPosition(engine::Vector3 position);
-    /// How far the knob must be from the centre before the character walks: the settings'
-    /// joystick sensitivity (0.15 by default) as a share of leverRange, at most kMostDeadZone.
+    /// How far the knob must be from the centre before the character walks, set by the
+    /// settings' joystick sensitivity: none at kFullSensitivity (the first-start value) or more,
+    /// growing evenly to kMostDeadZone of leverRange at 0.
     float DeadZone() const;
     /// Up, down, right, left or none: vertical input wins the diagonals, and only the exact
     /// centre gives none.

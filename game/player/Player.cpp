@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/common/PlayStateManager.h"
 #include "game/common/Signals.h"
+#include "game/player/CameraFollowPlayer.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerStateMachine.h"
 
@@ -68,6 +71,7 @@ void Player::SetHp(float value) {
 void Player::Hurt(float damage) {
     if (invincible || (invincibleRoutine && Routines::IsRunning(invincibleRoutine))) return;
     SetHp(_hp - damage);
+    CameraFollowPlayer::Shake(0.12f, 0.2f);
     invincibleRoutine = StartCoroutine(E_Invincible());
     if (PlayerHooks::damagePopUp) {
         const float halfHeight = col ? col->size.y * 0.5f : 0.0f;
@@ -104,6 +108,7 @@ void Player::OnTriggerStay2D(Collider2D* other) {
 
 void PlayerUI::Read(Fields& f) {
     f.GetRef("hpBar", hpBar);
+    f.Get("flashColor", flashColor);
     f.GetRef("hpText", hpText);
     f.Get("hpFormat", hpFormat);
 }
@@ -118,7 +123,33 @@ void PlayerUI::OnDestroy() {
 }
 
 void PlayerUI::SetHPBar(float value) {
-    if (instance && instance->hpBar) instance->hpBar->SetValue(value);
+    if (!instance || !instance->hpBar) return;
+    Slider* bar = instance->hpBar;
+    const bool fell = value < bar->value();
+    bar->SetValue(value);
+    Graphic* fill = bar->fillRect ? bar->fillRect->gameObject()->GetComponent<Graphic>() : nullptr;
+    if (!fell || !fill || !instance->gameObject()->activeInHierarchy()) return;
+    // A blink cut short by the next hit leaves the fill its own colour first.
+    if (Graphic* previous = instance->flashing_.get()) {
+        instance->StopCoroutine(instance->flashRoutine_);
+        previous->color = instance->fillColor_;
+    }
+    instance->fillColor_ = fill->color;
+    instance->flashing_ = fill;
+    instance->flashRoutine_ = instance->StartCoroutine(instance->E_Flash(fill));
+}
+
+Routine PlayerUI::E_Flash(WeakRef<Graphic> fill) {
+    // Real time: a hit that ends the game pauses the clock, and the blink still ends.
+    for (int blink = 0; blink < 2; ++blink) {
+        if (!fill) co_return;
+        fill->color = flashColor;
+        co_await WaitForSecondsRealtime{0.07f};
+        if (!fill) co_return;
+        fill->color = fillColor_;
+        co_await WaitForSecondsRealtime{0.06f};
+    }
+    flashing_ = {};
 }
 
 void PlayerUI::SetHPNumbers(float hp, float hpMax) {

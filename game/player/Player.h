@@ -9,6 +9,7 @@
 #include "game/GameTypes.h"
 
 namespace engine {
+class Graphic;
 class Slider;
 class Text;
 }
@@ -74,7 +75,17 @@ public:
     /// Shows the hit points left and full, whole numbers (a sliver left still reads 1).
     static void SetHPNumbers(float hp, float hpMax);
 
+    /// The colour the bar's fill blinks to when hit points fall.
+    engine::Color flashColor{1.0f, 1.0f, 1.0f, 1.0f};
+
     void Read(engine::Fields& f) override;
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    /// Two quick blinks of the fill, so a hit is seen on the bar as well as the character.
+    engine::Routine E_Flash(engine::WeakRef<engine::Graphic> fill);
+    engine::RoutineHandle flashRoutine_;
+    engine::Color fillColor_{};
+    engine::WeakRef<engine::Graphic> flashing_;
 };

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/common/AuthoredFields.h"
 #include "game/common/GameSession.h"
 #include "game/common/PlayStateManager.h"
@@ -45,12 +45,12 @@ ToolsLevel SelectedToolsLevel() {
     return character ? character->toolsLevel : ToolsLevel{};
 }
 
-/// The push along the facing's stronger axis, normalised and scaled.
+}  // namespace
+
 Vector2 AxisPush(Vector2 facing, float force) {
     const Vector2 axis = std::fabs(facing.x) > std::fabs(facing.y) ? Vector2{facing.x, 0.0f} : Vector2{0.0f, facing.y};
     return axis.normalized() * force;
 }
-}  // namespace
 
 // --- PlayerStateMachineManager ------------------------------------------------------------------
 
@@ -247,10 +247,7 @@ void PlayerStateMachine::PlayOut() {
 }
 
 void PlayerStateMachine::PlaySFX(const char* clipName) {
-    // The player's own audio source plays its effects.
-    AudioSource* source = gameObject()->GetComponent<AudioSource>();
-    if (!source) return;
-    if (const AudioClip* clip = AudioClips::Get(clipName)) source->PlayOneShot(clip);
+    AudioManager::PlaySFX(SFXAssets::GetSFX(clipName));
 }
 
 // --- Move ---------------------------------------------------------------------------------------

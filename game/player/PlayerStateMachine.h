@@ -152,3 +152,7 @@ class PlayerStateMachine_Die : public PlayerStateMachine {
 public:
     PlayerState Workflow() override;
 };
+
+/// A push along the facing's stronger axis, normalised and scaled: how the attack pushes
+/// creatures and how creatures push the player.
+engine::Vector2 AxisPush(engine::Vector2 facing, float force);

@@ -359,7 +359,11 @@ void StageManager::Workflow() {
             if (GetTimer() == 0.0f) GameOver();
             break;
         case StageState::Finish:
-            Clear();
+            // Once, even if something in it throws: the earnings never go in twice.
+            if (!clearDone_) {
+                clearDone_ = true;
+                Clear();
+            }
             Next();
             break;
         case StageState::StoryPlayAfterStage:
@@ -406,10 +410,12 @@ Routine StageManager::E_LoadingScreen() {
 }
 
 bool StageManager::SaveProgress(SaveTarget target, const std::function<void()>& save) {
+    // Only a write that fails (a full disk, a read-only folder) is waited out here; any other
+    // error is no save failure and goes where errors go (the start's error pop-up, the log).
     try {
         save();
         return true;
-    } catch (const std::exception& e) {
+    } catch (const FileError& e) {
         unsaved_ |= target;
         nextSaveRetry_ = Time::unscaledTime + kSaveRetryPause;
         // Told once per attempt: the log line for whoever looks into it, the notice for the player.

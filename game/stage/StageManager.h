@@ -176,7 +176,7 @@ private:
     // retried, quietly, until it goes through. The records stay in memory for the next save
     // even when the stage ends first.
     enum SaveTarget : uint8_t { kInventory = 1, kPlayer = 2 };
-    /// Runs a step's save; false when it failed (then the target is retried later).
+    /// Runs a step's save; false when its write failed (then the target is retried later).
     bool SaveProgress(SaveTarget target, const std::function<void()>& save);
     void RetryUnsavedProgress();
     uint8_t unsaved_ = 0;
@@ -184,6 +184,7 @@ private:
     double noticeHideAt_ = 0.0;
     bool saveErrorTold_ = false;
     bool penaltyTaken_ = false;
+    bool clearDone_ = false;
 };
 
 /// Whether an object is up on the screen (active in the hierarchy).

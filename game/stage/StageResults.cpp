@@ -8,6 +8,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/common/GameSession.h"
 #include "game/common/PlayStateManager.h"
 #include "game/common/Signals.h"
@@ -77,6 +79,7 @@ void StageClearPopUp::Read(Fields& f) {
 }
 
 void StageClearPopUp::OnEnable() {
+    AudioManager::PlaySFX(SFXAssets::GetSFX("Stage_Clear"));
     // The clear is weighed against the best time once; showing the pop-up again (after the
     // doubling ad) shows the same verdict.
     StageManager* stage = StageManager::instance;
@@ -159,6 +162,7 @@ void GameOverPopUp::Read(Fields& f) {
 }
 
 void GameOverPopUp::OnEnable() {
+    AudioManager::PlaySFX(SFXAssets::GetSFX("Stage_GameOver"));
     if (reasonText && StageManager::instance)
         reasonText->text = StageManager::instance->GetTimer() == 0.0f ? timeOutText : knockedOutText;
     bool known = false;

@@ -7,6 +7,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/common/ControlInput.h"
 #include "game/common/GameSession.h"
 #include "game/common/PlayStateManager.h"
@@ -55,7 +57,11 @@ void StageTimer::Update() {
     const bool running = StageManager::state >= StageState::OnStage;
     const float left = running || !stage->stageInfo ? stage->GetTimer() : stage->stageInfo->timeLimit;
     timeText->text = Format(left);
-    timeText->color = running && left < warningTime ? warningColor : normalColor_;
+    const bool warning = running && left < warningTime;
+    timeText->color = warning ? warningColor : normalColor_;
+    // Two short beeps as the time turns red, once per fall into the last seconds.
+    if (warning && !warned_ && left > 0.0f) AudioManager::PlaySFX(SFXAssets::GetSFX("Stage_TimeWarning"));
+    warned_ = warning;
 }
 
 // --- Height gauge --------------------------------------------------------------------------------

@@ -31,6 +31,7 @@ public:
 
 private:
     engine::Color normalColor_ = engine::Color::white();
+    bool warned_ = false;
 };
 
 /// How far up the map the player has climbed: 0 on the start tile, 1 two rows below the top.

@@ -1,10 +1,12 @@
 #include "game/tiles/MapTile.h"
 
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/buffs/BuffManager.h"
 #include "game/common/AuthoredFields.h"
 #include "game/common/Signals.h"
+#include "game/player/CameraFollowPlayer.h"
 #include "game/player/PlayerHooks.h"
-#include "game/tiles/TileSound.h"
 #include "game/world/ObjectPool.h"
 
 using namespace engine;
@@ -30,11 +32,6 @@ constexpr float kCellProbe = 0.01f;
 // Shake: a fixed step per shown frame, so a shake always shows the same number of frames.
 constexpr float kShakeStep = 0.0167f;
 constexpr float kShakeTime = 0.3f;
-
-const std::initializer_list<std::pair<const char*, BuffType>> kBuffTypes = {
-    {"None", BuffType::None},     {"Burn", BuffType::Burn},     {"Freeze", BuffType::Freeze},
-    {"Shock", BuffType::Shock},   {"Despair", BuffType::Despair}, {"Poison", BuffType::Poison},
-    {"Stun", BuffType::Stun},     {"Blind", BuffType::Blind}};
 
 Vector3 InsideUnitSphere() {
     while (true) {
@@ -118,7 +115,7 @@ void MapTile_Destroyable::DropItemInfo::Read(Fields& f) {
 }
 
 void MapTile_Destroyable::BuffInfo::Read(Fields& f) {
-    f.GetEnum("type", type, kBuffTypes);
+    ReadBuffType(f, "type", type);
     f.Get("active", active);
 }
 
@@ -174,7 +171,8 @@ void MapTile_Destroyable::SetHp(float value) {
         if (!hurtEffect.empty()) Instantiate(hurtEffect, p, Vector3{});
         return;
     }
-    PlayTileSound("MapTile_Break");
+    AudioManager::PlaySFX(SFXAssets::GetSFX("MapTile_Break"));
+    CameraFollowPlayer::Shake(0.05f, 0.12f);
     DropRandomItem();
     if (!destroyEffect.empty()) Instantiate(destroyEffect, p, Vector3{});
     gameObject()->SetActive(false);

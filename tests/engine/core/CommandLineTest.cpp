@@ -36,6 +36,9 @@ TEST(CommandLine, BadFlagsExitTwoNamingTheProblem) {
         {"--frames 0", "at least 1"},
         {"--seed -3", "-3"},
         {"--headless=yes", "takes no value"},
+        {"--record-audio mix.wav", "needs --headless"},
+        {"--headless --record-scene Stage", "go with --record-audio"},
+        {"--headless --record-audio mix.wav --record-seconds 0", "at least 1"},
     };
     for (const Case& c : cases) {
         const GameRun r = Jisang(c.args);

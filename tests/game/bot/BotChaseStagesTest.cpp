@@ -56,7 +56,7 @@ protected:
             c.halfHeight = m->colliderSize().y * 0.5f;
         }
         if (Player::instance) c.hpMax = Player::instance->hpMax;
-        ClearScene();
+        ClearSceneObjects();
         return c;
     }
     /// Seconds after the stage starts at which a rising chaser, as authored, has its top at row
@@ -77,11 +77,6 @@ protected:
             time += dt;
         }
         return time;
-    }
-    static void ClearScene() {
-        for (GameObject* go : std::vector<GameObject*>(World::AllObjects()))
-            if (!go->transform().parent() && !go->keptAcrossScenes()) Destroy(go);
-        World::ProcessDestroyed();
     }
 };
 }  // namespace
@@ -132,7 +127,7 @@ TEST_P(BotChaseStagesTest, TheChaserCanBeBeatenOnMostMaps) {
         const Plan plan = FindPath(view.grid(), request);
         ASSERT_TRUE(plan.found) << info->name << " seed " << seed;
         times.push_back(plan.seconds);
-        ClearScene();
+        ClearSceneObjects();
     }
     std::sort(times.begin(), times.end());
     const int beaten = static_cast<int>(std::count_if(times.begin(), times.end(), [deadline](float t) { return t < deadline; }));

@@ -221,6 +221,14 @@ protected:
         const Vector3 p = Player::instance->transform().position();
         return bot.pilot().view().CellAt({p.x, p.y});
     }
+    /// A box on the creature layer, this far from the character.
+    GameObject* StandInCreature(Vector3 offset) {
+        GameObject* creature = CreateGameObject("Creature");
+        creature->layer = Layers::NameToLayer("Enemy");
+        creature->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
+        creature->transform().SetPosition(Player::instance->transform().position() + offset);
+        return creature;
+    }
     Vector3 World(const DemoBot& bot, coordIndex c) {
         const Vector2 w = bot.pilot().view().ToWorld({static_cast<float>(c.x), static_cast<float>(c.y)});
         return {w.x, w.y, 0.0f};
@@ -232,17 +240,29 @@ TEST_F(DemoBotPlayingTest, ACreatureInReachGetsTheAttackButton) {
     DemoBot& bot = Playing();
     ASSERT_NE(PlayerStateMachineManager::instance, nullptr);
     // A stand-in creature right beside the character.
-    GameObject* creature = CreateGameObject("Creature");
-    creature->layer = Layers::NameToLayer("Enemy");
-    creature->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
-    const Vector3 p = Player::instance->transform().position();
-    creature->transform().SetPosition(p + Vector3{0.0f, 0.3f, 0.0f});
+    StandInCreature({0.0f, 0.3f, 0.0f});
     bool attacked = false;
     ASSERT_TRUE(RunUntil([&] {
         attacked = attacked || PlayerStateMachineManager::instance->state == PlayerState::Attack;
         return attacked;
     }, 120)) << "attacks tapped: " << bot.pilot().attacks();
     EXPECT_GE(bot.pilot().attacks(), 1);
+}
+
+TEST_F(DemoBotPlayingTest, ACreatureBesideTheCharacterIsFacedBeforeTheAttack) {
+    DemoBot& bot = Playing();
+    ASSERT_NE(PlayerStateMachineManager::instance, nullptr);
+    // A stand-in creature a cell to the side of where the character walks (up, off the start).
+    const float side = Player::instance->transform().position().x > 0.0f ? -1.0f : 1.0f;
+    StandInCreature({side, 0.0f, 0.0f});
+    Vector2 facingAtAttack;
+    ASSERT_TRUE(RunUntil([&] {
+        PlayerStateMachineManager* m = PlayerStateMachineManager::instance;
+        if (m->state != PlayerState::Attack) return false;
+        facingAtAttack = m->direction();
+        return true;
+    }, 120)) << "attacks tapped: " << bot.pilot().attacks();
+    EXPECT_EQ(facingAtAttack, Vector2(side > 0.0f ? 1.0f : -1.0f, 0.0f));
 }
 
 TEST_F(DemoBotPlayingTest, ABlockerItCannotSeeIsWorkedAround) {

@@ -88,11 +88,6 @@ protected:
         return {};
     }
 
-    static void ClearScene() {
-        for (GameObject* go : std::vector<GameObject*>(World::AllObjects()))
-            if (!go->transform().parent() && !go->keptAcrossScenes()) Destroy(go);
-        World::ProcessDestroyed();
-    }
 };
 }  // namespace
 
@@ -120,7 +115,7 @@ TEST_P(MapSolverTest, TheExitCanBeReachedFromTheStartForEverySeed) {
         totalDigs += r.digs;
         maxDigs = std::max(maxDigs, r.digs);
         if (r.wallDigs > 0) ++throughWalls;
-        ClearScene();
+        ClearSceneObjects();
     }
     std::printf("%s (%d x %d): cheapest route %.1f hits on average, %d at most; through a wall on %d of %d maps; "
                 "%d would be closed by undiggable walls\n",

@@ -121,6 +121,36 @@ TEST_F(CameraFollowPlayerTest, FittingToTheMapWaitsForTheBuildAndTakesTheStagesS
     EXPECT_EQ(area->GetComponent<BoxCollider2D>()->size, Vector2(expected.width, expected.height));
 }
 
+TEST_F(CameraFollowPlayerTest, AShakeMovesOnlyWhatIsDrawnAndDiesAway) {
+    PlayerAt({0.0f, 0.0f});
+    CameraFollowPlayer* cam = MakeCamera({0.0f, 0.0f, -10.0f});
+    Frames(30);  // settled on the player
+    const Vector3 rest = cam->transform().position();
+    // As a window run; headless again at the end whatever happens, as every other test runs.
+    struct Windowed {
+        Windowed() { Engine::SetHeadless(false); }
+        ~Windowed() { Engine::SetHeadless(true); }
+    } windowed;
+    CameraFollowPlayer::Shake(0.1f, 0.2f);
+    float widest = 0.0f;
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        const Vector3 p = cam->transform().position();
+        widest = std::max(widest, std::max(std::abs(p.x - rest.x), std::abs(p.y - rest.y)));
+        EXPECT_LE(std::abs(p.x - rest.x), 0.1f + 1e-4f);
+    }
+    EXPECT_GT(widest, 0.02f);
+    Frames(10);
+    EXPECT_NEAR(cam->transform().position().x, rest.x, 1e-4f);  // back where following keeps it
+    EXPECT_NEAR(cam->transform().position().y, rest.y, 1e-4f);
+
+    // Headless runs, whose frames the tests and the bot read, never shake.
+    Engine::SetHeadless(true);
+    CameraFollowPlayer::Shake(0.1f, 0.2f);
+    Frames(3);
+    EXPECT_NEAR(cam->transform().position().x, rest.x, 1e-4f);
+}
+
 TEST_F(CameraFollowPlayerTest, UnderTheMapTheViewStopsBelowMapMarginDownSoTheStartStandsAboveTheControls) {
     GameObject* area = Area({0.0f, 0.0f}, {1.0f, 1.0f});
     CameraFollowPlayer* cam = MakeCamera({0.0f, 0.0f, -10.0f}, area);

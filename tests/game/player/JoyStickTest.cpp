@@ -327,9 +327,10 @@ TEST_F(JoyStickTest, TheSensitivitySetsHowFarTheKnobMovesBeforeTheCharacterWalks
         float travel;  // canvas pixels straight up
         bool walks;
     };
-    // leverRange 130: 0.15 asks for 19.5, 0.4 for 52; more than half the range is capped at half.
-    const Case cases[] = {{0.15f, 12.0f, false}, {0.15f, 30.0f, true}, {0.4f, 40.0f, false},
-                          {0.4f, 70.0f, true},   {0.9f, 70.0f, true},  {0.0f, 12.0f, true}};
+    // leverRange 130: the first-start 0.15 (and anything above) asks for nothing more than a
+    // drag, 0.075 for a quarter of the range (32.5), 0 for half of it (65).
+    const Case cases[] = {{0.15f, 12.0f, true}, {0.9f, 12.0f, true}, {0.075f, 24.0f, false},
+                          {0.075f, 40.0f, true}, {0.0f, 60.0f, false}, {0.0f, 72.0f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.sensitivity) + " " + std::to_string(c.travel));
         Settings::Current().SetTouch_JoystickSensitivity(c.sensitivity);

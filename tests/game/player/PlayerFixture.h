@@ -15,15 +15,25 @@ class PlayerTest : public GameDataTest {
 protected:
     void SetUp() override {
         GameDataTest::SetUp();
+        savedHooks_ = {PlayerHooks::hitCreature, PlayerHooks::pickUpItem, PlayerHooks::pickUpTimeCapsule,
+                       PlayerHooks::damagePopUp};
         PlayStateManager::instance().SetState(PlayState::Play);
     }
     void TearDown() override {
-        PlayerHooks::hitCreature = nullptr;
-        PlayerHooks::pickUpItem = nullptr;
-        PlayerHooks::pickUpTimeCapsule = nullptr;
-        PlayerHooks::damagePopUp = nullptr;
+        PlayerHooks::hitCreature = savedHooks_.hitCreature;
+        PlayerHooks::pickUpItem = savedHooks_.pickUpItem;
+        PlayerHooks::pickUpTimeCapsule = savedHooks_.pickUpTimeCapsule;
+        PlayerHooks::damagePopUp = savedHooks_.damagePopUp;
         GameDataTest::TearDown();
     }
+
+    /// The hooks the game's own subsystems set, put back after each test.
+    struct SavedHooks {
+        decltype(PlayerHooks::hitCreature) hitCreature;
+        decltype(PlayerHooks::pickUpItem) pickUpItem;
+        decltype(PlayerHooks::pickUpTimeCapsule) pickUpTimeCapsule;
+        decltype(PlayerHooks::damagePopUp) damagePopUp;
+    } savedHooks_{};
 
     /// A character from its template, settled into Movement (its first frame).
     engine::GameObject* Spawn(engine::Vector2 at = {}, const std::string& character = "Mice") {

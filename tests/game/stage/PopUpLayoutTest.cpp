@@ -76,7 +76,7 @@ protected:
     void ForEachScreen(const std::function<void(const std::string&)>& check) {
         for (const Vector2Int size : {Vector2Int{540, 960}, Vector2Int{1080, 1920}}) {
             Screen::SetSize(size.x, size.y);
-            Frames(1);
+            Frames(30);  // the pop-up's opening motion has played out
             check(std::to_string(size.x) + " x " + std::to_string(size.y));
         }
     }

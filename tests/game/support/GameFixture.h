@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/Core.h"
 #include "game/common/Configuration.h"
@@ -20,6 +21,14 @@ protected:
         engine::Resources::ClearCache();
     }
 };
+
+/// Destroys every root object of the scene (what a map build made) so the next build starts on
+/// empty ground; registries kept across scenes stay.
+inline void ClearSceneObjects() {
+    for (engine::GameObject* go : std::vector<engine::GameObject*>(engine::World::AllObjects()))
+        if (!go->transform().parent() && !go->keptAcrossScenes()) engine::Destroy(go);
+    engine::World::ProcessDestroyed();
+}
 
 /// Runs the block and returns the message of the exception it throws ("" when none).
 template <class F>

@@ -1,0 +1,27 @@
+#include "game/buffs/BuffGenerator.h"
+
+#include "game/buffs/Buff.h"
+#include "game/buffs/BuffManager.h"
+#include "game/common/AuthoredFields.h"
+
+using namespace engine;
+
+JISANG_COMPONENT(BuffGenerator);
+JISANG_COMPONENT(BuffRemover);
+
+void BuffToucher::Read(Fields& f) {
+    ReadBuffType(f, "buffType", buffType);
+    ReadLayerMask(f, "targetLayer", targetLayer);
+}
+
+void BuffToucher::OnTriggerStay2D(Collider2D* other) { Touch(other ? other->gameObject() : nullptr); }
+void BuffToucher::OnCollisionStay2D(const Collision2D& collision) { Touch(collision.gameObject); }
+
+void BuffToucher::Touch(GameObject* other) {
+    if (!other || other->isDestroyed()) return;
+    if (other->layer < 0 || targetLayer != (1 << other->layer)) return;
+    Touched();
+}
+
+void BuffGenerator::Touched() { BuffManager::ActiveBuff(buffType, this); }
+void BuffRemover::Touched() { BuffManager::DeactiveBuff(buffType, nullptr); }
