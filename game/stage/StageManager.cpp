@@ -1,5 +1,7 @@
 #include "game/stage/StageManager.h"
 
+#include "game/player/CameraFollowPlayer.h"
+
 #include "game/common/GameSession.h"
 #include "game/common/PlayStateManager.h"
 #include "game/common/Settings.h"
@@ -9,6 +11,7 @@
 #include "game/items/Item.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
+#include "game/player/CameraFollowPlayer.h"
 #include "game/player/CharacterAssets.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStateMachine.h"
@@ -494,6 +497,9 @@ void StageManager::SpawnTracer() {
     Tracer* t = go->GetComponent<Tracer>();
     if (!t) t = go->GetComponent<Tracer_Lasor>();
     tracer.Reset(t);
+    // Where a chaser is (rising, or firing from the bottom corner) the danger comes from below:
+    // the camera keeps it in sight rather than leading upward while the character climbs.
+    for (CameraFollowPlayer* camera : FindObjectsOfType<CameraFollowPlayer>()) camera->lookAhead = 0.0f;
     if (t) t->StartMove();
     else Log::Warning("StageManager : the chaser template \"" + info->tracer + "\" has no Tracer");
 }

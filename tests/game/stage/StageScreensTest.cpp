@@ -2,6 +2,7 @@
 // numbers, the chaser's warning with its rumble, Enter on a pop-up's main button, and the back
 // key (Escape, a controller's start button) in and out of the pause menu.
 #include "engine/input/Input.h"
+#include "game/player/CameraFollowPlayer.h"
 #include "game/stage/StageViews.h"
 #include "game/tiles/Hazards.h"
 #include "tests/game/stage/StageFixture.h"
@@ -28,6 +29,7 @@ TEST_F(StageScreensTest, TheBarAndTheGaugeCarryTheirNumbers) {
     Load();
     PlayIn();
     Frames(2);
+    EXPECT_GT(FindObjectOfType<CameraFollowPlayer>()->lookAhead, 0.0f) << "an ordinary stage leads upward";
     EXPECT_EQ(TextOf("Value"), "100 / 100");
     Player::instance->Hurt(15.0f);
     Frames(1);
@@ -53,6 +55,9 @@ TEST_F(StageScreensTest, TheChaserWithinAFewRowsRaisesTheWarningAndTheRumbleAndB
     Load();
     PlayIn();
     Frames(2);
+    // The danger comes from below: the camera does not lead upward on a chase stage.
+    ASSERT_NE(FindObjectOfType<CameraFollowPlayer>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<CameraFollowPlayer>()->lookAhead, 0.0f);
     ChaserWarning* warning = FindObjectOfType<ChaserWarning>();
     ASSERT_NE(warning, nullptr);
     GameObject* strip = warning->warning;
