@@ -259,7 +259,9 @@ TEST_F(SoundCatalogueTest, EveryNameTheCodeAsksForIsInTheCatalogues) {
     for (const std::string& name : effects) {
         const Sound* s = SFXAssets::GetSFX(name);
         ASSERT_NE(s, nullptr) << name << " is not in the effects catalogue";
-        EXPECT_FALSE(s->loop) << name;
+        // Effects end by themselves, but for the chaser's rumble, which lasts as long as its
+        // warning is up and is stopped with it.
+        EXPECT_EQ(s->loop, name == "Tracer_Rumble") << name;
         EXPECT_FALSE(s->clip->isMusic()) << name;
     }
     for (const std::string& name : kTracks) {

@@ -13,9 +13,10 @@ namespace {
 class StageScreensTest : public StageTest {
 protected:
     void TearDown() override {
-        ChaserWarning::rumbleSound = nullptr;
+        ChaserWarning::rumbleSound = gameRumble_;  // the game's own hook back for the next test
         StageTest::TearDown();
     }
+    void (*gameRumble_)(bool) = ChaserWarning::rumbleSound;
     static std::vector<bool>& Rumbles() {
         static std::vector<bool> calls;
         return calls;
