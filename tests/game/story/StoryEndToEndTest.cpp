@@ -17,7 +17,7 @@ class StoryEndToEndTest : public FlowTest {};
 
 TEST_F(StoryEndToEndTest, TheBotsFourSecondOptionsEarnTheMousesFifthCardAndTheDiaryShowsIt) {
     const std::string dir = DataPath("run");
-    const GameRun run = RunGame("--headless --offline --autoplay --nickname 봇 --bot-choices second --seed 303 --data-dir " + dir);
+    const GameRun run = RunGame("--headless --offline --autoplay --nickname 봇 --bot-choices second --seed 7 --data-dir " + dir);
     ASSERT_EQ(run.status, 0) << run.output;
     for (int chapter = 1; chapter <= 4; ++chapter)
         EXPECT_NE(run.output.find("bot: chapter " + std::to_string(chapter) + ": option 2"), std::string::npos) << run.output;
