@@ -1,0 +1,60 @@
+// The web build in headless Chromium, as a phone would load it: the bot clears stages 1 and 2
+// from a fresh account in the page's frame loop (the connectivity check answered by the page's
+// own origin), then the page is loaded again and the account's progress is read back from the
+// browser's storage.
+//
+//   node tests/web/browser_test.mjs BUILD_WEB_APP_DIR
+import {Browser, serve} from "./cdp.mjs";
+
+const dir = process.argv[2];
+if (!dir) {
+  console.error("usage: browser_test.mjs BUILD_WEB_APP_DIR");
+  process.exit(2);
+}
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? "ok" : "FAILED"}: ${what}`);
+  if (!ok) failures++;
+}
+
+const server = await serve(dir);
+const browser = await Browser.launch();
+try {
+  const page = await browser.newPage();
+  const nick = "봇";
+  const flags = `--autoplay --nickname ${nick} --stages 1-2 --seed 7`;
+  await page.open(`${server.url}?args=${encodeURIComponent(flags)}`);
+  const started = Date.now();
+  const status = await page.waitFor("window.jisangExitStatus !== undefined", 900, "the bot to finish stages 1 and 2")
+    .then(() => page.evaluate("window.jisangExitStatus"), (e) => { check(false, e.message); return undefined; });
+  const seconds = (Date.now() - started) / 1000;
+  const lines = page.console;
+  check(status === 0, `the page's run ended with status 0 (got ${status})`);
+  check(lines.some((l) => l.includes("bot: 2 of 2 stages cleared")), "the bot cleared stages 1 and 2 in the page");
+  check(!lines.some((l) => l.includes("thread constructor failed")), "no thread was asked for");
+  const probe = lines.find((l) => l.includes("connectivity probe")) || "answered";
+  check(!lines.some((l) => l.includes("playing offline")), `the connectivity check was answered by the page's origin (${probe})`);
+  const frames = lines.map((l) => /exits with status \d+ after (\d+) frames/.exec(l)).find(Boolean);
+  if (frames) console.log(`browser: ${frames[1]} frames in ${seconds.toFixed(1)} s, ${(frames[1] / seconds).toFixed(1)} frames a second`);
+  await page.waitFor("Module.jisangPersistIdle && Module.jisangPersistIdle()", 30, "the saves to reach the browser's storage");
+
+  // A new visit: nothing in memory, the saves come from IndexedDB before the game starts.
+  await page.reload();
+  await page.waitFor("typeof FS !== 'undefined' && Module.calledRun", 120, "the page to load again");
+  const record = await page.evaluate(
+    `(() => { try { return FS.readFile("/data/PlayerDatas/Player_${nick}.json", {encoding: "utf8"}); } catch (e) { return null; } })()`);
+  check(record !== null, "the account's file is there after the reload");
+  if (record) {
+    const player = JSON.parse(record);
+    const mice = player.charactersData.find((c) => c.type === 1);
+    check(mice && mice.stageSaved === 3, `the account's progress is kept: stage 3 is open (stageSaved ${mice && mice.stageSaved})`);
+  }
+  const prefs = await page.evaluate(`(() => { try { return FS.readFile("/data/prefs.json", {encoding: "utf8"}); } catch (e) { return ""; } })()`);
+  check(prefs.includes(`"NickName_LatestGuest":"${nick}"`), "the preferences are kept (the last guest's nickname)");
+} finally {
+  await browser.close();
+  server.stop();
+}
+console.log(`${failures === 0 ? "all passed" : `${failures} failed`}`);
+process.exit(failures === 0 ? 0 : 1);
