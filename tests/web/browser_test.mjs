@@ -50,6 +50,15 @@ try {
     const mice = player.charactersData.find((c) => c.type === 1);
     check(mice && mice.stageSaved === 3, `the account's progress is kept: stage 3 is open (stageSaved ${mice && mice.stageSaved})`);
   }
+
+  // Turned to landscape and back: the canvas takes the new viewport at the display's pixels.
+  for (const [width, height] of [[844, 390], [390, 844]]) {
+    await page.send("Emulation.setDeviceMetricsOverride", {width, height, deviceScaleFactor: 2, mobile: true});
+    const size = await page.waitFor(
+      `canvas.width === ${width * 2} && canvas.height === ${height * 2} && canvas.width + " x " + canvas.height`, 20,
+      `the canvas to follow the viewport to ${width} x ${height} at 2 pixels a point`).catch(() => null);
+    check(size !== null, `the canvas follows the viewport: ${width} x ${height} points, ${size || "not"} pixels`);
+  }
   const prefs = await page.evaluate(`(() => { try { return FS.readFile("/data/prefs.json", {encoding: "utf8"}); } catch (e) { return ""; } })()`);
   check(prefs.includes(`"NickName_LatestGuest":"${nick}"`), "the preferences are kept (the last guest's nickname)");
 } finally {

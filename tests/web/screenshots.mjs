@@ -19,8 +19,8 @@ try {
   const view = {width: 390, height: 844, scale: 3};
   await page.open(`${server.url}?args=${encodeURIComponent("--offline")}`, view);
   await page.waitFor("Module.calledRun", 120, "the page to start");
-  await page.waitFor("document.getElementById('status').textContent === ''", 60, "the game to show");
-  await sleep(3);
+  await page.waitFor("jisangLines.some((l) => l.includes('WaitForLogin'))", 120, "the login screen");
+  await sleep(4);
   // The nickname field (the login screen's upper box), then the keyboard: a syllable being
   // composed, then the finished word, as a phone's Korean keyboard sends them.
   await page.tap(195, 405);
@@ -31,16 +31,22 @@ try {
   await sleep(1);
   writeFileSync(join(out, "web-login.png"), await page.screenshot());
 
-  // A fresh account through the prologue into the lobby and a stage, by the bot.
+  // A fresh account through the prologue into stage 1, by the bot, to its clear.
   const flags = "--offline --autoplay --nickname 지상이 --stages 1-1 --seed 7";
   await page.send("Page.navigate", {url: `${server.url}?args=${encodeURIComponent(flags)}`});
   await page.waitFor("Module.calledRun", 120, "the page to start again");
-  await page.waitFor("window.jisangLines && window.jisangLines.some((l) => l.includes('BGM Lobby'))", 300, "the lobby");
-  await sleep(1.5);
-  writeFileSync(join(out, "web-lobby.png"), await page.screenshot());
-  await page.waitFor("window.jisangLines.some((l) => l.includes('StageManager : OnStage'))", 300, "the stage");
+  await page.waitFor("window.jisangLines && jisangLines.some((l) => l.includes('StageManager : OnStage'))", 300, "the stage");
   await sleep(6);
   writeFileSync(join(out, "web-stage.png"), await page.screenshot());
+  await page.waitFor("window.jisangExitStatus !== undefined", 300, "the bot to finish");
+  await page.waitFor("Module.jisangPersistIdle()", 30, "the saves to reach the browser's storage");
+
+  // The next visit logs in as the same guest and opens the lobby, stage 2 now open.
+  await page.send("Page.navigate", {url: `${server.url}?args=--offline`});
+  await page.waitFor("Module.calledRun", 120, "the page to start again");
+  await page.waitFor("window.jisangLines && jisangLines.some((l) => l.includes('BGM Lobby'))", 120, "the lobby");
+  await sleep(5);
+  writeFileSync(join(out, "web-lobby.png"), await page.screenshot());
   console.log(`wrote web-login.png, web-lobby.png and web-stage.png to ${out}`);
 } finally {
   await browser.close();
