@@ -40,13 +40,14 @@ namespace {
 std::string DefaultDataFolder() {
 #ifdef __EMSCRIPTEN__
     return platform::browser::DataFolder();
-#endif
+#else
     if (char* path = SDL_GetPrefPath("jisang", "jisang")) {
         std::string p = path;
         SDL_free(path);
         return p;
     }
     return "./jisang-data";
+#endif
 }
 
 #ifdef __EMSCRIPTEN__
