@@ -61,6 +61,25 @@ try {
   }
   const prefs = await page.evaluate(`(() => { try { return FS.readFile("/data/prefs.json", {encoding: "utf8"}); } catch (e) { return ""; } })()`);
   check(prefs.includes(`"NickName_LatestGuest":"${nick}"`), "the preferences are kept (the last guest's nickname)");
+
+  // A phone's keyboard: a tap on the nickname field gives the page's hidden field the focus,
+  // and the Korean the keyboard composes there becomes the nickname the game logs in with.
+  const phone = await browser.newPage({fresh: true});
+  await phone.open(`${server.url}?args=--offline`);
+  await phone.waitFor("window.jisangLines && jisangLines.some((l) => l.includes('WaitForLogin'))", 120, "the login screen");
+  await new Promise((r) => setTimeout(r, 3000));
+  await phone.tap(195, 405);
+  const focused = await phone.waitFor("document.activeElement === document.getElementById('jisang-text')", 10,
+    "the keyboard field to take the focus").catch(() => false);
+  check(focused, "a tap on the nickname field hands the keyboard to the page's text field");
+  await phone.send("Input.imeSetComposition", {text: "지상", selectionStart: 2, selectionEnd: 2});
+  await phone.send("Input.insertText", {text: "지상이"});
+  await new Promise((r) => setTimeout(r, 500));
+  await phone.tap(195, 478);  // 게스트로 시작
+  const saved = await phone.waitFor(
+    `(() => { try { return FS.readFile("/data/prefs.json", {encoding: "utf8"}).includes('"NickName_LatestGuest":"지상이"'); } catch (e) { return false; } })()`,
+    30, "the login with the typed nickname").catch(() => false);
+  check(saved, "the nickname typed through the keyboard field logs in (지상이)");
 } finally {
   await browser.close();
   server.stop();

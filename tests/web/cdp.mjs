@@ -98,8 +98,10 @@ export class Browser {
 
   on(listener) { this.listeners.push(listener); }
 
-  async newPage() {
-    const {targetId} = await this.send("Target.createTarget", {url: "about:blank"});
+  /// A page; with fresh, in a context of its own (no storage shared with the other pages).
+  async newPage({fresh = false} = {}) {
+    const context = fresh ? await this.send("Target.createBrowserContext") : {};
+    const {targetId} = await this.send("Target.createTarget", {url: "about:blank", ...context});
     const {sessionId} = await this.send("Target.attachToTarget", {targetId, flatten: true});
     return new Page(this, sessionId);
   }
