@@ -4,6 +4,7 @@
 // browser's storage.
 //
 //   node tests/web/browser_test.mjs BUILD_WEB_APP_DIR
+import {get} from "node:http";
 import {Browser, serve} from "./cdp.mjs";
 
 const dir = process.argv[2];
@@ -19,7 +20,17 @@ function check(ok, what) {
 }
 
 const server = await serve(dir);
-const browser = await Browser.launch();
+
+// The server hands out the build folder's own files only.
+const {hostname, port} = new URL(server.url);
+const statusOf = (path) => new Promise((ok) => get({hostname, port, path}, (r) => { r.resume(); ok(r.statusCode); }).on("error", () => ok(0)));
+for (const [path, want] of [["/", 200], ["/probe.txt", 200], ["/../CMakeCache.txt", 404], ["/%2e%2e/CMakeCache.txt", 404],
+                            ["/..%2fCMakeCache.txt", 404], ["/CMakeFiles/", 404]]) {
+  const got = await statusOf(path);
+  check(got === want, `the server answers ${path} with ${want} (${got})`);
+}
+// Sound waits for a tap, as on a phone.
+const browser = await Browser.launch({autoplay: false});
 try {
   const page = await browser.newPage();
   const nick = "봇";
@@ -68,7 +79,11 @@ try {
   await phone.open(`${server.url}?args=--offline`);
   await phone.waitFor("window.jisangLines && jisangLines.some((l) => l.includes('WaitForLogin'))", 120, "the login screen");
   await new Promise((r) => setTimeout(r, 3000));
+  const soundBefore = await phone.evaluate("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state");
   await phone.tap(195, 405);
+  const soundAfter = await phone.waitFor("Module.SDL2.audioContext.state === 'running' && 'running'", 5, "the sound to start")
+    .catch(() => phone.evaluate("Module.SDL2.audioContext.state"));
+  check(soundBefore === "suspended" && soundAfter === "running", `the sound starts on the first tap (${soundBefore}, then ${soundAfter})`);
   const focused = await phone.waitFor("document.activeElement === document.getElementById('jisang-text')", 10,
     "the keyboard field to take the focus").catch(() => false);
   check(focused, "a tap on the nickname field hands the keyboard to the page's text field");

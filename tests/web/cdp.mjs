@@ -31,14 +31,16 @@ export function findChromium() {
 }
 
 export class Browser {
-  static async launch({width = 390, height = 844} = {}) {
+  /// With autoplay false the browser keeps its rule that sound waits for a tap or a key.
+  static async launch({width = 390, height = 844, autoplay = true} = {}) {
     const profile = mkdtempSync(join(tmpdir(), "jisang-chromium-"));
     const args = [
       "--headless=new", "--remote-debugging-pipe", `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
       "--no-first-run", "--no-default-browser-check", "--disable-extensions", "--mute-audio",
-      "--autoplay-policy=no-user-gesture-required", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
+      "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
       "--disable-background-timer-throttling", "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows",
     ];
+    if (autoplay) args.push("--autoplay-policy=no-user-gesture-required");
     // As root (CI) Chromium runs only without its sandbox.
     if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
     args.push("about:blank");
