@@ -108,14 +108,14 @@ TEST_F(UpgradeScreenTest, AtTheTopLevelTheSlotsHideAndTheNextValueReadsMax) {
     EXPECT_EQ(Held("석탄"), 999);
 }
 
-TEST_F(UpgradeScreenTest, TheAdButtonGrantsNothingWhileNoAdCanBePlayed) {
+TEST_F(UpgradeScreenTest, TheAdButtonsOwnClickGrantsTheLevelWithoutAnAd) {
     Hold({{"석탄", 45}, {"부싯돌", 20}, {"현무암조각", 50}});
     UM().RefreshAll();
     ASSERT_TRUE(AdShown("DiggingForce"));
-    EXPECT_FALSE(Pressable("LobbyUI/UpgradeUI/RowDiggingForce/UpgradeWithAdButton"));
+    EXPECT_TRUE(Pressable("LobbyUI/UpgradeUI/RowDiggingForce/UpgradeWithAdButton"));
     At(Row("DiggingForce", "UpgradeWithAdButton"))->GetComponent<UpgradeWithAdButton>()->OnClick();
-    EXPECT_EQ(Character(CharacterType::Mice)->toolsLevel.diggingForceLevel, 0);
-    EXPECT_EQ(Held("석탄"), 45);
+    EXPECT_EQ(Character(CharacterType::Mice)->toolsLevel.diggingForceLevel, 1);
+    EXPECT_EQ(Held("석탄"), 0);
 }
 
 TEST_F(UpgradeScreenTest, TheTutorialShowsOnTheFirstOpeningOnly) {
