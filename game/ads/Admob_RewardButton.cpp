@@ -1,6 +1,7 @@
 #include "game/ads/Admob_RewardButton.h"
 
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AdUnits.h"
 #include "game/ads/AdmobManager.h"
 #include "game/common/InternetConnection.h"
@@ -22,7 +23,11 @@ JISANG_UI_METHOD(FailedToLoadWarningPopUp, Close);
 
 const std::string& Admob_RewardButton::rewardTestID() { return AdUnits::Get().rewardTest; }
 
-void Admob_RewardButton::Read(Fields& f) { f.GetTemplate("failedToLoadWarningPopUp", failedToLoadWarningPopUpTemplate); }
+void Admob_RewardButton::Read(Fields& f) {
+    f.GetTemplate("failedToLoadWarningPopUp", failedToLoadWarningPopUpTemplate);
+    f.GetRef("label", label);
+    f.Get("rewardedText", rewardedText);
+}
 
 void Admob_RewardButton::Awake() { rewardID = AdUnits::RewardUnitOf(offerName()); }
 
@@ -88,6 +93,7 @@ void Admob_RewardButton::LoadAD_Reward() {
     rewardAD->OnUserEarnedReward = [this] {
         Log::Info("Reward Ads succeed");
         if (_rewardEvent) _rewardEvent();
+        if (label && !rewardedText.empty()) label->text = rewardedText;
     };
     rewardAD->OnAdFailedToLoad = [this](const std::string& reason) {
         Log::Info("Rewards Ads Failed To Load");

@@ -15,7 +15,8 @@
 
 namespace engine {
 class Button;
-}
+class Text;
+}  // namespace engine
 
 class Admob_RewardButton : public engine::Component {
 public:
@@ -38,6 +39,9 @@ public:
     /// Shown when there is no connection: made from this template the first time it is needed.
     std::string failedToLoadWarningPopUpTemplate;
     engine::WeakRef<engine::GameObject> failedToLoadWarningPopUp;
+    /// Optional: the button's label, and what it says once the reward was granted.
+    engine::Text* label = nullptr;
+    std::string rewardedText;
 
     /// Bound to the button's press: checks the connection, loads an ad and shows it once loaded.
     void ShowRewardAd();

@@ -610,6 +610,7 @@ void DemoBot::StepResult() {
         }
         ++respawns_;
         Log::Info("bot: stage " + std::to_string(stage_) + ": respawning");
+        Snapshot("ad-respawn-reward");
         Enter(Phase::Loading);
         return;
     }
@@ -645,6 +646,7 @@ void DemoBot::StepResult() {
             auto* offer = popUp->gameObject()->GetComponentInChildren<Admob_RewardButton_DoubleEarnedItems>();
             if (offer && IsShownNow(offer->gameObject()) && !TapAdOffer(offer->gameObject(), "double-loot")) return;
             if (ad_ != AdStep::None && !AdWatched()) return;
+            if (ad_ != AdStep::None) Snapshot("ad-double-loot-reward");
             step_ = 2;
         }
         // With the keys, Enter presses the clear pop-up's main button, the next stage.
@@ -725,7 +727,12 @@ bool DemoBot::AdWatched() {
         return false;
     }
     const bool playing = platform::Ads::RewardedAd::showing() != nullptr;
-    if (ad_ == AdStep::Tapped && playing) ad_ = AdStep::Showing;
+    if (ad_ == AdStep::Tapped && playing) {
+        ad_ = AdStep::Showing;
+        adFrames_ = 0;
+    }
+    // With --screenshot-dir: the overlay a moment into its countdown.
+    if (ad_ == AdStep::Showing && playing && ++adFrames_ == 40) Snapshot("ad-" + adWhat_ + "-countdown");
     if (ad_ == AdStep::Showing && !playing) {
         ad_ = AdStep::Done;
         return true;

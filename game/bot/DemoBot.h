@@ -175,6 +175,7 @@ private:
     /// The ad offer being watched now: tapped, its overlay seen.
     enum class AdStep { None, Tapped, Showing, Done };
     AdStep ad_ = AdStep::None;
+    int adFrames_ = 0;
     std::string adWhat_;
     bool fightShot_ = false;
     int effectFrames_[8] = {};

@@ -109,6 +109,19 @@ TEST_F(TimeCapsuleTest, TheDrawAgainOfferIsMadeOncePerShowingAndIsHiddenAfterASe
     EXPECT_FALSE(popUp.drowAgainButton->activeSelf());
 }
 
+TEST_F(TimeCapsuleTest, TheDrawAgainAdDrawsASecondPieceAndThePopUpShowsIt) {
+    UsePieces({PieceOfStoryRarity::Common});
+    Capsule()->PickUp();
+    PieceOfStoryPopUp& popUp = PieceOfStoryPopUp::instance();
+    ASSERT_TRUE(Shown(popUp.drowAgainButton));
+    UseTestAds();
+    ASSERT_TRUE(WatchAd("DrowAgainButton"));
+    EXPECT_EQ(SM().earnedPiecesOfStory, (std::vector<int32_t>{40, 40}));
+    EXPECT_FALSE(popUp.drowAgainButton->activeSelf());
+    EXPECT_TRUE(Shown(popUp.gameObject()));
+    EXPECT_EQ(PlayStateManager::instance().currentPlayState(), PlayState::Paused);
+}
+
 TEST_F(TimeCapsuleTest, ThePiecesOfAClearGoIntoTheCollection) {
     UsePieces({PieceOfStoryRarity::Common, PieceOfStoryRarity::Heroic});
     StageManager::EarnPieceOfStory(41);
