@@ -111,7 +111,10 @@ struct Overlay {
         NewPanel(close, {0.32f, 0.34f, 0.40f, 1.0f});
         auto* button = close->gameObject()->AddComponent<engine::Button>();
         NewText(NewStretched(close->gameObject(), "Label"), "닫기", 48.0f, kInk, true);
-        button->onClick.AddListener([ad] { ad->Close(); });
+        // Through the registry, not the pointer: the overlay outlives its ad until the frame ends.
+        button->onClick.AddListener([] {
+            if (RewardedAd* playing = S().showing) playing->Close();
+        });
         Tick(seconds);
     }
     void Tick(float secondsLeft) {

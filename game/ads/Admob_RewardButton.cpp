@@ -32,8 +32,8 @@ void Admob_RewardButton::Read(Fields& f) {
 void Admob_RewardButton::Awake() { rewardID = AdUnits::RewardUnitOf(offerName()); }
 
 Button* Admob_RewardButton::FindButton() {
-    if (!button) button = gameObject()->GetComponent<Button>();
-    return button;
+    if (!button.get()) button = gameObject()->GetComponent<Button>();
+    return button.get();
 }
 
 void Admob_RewardButton::OnEnable() {
@@ -51,7 +51,7 @@ void Admob_RewardButton::Start() {
 }
 
 void Admob_RewardButton::OnDestroy() {
-    if (button && listener_) button->onClick.RemoveListener(listener_);
+    if (Button* b = button.get(); b && listener_) b->onClick.RemoveListener(listener_);
 }
 
 void Admob_RewardButton::SetRewardEvent(RewardEvent rewardEvent) { _rewardEvent = std::move(rewardEvent); }

@@ -35,7 +35,7 @@ public:
     RewardEvent _rewardEvent;
     FailedToLoadEvent _failedToLoadEvent;
     /// The push button on the same object, found when the component starts.
-    engine::Button* button = nullptr;
+    engine::WeakRef<engine::Button> button;
     /// Shown when there is no connection: made from this template the first time it is needed.
     std::string failedToLoadWarningPopUpTemplate;
     engine::WeakRef<engine::GameObject> failedToLoadWarningPopUp;

@@ -124,6 +124,12 @@ TEST_F(UpgradeScreenTest, TheAdOfferGrantsTheLevelAtTheEndOfTheAdUnlessTheMateri
     Hold({{"석탄", 45}, {"부싯돌", 20}, {"현무암조각", 50}});
     UM().RefreshAll();
     ASSERT_TRUE(AdShown("DiggingForce"));
+    // Its label fits the button.
+    Text* label = TextAt(Row("DiggingForce", "UpgradeWithAdButton/Label"));
+    UI::Layout();
+    Rect box;
+    ASSERT_TRUE(UI::CanvasRectOf(label->gameObject(), box));
+    EXPECT_LE(label->PreferredSize().x, box.width + 1.0f) << label->text;
     TapAt(Row("DiggingForce", "UpgradeWithAdButton"));
     EXPECT_FALSE(Pressable(Row("DiggingForce", "UpgradeWithAdButton")));
     ASSERT_TRUE(RunUntilAd([] { return AdPlaying() != nullptr; }));

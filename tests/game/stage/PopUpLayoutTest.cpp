@@ -149,6 +149,13 @@ TEST_F(PopUpLayoutTest, TheClearPopUpFitsTwoRowsOfNamedItemsAndTheBestTime) {
     }
     EXPECT_EQ(TextOf("BestText").rfind("첫 기록 ", 0), 0u) << TextOf("BestText");
     EXPECT_FALSE(Shown(GameObject::Find("NewRecord")));
+
+    // After the doubling ad the offer's button says it was taken, inside its box.
+    UseTestAds();
+    ASSERT_TRUE(WatchAd("DoubleLootButton"));
+    Frames(1);
+    ForEachScreen([&](const std::string& screen) { CheckLayout(popUp, "loot doubled, " + screen); });
+    EXPECT_EQ(popUp->transform().Find("Panel/DoubleLootButton/Label")->gameObject()->GetComponent<Text>()->text, "재료를 두 배로 받았습니다");
 }
 
 TEST_F(PopUpLayoutTest, TheClearPopUpSaysNewRecordWhenTheBestTimeIsBeatenAndTheFileKeepsIt) {
