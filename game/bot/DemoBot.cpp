@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "game/ads/Admob_RewardButton.h"
 #include "game/buffs/BuffManager.h"
 #include "game/creatures/DamagePopUp.h"
 #include "game/data/NickName.h"
@@ -22,13 +23,12 @@
 #include "game/stage/StageInfoAssets.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageResults.h"
-#include "game/ads/Admob_RewardButton.h"
-#include "platform/Ads.h"
 #include "game/stage/StageViews.h"
 #include "game/story/PieceOfStory.h"
 #include "game/story/StoryPlayer.h"
 #include "game/story/StoryPopUps.h"
 #include "game/story/TextTypingEffect.h"
+#include "platform/Ads.h"
 
 using namespace engine;
 

@@ -7,8 +7,9 @@
 // stage with the joystick and the attack button only (BotPilot), reads the tutorial panels by
 // tapping their next control, answers the story's choices (first, second or random options),
 // closes the ending card, scenario item and time capsule pop-ups, taps the next-stage button
-// after a clear (or the respawn offer after a game over, once, where one is offered) and the
-// lobby button after the last stage.
+// after a clear and the lobby button after the last stage. After a game over that offers a
+// respawn it plays the stage again (the respawn costs a rewarded ad); with --bot-watch-ads it
+// watches the respawn ad instead, and the double-loot ad after every clear.
 // Asked to, it goes back to the lobby after every clear and buys the tool upgrades it can afford
 // in the upgrade screen, and it plays the range again with each further character that the
 // last floor made available. It prints one line per stage and quits with status 0 when every

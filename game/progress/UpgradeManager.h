@@ -3,7 +3,6 @@
 // what the next level costs (and how much of each material the character holds), the value now
 // and after the next level, a button that buys the level with materials and one that grants it
 // after a rewarded ad when only a few materials are missing.
-#include <functional>
 #include <string>
 #include <vector>
 

@@ -4,7 +4,6 @@
 // stages), the error pop-up of a stage that could not start, and the next-stage, replay and
 // respawn buttons. The pop-ups hold the game paused while they are shown. The lobby button is
 // the flow's LobbyButton.
-#include <functional>
 #include <string>
 #include <vector>
 
