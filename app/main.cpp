@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
     if (!cl.probeUrl.empty()) Configuration::probeAddress = cl.probeUrl;
     if (!cl.probeMarker.empty()) Configuration::probeMarker = cl.probeMarker;
     if (cl.signedInUser) Configuration::signedInUser = *cl.signedInUser;
+    if (cl.adsFailToLoad) Configuration::adsFailToLoad = true;
 #ifdef __EMSCRIPTEN__
     // A page may read only its own origin: the probe asks for the marker file beside the page.
     if (cl.probeUrl.empty())
@@ -198,6 +199,7 @@ int main(int argc, char** argv) {
         DemoBotOptions options;
         if (cl.nickName) options.nickName = *cl.nickName;
         options.keyboard = cl.botKeyboard;
+        options.watchAds = cl.botWatchAds;
         if (cl.stages) std::tie(options.firstStage, options.lastStage) = *cl.stages;
         else options.lastStage = 16;
         if (cl.botChoices)
