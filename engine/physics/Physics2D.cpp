@@ -28,6 +28,11 @@ bool Physics2D::queriesHitTriggers = true;
 bool Physics2D::queriesStartInColliders = true;
 
 namespace {
+// Bumped whenever a rigid body is switched on or off (activation, enabling, destruction): the
+// colliders' cached bodies are good while it and the transforms' reparenting count stand still.
+// Starts at 1 so a fresh collider's cache (0) is never taken for a valid one.
+uint64_t bodyLinks = 1;
+
 b2Vec2 B(Vector2 v) { return {v.x, v.y}; }
 Vector2 V(const b2Vec2& v) { return {v.x, v.y}; }
 Collider2D* ColliderOf(const b2Fixture* f) {
@@ -469,6 +474,17 @@ public:
         world_.QueryAABB(&cb, box);
     }
 
+    // Like QueryFixtures, but the visitor returns true to stop the search.
+    template <class F>
+    void QueryFixturesUntil(const b2AABB& box, F&& visit) {
+        struct CB : b2QueryCallback {
+            F* f;
+            bool ReportFixture(b2Fixture* fixture) override { return !(*f)(fixture); }
+        } cb;
+        cb.f = &visit;
+        world_.QueryAABB(&cb, box);
+    }
+
     static bool Accept(const b2Fixture* f, int mask) {
         Collider2D* c = ColliderOf(f);
         if (!c || !c->isActiveAndEnabled() || c->gameObject()->isDestroyed()) return false;
@@ -519,6 +535,20 @@ public:
         });
         SortUnique(out);
         return out;
+    }
+
+    bool OverlapShapeAny(const b2Shape& shape, const b2Transform& xf, int mask) {
+        Sync();
+        b2AABB box;
+        shape.ComputeAABB(&box, xf, 0);
+        bool found = false;
+        QueryFixturesUntil(box, [&](b2Fixture* f) {
+            if (!Accept(f, mask)) return false;
+            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child)
+                if (ShapesOverlap(&shape, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform())) return found = true;
+            return false;
+        });
+        return found;
     }
 
     std::vector<Collider2D*> OverlapPoint(Vector2 p, int mask) {
@@ -649,8 +679,12 @@ void Rigidbody2D::Read(Fields& f) {
     f.Get("angularDrag", angularDrag);
     f.Get("velocity", velocity_);
 }
-void Rigidbody2D::OnEnable() { PhysicsWorld::Get().AddRigidbody(this); }
+void Rigidbody2D::OnEnable() {
+    ++bodyLinks;
+    PhysicsWorld::Get().AddRigidbody(this);
+}
 void Rigidbody2D::OnDisable() {
+    ++bodyLinks;
     if (PhysicsWorld::Exists()) PhysicsWorld::Get().RemoveRigidbody(this);
 }
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
@@ -739,10 +773,17 @@ void Collider2D::SetOffset(Vector2 o) {
     Refresh();
 }
 Rigidbody2D* Collider2D::attachedRigidbody() const {
+    if (bodyCacheLinks_ == bodyLinks && bodyCacheParents_ == Transform::reparentings) return bodyCache_;
+    bodyCache_ = nullptr;
     for (const Transform* t = &transform(); t; t = t->parent()) {
-        if (auto* rb = t->gameObject()->GetComponent<Rigidbody2D>(); rb && rb->isActiveAndEnabled()) return rb;
+        if (auto* rb = t->gameObject()->GetComponent<Rigidbody2D>(); rb && rb->isActiveAndEnabled()) {
+            bodyCache_ = rb;
+            break;
+        }
     }
-    return nullptr;
+    bodyCacheLinks_ = bodyLinks;
+    bodyCacheParents_ = Transform::reparentings;
+    return bodyCache_;
 }
 Rect Collider2D::bounds() const {
     PhysicsWorld::Get().Sync();
@@ -874,14 +915,28 @@ Collider2D* Physics2D::OverlapPoint(Vector2 p, int mask) {
 }
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 p, int mask) { return PhysicsWorld::Get().OverlapPoint(p, mask); }
 
+namespace {
+// An unrotated-when-0 box as a query shape (no skin: queries test shapes as authored).
+struct QueryBox {
+    b2PolygonShape shape;
+    b2Transform xf;
+    QueryBox(Vector2 center, Vector2 size, float angle) {
+        shape.SetAsBox(size.x * 0.5f, size.y * 0.5f);
+        shape.m_radius = 0.0f;
+        xf.Set(B(center), angle * Mathf::Deg2Rad);
+    }
+};
+}  // namespace
+
 std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, float angle, int mask) {
     if (size.x <= 0.0f || size.y <= 0.0f) return OverlapPointAll(center, mask);
-    b2PolygonShape box;
-    box.SetAsBox(size.x * 0.5f, size.y * 0.5f);
-    box.m_radius = 0.0f;
-    b2Transform xf;
-    xf.Set(B(center), angle * Mathf::Deg2Rad);
-    return PhysicsWorld::Get().OverlapShape(box, xf, mask);
+    const QueryBox box(center, size, angle);
+    return PhysicsWorld::Get().OverlapShape(box.shape, box.xf, mask);
+}
+bool Physics2D::OverlapBoxAny(Vector2 center, Vector2 size, float angle, int mask) {
+    if (size.x <= 0.0f || size.y <= 0.0f) return OverlapPoint(center, mask) != nullptr;
+    const QueryBox box(center, size, angle);
+    return PhysicsWorld::Get().OverlapShapeAny(box.shape, box.xf, mask);
 }
 Collider2D* Physics2D::OverlapBox(Vector2 center, Vector2 size, float angle, int mask) {
     const auto all = OverlapBoxAll(center, size, angle, mask);

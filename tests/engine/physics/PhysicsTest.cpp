@@ -122,6 +122,37 @@ TEST_F(PhysicsTest, QueriesFilterByLayerMask) {
         {"circle all", Physics2D::OverlapCircleAll({0, 0}, 0.1f, -1), {"Coin", "Tile"}},
     };
     for (const Case& c : cases) EXPECT_EQ(names(c.hits), c.expected) << c.what;
+
+    // The any-hit box answers as the full query would, whatever it would have collected.
+    struct AnyCase {
+        Vector2 center, size;
+        int mask;
+    };
+    const AnyCase anyCases[] = {{{2.5f, 0}, {6, 0.2f}, tiles}, {{2.5f, 0}, {3, 0.2f}, tiles}, {{0.1f, 0.1f}, {0.1f, 0.1f}, items},
+                                {{5, 0}, {0.5f, 0.5f}, items}, {{0.4f, 0.4f}, {0, 0}, -1},    {{0.6f, 0.6f}, {0, 0}, -1}};
+    for (const AnyCase& c : anyCases)
+        EXPECT_EQ(Physics2D::OverlapBoxAny(c.center, c.size, 0, c.mask), !Physics2D::OverlapBoxAll(c.center, c.size, 0, c.mask).empty())
+            << c.center.x << "," << c.center.y << " size " << c.size.x << "x" << c.size.y;
+}
+
+TEST_F(PhysicsTest, AColliderFollowsTheBodyOfItsNearestActiveAncestorAsItChanges) {
+    GameObject* carrier = Ball("Carrier", {0, 5}, 0.3f);
+    GameObject* other = Ball("Other", {5, 5}, 0.3f);
+    GameObject* hand = Box("Hand", {0, 5}, {0.2f, 0.2f});
+    Collider2D* col = hand->GetComponent<BoxCollider2D>();
+    EXPECT_EQ(col->attachedRigidbody(), nullptr);
+    hand->transform().SetParent(&carrier->transform());
+    EXPECT_EQ(col->attachedRigidbody(), carrier->GetComponent<Rigidbody2D>());
+    carrier->GetComponent<Rigidbody2D>()->SetEnabled(false);
+    EXPECT_EQ(col->attachedRigidbody(), nullptr);
+    carrier->GetComponent<Rigidbody2D>()->SetEnabled(true);
+    hand->transform().SetParent(&other->transform());
+    EXPECT_EQ(col->attachedRigidbody(), other->GetComponent<Rigidbody2D>());
+    Rigidbody2D* own = hand->AddComponent<Rigidbody2D>();
+    EXPECT_EQ(col->attachedRigidbody(), own);
+    Destroy(own);
+    Frames(1);
+    EXPECT_EQ(col->attachedRigidbody(), other->GetComponent<Rigidbody2D>());
 }
 
 TEST_F(PhysicsTest, RaysReportEveryHitNearestFirstAndCastsStopAtTheFirstShape) {
