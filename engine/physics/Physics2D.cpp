@@ -162,6 +162,69 @@ public:
         const auto it = std::find(moving_.begin(), moving_.end(), &rec);
         if (moves && it == moving_.end()) moving_.push_back(&rec);
         if (!moves && it != moving_.end()) moving_.erase(it);
+        Index(rec);
+    }
+
+    // --- the index of moving fixtures ------------------------------------------------------------
+    // Most queries of a stage ask about layers that hold only moving things (drops, creatures,
+    // the player), while Box2D keeps every fixture, thousands of static tiles among them, in one
+    // tree. The fixtures of non-static bodies are kept in a tree of their own as well, and a
+    // query whose layers hold no static fixture searches only that one. Every query tests the
+    // exact shapes afterwards, so either tree gives the same answers; an object's layer is taken
+    // to stay as it was while its colliders are in the world.
+    static b2AABB FixtureBox(const b2Fixture* f) {
+        b2AABB box;
+        const b2Shape* shape = f->GetShape();
+        shape->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+        for (int child = 1; child < shape->GetChildCount(); ++child) {
+            b2AABB more;
+            shape->ComputeAABB(&more, f->GetBody()->GetTransform(), child);
+            box.Combine(more);
+        }
+        return box;
+    }
+
+    void UncountStatic(Collider2D* c) {
+        if (c->staticLayer_ < 0) return;
+        if (--staticColliders_[c->staticLayer_] == 0) staticLayers_ &= ~(1u << c->staticLayer_);
+        c->staticLayer_ = -1;
+    }
+
+    // Files the colliders of the record as its body now is: the fixtures of a moving one in the
+    // tree, a static one in the counts.
+    void Index(Record& rec) {
+        if (!rec.body) return;
+        const bool moves = rec.body->GetType() != b2_staticBody;
+        for (Collider2D* c : rec.colliders) {
+            if (moves) {
+                UncountStatic(c);
+                for (size_t i = c->proxies_.size(); i < c->fixtures_.size(); ++i)
+                    c->proxies_.push_back(movingTree_.CreateProxy(FixtureBox(c->fixtures_[i]), c->fixtures_[i]));
+            } else {
+                for (int proxy : c->proxies_) movingTree_.DestroyProxy(proxy);
+                c->proxies_.clear();
+                if (c->staticLayer_ < 0 && !c->fixtures_.empty()) {
+                    const int layer = std::clamp(rec.object->layer, 0, 31);
+                    c->staticLayer_ = layer;
+                    if (staticColliders_[layer]++ == 0) staticLayers_ |= 1u << layer;
+                }
+            }
+        }
+    }
+
+    // Before the collider's fixtures go.
+    void Unindex(Collider2D* c) {
+        for (int proxy : c->proxies_) movingTree_.DestroyProxy(proxy);
+        c->proxies_.clear();
+        UncountStatic(c);
+    }
+
+    // The body moved: its fixtures' boxes follow.
+    void Reindex(Record& rec) {
+        if (!rec.body || rec.body->GetType() == b2_staticBody) return;
+        for (Collider2D* c : rec.colliders)
+            for (size_t i = 0; i < c->proxies_.size(); ++i)
+                movingTree_.MoveProxy(c->proxies_[i], FixtureBox(c->fixtures_[i]), {0.0f, 0.0f});
     }
 
     void DropBodyIfEmpty(GameObject* go) {
@@ -191,6 +254,7 @@ public:
             world_.Step(0.0f, 1, 1);
             movesSinceStep_ = 0;
         }
+        Unindex(c);
         for (b2Fixture* f : c->fixtures_) rec->body->DestroyFixture(f);
         c->fixtures_.clear();
         std::erase(rec->colliders, c);
@@ -206,6 +270,7 @@ public:
             const Vector3 p = rb->transform().position();
             rec.body->SetTransform({p.x, p.y}, WorldAngle(rb->transform()));
             rec.body->SetLinearVelocity(B(rb->velocity_));
+            Reindex(rec);
         } else {
             EnsureBody(rec);
         }
@@ -253,6 +318,7 @@ public:
     }
 
     void BuildFixtures(Record& rec, Collider2D* c) {
+        Unindex(c);
         for (b2Fixture* f : c->fixtures_) rec.body->DestroyFixture(f);
         c->fixtures_.clear();
         const Transform& t = rec.object->transform();
@@ -263,6 +329,7 @@ public:
         ++movesSinceStep_;
         const Vector2 off{c->offset.x * s.x * mirror, c->offset.y * s.y};
         c->CreateFixtures(rec.body, off, {s.x, s.y}, mirror);
+        Index(rec);
     }
 
     // --- moves -------------------------------------------------------------------------------
@@ -289,6 +356,7 @@ public:
             const Vector3 p = t.position();
             rec->body->SetTransform({p.x, p.y}, WorldAngle(t));
             rec->body->SetAwake(true);
+            Reindex(*rec);
             ++movesSinceStep_;
             const Vector3 s = t.lossyScale();
             const float mirror = t.localToWorld().Determinant() < 0.0f ? -1.0f : 1.0f;
@@ -323,6 +391,7 @@ public:
         }
         world_.Step(dt, 8, 3);
         movesSinceStep_ = 0;
+        for (Record* rec : moving_) Reindex(*rec);
         for (Rigidbody2D* rb : movedKinematics_)
             if (rb->body_) rb->body_->SetLinearVelocity({0, 0});
         movedKinematics_.clear();
@@ -474,11 +543,27 @@ public:
         world_.QueryAABB(&cb, box);
     }
 
+    // Visits the fixtures whose boxes meet box and that a query on mask may want: only the moving
+    // ones when no static fixture stands on those layers.
+    template <class F>
+    void QueryMasked(const b2AABB& box, int mask, F&& visit) {
+        if (staticLayers_ & static_cast<uint32_t>(mask)) {
+            QueryFixturesUntil(box, visit);
+            return;
+        }
+        struct CB {
+            std::remove_reference_t<F>* f;
+            const b2DynamicTree* tree;
+            bool QueryCallback(int32 proxy) { return !(*f)(static_cast<b2Fixture*>(tree->GetUserData(proxy))); }
+        } cb{&visit, &movingTree_};
+        movingTree_.Query(&cb, box);
+    }
+
     // Like QueryFixtures, but the visitor returns true to stop the search.
     template <class F>
     void QueryFixturesUntil(const b2AABB& box, F&& visit) {
         struct CB : b2QueryCallback {
-            F* f;
+            std::remove_reference_t<F>* f;
             bool ReportFixture(b2Fixture* fixture) override { return !(*f)(fixture); }
         } cb;
         cb.f = &visit;
@@ -524,14 +609,15 @@ public:
         b2AABB box;
         shape.ComputeAABB(&box, xf, 0);
         std::vector<Collider2D*> out;
-        QueryFixtures(box, [&](b2Fixture* f) {
-            if (!Accept(f, mask)) return;
+        QueryMasked(box, mask, [&](b2Fixture* f) {
+            if (!Accept(f, mask)) return false;
             for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
                 if (ShapesOverlap(&shape, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform())) {
                     out.push_back(ColliderOf(f));
                     break;
                 }
             }
+            return false;
         });
         SortUnique(out);
         return out;
@@ -542,7 +628,7 @@ public:
         b2AABB box;
         shape.ComputeAABB(&box, xf, 0);
         bool found = false;
-        QueryFixturesUntil(box, [&](b2Fixture* f) {
+        QueryMasked(box, mask, [&](b2Fixture* f) {
             if (!Accept(f, mask)) return false;
             for (int child = 0; child < f->GetShape()->GetChildCount(); ++child)
                 if (ShapesOverlap(&shape, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform())) return found = true;
@@ -557,8 +643,9 @@ public:
         box.lowerBound = {p.x - 1e-4f, p.y - 1e-4f};
         box.upperBound = {p.x + 1e-4f, p.y + 1e-4f};
         std::vector<Collider2D*> out;
-        QueryFixtures(box, [&](b2Fixture* f) {
+        QueryMasked(box, mask, [&](b2Fixture* f) {
             if (Accept(f, mask) && f->TestPoint(B(p))) out.push_back(ColliderOf(f));
+            return false;
         });
         SortUnique(out);
         return out;
@@ -653,6 +740,9 @@ private:
     std::vector<GameObject*> dirty_;
     std::vector<Rigidbody2D*> movedKinematics_;
     std::vector<Pair> pairs_;
+    b2DynamicTree movingTree_;
+    int staticColliders_[32] = {};
+    uint32_t staticLayers_ = 0;  // layers with at least one collider on a static body
     Transform* writingBack_ = nullptr;
     int movesSinceStep_ = 0;
 };

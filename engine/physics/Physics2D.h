@@ -105,6 +105,10 @@ protected:
     /// Adds this collider's fixtures to the body; scale and mirror are the object's world ones.
     virtual void CreateFixtures(b2Body* body, Vector2 bodyLocalOffset, Vector2 scale, float mirrorX) = 0;
     std::vector<b2Fixture*> fixtures_;
+    // The physics world's index: the fixtures' proxies in its tree of moving fixtures (while the
+    // body is not static), or the layer it is counted under (while it is).
+    std::vector<int> proxies_;
+    int staticLayer_ = -1;
     // attachedRigidbody is asked for every contact of every step: the answer is kept until a
     // body is switched on or off or some transform changes its parent.
     mutable Rigidbody2D* bodyCache_ = nullptr;

@@ -271,3 +271,34 @@ TEST_F(PhysicsTest, ABoxColliderSizeIsReadFromATemplateWithoutBuildingIt) {
         EXPECT_EQ(World::AllObjects().size(), objects) << c.name << ": an object was built";
     }
 }
+
+// Queries on layers that hold only moving bodies search a tree of their own: they must follow the
+// bodies wherever the step, a teleport or a change of kind takes them.
+TEST_F(PhysicsTest, QueriesOnLayersOfMovingBodiesFollowThemAsTheyMoveAndChangeKind) {
+    Box("Floor", {0, 0}, {20, 1}, "MapTile");
+    GameObject* drop = Ball("Drop", {0, 5}, 0.25f, "Item");
+    const int items = Layers::GetMask({"Item"});
+    const int both = Layers::GetMask({"Item", "MapTile"});
+    EXPECT_TRUE(Physics2D::OverlapBoxAny({0, 5}, {0.2f, 0.2f}, 0, items));
+    for (int i = 0; i < 120; ++i) Physics2D::Simulate(0.02f);  // falls onto the floor
+    const Vector3 rest = drop->transform().position();
+    EXPECT_LT(rest.y, 1.0f);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 5}, items), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({rest.x, rest.y}, items), drop->GetComponent<CircleCollider2D>());
+    EXPECT_EQ(Physics2D::OverlapCircleAll({rest.x, rest.y}, 0.1f, both).size(), 1u);
+
+    drop->transform().SetPosition({7, 3});  // a teleport
+    EXPECT_EQ(Physics2D::OverlapCircle({rest.x, rest.y}, 0.1f, items), nullptr);
+    EXPECT_TRUE(Physics2D::OverlapBoxAny({7, 3}, {0.1f, 0.1f}, 0, items));
+
+    drop->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+    EXPECT_TRUE(Physics2D::OverlapBoxAny({7, 3}, {0.1f, 0.1f}, 0, items));
+    drop->transform().SetPosition({-7, 3});
+    EXPECT_EQ(Physics2D::OverlapPoint({-7, 3}, items), drop->GetComponent<CircleCollider2D>());
+    drop->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Dynamic);
+    drop->transform().SetPosition({-5, 3});
+    EXPECT_EQ(Physics2D::OverlapPoint({-5, 3}, items), drop->GetComponent<CircleCollider2D>());
+    EXPECT_EQ(Physics2D::OverlapPoint({-7, 3}, items), nullptr);
+    drop->SetActive(false);
+    EXPECT_FALSE(Physics2D::OverlapBoxAny({-5, 3}, {0.1f, 0.1f}, 0, items));
+}
