@@ -184,8 +184,45 @@ public:
         return box;
     }
 
+    // Static colliders are filed by the cell (of one world unit) that holds the centre of their
+    // box, those larger than two units across in a list of their own: a query about a small
+    // area looks in the few cells around it instead of walking Box2D's tree of the whole map.
+    static constexpr float kCellReach = 1.0f;  // largest half-extent filed by cell
+    static int64_t CellOf(float v) { return static_cast<int64_t>(std::floor(v)); }
+    static uint64_t CellKey(int64_t cx, int64_t cy) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
+    }
+
+    void Place(Collider2D* c) {
+        b2AABB box = FixtureBox(c->fixtures_.front());
+        for (size_t i = 1; i < c->fixtures_.size(); ++i) box.Combine(FixtureBox(c->fixtures_[i]));
+        c->boxLo_[0] = box.lowerBound.x;
+        c->boxLo_[1] = box.lowerBound.y;
+        c->boxHi_[0] = box.upperBound.x;
+        c->boxHi_[1] = box.upperBound.y;
+        const b2Vec2 half = box.GetExtents();
+        c->large_ = half.x > kCellReach || half.y > kCellReach;
+        if (c->large_) {
+            largeStatics_.push_back(c);
+            return;
+        }
+        const b2Vec2 centre = box.GetCenter();
+        cellReach_ = std::max({cellReach_, half.x, half.y});
+        c->cell_ = CellKey(CellOf(centre.x), CellOf(centre.y));
+        cells_[c->cell_].push_back(c);
+    }
+
+    void Unplace(Collider2D* c) {
+        std::vector<Collider2D*>& list = c->large_ ? largeStatics_ : cells_[c->cell_];
+        if (const auto it = std::find(list.begin(), list.end(), c); it != list.end()) {
+            *it = list.back();
+            list.pop_back();
+        }
+    }
+
     void UncountStatic(Collider2D* c) {
         if (c->staticLayer_ < 0) return;
+        Unplace(c);
         if (--staticColliders_[c->staticLayer_] == 0) staticLayers_ &= ~(1u << c->staticLayer_);
         c->staticLayer_ = -1;
     }
@@ -207,6 +244,7 @@ public:
                     const int layer = std::clamp(rec.object->layer, 0, 31);
                     c->staticLayer_ = layer;
                     if (staticColliders_[layer]++ == 0) staticLayers_ |= 1u << layer;
+                    Place(c);
                 }
             }
         }
@@ -221,7 +259,15 @@ public:
 
     // The body moved: its fixtures' boxes follow.
     void Reindex(Record& rec) {
-        if (!rec.body || rec.body->GetType() == b2_staticBody) return;
+        if (!rec.body) return;
+        if (rec.body->GetType() == b2_staticBody) {
+            for (Collider2D* c : rec.colliders) {
+                if (c->staticLayer_ < 0) continue;
+                Unplace(c);
+                Place(c);
+            }
+            return;
+        }
         for (Collider2D* c : rec.colliders)
             for (size_t i = 0; i < c->proxies_.size(); ++i)
                 movingTree_.MoveProxy(c->proxies_[i], FixtureBox(c->fixtures_[i]), {0.0f, 0.0f});
@@ -543,13 +589,35 @@ public:
         world_.QueryAABB(&cb, box);
     }
 
-    // Visits the fixtures whose boxes meet box and that a query on mask may want: only the moving
-    // ones when no static fixture stands on those layers.
+    // Visits the fixtures whose boxes may meet box and that a query on mask may want: the static
+    // ones from the cells around the box (when any stands on those layers), the moving ones from
+    // their tree. The visitor returns true to stop.
     template <class F>
     void QueryMasked(const b2AABB& box, int mask, F&& visit) {
         if (staticLayers_ & static_cast<uint32_t>(mask)) {
-            QueryFixturesUntil(box, visit);
-            return;
+            const int64_t x0 = CellOf(box.lowerBound.x - cellReach_), x1 = CellOf(box.upperBound.x + cellReach_);
+            const int64_t y0 = CellOf(box.lowerBound.y - cellReach_), y1 = CellOf(box.upperBound.y + cellReach_);
+            if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMostCellsPerQuery) {
+                QueryFixturesUntil(box, visit);  // a wide area: Box2D's tree is the better index
+                return;
+            }
+            auto meets = [&box](const Collider2D* c) {
+                return c->boxLo_[0] <= box.upperBound.x && box.lowerBound.x <= c->boxHi_[0] &&
+                       c->boxLo_[1] <= box.upperBound.y && box.lowerBound.y <= c->boxHi_[1];
+            };
+            auto visitAll = [&](const std::vector<Collider2D*>& list) {
+                for (size_t i = 0; i < list.size(); ++i) {
+                    const Collider2D* c = list[i];
+                    if (!meets(c)) continue;
+                    for (b2Fixture* f : c->fixtures_)
+                        if (visit(f)) return true;
+                }
+                return false;
+            };
+            if (visitAll(largeStatics_)) return;
+            for (int64_t x = x0; x <= x1; ++x)
+                for (int64_t y = y0; y <= y1; ++y)
+                    if (const auto it = cells_.find(CellKey(x, y)); it != cells_.end() && visitAll(it->second)) return;
         }
         struct CB {
             std::remove_reference_t<F>* f;
@@ -741,6 +809,10 @@ private:
     std::vector<Rigidbody2D*> movedKinematics_;
     std::vector<Pair> pairs_;
     b2DynamicTree movingTree_;
+    std::unordered_map<uint64_t, std::vector<Collider2D*>> cells_;
+    std::vector<Collider2D*> largeStatics_;
+    float cellReach_ = 0.0f;  // the largest half-extent of a collider filed by cell so far
+    static constexpr int64_t kMostCellsPerQuery = 400;
     int staticColliders_[32] = {};
     uint32_t staticLayers_ = 0;  // layers with at least one collider on a static body
     Transform* writingBack_ = nullptr;

@@ -109,6 +109,11 @@ protected:
     // body is not static), or the layer it is counted under (while it is).
     std::vector<int> proxies_;
     int staticLayer_ = -1;
+    // While counted static: where the world's cell index files it (its box's centre cell, or the
+    // list of large ones) and its box.
+    bool large_ = false;
+    uint64_t cell_ = 0;
+    float boxLo_[2] = {0, 0}, boxHi_[2] = {0, 0};
     // attachedRigidbody is asked for every contact of every step: the answer is kept until a
     // body is switched on or off or some transform changes its parent.
     mutable Rigidbody2D* bodyCache_ = nullptr;

@@ -302,3 +302,27 @@ TEST_F(PhysicsTest, QueriesOnLayersOfMovingBodiesFollowThemAsTheyMoveAndChangeKi
     drop->SetActive(false);
     EXPECT_FALSE(Physics2D::OverlapBoxAny({-5, 3}, {0.1f, 0.1f}, 0, items));
 }
+
+// Small queries about static colliders look in the cells around them: a collider must be found
+// wherever it was put, a long one far from its centre, and a wide query must still see them all.
+TEST_F(PhysicsTest, QueriesOnStaticLayersFindTilesMovedLongOnesAndWideAreas) {
+    GameObject* floor = Box("Floor", {0, 0}, {20, 1}, "MapTile");
+    GameObject* tile = Box("Tile", {3, 4}, {1, 1}, "MapTile");
+    const int tiles = Layers::GetMask({"MapTile"});
+    auto names = [](const std::vector<Collider2D*>& hits) {
+        std::vector<std::string> out;
+        for (auto* c : hits) out.push_back(c->gameObject()->name);
+        return out;
+    };
+    EXPECT_EQ(names(Physics2D::OverlapPointAll({9.9f, 0.2f}, tiles)), std::vector<std::string>{"Floor"});
+    EXPECT_EQ(names(Physics2D::OverlapCircleAll({3.4f, 4.4f}, 0.01f, tiles)), std::vector<std::string>{"Tile"});
+    tile->transform().SetPosition({-6, 7});  // a static collider moved by its object
+    EXPECT_TRUE(Physics2D::OverlapCircleAll({3, 4}, 0.01f, tiles).empty());
+    EXPECT_EQ(Physics2D::OverlapPoint({-6.4f, 6.6f}, tiles), tile->GetComponent<BoxCollider2D>());
+    EXPECT_EQ(names(Physics2D::OverlapBoxAll({0, 3}, {40, 40}, 0, tiles)).size(), 2u);
+    tile->SetActive(false);
+    EXPECT_FALSE(Physics2D::OverlapBoxAny({-6, 7}, {0.5f, 0.5f}, 0, tiles));
+    floor->GetComponent<BoxCollider2D>()->SetSize({2, 1});  // no longer a long one
+    EXPECT_EQ(Physics2D::OverlapPoint({9.9f, 0.2f}, tiles), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.9f, 0.2f}, tiles), floor->GetComponent<BoxCollider2D>());
+}
