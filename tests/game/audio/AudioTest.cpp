@@ -255,7 +255,7 @@ TEST_F(SoundCatalogueTest, EveryNameTheCodeAsksForIsInTheCatalogues) {
     for (const char* name : {"Player_Dig", "Player_Attack", "Player_Hurt", "Player_Die", "Player_Heal", "Player_Respawn",
                              "Creature_Hurt", "MapTile_Hit", "MapTile_Break", "Item_PickUp", "TimeCapsule_Open",
                              "Trap_Hit", "Lasor_Shot", "Buff_Remove", "Stage_Clear", "Stage_GameOver", "UI_Click",
-                             "Upgrade_Success", "Upgrade_Fail", "Story_Type", "EndingCard_Get"})
+                             "UI_PopUp", "UI_Close", "Upgrade_Success", "Upgrade_Fail", "Story_Type", "EndingCard_Get"})
         EXPECT_TRUE(effects.count(name)) << name << " is no longer asked for by the code";
     effects.insert({"Creature_Death", "Creature_Dig"});
     for (const std::string& name : effects) {

@@ -1,6 +1,6 @@
 // The effects heard at the game's events where a rule decides which one, or how often: a blow a
-// tile holds against the one that breaks it, a heal against a respawn, the typing ticks, a
-// remover that ends a status or finds none.
+// tile holds against the one that breaks it, a heal against a respawn, the typing ticks, the
+// pop-ups opening and closing, a remover that ends a status or finds none.
 #include <set>
 
 #include "engine/audio/AudioClip.h"
@@ -14,6 +14,7 @@
 #include "game/player/PlayerHooks.h"
 #include "game/story/TextTypingEffect.h"
 #include "game/tiles/MapTile.h"
+#include "game/ui/PopUpTool.h"
 #include "game/world/ObjectPool.h"
 #include "tests/game/map/MapFixture.h"
 
@@ -21,7 +22,7 @@ using namespace engine;
 
 namespace {
 const char* const kEffects[] = {"MapTile_Hit", "MapTile_Break", "Player_Heal", "Player_Respawn", "Story_Type",
-                                "Buff_Remove"};
+                                "UI_PopUp",    "UI_Close",      "Buff_Remove"};
 
 /// The map fixture with a catalogue of stand-in effects (a second of sound each) under the
 /// game's names, and a player.
@@ -124,6 +125,35 @@ TEST_F(SoundEventsTest, TypingTicksEveryFewLettersAndASkipIsSilent) {
     typing->ShowWhole();
     EXPECT_EQ(ticksOver(40), 0);
     EXPECT_EQ(text->text, "지상을 보고싶어요!");
+}
+
+TEST_F(SoundEventsTest, APopUpIsHeardOpeningFromItsFirstFrameAndClosingOnlyIfItWasHeardOpening) {
+    GameObject* popUp = CreateGameObject("PopUp");
+    popUp->SetActive(false);
+    popUp->AddComponent<PopUpTool>();
+
+    popUp->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Heard(), Names{"UI_PopUp"});
+    Frames(5);
+    EXPECT_EQ(Heard(), Names{});  // once per showing
+    popUp->SetActive(false);
+    EXPECT_EQ(Heard(), Names{"UI_Close"});
+
+    // Shown and hidden before it was ever on screen (a scene built showing a panel it hides at
+    // start): neither.
+    popUp->SetActive(true);
+    popUp->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(Heard(), Names{});
+
+    // Going away with its scene is no closing.
+    popUp->SetActive(true);
+    Frames(1);
+    Heard();
+    Destroy(popUp);
+    Frames(1);
+    EXPECT_EQ(Heard(), Names{});
 }
 
 TEST_F(SoundEventsTest, ARemoverChimesOnlyWhenItEndsAStatus) {
