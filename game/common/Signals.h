@@ -57,6 +57,14 @@ struct StageSignals {
     static constinit inline Signal<int32_t> pieceOfStoryEarned{};
 };
 
+/// What the interface shows, for the sounds that go with it.
+struct UISignals {
+    /// A pop-up came up in front of the screen.
+    static constinit inline Signal<> popUpOpened{};
+    /// A pop-up that was heard opening went away (not with its scene).
+    static constinit inline Signal<> popUpClosed{};
+};
+
 /// Requests to the game flow from the screens below it.
 struct FlowSignals {
     /// Start a stage (or go back to the lobby when the catalogue has no such stage).
