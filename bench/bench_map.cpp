@@ -46,6 +46,7 @@ struct Figures {
     double build = 0.0, frame = 0.0, minBuild = 0.0;
     size_t objects = 0, drops = 0;
     int width = 0, height = 0;
+    Physics2D::WorldCounts world;  // the physics world after the last run's frames
 };
 
 Figures Measure(int stage, const MapInfo& authored, int scale, int runs) {
@@ -79,6 +80,7 @@ Figures Measure(int stage, const MapInfo& authored, int scale, int runs) {
             frame.push_back(Ms(f0, Clock::now()));
         }
         out.drops = FindObjectsOfType<Fluid>().size();
+        out.world = Physics2D::Counts();
         ClearScene();
     }
     out.build = Median(build);
@@ -130,8 +132,10 @@ int main(int argc, char** argv) {
     std::printf("%-6s %-9s %8s %8s %8s %8s %8s %8s %8s\n", "scale", "cells", "objects", "drops", "build", "min", "x 1x",
                 "frame", "x 1x");
     Figures base;
+    std::vector<Figures> all;
     for (const int scale : scales) {
         const Figures f = Measure(stage, authored, scale, runs);
+        all.push_back(f);
         if (scale == scales.front()) base = f;
         char cells[32];
         std::snprintf(cells, sizeof cells, "%dx%d", f.width, f.height);
@@ -139,6 +143,14 @@ int main(int argc, char** argv) {
                     f.objects, f.drops, f.build, f.minBuild, f.build / base.build, f.frame, f.frame / base.frame);
     }
     std::printf("(targets: build at 1x <= 20 ms; at 4x the area, build and frame <= 5x the 1x figures)\n");
+    std::printf("\nthe physics world with the map standing (last run): bodies by kind, awake of them, contacts\n");
+    std::printf("%-6s %8s %8s %8s %8s %8s %8s %8s\n", "scale", "static", "kinem.", "awake", "dynamic", "awake", "contacts",
+                "touching");
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Physics2D::WorldCounts& w = all[i].world;
+        std::printf("%-6s %8d %8d %8d %8d %8d %8d %8d\n", (std::to_string(scales[i]) + "x").c_str(), w.staticBodies,
+                    w.kinematicBodies, w.awakeKinematic, w.dynamicBodies, w.awakeDynamic, w.contacts, w.touching);
+    }
     Engine::ResetAll();
     return 0;
 }

@@ -49,6 +49,7 @@ public:
         Rigidbody2D* rigidbody = nullptr;  // own body component, if enabled
         std::vector<Collider2D*> colliders;
         bool dirty = false;
+        bool awakeBeforeStep = false;
         Vector3 builtScale{1, 1, 1};
         float builtMirror = 1.0f;
     };
@@ -427,6 +428,7 @@ public:
         world_.SetGravity(B(Physics2D::gravity));
         Sync();
         for (Record* rec : moving_) {
+            rec->awakeBeforeStep = rec->body && rec->body->IsAwake();
             Rigidbody2D* rb = rec->rigidbody;
             if (rb && rb->hasMoveTarget_ && rec->body) {
                 const Vector2 now = V(rec->body->GetPosition());
@@ -437,7 +439,9 @@ public:
         }
         world_.Step(dt, 8, 3);
         movesSinceStep_ = 0;
-        for (Record* rec : moving_) Reindex(*rec);
+        // A body that slept through the step has not moved: its fixtures' boxes stand.
+        for (Record* rec : moving_)
+            if (rec->awakeBeforeStep || (rec->body && rec->body->IsAwake())) Reindex(*rec);
         for (Rigidbody2D* rb : movedKinematics_)
             if (rb->body_) rb->body_->SetLinearVelocity({0, 0});
         movedKinematics_.clear();
@@ -800,6 +804,27 @@ public:
 
     int BodyCount() const { return world_.GetBodyCount(); }
 
+    Physics2D::WorldCounts Counts() const {
+        Physics2D::WorldCounts n;
+        for (const b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
+            if (b->GetType() == b2_staticBody) {
+                ++n.staticBodies;
+            } else if (b->GetType() == b2_kinematicBody) {
+                ++n.kinematicBodies;
+                n.awakeKinematic += b->IsAwake();
+            } else {
+                ++n.dynamicBodies;
+                n.awakeDynamic += b->IsAwake();
+            }
+            n.bullets += b->IsBullet();
+        }
+        for (const b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
+            ++n.contacts;
+            n.touching += c->IsTouching();
+        }
+        return n;
+    }
+
 private:
     static inline std::unique_ptr<PhysicsWorld> instance_;
     b2World world_;
@@ -1137,6 +1162,7 @@ void Physics2D::SyncTransforms() {
 }
 void Physics2D::Simulate(float dt) { PhysicsWorld::Get().Step(dt); }
 int Physics2D::BodyCount() { return PhysicsWorld::Exists() ? PhysicsWorld::Get().BodyCount() : 0; }
+Physics2D::WorldCounts Physics2D::Counts() { return PhysicsWorld::Exists() ? PhysicsWorld::Get().Counts() : WorldCounts{}; }
 void Physics2D::Reset() { PhysicsWorld::Drop(); }
 
 }  // namespace engine

@@ -228,6 +228,14 @@ public:
     static void Simulate(float dt);
     /// Bodies in the world (all kinds).
     static int BodyCount();
+    /// What the world holds, for benches: bodies by kind (and how many of them are awake), and
+    /// contacts (all, and those touching).
+    struct WorldCounts {
+        int staticBodies = 0, kinematicBodies = 0, dynamicBodies = 0;
+        int awakeKinematic = 0, awakeDynamic = 0, bullets = 0;
+        int contacts = 0, touching = 0;
+    };
+    static WorldCounts Counts();
     /// Drops the world and everything in it (reset).
     static void Reset();
 };
