@@ -50,6 +50,7 @@ public:
         std::vector<Collider2D*> colliders;
         bool dirty = false;
         bool awakeBeforeStep = false;
+        bool shared = false;  // body is a ground body other static colliders stand on too
         Vector3 builtScale{1, 1, 1};
         float builtMirror = 1.0f;
     };
@@ -97,8 +98,8 @@ public:
         return it == records_.end() ? nullptr : it->second.get();
     }
 
-    void EnsureBody(Record& rec) {
-        if (rec.body) return;
+    // A body of the record's own, where its object stands, of the kind the object needs.
+    b2BodyDef OwnBodyDef(Record& rec) {
         b2BodyDef def;
         const Transform& t = rec.object->transform();
         const Vector3 p = t.position();
@@ -106,8 +107,57 @@ public:
         def.angle = WorldAngle(t);
         def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
         ApplyType(rec, def);
-        rec.body = world_.CreateBody(&def);
+        return def;
+    }
+
+    void EnsureBody(Record& rec) {
+        if (rec.body) return;
+        const b2BodyDef def = OwnBodyDef(rec);
+        if (def.type == b2_staticBody && !rec.rigidbody) {
+            rec.body = GroundAt(def.position.x, def.position.y);
+            rec.shared = true;
+        } else {
+            rec.body = world_.CreateBody(&def);
+        }
         if (rec.rigidbody) ConfigureBody(rec);
+        UpdateMoving(rec);
+    }
+
+    // --- ground bodies -------------------------------------------------------------------------
+    // Box2D walks its whole list of bodies several times every step (islands, continuous
+    // collision, forces), static ones included, and a map has thousands of static tiles. Static
+    // colliders without a body component of their own therefore stand on shared static bodies,
+    // one for each square of kGroundSide units, their shapes placed where their objects stand.
+    // A shared collider whose object moves gets a body of its own from then on, as it had before
+    // (a shaking tile, a tile parked by the pool while still switched on).
+    static constexpr float kGroundSide = 8.0f;
+
+    b2Body* GroundAt(float x, float y) {
+        const int64_t gx = CellOf(x / kGroundSide), gy = CellOf(y / kGroundSide);
+        b2Body*& ground = grounds_[CellKey(gx, gy)];
+        if (!ground) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = {static_cast<float>(gx) * kGroundSide, static_cast<float>(gy) * kGroundSide};
+            ground = world_.CreateBody(&def);  // no record: its user data stays 0
+        }
+        return ground;
+    }
+    static bool IsGround(const b2Body* body) { return const_cast<b2Body*>(body)->GetUserData().pointer == 0; }
+
+    // Takes the record's colliders off its ground body onto a body of its own, of the kind the
+    // object needs now, where the object stands now.
+    void Unshare(Record& rec) {
+        if (!rec.shared) return;
+        for (Collider2D* c : rec.colliders) {
+            Unindex(c);
+            for (b2Fixture* f : c->fixtures_) rec.body->DestroyFixture(f);
+            c->fixtures_.clear();
+        }
+        rec.shared = false;
+        const b2BodyDef def = OwnBodyDef(rec);
+        rec.body = world_.CreateBody(&def);
+        for (Collider2D* c : rec.colliders) BuildFixtures(rec, c);
         UpdateMoving(rec);
     }
 
@@ -278,7 +328,7 @@ public:
         Record* rec = Find(go);
         if (!rec || rec->rigidbody || !rec->colliders.empty()) return;
         std::erase(moving_, rec);
-        if (rec->body) world_.DestroyBody(rec->body);
+        if (rec->body && !rec->shared) world_.DestroyBody(rec->body);
         go->transform().notifyMoves = false;
         records_.erase(go);
     }
@@ -312,6 +362,7 @@ public:
     void AddRigidbody(Rigidbody2D* rb) {
         Record& rec = RecordOf(rb->gameObject());
         rec.rigidbody = rb;
+        Unshare(rec);
         if (rec.body) {
             ConfigureBody(rec);
             const Vector3 p = rb->transform().position();
@@ -352,8 +403,12 @@ public:
             if (Record* r = Find(cg); r && r->body && !r->rigidbody) {
                 b2BodyDef def;
                 ApplyType(*r, def);
-                r->body->SetType(def.type);
-                UpdateMoving(*r);
+                if (r->shared) {
+                    if (def.type != b2_staticBody) Unshare(*r);
+                } else {
+                    r->body->SetType(def.type);
+                    UpdateMoving(*r);
+                }
             }
             RetypeFollowers(cg);
         }
@@ -375,7 +430,15 @@ public:
         rec.builtMirror = mirror;
         ++movesSinceStep_;
         const Vector2 off{c->offset.x * s.x * mirror, c->offset.y * s.y};
-        c->CreateFixtures(rec.body, off, {s.x, s.y}, mirror);
+        if (rec.shared) {
+            const Vector3 p = t.position();
+            const b2Vec2 origin = rec.body->GetPosition();
+            b2Transform place;
+            place.Set({p.x - origin.x, p.y - origin.y}, WorldAngle(t));
+            c->CreateFixtures(rec.body, off, {s.x, s.y}, mirror, &place);
+        } else {
+            c->CreateFixtures(rec.body, off, {s.x, s.y}, mirror, nullptr);
+        }
         Index(rec);
     }
 
@@ -399,6 +462,11 @@ public:
             if (!rec) continue;
             rec->dirty = false;
             if (!rec->body) continue;
+            if (rec->shared) {
+                Unshare(*rec);
+                ++movesSinceStep_;
+                continue;
+            }
             const Transform& t = go->transform();
             const Vector3 p = t.position();
             rec->body->SetTransform({p.x, p.y}, WorldAngle(t));
@@ -518,7 +586,9 @@ public:
                         return;
                     Pair p{ca, ColliderOf(fb), fa->IsSensor() || fb->IsSensor(), {}, {}, 0, {}, {}};
                     if (!p.trigger) {
-                        p.normal = (V(other->GetPosition()) - V(rec->body->GetPosition())).normalized();
+                        const Vector3 at = ColliderOf(fb)->transform().position();
+                        const Vector2 otherAt = IsGround(other) ? Vector2{at.x, at.y} : V(other->GetPosition());
+                        p.normal = (otherAt - V(rec->body->GetPosition())).normalized();
                         p.velocityA = V(rec->body->GetLinearVelocity());
                     }
                     pairs_.push_back(std::move(p));
@@ -836,6 +906,7 @@ private:
     b2DynamicTree movingTree_;
     std::unordered_map<uint64_t, std::vector<Collider2D*>> cells_;
     std::vector<Collider2D*> largeStatics_;
+    std::unordered_map<uint64_t, b2Body*> grounds_;
     float cellReach_ = 0.0f;  // the largest half-extent of a collider filed by cell so far
     static constexpr int64_t kMostCellsPerQuery = 400;
     int staticColliders_[32] = {};
@@ -1033,11 +1104,14 @@ void BoxCollider2D::SetSize(Vector2 s) {
     size = s;
     Refresh();
 }
-void BoxCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale, float) {
+void BoxCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale, float, const b2Transform* place) {
     b2PolygonShape shape;
     const float hx = std::max(std::fabs(size.x * scale.x) * 0.5f, 0.001f);
     const float hy = std::max(std::fabs(size.y * scale.y) * 0.5f, 0.001f);
-    shape.SetAsBox(hx, hy, B(off), 0.0f);
+    if (place)
+        shape.SetAsBox(hx, hy, b2Mul(*place, B(off)), place->q.GetAngle());
+    else
+        shape.SetAsBox(hx, hy, B(off), 0.0f);
     shape.m_radius = edgeRadius > 0.0f ? edgeRadius : b2_polygonRadius;
     const b2FixtureDef def = FixtureDef(*this, &shape);
     FinishFixture(body->CreateFixture(&def));
@@ -1051,9 +1125,9 @@ void CircleCollider2D::SetRadius(float r) {
     radius = r;
     Refresh();
 }
-void CircleCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale, float) {
+void CircleCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale, float, const b2Transform* place) {
     b2CircleShape shape;
-    shape.m_p = B(off);
+    shape.m_p = place ? b2Mul(*place, B(off)) : B(off);
     shape.m_radius = std::max(radius * std::max(std::fabs(scale.x), std::fabs(scale.y)), 0.001f);
     const b2FixtureDef def = FixtureDef(*this, &shape);
     FinishFixture(body->CreateFixture(&def));
@@ -1069,7 +1143,7 @@ void CapsuleCollider2D::SetSize(Vector2 s) {
     size = s;
     Refresh();
 }
-void CapsuleCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale, float) {
+void CapsuleCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale, float, const b2Transform* place) {
     const float w = std::max(std::fabs(size.x * scale.x), 0.002f);
     const float h = std::max(std::fabs(size.y * scale.y), 0.002f);
     const bool vertical = direction == CapsuleDirection2D::Vertical;
@@ -1079,13 +1153,17 @@ void CapsuleCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale,
     for (int side : {-1, 1}) {
         b2CircleShape cap;
         cap.m_p = B(off) + static_cast<float>(side) * axis;
+        if (place) cap.m_p = b2Mul(*place, cap.m_p);
         cap.m_radius = r;
         const b2FixtureDef def = FixtureDef(*this, &cap);
         FinishFixture(body->CreateFixture(&def));
     }
     if (half > 0.0f) {
         b2PolygonShape mid;
-        mid.SetAsBox(vertical ? r : half, vertical ? half : r, B(off), 0.0f);
+        if (place)
+            mid.SetAsBox(vertical ? r : half, vertical ? half : r, b2Mul(*place, B(off)), place->q.GetAngle());
+        else
+            mid.SetAsBox(vertical ? r : half, vertical ? half : r, B(off), 0.0f);
         const b2FixtureDef def = FixtureDef(*this, &mid);
         FinishFixture(body->CreateFixture(&def));
     }

@@ -8,6 +8,7 @@
 
 class b2Fixture;
 class b2Body;
+struct b2Transform;
 
 namespace engine {
 
@@ -103,7 +104,9 @@ public:
 protected:
     friend class PhysicsWorld;
     /// Adds this collider's fixtures to the body; scale and mirror are the object's world ones.
-    virtual void CreateFixtures(b2Body* body, Vector2 bodyLocalOffset, Vector2 scale, float mirrorX) = 0;
+    /// place is where the object stands on the body when the body is shared (null on its own).
+    virtual void CreateFixtures(b2Body* body, Vector2 bodyLocalOffset, Vector2 scale, float mirrorX,
+                                const b2Transform* place) = 0;
     std::vector<b2Fixture*> fixtures_;
     // The physics world's index: the fixtures' proxies in its tree of moving fixtures (while the
     // body is not static), or the layer it is counted under (while it is).
@@ -137,7 +140,8 @@ public:
     void SetSize(Vector2 s);
 
 protected:
-    void CreateFixtures(b2Body* body, Vector2 offset, Vector2 scale, float mirrorX) override;
+    void CreateFixtures(b2Body* body, Vector2 offset, Vector2 scale, float mirrorX,
+                        const b2Transform* place) override;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -147,7 +151,8 @@ public:
     void SetRadius(float r);
 
 protected:
-    void CreateFixtures(b2Body* body, Vector2 offset, Vector2 scale, float mirrorX) override;
+    void CreateFixtures(b2Body* body, Vector2 offset, Vector2 scale, float mirrorX,
+                        const b2Transform* place) override;
 };
 
 enum class CapsuleDirection2D { Vertical = 0, Horizontal = 1 };
@@ -161,7 +166,8 @@ public:
     void SetSize(Vector2 s);
 
 protected:
-    void CreateFixtures(b2Body* body, Vector2 offset, Vector2 scale, float mirrorX) override;
+    void CreateFixtures(b2Body* body, Vector2 offset, Vector2 scale, float mirrorX,
+                        const b2Transform* place) override;
 };
 
 struct ContactPoint2D {
