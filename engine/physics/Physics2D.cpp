@@ -50,6 +50,7 @@ public:
         std::vector<Collider2D*> colliders;
         bool dirty = false;
         bool awakeBeforeStep = false;
+        bool listedMoving = false;  // in moving_
         bool shared = false;  // body is a ground body other static colliders stand on too
         Vector3 builtScale{1, 1, 1};
         float builtMirror = 1.0f;
@@ -210,9 +211,10 @@ public:
 
     void UpdateMoving(Record& rec) {
         const bool moves = rec.body && rec.body->GetType() != b2_staticBody;
-        const auto it = std::find(moving_.begin(), moving_.end(), &rec);
-        if (moves && it == moving_.end()) moving_.push_back(&rec);
-        if (!moves && it != moving_.end()) moving_.erase(it);
+        // A map's thousands of static records never search the list of moving ones.
+        if (moves && !rec.listedMoving) moving_.push_back(&rec);
+        if (!moves && rec.listedMoving) std::erase(moving_, &rec);
+        rec.listedMoving = moves;
         Index(rec);
     }
 
@@ -327,7 +329,7 @@ public:
     void DropBodyIfEmpty(GameObject* go) {
         Record* rec = Find(go);
         if (!rec || rec->rigidbody || !rec->colliders.empty()) return;
-        std::erase(moving_, rec);
+        if (rec->listedMoving) std::erase(moving_, rec);
         if (rec->body && !rec->shared) world_.DestroyBody(rec->body);
         go->transform().notifyMoves = false;
         records_.erase(go);
