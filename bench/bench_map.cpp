@@ -62,6 +62,8 @@ void Scale(MapInfo& info, const MapInfo& authored, int scale) {
 struct Series {
     int scale = 1;
     std::vector<double> build, frame;
+    Physics2D::StepTimes box2d;  // over the timed frames
+    long timedFrames = 0;
     Figures figures;
 };
 
@@ -84,11 +86,19 @@ void MeasureOnce(int stage, const MapInfo& authored, int seed, bool frames, Seri
         // In play, once the drops have settled: what the standing map costs every frame.
         PlayStateManager::instance().SetState(PlayState::Play);
         for (int i = 0; i < 120; ++i) Engine::Frame(Time::kFrameOf60Hz);
+        const Physics2D::StepTimes before = Physics2D::StepTotals();
         for (int i = 0; i < 30; ++i) {
             const auto f0 = Clock::now();
             Engine::Frame(Time::kFrameOf60Hz);
             series.frame.push_back(Ms(f0, Clock::now()));
         }
+        const Physics2D::StepTimes after = Physics2D::StepTotals();
+        series.box2d.steps += after.steps - before.steps;
+        series.box2d.step += after.step - before.step;
+        series.box2d.collide += after.collide - before.collide;
+        series.box2d.solve += after.solve - before.solve;
+        series.box2d.solveTOI += after.solveTOI - before.solveTOI;
+        series.timedFrames += 30;
     }
     out.drops = FindObjectsOfType<Fluid>().size();
     out.world = Physics2D::Counts();
@@ -161,13 +171,17 @@ int main(int argc, char** argv) {
                     frames ? f.frame / base.frame : 0.0);
     }
     std::printf("(targets: build at 1x <= 20 ms; at 4x the area, build and frame <= 5x the 1x figures)\n");
-    std::printf("\nthe physics world with the map standing (last run): bodies by kind, awake of them, contacts\n");
-    std::printf("%-6s %8s %8s %8s %8s %8s %8s %8s\n", "scale", "static", "kinem.", "awake", "dynamic", "awake", "contacts",
-                "touching");
-    for (size_t i = 0; i < all.size(); ++i) {
-        const Physics2D::WorldCounts& w = all[i].figures.world;
-        std::printf("%-6s %8d %8d %8d %8d %8d %8d %8d\n", (std::to_string(all[i].scale) + "x").c_str(), w.staticBodies,
-                    w.kinematicBodies, w.awakeKinematic, w.dynamicBodies, w.awakeDynamic, w.contacts, w.touching);
+    std::printf("\nthe physics world with the map standing (last run): bodies by kind, awake of them, contacts;\n"
+                "Box2D's own step per timed frame (mean ms, all runs): whole, finding contacts, islands, impacts\n");
+    std::printf("%-6s %7s %7s %7s %7s %7s %8s %8s %7s %7s %7s %7s\n", "scale", "static", "kinem.", "awake", "dynamic",
+                "awake", "contacts", "touching", "box2d", "collide", "solve", "TOI");
+    for (const Series& series : all) {
+        const Physics2D::WorldCounts& w = series.figures.world;
+        const double n = std::max<long>(1, series.timedFrames);
+        std::printf("%-6s %7d %7d %7d %7d %7d %8d %8d %7.3f %7.3f %7.3f %7.3f\n",
+                    (std::to_string(series.scale) + "x").c_str(), w.staticBodies, w.kinematicBodies, w.awakeKinematic,
+                    w.dynamicBodies, w.awakeDynamic, w.contacts, w.touching, series.box2d.step / n,
+                    series.box2d.collide / n, series.box2d.solve / n, series.box2d.solveTOI / n);
     }
     Engine::ResetAll();
     return 0;

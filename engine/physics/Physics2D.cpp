@@ -261,12 +261,13 @@ public:
         }
         const b2Vec2 centre = box.GetCenter();
         cellReach_ = std::max({cellReach_, half.x, half.y});
-        c->cell_ = CellKey(CellOf(centre.x), CellOf(centre.y));
-        cells_[c->cell_].push_back(c);
+        c->cellX_ = CellOf(centre.x);
+        c->cellY_ = CellOf(centre.y);
+        CellList(c->cellX_, c->cellY_).push_back(c);
     }
 
     void Unplace(Collider2D* c) {
-        std::vector<Collider2D*>& list = c->large_ ? largeStatics_ : cells_[c->cell_];
+        std::vector<Collider2D*>& list = c->large_ ? largeStatics_ : CellList(c->cellX_, c->cellY_);
         if (const auto it = std::find(list.begin(), list.end(), c); it != list.end()) {
             *it = list.back();
             list.pop_back();
@@ -508,6 +509,12 @@ public:
             }
         }
         world_.Step(dt, 8, 3);
+        const b2Profile& profile = world_.GetProfile();
+        ++stepTimes_.steps;
+        stepTimes_.step += profile.step;
+        stepTimes_.collide += profile.collide;
+        stepTimes_.solve += profile.solve;
+        stepTimes_.solveTOI += profile.solveTOI;
         movesSinceStep_ = 0;
         // A body that slept through the step has not moved: its fixtures' boxes stand.
         for (Record* rec : moving_)
@@ -693,7 +700,7 @@ public:
             if (visitAll(largeStatics_)) return;
             for (int64_t x = x0; x <= x1; ++x)
                 for (int64_t y = y0; y <= y1; ++y)
-                    if (const auto it = cells_.find(CellKey(x, y)); it != cells_.end() && visitAll(it->second)) return;
+                    if (const auto* list = FindCell(x, y); list && visitAll(*list)) return;
         }
         struct CB {
             std::remove_reference_t<F>* f;
@@ -875,6 +882,7 @@ public:
     }
 
     int BodyCount() const { return world_.GetBodyCount(); }
+    const Physics2D::StepTimes& StepTotals() const { return stepTimes_; }
 
     Physics2D::WorldCounts Counts() const {
         Physics2D::WorldCounts n;
@@ -906,9 +914,44 @@ private:
     std::vector<Rigidbody2D*> movedKinematics_;
     std::vector<Pair> pairs_;
     b2DynamicTree movingTree_;
-    std::unordered_map<uint64_t, std::vector<Collider2D*>> cells_;
+    // The cells in blocks of 16 x 16, so that the cells around a query are next to each other and
+    // mostly found with one look-up of their block.
+    static constexpr int kBlockBits = 4;
+    struct CellBlock {
+        std::vector<Collider2D*> cells[1 << (2 * kBlockBits)];
+    };
+    std::unordered_map<uint64_t, std::unique_ptr<CellBlock>> blocks_;
+    uint64_t lastBlockKey_ = 0;
+    CellBlock* lastBlock_ = nullptr;
+    static size_t InBlock(int64_t cx, int64_t cy) {
+        constexpr int64_t mask = (1 << kBlockBits) - 1;
+        return static_cast<size_t>(((cy & mask) << kBlockBits) | (cx & mask));
+    }
+    CellBlock* FindBlock(int64_t cx, int64_t cy) {
+        const uint64_t key = CellKey(cx >> kBlockBits, cy >> kBlockBits);
+        if (lastBlock_ && key == lastBlockKey_) return lastBlock_;
+        const auto it = blocks_.find(key);
+        if (it == blocks_.end()) return nullptr;
+        lastBlockKey_ = key;
+        lastBlock_ = it->second.get();
+        return lastBlock_;
+    }
+    const std::vector<Collider2D*>* FindCell(int64_t cx, int64_t cy) {
+        const CellBlock* block = FindBlock(cx, cy);
+        return block ? &block->cells[InBlock(cx, cy)] : nullptr;
+    }
+    std::vector<Collider2D*>& CellList(int64_t cx, int64_t cy) {
+        CellBlock* block = FindBlock(cx, cy);
+        if (!block) {
+            auto& slot = blocks_[CellKey(cx >> kBlockBits, cy >> kBlockBits)];
+            slot = std::make_unique<CellBlock>();
+            block = slot.get();
+        }
+        return block->cells[InBlock(cx, cy)];
+    }
     std::vector<Collider2D*> largeStatics_;
     std::unordered_map<uint64_t, b2Body*> grounds_;
+    Physics2D::StepTimes stepTimes_;
     float cellReach_ = 0.0f;  // the largest half-extent of a collider filed by cell so far
     static constexpr int64_t kMostCellsPerQuery = 400;
     int staticColliders_[32] = {};
@@ -1243,6 +1286,9 @@ void Physics2D::SyncTransforms() {
 void Physics2D::Simulate(float dt) { PhysicsWorld::Get().Step(dt); }
 int Physics2D::BodyCount() { return PhysicsWorld::Exists() ? PhysicsWorld::Get().BodyCount() : 0; }
 Physics2D::WorldCounts Physics2D::Counts() { return PhysicsWorld::Exists() ? PhysicsWorld::Get().Counts() : WorldCounts{}; }
+Physics2D::StepTimes Physics2D::StepTotals() {
+    return PhysicsWorld::Exists() ? PhysicsWorld::Get().StepTotals() : StepTimes{};
+}
 void Physics2D::Reset() { PhysicsWorld::Drop(); }
 
 }  // namespace engine

@@ -115,7 +115,7 @@ protected:
     // While counted static: where the world's cell index files it (its box's centre cell, or the
     // list of large ones) and its box.
     bool large_ = false;
-    uint64_t cell_ = 0;
+    int64_t cellX_ = 0, cellY_ = 0;
     float boxLo_[2] = {0, 0}, boxHi_[2] = {0, 0};
     // attachedRigidbody is asked for every contact of every step: the answer is kept until a
     // body is switched on or off or some transform changes its parent.
@@ -242,6 +242,13 @@ public:
         int contacts = 0, touching = 0;
     };
     static WorldCounts Counts();
+    /// Box2D's own time in its steps, summed over the steps since the world was made, in ms: the
+    /// whole step, and the parts of it that find contacts, solve islands and solve impacts.
+    struct StepTimes {
+        long steps = 0;
+        double step = 0.0, collide = 0.0, solve = 0.0, solveTOI = 0.0;
+    };
+    static StepTimes StepTotals();
     /// Drops the world and everything in it (reset).
     static void Reset();
 };
