@@ -1,9 +1,12 @@
 #include "game/map/MapCreater.h"
 
+#include <algorithm>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "game/common/AuthoredFields.h"
 #include "game/map/MapInfo.h"
@@ -166,15 +169,18 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
 
     // 9. Walls on the border and where the automaton left them; the rest is open.
     std::vector<coordIndex> open;
+    std::vector<GameObject*> walls(static_cast<size_t>(W * H), nullptr);
     for (int x = 0; x < W; ++x) {
         for (int y = 0; y < H; ++y) {
             if (x == 0 || x == W - 1 || y == 0 || y == H - 1) grid(x, y) = 1;
             if (grid(x, y) < 1)
                 open.push_back({x, y});
             else
-                ObjectPool::SpawnFromPool(Pick(info.MapElements_Boundary), cell2(x, y));
+                walls[static_cast<size_t>(x * H + y)] =
+                    ObjectPool::SpawnFromPool(Pick(info.MapElements_Boundary), cell2(x, y));
         }
     }
+    std::unordered_set<GameObject*> cutByShafts;
 
     // 10. The frame of filler tiles.
     PlaceFrame(info, W, H);
@@ -187,7 +193,10 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
         const Vector3 p = start->transform().position();
         for (const RaycastHit2D& hit :
              Physics2D::RaycastAll({p.x, p.y + 1.0f}, Vector2::up(), 5.0f, destroyTargetLayer))
-            if (hit.collider) Destroy(hit.collider->gameObject());
+            if (hit.collider) {
+                cutByShafts.insert(hit.collider->gameObject());
+                Destroy(hit.collider->gameObject());
+            }
     }
 
     // 12. Exit tile in the top row, and a shaft below it.
@@ -198,7 +207,10 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
         const Vector3 p = exit->transform().position();
         for (const RaycastHit2D& hit :
              Physics2D::RaycastAll({p.x, p.y - 1.0f}, Vector2::down(), 5.0f, destroyTargetLayer))
-            if (hit.collider) Destroy(hit.collider->gameObject());
+            if (hit.collider) {
+                cutByShafts.insert(hit.collider->gameObject());
+                Destroy(hit.collider->gameObject());
+            }
     }
 
     // 13. Ground in every open cell.
@@ -275,6 +287,15 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
         }
     }
 
+    // The automaton can close every way up with walls, which cannot be dug: open the fewest.
+    // Walls the shafts cut, and those the start and the exit cleared from their own cells, are
+    // gone (a destroyed object leaves only at the end of the frame).
+    for (GameObject*& wall : walls)
+        if (wall && (cutByShafts.count(wall) || !wall->activeSelf())) wall = nullptr;
+    walls[static_cast<size_t>(sx * H)] = nullptr;
+    walls[static_cast<size_t>(ex * H + H - 1)] = nullptr;
+    wallsOpened = OpenSealedWay(info, W, H, {sx, 0}, {ex, H - 1}, walls, table);
+
     // 22. The remaining ground learns its neighbours.
     for (const auto& [c, go] : table)
         if (MapTile* tile = go->GetComponent<MapTile>()) tile->RefreshNear();
@@ -290,3 +311,73 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
         optimizer->DoOptimization();
     }
 }
+
+std::vector<coordIndex> MapCreater::FindFewestWallsWay(int width, int height, coordIndex from, coordIndex to,
+                                                       const std::function<bool(coordIndex)>& isWall) {
+    // A 0-1 search: open and diggable cells cost nothing to enter, walls one each. The border
+    // stays whole (only the start and the exit stand in it), and ties go to the first neighbour
+    // in a fixed order, so the same map always opens the same cells.
+    const auto index = [height](coordIndex c) { return static_cast<size_t>(c.x * height + c.y); };
+    const auto inside = [width, height, from, to](coordIndex c) {
+        if (c == from || c == to) return true;
+        return c.x > 0 && c.x < width - 1 && c.y > 0 && c.y < height - 1;
+    };
+    const int unreached = std::numeric_limits<int>::max();
+    std::vector<int> cost(static_cast<size_t>(width * height), unreached);
+    std::vector<coordIndex> cameFrom(cost.size(), coordIndex{-1, -1});
+    std::deque<coordIndex> frontier{from};
+    cost[index(from)] = 0;
+    const coordIndex steps[4] = {{0, 1}, {-1, 0}, {1, 0}, {0, -1}};
+    while (!frontier.empty()) {
+        const coordIndex at = frontier.front();
+        frontier.pop_front();
+        if (at == to) break;
+        for (const coordIndex& d : steps) {
+            const coordIndex next{at.x + d.x, at.y + d.y};
+            if (next.x < 0 || next.x >= width || next.y < 0 || next.y >= height || !inside(next)) continue;
+            const int step = isWall(next) ? 1 : 0;
+            if (cost[index(at)] + step >= cost[index(next)]) continue;
+            cost[index(next)] = cost[index(at)] + step;
+            cameFrom[index(next)] = at;
+            if (step == 0)
+                frontier.push_front(next);
+            else
+                frontier.push_back(next);
+        }
+    }
+    std::vector<coordIndex> opened;
+    if (cost[index(to)] == unreached) return opened;
+    for (coordIndex c = to; !(c == from); c = cameFrom[index(c)])
+        if (isWall(c)) opened.push_back(c);
+    std::reverse(opened.begin(), opened.end());
+    return opened;
+}
+
+int32_t MapCreater::OpenSealedWay(const MapInfo& info, int width, int height, coordIndex from, coordIndex to,
+                                  std::vector<GameObject*>& walls,
+                                  std::unordered_map<coordIndex, GameObject*, coordIndexHash>& ground) {
+    const auto isWall = [&walls, height](coordIndex c) { return walls[static_cast<size_t>(c.x * height + c.y)] != nullptr; };
+    const std::vector<coordIndex> opened = FindFewestWallsWay(width, height, from, to, isWall);
+    if (opened.empty()) return 0;
+
+    // The chapter's hardest ground takes the walls' place: the way is open, but it costs.
+    std::string hardest = info.MapElements_Basic.back();
+    float hardestHp = -1.0f;
+    for (const auto& [c, go] : ground)
+        if (const auto* tile = go->GetComponent<MapTile_Destroyable>(); tile && tile->hpMax > hardestHp) {
+            hardestHp = tile->hpMax;
+            hardest = go->name;
+        }
+    for (const coordIndex& c : opened) {
+        GameObject*& wall = walls[static_cast<size_t>(c.x * height + c.y)];
+        wall->SetActive(false);
+        ObjectPool::ReturnToPool(wall);
+        wall = nullptr;
+        const Vector3 p = CellPosition(c.x, c.y, width, height);
+        ground[c] = ObjectPool::SpawnFromPool(hardest, {p.x, p.y});
+    }
+    Log::Info(Format("MapCreater : {0} had no way up; {1} wall cells became {2}",
+                     {info.name, std::to_string(opened.size()), hardest}));
+    return static_cast<int32_t>(opened.size());
+}
+

@@ -293,3 +293,40 @@ TEST_F(MapCreaterTest, AMissingDescriptionBuildsNothing) {
     WriteDescriptions(Description(1, 8, 10));
     EXPECT_EQ(Build(2, 1), nullptr);
 }
+
+// Maps drawn as rows from the top, '#' a wall, '.' open or diggable; S and E are the start (bottom
+// row) and the exit (top row). The way finder must open the fewest walls, never the border.
+TEST(MapCreaterWayTest, TheFewestWallsOnAWayUpAreOpened) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        size_t opened;
+    };
+    const std::vector<Case> cases = {
+        {"an open way needs nothing", {"##E##", "#...#", "#.#.#", "#...#", "#S###"}, 0},
+        {"one sealing row opens one cell", {"###E###", "#.....#", "#######", "#.....#", "##S####"}, 1},
+        {"two rows open two", {"##E##", "#...#", "#####", "#...#", "#####", "#...#", "#S###"}, 2},
+        {"a way round is taken rather than a wall opened", {"##E##", "#...#", "###.#", "#...#", "#.###", "#S###"}, 0},
+        {"a solid column opens straight up", {"#E#", "###", "###", "###", "#S#"}, 3},
+    };
+    for (const Case& c : cases) {
+        const int H = static_cast<int>(c.rows.size());
+        const int W = static_cast<int>(c.rows[0].size());
+        auto at = [&](coordIndex p) { return c.rows[static_cast<size_t>(H - 1 - p.y)][static_cast<size_t>(p.x)]; };
+        coordIndex from{}, to{};
+        for (int x = 0; x < W; ++x) {
+            if (at({x, 0}) == 'S') from = {x, 0};
+            if (at({x, H - 1}) == 'E') to = {x, H - 1};
+        }
+        const auto isWall = [&](coordIndex p) { return at(p) == '#'; };
+        const std::vector<coordIndex> opened = MapCreater::FindFewestWallsWay(W, H, from, to, isWall);
+        EXPECT_EQ(opened.size(), c.opened) << c.name;
+        for (const coordIndex& p : opened) {
+            EXPECT_TRUE(isWall(p)) << c.name;
+            EXPECT_TRUE(p.x > 0 && p.x < W - 1 && p.y > 0 && p.y < H - 1) << c.name << ": the border was opened";
+        }
+        // The same map gives the same cells.
+        const std::vector<coordIndex> again = MapCreater::FindFewestWallsWay(W, H, from, to, isWall);
+        EXPECT_TRUE(opened == again) << c.name;
+    }
+}

@@ -167,3 +167,20 @@ TEST_F(AuthoredMapsTest, TheEffectRegistryHoldsTheCracks) {
     for (const char* crack : {"crack_01", "crack_02", "crack_03"})
         EXPECT_EQ(MapTileEffectAssets::GetEffectPrefab(crack), crack);
 }
+
+// The first help page tells the player that walls cannot be broken: no stage's wall may be a
+// diggable block.
+TEST_F(AuthoredMapsTest, NoWallOfAnyStageCanBeDug) {
+    for (int stage = 1; stage <= 16; ++stage) {
+        const MapInfo* m = MapInfoAssets::GetMapInfo(stage);
+        ASSERT_NE(m, nullptr) << stage;
+        for (const std::string& wall : m->MapElements_Boundary) {
+            GameObject* go = Instantiate(wall, Vector3{0, 500, 0});
+            EXPECT_NE(go->tag, "Destroyable") << wall;
+            EXPECT_EQ(go->GetComponentInChildren<MapTile_Destroyable>(true), nullptr) << wall;
+            const MapTile* tile = go->GetComponentInChildren<MapTile>(true);
+            ASSERT_NE(tile, nullptr) << wall;
+            EXPECT_EQ(tile->type, MapTileType::Boundary) << wall;
+        }
+    }
+}

@@ -1,7 +1,7 @@
 // Every stage's map must be clearable whatever the random draws: for each authored description
 // the real builder makes maps from many seeds, and a path search over what stands in the built
-// map (walking through open cells, digging through diggable ones, never through solid things
-// that cannot be dug) must find the exit from the start.
+// map (walking through open cells, digging through diggable ones, never through walls or other
+// solid things that cannot be dug) must find the exit from the start.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -96,7 +96,7 @@ TEST_P(MapSolverTest, TheExitCanBeReachedFromTheStartForEverySeed) {
     const MapInfo* info = MapInfoAssets::GetMapInfo(stage);
     ASSERT_NE(info, nullptr);
     const int W = static_cast<int>(info->size.x), H = static_cast<int>(info->size.y);
-    int totalDigs = 0, maxDigs = 0, throughWalls = 0, walledIn = 0;
+    int totalDigs = 0, maxDigs = 0, opened = 0;
     for (int seed = 1; seed <= kSeeds; ++seed) {
         Random::InitState(static_cast<uint64_t>(stage) * 100000u + static_cast<uint64_t>(seed));
         PlayStateManager::instance().SetState(PlayState::Idle);
@@ -107,22 +107,18 @@ TEST_P(MapSolverTest, TheExitCanBeReachedFromTheStartForEverySeed) {
         Frames(1);  // what the start and the shafts destroyed is gone
         const Vector3 s = builder->mapTile_Start->position(), e = builder->mapTile_End->position();
         const int sx = static_cast<int>(std::lround(s.x)) + W / 2, ex = static_cast<int>(std::lround(e.x)) + W / 2;
-        const Route r = Solve(W, H, sx, ex, false);
+        const Route r = Solve(W, H, sx, ex, true);
         ASSERT_TRUE(r.found) << info->name << " seed " << seed << ": no way from the start to the exit";
-        // The same map if walls could not be dug at all: the automaton's masses sometimes close a
-        // passage, which is why the descriptions' walls are hard rock rather than bedrock.
-        if (!Solve(W, H, sx, ex, true).found) ++walledIn;
         totalDigs += r.digs;
         maxDigs = std::max(maxDigs, r.digs);
-        if (r.wallDigs > 0) ++throughWalls;
+        if (builder->wallsOpened > 0) ++opened;
         ClearSceneObjects();
     }
-    std::printf("%s (%d x %d): cheapest route %.1f hits on average, %d at most; through a wall on %d of %d maps; "
-                "%d would be closed by undiggable walls\n",
-                info->name.c_str(), W, H, static_cast<double>(totalDigs) / kSeeds, maxDigs, throughWalls, kSeeds,
-                walledIn);
-    // Within reach of a player who has bought nothing: a few hits per row at most.
-    EXPECT_LE(maxDigs, 5 * H) << info->name;
+    std::printf("%s (%d x %d): cheapest route %.1f hits on average, %d at most; %d of %d maps needed a wall opened\n",
+                info->name.c_str(), W, H, static_cast<double>(totalDigs) / kSeeds, maxDigs, opened, kSeeds);
+    // Within reach of a player who has bought nothing: a few hits per row at most, walls that
+    // cannot be dug making the worst way up a little longer than one straight through.
+    EXPECT_LE(maxDigs, 6 * H) << info->name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStage, MapSolverTest, ::testing::Range(1, 17),
