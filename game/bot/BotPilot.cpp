@@ -106,6 +106,7 @@ bool BotPilot::Begin(std::string& why) {
     escaping_ = false;
     plan_ = Plan{};
     planFrom_ = {-1, -1};
+    lostAt_ = {-1, -1};
     return true;
 }
 
@@ -176,8 +177,12 @@ void BotPilot::HoldKey(Vector2 direction) {
 }
 
 void BotPilot::HoldStick(Vector2 direction) {
+    // Despairing (its icon is up), the character goes the other way from where it is pushed: the
+    // stick is pushed the other way, and held_ stays the way the bot means to go.
+    const Vector2 push = BuffManager::IsActive(BuffType::Despair) ? -direction : direction;
     if (useKeyboard_) {
-        HoldKey(direction);
+        HoldKey(push);
+        if (held_ != Vector2::zero()) held_ = direction;
         return;
     }
     if (!stick_.isDown()) {
@@ -187,7 +192,7 @@ void BotPilot::HoldStick(Vector2 direction) {
         if (direction == Vector2::zero()) return;
     }
     held_ = direction;
-    stick_.MoveTo(stickCentre_ + direction * stickReach_);
+    stick_.MoveTo(stickCentre_ + push * stickReach_);
 }
 
 void BotPilot::Frame() {
@@ -281,6 +286,13 @@ void BotPilot::Replan(coordIndex from) {
     request.costs = CostsFor();
     request.chaser = view_.chaser();
     plan_ = FindPath(view_.grid(), request);
+    // Once per cell where it happens: the log shows where the bot saw no way on.
+    if (!plan_.found && !(from == lostAt_)) {
+        lostAt_ = from;
+        std::string picture;
+        for (const std::string& row : view_.grid().ToRows()) picture += "\n  " + row;
+        Log::Info(Format("bot: no way on from ({0}, {1}) as the map is seen:", {std::to_string(from.x), std::to_string(from.y)}) + picture);
+    }
     planFrom_ = from;
     framesSincePlan_ = 0;
     ++replans_;

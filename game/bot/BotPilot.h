@@ -106,6 +106,8 @@ private:
     bool escaping_ = false;
 
     Plan plan_;
+    /// Where the last search found no way on (logged once there).
+    coordIndex lostAt_{-1, -1};
     coordIndex planFrom_{-1, -1};
     int framesSincePlan_ = 0;
     engine::Vector2 held_;

@@ -90,7 +90,7 @@ int HitsToBreak(float hp, float strength) {
 }
 
 namespace {
-Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser) {
+Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool fluidPinsDown) {
     Plan plan;
     if (!grid.Contains(req.from) || req.goals.empty()) return plan;
     const int w = grid.width();
@@ -159,7 +159,12 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser) {
             if (hits > 0) {
                 // Drops on the character's head in a shaft have nowhere to roll off to: they sit
                 // between it and the tile overhead, and no dig reaches that tile.
-                if (d == 0 && fluidAt(c) && !openAt(Add(c, kMoves[2])) && !openAt(Add(c, kMoves[3]))) continue;
+                // Where nothing else is left, the bot tries it anyway: the drops may roll off
+                // once a tile beside is broken, or drain into a tunnel dug below.
+                if (d == 0 && fluidAt(c) && !openAt(Add(c, kMoves[2])) && !openAt(Add(c, kMoves[3]))) {
+                    if (fluidPinsDown) continue;
+                    penalty += k.fluidSeconds;
+                }
                 if (fluidAt(c) || fluidAt(Add(c, kMoves[0]))) penalty += k.fluidDwellSeconds * digSeconds;
                 // Opening a tile next to fluid lets it pour in on the digger; straight down a
                 // shaft it lands on the digger's head.
@@ -196,10 +201,15 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser) {
 }  // namespace
 
 Plan FindPath(const BotGrid& grid, const PlanRequest& request) {
-    Plan plan = Search(grid, request, request.chaser.present);
+    Plan plan = Search(grid, request, request.chaser.present, true);
     if (!plan.found && request.chaser.present) {
-        plan = Search(grid, request, false);
+        plan = Search(grid, request, false, true);
         plan.chaserIgnored = plan.found;
+    }
+    // Walls that cannot be dug may leave a pool of fluid as the only way on from here.
+    if (!plan.found) {
+        plan = Search(grid, request, false, false);
+        plan.chaserIgnored = plan.found && request.chaser.present;
     }
     return plan;
 }

@@ -10,12 +10,15 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "game/buffs/BuffManager.h"
+#include "game/buffs/StatusGauges.h"
 #include "game/creatures/DamagePopUp.h"
+#include "game/creatures/Ghosts.h"
 #include "game/data/NickName.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/flow/FlowButtons.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LoginManager.h"
+#include "game/player/Player.h"
 #include "game/player/PlayerModelManager.h"
 #include "game/player/PlayerStateMachine.h"
 #include "game/progress/UpgradeManager.h"
@@ -551,6 +554,23 @@ void DemoBot::TakeMomentShots() {
             number->GetComponent<DamagePopUp>()->disapperTimer < 0.3f) {
             fightShot_ = true;
             Screenshot::Capture(Screenshot::PathFor("bot-fight"));
+        }
+    }
+    // A chapter's gauge half gone, and a ghost of a failing mind that has come close.
+    for (GaugeKind kind : {GaugeKind::Cold, GaugeKind::Mentality}) {
+        bool& shot = gaugeShot_[static_cast<int>(kind)];
+        if (shot || !StatusGauges::Enabled(kind) || StatusGauges::Share(kind) > 0.5f) continue;
+        shot = true;
+        Screenshot::Capture(Screenshot::PathFor(kind == GaugeKind::Cold ? "bot-gauge-cold" : "bot-gauge-mentality"));
+    }
+    if (!ghostShot_ && Player::instance) {
+        const Vector3 at = Player::instance->transform().position();
+        for (const GhostDrift* ghost : FindObjectsOfType<GhostDrift>()) {
+            const Vector3 g = ghost->transform().position();
+            if (Vector2::Distance({g.x, g.y}, {at.x, at.y}) > 2.0f) continue;
+            ghostShot_ = true;
+            Screenshot::Capture(Screenshot::PathFor("bot-ghost"));
+            break;
         }
     }
     // An effect that has been on for a third of a second: its icon, the blink or the overlay.

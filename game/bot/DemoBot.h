@@ -161,6 +161,8 @@ private:
     bool stageFailed_ = false;
     int respawns_ = 0;
     bool fightShot_ = false;
+    bool gaugeShot_[2] = {};
+    bool ghostShot_ = false;
     int effectFrames_[8] = {};
     bool effectShot_[8] = {};
     bool allCleared_ = true;

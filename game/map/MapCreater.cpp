@@ -28,6 +28,8 @@ const StaticReset resetBuilder([] {
 
 // Above this many draws without finding a creature cell, the description cannot have one.
 constexpr int kCreatureDrawLimit = 100000;
+// How far (in cells) the shafts over the start and under the exit reach.
+constexpr int kShaftCells = 5;
 
 const std::string& Pick(const std::vector<std::string>& list) {
     return list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))];
@@ -206,7 +208,7 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
     {
         const Vector3 p = exit->transform().position();
         for (const RaycastHit2D& hit :
-             Physics2D::RaycastAll({p.x, p.y - 1.0f}, Vector2::down(), 5.0f, destroyTargetLayer))
+             Physics2D::RaycastAll({p.x, p.y - 1.0f}, Vector2::down(), static_cast<float>(kShaftCells), destroyTargetLayer))
             if (hit.collider) {
                 cutByShafts.insert(hit.collider->gameObject());
                 Destroy(hit.collider->gameObject());
@@ -249,13 +251,29 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
     }
 
     // 18. Fluid bundles the next ones, and their drops are let go.
+    // No bundle goes into the shafts: its drops would run down onto the start, where the
+    // character stands (and is put back after a respawn), or pool under the exit, where nothing
+    // drains them and no one can get past; such a cell keeps its place for what comes next.
+    std::unordered_set<coordIndex, coordIndexHash> fluidCells;
+    std::deque<coordIndex> inShafts;
+    const auto inShaft = [sx, ex, H](const coordIndex& c) {
+        return (c.x == ex && c.y >= H - 1 - kShaftCells) || (c.x == sx && c.y <= kShaftCells + 1);
+    };
     for (int i = 0; i < fluids && !queue.empty(); ++i) {
+        while (!queue.empty() && inShaft(queue.front())) {
+            inShafts.push_back(queue.front());
+            queue.pop_front();
+        }
+        if (queue.empty()) break;
         const coordIndex c = queue.front();
         queue.pop_front();
         takeGround(c);
+        fluidCells.insert(c);
         GameObject* bundle = ObjectPool::SpawnFromPool(Pick(info.MapElements_FluidBundle), cell2(c.x, c.y));
         if (FluidBundle* b = bundle->GetComponent<FluidBundle>()) b->ReleaseAllChildren();
     }
+
+    queue.insert(queue.begin(), inShafts.begin(), inShafts.end());
 
     // 19. Time capsules, buried: the ground stays.
     for (int i = 0; i < info.timeCapsuleNum && !queue.empty(); ++i) {
@@ -294,7 +312,7 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
         if (wall && (cutByShafts.count(wall) || !wall->activeSelf())) wall = nullptr;
     walls[static_cast<size_t>(sx * H)] = nullptr;
     walls[static_cast<size_t>(ex * H + H - 1)] = nullptr;
-    wallsOpened = OpenSealedWay(info, W, H, {sx, 0}, {ex, H - 1}, walls, table);
+    wallsOpened = OpenSealedWay(info, W, H, {sx, 0}, {ex, H - 1}, walls, fluidCells, table);
 
     // 22. The remaining ground learns its neighbours.
     for (const auto& [c, go] : table)
@@ -312,8 +330,9 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
     }
 }
 
-std::vector<coordIndex> MapCreater::FindFewestWallsWay(int width, int height, coordIndex from, coordIndex to,
-                                                       const std::function<bool(coordIndex)>& isWall) {
+std::optional<std::vector<coordIndex>> MapCreater::FindFewestWallsWay(int width, int height, coordIndex from, coordIndex to,
+                                                       const std::function<bool(coordIndex)>& isWall,
+                                                       const std::function<bool(coordIndex)>& isBarred) {
     // A 0-1 search: open and diggable cells cost nothing to enter, walls one each. The border
     // stays whole (only the start and the exit stand in it), and ties go to the first neighbour
     // in a fixed order, so the same map always opens the same cells.
@@ -335,6 +354,7 @@ std::vector<coordIndex> MapCreater::FindFewestWallsWay(int width, int height, co
         for (const coordIndex& d : steps) {
             const coordIndex next{at.x + d.x, at.y + d.y};
             if (next.x < 0 || next.x >= width || next.y < 0 || next.y >= height || !inside(next)) continue;
+            if (isBarred && isBarred(next)) continue;
             const int step = isWall(next) ? 1 : 0;
             if (cost[index(at)] + step >= cost[index(next)]) continue;
             cost[index(next)] = cost[index(at)] + step;
@@ -345,8 +365,8 @@ std::vector<coordIndex> MapCreater::FindFewestWallsWay(int width, int height, co
                 frontier.push_back(next);
         }
     }
+    if (cost[index(to)] == unreached) return std::nullopt;
     std::vector<coordIndex> opened;
-    if (cost[index(to)] == unreached) return opened;
     for (coordIndex c = to; !(c == from); c = cameFrom[index(c)])
         if (isWall(c)) opened.push_back(c);
     std::reverse(opened.begin(), opened.end());
@@ -355,10 +375,17 @@ std::vector<coordIndex> MapCreater::FindFewestWallsWay(int width, int height, co
 
 int32_t MapCreater::OpenSealedWay(const MapInfo& info, int width, int height, coordIndex from, coordIndex to,
                                   std::vector<GameObject*>& walls,
+                                  const std::unordered_set<coordIndex, coordIndexHash>& fluidCells,
                                   std::unordered_map<coordIndex, GameObject*, coordIndexHash>& ground) {
     const auto isWall = [&walls, height](coordIndex c) { return walls[static_cast<size_t>(c.x * height + c.y)] != nullptr; };
-    const std::vector<coordIndex> opened = FindFewestWallsWay(width, height, from, to, isWall);
-    if (opened.empty()) return 0;
+    // A way up must not lead through a pool of fluid: lava shut in by walls is no way a player
+    // can take. Only where the fluids leave no way whatever walls open (one next to the start)
+    // does the way cross them.
+    const auto inFluid = [&fluidCells](coordIndex c) { return fluidCells.count(c) > 0; };
+    std::optional<std::vector<coordIndex>> way = FindFewestWallsWay(width, height, from, to, isWall, inFluid);
+    if (!way) way = FindFewestWallsWay(width, height, from, to, isWall, nullptr);
+    if (!way || way->empty()) return 0;
+    const std::vector<coordIndex>& opened = *way;
 
     // The chapter's hardest ground takes the walls' place: the way is open, but it costs.
     std::string hardest = info.MapElements_Basic.back();

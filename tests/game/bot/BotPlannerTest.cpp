@@ -190,6 +190,21 @@ TEST(BotPlanner, DropsOnItsHeadInAShaftSendTheDiggerSideways) {
     EXPECT_EQ(plan.steps.front().cell.y, 1) << Trace(grid, plan);
 }
 
+TEST(BotPlanner, APoolShutInByWallsIsTriedWhenItIsTheOnlyWayOn) {
+    // Walls nobody can dig leave the pool as the one way up: the bot goes through it rather
+    // than stand still until the time runs out.
+    const BotGrid grid = BotGrid::FromRows({
+        "#...#",
+        "##2##",
+        "##~##",
+        "##2##",
+        "##.##",
+    });
+    const Plan plan = FindPath(grid, To({2, 0}, {{1, 4}, {2, 4}, {3, 4}}));
+    ASSERT_TRUE(plan.found);
+    EXPECT_EQ(Trace(grid, plan), "..*..\n..*..\n..*..\n..*..\n.....\n");
+}
+
 TEST(BotPlanner, PrefersStraightLinesToZigzags) {
     // Both ways are four walks; the straight one has one turn fewer.
     const BotGrid grid = BotGrid::FromRows({
