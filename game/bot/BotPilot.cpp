@@ -23,6 +23,8 @@ using namespace engine;
 namespace {
 // Replan at least this often (frames), besides whenever the map or the character's cell changes.
 constexpr int kReplanFrames = 12;
+// Seconds a new way must save to replace the one the bot is on, looking again from the same cell.
+constexpr float kSwitchSeconds = 1.5f;
 // How far off a cell's centre (in cells) the character may be across its way. Going up or down
 // the capsule is 0.6 wide in a 1-wide shaft; going sideways it is 0.84 tall in a 1-high tunnel.
 constexpr float kLineUpAcrossVertical = 0.14f;
@@ -227,7 +229,7 @@ void BotPilot::Frame() {
         escaping_ = inBeam;
         plan_.found = false;
     }
-    if (++framesSincePlan_ >= kReplanFrames || changed || !(cell == planFrom_) || !plan_.found) Replan(cell);
+    if (++framesSincePlan_ >= kReplanFrames || changed || !(cell == planFrom_) || !plan_.found) Replan(cell, changed);
     MaybeAttack(at);
     // The attack goes off when the button is let go: until then the stick stays where it is, so
     // the character keeps facing the creature.
@@ -279,12 +281,19 @@ void BotPilot::ApplyDetours() {
     }
 }
 
-void BotPilot::Replan(coordIndex from) {
+void BotPilot::Replan(coordIndex from, bool mapChanged) {
     PlanRequest request;
     request.from = from;
     request.goals = view_.Goals();
     request.costs = CostsFor();
     request.chaser = view_.chaser();
+    // Two ways about as good: a fresh look from the same cell of an unchanged map keeps to the
+    // way the bot is on. Its weights drift a little (hit points lost make fluids dearer), and
+    // without this it turns back and forth between them in front of a wall and gets nowhere.
+    if (!mapChanged && !escaping_ && from == planFrom_ && plan_.found && !plan_.steps.empty()) {
+        request.keepTowards = plan_.steps.front().cell;
+        request.turnAwaySeconds = kSwitchSeconds;
+    }
     plan_ = FindPath(view_.grid(), request);
     // Once per cell where it happens: the log shows where the bot saw no way on.
     if (!plan_.found && !(from == lostAt_)) {

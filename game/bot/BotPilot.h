@@ -80,7 +80,7 @@ public:
 private:
     void Count(const Player& player, const PlayerStateMachineManager& m);
     void ApplyDetours();
-    void Replan(coordIndex from);
+    void Replan(coordIndex from, bool mapChanged);
     /// Standing in a beam: takes the quickest way out of it instead, when there is one that is
     /// quick enough and quicker than the plan's own way out.
     void TryEscape(PlanRequest request);

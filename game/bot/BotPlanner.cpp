@@ -181,6 +181,7 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool f
                 if (node != start && !req.chaser.Clear(c.y, arrival - k.walkSeconds)) continue;
             }
             const size_t next = nodeOf(n, d);
+            if (node == start && req.keepTowards.x >= 0 && !(n == req.keepTowards)) penalty += req.turnAwaySeconds;
             const float g = cost[node] + seconds + penalty;
             if (closed[next] || g >= cost[next]) continue;
             cost[next] = g;

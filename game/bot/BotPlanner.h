@@ -114,6 +114,10 @@ struct PlanRequest {
     std::vector<coordIndex> goals;
     PlanCosts costs;
     ChaserForecast chaser;
+    /// The first move the bot is already making, if any (x < 0 for none): any other first move
+    /// costs turnAwaySeconds more, so a way only about as good does not replace it.
+    coordIndex keepTowards{-1, -1};
+    float turnAwaySeconds = 0.0f;
 };
 
 /// One move of a plan: into `cell`, digging it first with `hits` hits.

@@ -205,6 +205,23 @@ TEST(BotPlanner, APoolShutInByWallsIsTriedWhenItIsTheOnlyWayOn) {
     EXPECT_EQ(Trace(grid, plan), "..*..\n..*..\n..*..\n..*..\n.....\n");
 }
 
+TEST(BotPlanner, AWayAboutAsGoodDoesNotReplaceTheOneTheBotIsOn) {
+    // A wall straight ahead and a way round on either side, the left one a tile to dig: the bot
+    // takes the right, unless it is already going left and the tile costs less than turning.
+    const BotGrid grid = BotGrid::FromRows({
+        ".....",
+        ".1#..",
+        ".....",
+    });
+    PlanRequest r = To({2, 0}, {{2, 2}});
+    EXPECT_EQ(FindPath(grid, r).steps.front().cell, (coordIndex{3, 0}));
+    r.keepTowards = {1, 0};
+    r.turnAwaySeconds = 1.5f;
+    EXPECT_EQ(FindPath(grid, r).steps.front().cell, (coordIndex{1, 0}));
+    r.turnAwaySeconds = 0.2f;  // a weight below the tile's cost does not hold it
+    EXPECT_EQ(FindPath(grid, r).steps.front().cell, (coordIndex{3, 0}));
+}
+
 TEST(BotPlanner, PrefersStraightLinesToZigzags) {
     // Both ways are four walks; the straight one has one turn fewer.
     const BotGrid grid = BotGrid::FromRows({
