@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Toggle.h"
 #include "game/story/DiaryView.h"
 #include "game/story/EndingCard.h"
+#include "game/ui/ToggleUITool.h"
 #include "support/RunGame.h"
 #include "tests/game/story/StoryFixture.h"
 
@@ -34,7 +34,7 @@ TEST_F(StoryEndToEndTest, TheBotsFourSecondOptionsEarnTheMousesFifthCardAndTheDi
     GameObject* diary = Instantiate("DiaryPanel", &canvas->transform());
     Frames(1);
     EXPECT_EQ(PiecesOfStoryView::instance->slots.size(), size_t(pieces));
-    diary->transform().Find("Tabs/CardsTab")->gameObject()->GetComponent<Toggle>()->SetIsOn(true);
+    diary->transform().Find("Tabs")->gameObject()->GetComponent<ToggleUITool>()->Select(1);
     Frames(1);
     ASSERT_NE(EndingCardsView::instance, nullptr);
     auto* five = EndingCardsView::instance->slots.at(5)->GetComponent<EndingCardSlot>();
