@@ -102,6 +102,8 @@ bool BotPilot::Begin(std::string& why) {
     lastState_ = PlayerState::Idle;
     trail_.clear();
     refusals_.clear();
+    visits_.clear();
+    lastCell_ = {-1, -1};
     detours_.clear();
     letGoFrames_ = lineUpFrames_ = 0;
     stillFor_ = 0.0f;
@@ -219,6 +221,17 @@ void BotPilot::Frame() {
     haveLast_ = true;
     const coordIndex cell{Mathf::RoundToInt(at.x), Mathf::RoundToInt(at.y)};
     trail_.insert({cell.x, cell.y});
+    if (!(cell == lastCell_)) {
+        // Round and round the same few cells (what it sees there keeps trading its ways places):
+        // the cell it came from is left alone for a while, so it has to go on somewhere new.
+        if (lastCell_.x >= 0 && ++visits_[Key(cell)] > kLoopVisits) {
+            visits_[Key(cell)] = 0;
+            detours_[Key(lastCell_)] = Time::time + kDetourSeconds;
+            Log::Info(Format("bot: round and round at ({0}, {1}); not back to ({2}, {3}) for a while",
+                             {std::to_string(cell.x), std::to_string(cell.y), std::to_string(lastCell_.x), std::to_string(lastCell_.y)}));
+        }
+        lastCell_ = cell;
+    }
 
     // Standing in a laser beam: step out of it first, the quickest way to a cell no beam crosses.
     // Once out, it settles in the middle of its cell, clear of the beam's edge.
@@ -294,7 +307,8 @@ void BotPilot::Replan(coordIndex from, bool mapChanged) {
         request.keepTowards = plan_.steps.front().cell;
         request.turnAwaySeconds = kSwitchSeconds;
     }
-    plan_ = FindPath(view_.grid(), request);
+    Plan next = FindPath(view_.grid(), request);
+    plan_ = std::move(next);
     // Once per cell where it happens: the log shows where the bot saw no way on.
     if (!plan_.found && !(from == lostAt_)) {
         lostAt_ = from;

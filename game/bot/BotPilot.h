@@ -66,6 +66,8 @@ public:
     /// How many times a cell may refuse the bot before it plans around it, and for how long.
     static constexpr int kRefusalsBeforeDetour = 2;
     static constexpr float kDetourSeconds = 8.0f;
+    /// Entries into one cell beyond which the bot counts itself going round in circles.
+    static constexpr int kLoopVisits = 6;
     static constexpr float kDetourHazard = 25.0f;
     /// Stepping out of a laser beam: to a cell this many moves away at most, if it takes no
     /// longer than this; and how long a beam about to go may keep the bot waiting.
@@ -123,6 +125,9 @@ private:
     int letGoFrames_ = 0;
     int lineUpFrames_ = 0;
     std::map<std::pair<int, int>, int> refusals_;
+    /// Times the bot entered each cell, and the cell it is in.
+    std::map<std::pair<int, int>, int> visits_;
+    coordIndex lastCell_{-1, -1};
     std::map<std::pair<int, int>, float> detours_;  // cell -> game time the detour ends
 
     int buttonFrames_ = 0;
