@@ -59,7 +59,7 @@ public:
     /// strength, and hazards weighed lighter on a chase stage (time runs out before hit points).
     static PlanCosts CharacterCosts(const PlayerStateMachineManager& m, bool chaseStage);
     /// How much hazards weigh on a chase stage, against an ordinary one.
-    static constexpr float kChaseRisk = 0.25f;
+    static constexpr float kChaseRisk = 0.5f;
 
     /// Seconds without headway before the bot counts itself stuck.
     static constexpr float kStuckSeconds = 0.9f;
