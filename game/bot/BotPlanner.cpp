@@ -117,6 +117,7 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool f
     };
     auto fluidAt = [&grid](coordIndex c) { return grid.Contains(c) && grid.at(c).fluid; };
     auto openAt = [&grid](coordIndex c) { return grid.Contains(c) && grid.at(c).kind == BotCellKind::Open; };
+    auto solidAt = [&grid](coordIndex c) { return !grid.Contains(c) || grid.at(c).kind == BotCellKind::Solid; };
 
     constexpr float kInf = std::numeric_limits<float>::infinity();
     std::vector<float> cost(nodes, kInf), time(nodes, kInf);
@@ -168,8 +169,12 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool f
                 if (fluidAt(c) || fluidAt(Add(c, kMoves[0]))) penalty += k.fluidDwellSeconds * digSeconds;
                 // Opening a tile next to fluid lets it pour in on the digger; straight down a
                 // shaft it lands on the digger's head.
-                if (d == 0 && fluidAt(Add(n, kMoves[0])))
+                if (d == 0 && fluidAt(Add(n, kMoves[0]))) {
                     penalty += k.fluidSeconds;
+                    // Between two walls the drops have nowhere to roll off: they pin the digger
+                    // down in its shaft for good.
+                    if (solidAt(Add(c, kMoves[2])) && solidAt(Add(c, kMoves[3]))) penalty += k.pinnedSeconds;
+                }
                 else if (fluidAt(Add(n, kMoves[0])) || fluidAt(Add(n, kMoves[2])) || fluidAt(Add(n, kMoves[3])))
                     penalty += k.pourSeconds;
             }

@@ -85,6 +85,9 @@ struct PlanCosts {
     float fluidDwellSeconds = 10.0f;
     /// Stepping on an uncovered trap.
     float trapSeconds = 6.0f;
+    /// Opening the tile overhead under fluid from a shaft between walls: the drops come down and
+    /// stay on the digger's head, with no way out to the side. Not to be done, whatever the hurry.
+    float pinnedSeconds = 500.0f;
     /// Changing direction: the bot slows down to line up with the next cell.
     float turnSeconds = 0.15f;
 };

@@ -190,6 +190,27 @@ TEST(BotPlanner, DropsOnItsHeadInAShaftSendTheDiggerSideways) {
     EXPECT_EQ(plan.steps.front().cell.y, 1) << Trace(grid, plan);
 }
 
+TEST(BotPlanner, AShaftBetweenWallsIsNotDugUpUnderAPool) {
+    // Up from the start would open the tile under the pool from a shaft with walls either side:
+    // the drops would come down onto the digger and stay. Even with fluid weighed light (a chase
+    // stage in a hurry) the way round through the tough tiles is taken.
+    const BotGrid grid = BotGrid::FromRows({
+        "#.....#",
+        "#~#2###",
+        "#2222##",
+        "#2#9###",
+        "#..9..#",
+    });
+    PlanRequest r = To({1, 0}, {{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}});
+    r.costs.fluidSeconds = r.costs.pourSeconds = 1.0f;
+    r.costs.fluidDwellSeconds = 0.0f;
+    const Plan plan = FindPath(grid, r);
+    ASSERT_TRUE(plan.found);
+    for (const PlanStep& step : plan.steps) EXPECT_NE(step.cell, (coordIndex{1, 2})) << Trace(grid, plan);
+    r.costs.pinnedSeconds = 0.0f;  // the shortcut it would take otherwise
+    EXPECT_EQ(FindPath(grid, r).steps.front().cell, (coordIndex{1, 1}));
+}
+
 TEST(BotPlanner, APoolShutInByWallsIsTriedWhenItIsTheOnlyWayOn) {
     // Walls nobody can dig leave the pool as the one way up: the bot goes through it rather
     // than stand still until the time runs out.
