@@ -202,13 +202,19 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         } else if (flag == "--bot-keyboard") {
             if (!noValue()) return false;
             botKeyboard = true;
+        } else if (flag == "--bot-watch-ads") {
+            if (!noValue()) return false;
+            botWatchAds = true;
+        } else if (flag == "--ads-fail-to-load") {
+            if (!noValue()) return false;
+            adsFailToLoad = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
         }
     }
-    if (!autoplay && (nickName || stages || botUpgrades || characters || botKeyboard || botChoices)) {
-        error = std::string(nickName ? "--nickname" : stages ? "--stages" : botUpgrades ? "--bot-upgrades" : characters ? "--characters" : botKeyboard ? "--bot-keyboard" : "--bot-choices") +
+    if (!autoplay && (nickName || stages || botUpgrades || characters || botKeyboard || botChoices || botWatchAds)) {
+        error = std::string(nickName ? "--nickname" : stages ? "--stages" : botUpgrades ? "--bot-upgrades" : characters ? "--characters" : botKeyboard ? "--bot-keyboard" : botWatchAds ? "--bot-watch-ads" : "--bot-choices") +
                 " is for the demo bot: add --autoplay";
         return false;
     }
@@ -254,6 +260,10 @@ std::string CommandLine::Usage() {
            "  --bot-upgrades       the bot buys the tool upgrades it can afford before each stage\n"
            "  --characters LIST    the bot plays the stages with each in turn: all, or names like Mice,Laila\n"
            "  --bot-keyboard       the bot plays with the arrow keys, Space and Enter (with --autoplay)\n"
+           "  --bot-watch-ads      the bot watches the rewarded ads: the respawn after a game over and the\n"
+           "                       double loot after a clear (with --autoplay; the ads check the connection,\n"
+           "                       see --probe-url). Without it a game over that offers a respawn is replayed\n"
+           "  --ads-fail-to-load   every ad load fails (the ads stand-in's failed-to-load event)\n"
            "  --screen-size WxH    the window (or headless frame) size in pixels, like 1080x1920\n"
            "  --record-audio FILE  headless: write a minute of the mix to FILE (WAV) and print its levels\n"
            "  --record-scene NAME  start that recording when scene NAME is first shown (with --record-audio)\n"

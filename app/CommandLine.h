@@ -50,6 +50,8 @@ struct CommandLine {
     float recordSeconds = 60.0f;
     /// The bot plays with the keys instead of the touch controls.
     bool botKeyboard = false;
+    bool botWatchAds = false;
+    bool adsFailToLoad = false;
 
     /// Parses argv; on error returns false and sets error to a message naming the flag.
     bool Parse(const std::vector<std::string>& args, std::string& error);

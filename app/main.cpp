@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     if (!cl.probeUrl.empty()) Configuration::probeAddress = cl.probeUrl;
     if (!cl.probeMarker.empty()) Configuration::probeMarker = cl.probeMarker;
     if (cl.signedInUser) Configuration::signedInUser = *cl.signedInUser;
+    if (cl.adsFailToLoad) Configuration::adsFailToLoad = true;
     Log::Info("jisang " JISANG_VERSION " starting; data folder " + Files::DataFolder() + ", " + assetsChoice + ", seed " +
               std::to_string(seed) + (cl.headless ? ", headless" : ""));
 
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
         DemoBotOptions options;
         if (cl.nickName) options.nickName = *cl.nickName;
         options.keyboard = cl.botKeyboard;
+        options.watchAds = cl.botWatchAds;
         if (cl.stages) std::tie(options.firstStage, options.lastStage) = *cl.stages;
         else options.lastStage = 16;
         if (cl.botChoices)

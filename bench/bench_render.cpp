@@ -1,10 +1,12 @@
 // Rendering cost: 2,000 visible sprites (a screen of tiles, animated creatures and characters,
 // half of them mirrored, some outlined; spinning items; translucent effects) and 50 text widgets
-// in a 540 x 960 window, drawn by the software renderer. Prints frames per second of the whole
-// frame loop (target: at least 120). Run it under Xvfb:
+// in a 540 x 960 window (or the size given), drawn by the software renderer. Prints frames per
+// second of the whole frame loop (target: at least 120, also at a phone's 1080 x 1920). Run it
+// under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_render
-// Options: --frames N (default 600), --gpu (SDL's accelerated renderer instead), --headless
-// (no window: frames drawn off screen into memory).
+//   xvfb-run -a -s "-screen 0 1200x2000x24" ./build/bench/bench_render --size 1080 1920
+// Options: --frames N (default 600), --size W H (default 540 960), --gpu (SDL's accelerated
+// renderer instead), --headless (no window: frames drawn off screen into memory).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -163,16 +165,20 @@ Scene Build() {
 
 int main(int argc, char** argv) {
     int frames = 600;
+    int width = 540, height = 960;
     bool gpu = false, headless = false;
     for (int a = 1; a < argc; ++a) {
         if (!std::strcmp(argv[a], "--frames") && a + 1 < argc) {
             frames = std::max(1, std::atoi(argv[++a]));
+        } else if (!std::strcmp(argv[a], "--size") && a + 2 < argc) {
+            width = std::max(16, std::atoi(argv[++a]));
+            height = std::max(16, std::atoi(argv[++a]));
         } else if (!std::strcmp(argv[a], "--gpu")) {
             gpu = true;
         } else if (!std::strcmp(argv[a], "--headless")) {
             headless = true;
         } else {
-            std::fprintf(stderr, "bench_render: unknown option %s (use --frames N, --gpu, --headless)\n", argv[a]);
+            std::fprintf(stderr, "bench_render: unknown option %s (use --frames N, --size W H, --gpu, --headless)\n", argv[a]);
             return 2;
         }
     }
@@ -187,7 +193,9 @@ int main(int argc, char** argv) {
     options.backend = gpu ? RenderModule::Backend::Gpu : RenderModule::Backend::Software;
     options.vsync = false;
     options.pace = false;
-    options.fitToDisplay = false;  // the measure is for a 540 x 960 window, whatever the screen
+    options.width = width;
+    options.height = height;
+    options.fitToDisplay = false;  // the measure is for a window of this size, whatever the screen
     options.drawHeadlessFrames = true;
     RenderModule render(options);
     std::string error;
@@ -202,7 +210,7 @@ int main(int argc, char** argv) {
     Engine::AddModule(&render);
 
     const Scene scene = Build();
-    const int threads = render::SuggestedRasterThreads(540 * 960);
+    const int threads = render::SuggestedRasterThreads(width * height);
     auto frame = [&](int n) {
         if (n % 10 == 0)
             for (size_t c = 0; c < scene.counters.size(); ++c)

@@ -28,6 +28,11 @@ bool Physics2D::queriesHitTriggers = true;
 bool Physics2D::queriesStartInColliders = true;
 
 namespace {
+// Bumped whenever a rigid body is switched on or off (activation, enabling, destruction): the
+// colliders' cached bodies are good while it and the transforms' reparenting count stand still.
+// Starts at 1 so a fresh collider's cache (0) is never taken for a valid one.
+uint64_t bodyLinks = 1;
+
 b2Vec2 B(Vector2 v) { return {v.x, v.y}; }
 Vector2 V(const b2Vec2& v) { return {v.x, v.y}; }
 Collider2D* ColliderOf(const b2Fixture* f) {
@@ -157,6 +162,115 @@ public:
         const auto it = std::find(moving_.begin(), moving_.end(), &rec);
         if (moves && it == moving_.end()) moving_.push_back(&rec);
         if (!moves && it != moving_.end()) moving_.erase(it);
+        Index(rec);
+    }
+
+    // --- the index of moving fixtures ------------------------------------------------------------
+    // Most queries of a stage ask about layers that hold only moving things (drops, creatures,
+    // the player), while Box2D keeps every fixture, thousands of static tiles among them, in one
+    // tree. The fixtures of non-static bodies are kept in a tree of their own as well, and a
+    // query whose layers hold no static fixture searches only that one. Every query tests the
+    // exact shapes afterwards, so either tree gives the same answers; an object's layer is taken
+    // to stay as it was while its colliders are in the world.
+    static b2AABB FixtureBox(const b2Fixture* f) {
+        b2AABB box;
+        const b2Shape* shape = f->GetShape();
+        shape->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+        for (int child = 1; child < shape->GetChildCount(); ++child) {
+            b2AABB more;
+            shape->ComputeAABB(&more, f->GetBody()->GetTransform(), child);
+            box.Combine(more);
+        }
+        return box;
+    }
+
+    // Static colliders are filed by the cell (of one world unit) that holds the centre of their
+    // box, those larger than two units across in a list of their own: a query about a small
+    // area looks in the few cells around it instead of walking Box2D's tree of the whole map.
+    static constexpr float kCellReach = 1.0f;  // largest half-extent filed by cell
+    static int64_t CellOf(float v) { return static_cast<int64_t>(std::floor(v)); }
+    static uint64_t CellKey(int64_t cx, int64_t cy) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
+    }
+
+    void Place(Collider2D* c) {
+        b2AABB box = FixtureBox(c->fixtures_.front());
+        for (size_t i = 1; i < c->fixtures_.size(); ++i) box.Combine(FixtureBox(c->fixtures_[i]));
+        c->boxLo_[0] = box.lowerBound.x;
+        c->boxLo_[1] = box.lowerBound.y;
+        c->boxHi_[0] = box.upperBound.x;
+        c->boxHi_[1] = box.upperBound.y;
+        const b2Vec2 half = box.GetExtents();
+        c->large_ = half.x > kCellReach || half.y > kCellReach;
+        if (c->large_) {
+            largeStatics_.push_back(c);
+            return;
+        }
+        const b2Vec2 centre = box.GetCenter();
+        cellReach_ = std::max({cellReach_, half.x, half.y});
+        c->cell_ = CellKey(CellOf(centre.x), CellOf(centre.y));
+        cells_[c->cell_].push_back(c);
+    }
+
+    void Unplace(Collider2D* c) {
+        std::vector<Collider2D*>& list = c->large_ ? largeStatics_ : cells_[c->cell_];
+        if (const auto it = std::find(list.begin(), list.end(), c); it != list.end()) {
+            *it = list.back();
+            list.pop_back();
+        }
+    }
+
+    void UncountStatic(Collider2D* c) {
+        if (c->staticLayer_ < 0) return;
+        Unplace(c);
+        if (--staticColliders_[c->staticLayer_] == 0) staticLayers_ &= ~(1u << c->staticLayer_);
+        c->staticLayer_ = -1;
+    }
+
+    // Files the colliders of the record as its body now is: the fixtures of a moving one in the
+    // tree, a static one in the counts.
+    void Index(Record& rec) {
+        if (!rec.body) return;
+        const bool moves = rec.body->GetType() != b2_staticBody;
+        for (Collider2D* c : rec.colliders) {
+            if (moves) {
+                UncountStatic(c);
+                for (size_t i = c->proxies_.size(); i < c->fixtures_.size(); ++i)
+                    c->proxies_.push_back(movingTree_.CreateProxy(FixtureBox(c->fixtures_[i]), c->fixtures_[i]));
+            } else {
+                for (int proxy : c->proxies_) movingTree_.DestroyProxy(proxy);
+                c->proxies_.clear();
+                if (c->staticLayer_ < 0 && !c->fixtures_.empty()) {
+                    const int layer = std::clamp(rec.object->layer, 0, 31);
+                    c->staticLayer_ = layer;
+                    if (staticColliders_[layer]++ == 0) staticLayers_ |= 1u << layer;
+                    Place(c);
+                }
+            }
+        }
+    }
+
+    // Before the collider's fixtures go.
+    void Unindex(Collider2D* c) {
+        for (int proxy : c->proxies_) movingTree_.DestroyProxy(proxy);
+        c->proxies_.clear();
+        UncountStatic(c);
+    }
+
+    // The body moved: its fixtures' boxes follow.
+    void Reindex(Record& rec) {
+        if (!rec.body) return;
+        if (rec.body->GetType() == b2_staticBody) {
+            for (Collider2D* c : rec.colliders) {
+                if (c->staticLayer_ < 0) continue;
+                Unplace(c);
+                Place(c);
+            }
+            return;
+        }
+        for (Collider2D* c : rec.colliders)
+            for (size_t i = 0; i < c->proxies_.size(); ++i)
+                movingTree_.MoveProxy(c->proxies_[i], FixtureBox(c->fixtures_[i]), {0.0f, 0.0f});
     }
 
     void DropBodyIfEmpty(GameObject* go) {
@@ -186,6 +300,7 @@ public:
             world_.Step(0.0f, 1, 1);
             movesSinceStep_ = 0;
         }
+        Unindex(c);
         for (b2Fixture* f : c->fixtures_) rec->body->DestroyFixture(f);
         c->fixtures_.clear();
         std::erase(rec->colliders, c);
@@ -201,6 +316,7 @@ public:
             const Vector3 p = rb->transform().position();
             rec.body->SetTransform({p.x, p.y}, WorldAngle(rb->transform()));
             rec.body->SetLinearVelocity(B(rb->velocity_));
+            Reindex(rec);
         } else {
             EnsureBody(rec);
         }
@@ -248,6 +364,7 @@ public:
     }
 
     void BuildFixtures(Record& rec, Collider2D* c) {
+        Unindex(c);
         for (b2Fixture* f : c->fixtures_) rec.body->DestroyFixture(f);
         c->fixtures_.clear();
         const Transform& t = rec.object->transform();
@@ -258,6 +375,7 @@ public:
         ++movesSinceStep_;
         const Vector2 off{c->offset.x * s.x * mirror, c->offset.y * s.y};
         c->CreateFixtures(rec.body, off, {s.x, s.y}, mirror);
+        Index(rec);
     }
 
     // --- moves -------------------------------------------------------------------------------
@@ -284,6 +402,7 @@ public:
             const Vector3 p = t.position();
             rec->body->SetTransform({p.x, p.y}, WorldAngle(t));
             rec->body->SetAwake(true);
+            Reindex(*rec);
             ++movesSinceStep_;
             const Vector3 s = t.lossyScale();
             const float mirror = t.localToWorld().Determinant() < 0.0f ? -1.0f : 1.0f;
@@ -318,6 +437,7 @@ public:
         }
         world_.Step(dt, 8, 3);
         movesSinceStep_ = 0;
+        for (Record* rec : moving_) Reindex(*rec);
         for (Rigidbody2D* rb : movedKinematics_)
             if (rb->body_) rb->body_->SetLinearVelocity({0, 0});
         movedKinematics_.clear();
@@ -469,6 +589,55 @@ public:
         world_.QueryAABB(&cb, box);
     }
 
+    // Visits the fixtures whose boxes may meet box and that a query on mask may want: the static
+    // ones from the cells around the box (when any stands on those layers), the moving ones from
+    // their tree. The visitor returns true to stop.
+    template <class F>
+    void QueryMasked(const b2AABB& box, int mask, F&& visit) {
+        if (staticLayers_ & static_cast<uint32_t>(mask)) {
+            const int64_t x0 = CellOf(box.lowerBound.x - cellReach_), x1 = CellOf(box.upperBound.x + cellReach_);
+            const int64_t y0 = CellOf(box.lowerBound.y - cellReach_), y1 = CellOf(box.upperBound.y + cellReach_);
+            if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMostCellsPerQuery) {
+                QueryFixturesUntil(box, visit);  // a wide area: Box2D's tree is the better index
+                return;
+            }
+            auto meets = [&box](const Collider2D* c) {
+                return c->boxLo_[0] <= box.upperBound.x && box.lowerBound.x <= c->boxHi_[0] &&
+                       c->boxLo_[1] <= box.upperBound.y && box.lowerBound.y <= c->boxHi_[1];
+            };
+            auto visitAll = [&](const std::vector<Collider2D*>& list) {
+                for (size_t i = 0; i < list.size(); ++i) {
+                    const Collider2D* c = list[i];
+                    if (!meets(c)) continue;
+                    for (b2Fixture* f : c->fixtures_)
+                        if (visit(f)) return true;
+                }
+                return false;
+            };
+            if (visitAll(largeStatics_)) return;
+            for (int64_t x = x0; x <= x1; ++x)
+                for (int64_t y = y0; y <= y1; ++y)
+                    if (const auto it = cells_.find(CellKey(x, y)); it != cells_.end() && visitAll(it->second)) return;
+        }
+        struct CB {
+            std::remove_reference_t<F>* f;
+            const b2DynamicTree* tree;
+            bool QueryCallback(int32 proxy) { return !(*f)(static_cast<b2Fixture*>(tree->GetUserData(proxy))); }
+        } cb{&visit, &movingTree_};
+        movingTree_.Query(&cb, box);
+    }
+
+    // Like QueryFixtures, but the visitor returns true to stop the search.
+    template <class F>
+    void QueryFixturesUntil(const b2AABB& box, F&& visit) {
+        struct CB : b2QueryCallback {
+            std::remove_reference_t<F>* f;
+            bool ReportFixture(b2Fixture* fixture) override { return !(*f)(fixture); }
+        } cb;
+        cb.f = &visit;
+        world_.QueryAABB(&cb, box);
+    }
+
     static bool Accept(const b2Fixture* f, int mask) {
         Collider2D* c = ColliderOf(f);
         if (!c || !c->isActiveAndEnabled() || c->gameObject()->isDestroyed()) return false;
@@ -508,17 +677,32 @@ public:
         b2AABB box;
         shape.ComputeAABB(&box, xf, 0);
         std::vector<Collider2D*> out;
-        QueryFixtures(box, [&](b2Fixture* f) {
-            if (!Accept(f, mask)) return;
+        QueryMasked(box, mask, [&](b2Fixture* f) {
+            if (!Accept(f, mask)) return false;
             for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
                 if (ShapesOverlap(&shape, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform())) {
                     out.push_back(ColliderOf(f));
                     break;
                 }
             }
+            return false;
         });
         SortUnique(out);
         return out;
+    }
+
+    bool OverlapShapeAny(const b2Shape& shape, const b2Transform& xf, int mask) {
+        Sync();
+        b2AABB box;
+        shape.ComputeAABB(&box, xf, 0);
+        bool found = false;
+        QueryMasked(box, mask, [&](b2Fixture* f) {
+            if (!Accept(f, mask)) return false;
+            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child)
+                if (ShapesOverlap(&shape, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform())) return found = true;
+            return false;
+        });
+        return found;
     }
 
     std::vector<Collider2D*> OverlapPoint(Vector2 p, int mask) {
@@ -527,8 +711,9 @@ public:
         box.lowerBound = {p.x - 1e-4f, p.y - 1e-4f};
         box.upperBound = {p.x + 1e-4f, p.y + 1e-4f};
         std::vector<Collider2D*> out;
-        QueryFixtures(box, [&](b2Fixture* f) {
+        QueryMasked(box, mask, [&](b2Fixture* f) {
             if (Accept(f, mask) && f->TestPoint(B(p))) out.push_back(ColliderOf(f));
+            return false;
         });
         SortUnique(out);
         return out;
@@ -623,6 +808,13 @@ private:
     std::vector<GameObject*> dirty_;
     std::vector<Rigidbody2D*> movedKinematics_;
     std::vector<Pair> pairs_;
+    b2DynamicTree movingTree_;
+    std::unordered_map<uint64_t, std::vector<Collider2D*>> cells_;
+    std::vector<Collider2D*> largeStatics_;
+    float cellReach_ = 0.0f;  // the largest half-extent of a collider filed by cell so far
+    static constexpr int64_t kMostCellsPerQuery = 400;
+    int staticColliders_[32] = {};
+    uint32_t staticLayers_ = 0;  // layers with at least one collider on a static body
     Transform* writingBack_ = nullptr;
     int movesSinceStep_ = 0;
 };
@@ -649,8 +841,12 @@ void Rigidbody2D::Read(Fields& f) {
     f.Get("angularDrag", angularDrag);
     f.Get("velocity", velocity_);
 }
-void Rigidbody2D::OnEnable() { PhysicsWorld::Get().AddRigidbody(this); }
+void Rigidbody2D::OnEnable() {
+    ++bodyLinks;
+    PhysicsWorld::Get().AddRigidbody(this);
+}
 void Rigidbody2D::OnDisable() {
+    ++bodyLinks;
     if (PhysicsWorld::Exists()) PhysicsWorld::Get().RemoveRigidbody(this);
 }
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
@@ -739,10 +935,17 @@ void Collider2D::SetOffset(Vector2 o) {
     Refresh();
 }
 Rigidbody2D* Collider2D::attachedRigidbody() const {
+    if (bodyCacheLinks_ == bodyLinks && bodyCacheParents_ == Transform::reparentings) return bodyCache_;
+    bodyCache_ = nullptr;
     for (const Transform* t = &transform(); t; t = t->parent()) {
-        if (auto* rb = t->gameObject()->GetComponent<Rigidbody2D>(); rb && rb->isActiveAndEnabled()) return rb;
+        if (auto* rb = t->gameObject()->GetComponent<Rigidbody2D>(); rb && rb->isActiveAndEnabled()) {
+            bodyCache_ = rb;
+            break;
+        }
     }
-    return nullptr;
+    bodyCacheLinks_ = bodyLinks;
+    bodyCacheParents_ = Transform::reparentings;
+    return bodyCache_;
 }
 Rect Collider2D::bounds() const {
     PhysicsWorld::Get().Sync();
@@ -874,14 +1077,28 @@ Collider2D* Physics2D::OverlapPoint(Vector2 p, int mask) {
 }
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 p, int mask) { return PhysicsWorld::Get().OverlapPoint(p, mask); }
 
+namespace {
+// An unrotated-when-0 box as a query shape (no skin: queries test shapes as authored).
+struct QueryBox {
+    b2PolygonShape shape;
+    b2Transform xf;
+    QueryBox(Vector2 center, Vector2 size, float angle) {
+        shape.SetAsBox(size.x * 0.5f, size.y * 0.5f);
+        shape.m_radius = 0.0f;
+        xf.Set(B(center), angle * Mathf::Deg2Rad);
+    }
+};
+}  // namespace
+
 std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, float angle, int mask) {
     if (size.x <= 0.0f || size.y <= 0.0f) return OverlapPointAll(center, mask);
-    b2PolygonShape box;
-    box.SetAsBox(size.x * 0.5f, size.y * 0.5f);
-    box.m_radius = 0.0f;
-    b2Transform xf;
-    xf.Set(B(center), angle * Mathf::Deg2Rad);
-    return PhysicsWorld::Get().OverlapShape(box, xf, mask);
+    const QueryBox box(center, size, angle);
+    return PhysicsWorld::Get().OverlapShape(box.shape, box.xf, mask);
+}
+bool Physics2D::OverlapBoxAny(Vector2 center, Vector2 size, float angle, int mask) {
+    if (size.x <= 0.0f || size.y <= 0.0f) return OverlapPoint(center, mask) != nullptr;
+    const QueryBox box(center, size, angle);
+    return PhysicsWorld::Get().OverlapShapeAny(box.shape, box.xf, mask);
 }
 Collider2D* Physics2D::OverlapBox(Vector2 center, Vector2 size, float angle, int mask) {
     const auto all = OverlapBoxAll(center, size, angle, mask);

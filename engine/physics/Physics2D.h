@@ -105,6 +105,20 @@ protected:
     /// Adds this collider's fixtures to the body; scale and mirror are the object's world ones.
     virtual void CreateFixtures(b2Body* body, Vector2 bodyLocalOffset, Vector2 scale, float mirrorX) = 0;
     std::vector<b2Fixture*> fixtures_;
+    // The physics world's index: the fixtures' proxies in its tree of moving fixtures (while the
+    // body is not static), or the layer it is counted under (while it is).
+    std::vector<int> proxies_;
+    int staticLayer_ = -1;
+    // While counted static: where the world's cell index files it (its box's centre cell, or the
+    // list of large ones) and its box.
+    bool large_ = false;
+    uint64_t cell_ = 0;
+    float boxLo_[2] = {0, 0}, boxHi_[2] = {0, 0};
+    // attachedRigidbody is asked for every contact of every step: the answer is kept until a
+    // body is switched on or off or some transform changes its parent.
+    mutable Rigidbody2D* bodyCache_ = nullptr;
+    mutable uint64_t bodyCacheLinks_ = 0;
+    mutable uint64_t bodyCacheParents_ = 0;
     void ReadCommon(Fields& fields);
     void FinishFixture(b2Fixture* fixture);
 };
@@ -192,6 +206,8 @@ public:
     /// Unrotated when angle is 0; a zero-size box tests only its centre point.
     static Collider2D* OverlapBox(Vector2 center, Vector2 size, float angle, int layerMask = -1);
     static std::vector<Collider2D*> OverlapBoxAll(Vector2 center, Vector2 size, float angle, int layerMask = -1);
+    /// Whether any collider overlaps the box: stops at the first one, collects and sorts nothing.
+    static bool OverlapBoxAny(Vector2 center, Vector2 size, float angle, int layerMask = -1);
     static Collider2D* OverlapCircle(Vector2 center, float radius, int layerMask = -1);
     static std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius, int layerMask = -1);
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Mathf::Infinity, int layerMask = -1);

@@ -115,6 +115,14 @@ bool RenderModule::Open(std::string& error) {
             if (want == Backend::Gpu) Log::Warning("Renderer: no accelerated renderer here; drawing on the CPU");
         }
     }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !gpu_ && driver && std::strcmp(driver, "x11") == 0) {
+        // Our frames are drawn on the CPU: hand them to the display through its own shared-memory
+        // picture. SDL's default, a texture of a GL renderer, costs a second software pass on a
+        // display without a GPU and halves the frame rate at a phone's full resolution. Drivers
+        // without a picture of their own (Wayland, Android) keep the texture. An environment
+        // setting of the hint still wins.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    }
     if (const char* driver = SDL_GetCurrentVideoDriver();
         driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
         Log::Warning(std::string("No display: the window is drawn off screen (SDL video driver \"") + driver +

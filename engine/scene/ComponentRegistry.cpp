@@ -30,6 +30,17 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) {
     return c;
 }
 
+const ComponentRegistry::Factory* ComponentRegistry::Find(const std::string& name) {
+    const auto it = R().factories.find(name);
+    return it == R().factories.end() ? nullptr : &it->second;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(const Factory& factory, const std::string& name) {
+    auto c = factory();
+    c->typeName_ = name;
+    return c;
+}
+
 std::string ComponentRegistry::NameOf(const Component& component) {
     const auto it = R().names.find(std::type_index(typeid(component)));
     return it == R().names.end() ? std::string("Component") : it->second;

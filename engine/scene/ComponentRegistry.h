@@ -22,6 +22,10 @@ public:
     }
     /// A new component of the named type, or null when no such type is registered.
     static std::unique_ptr<Component> Create(const std::string& name);
+    /// The factory of the named type, or null; stays valid for the process (types never leave).
+    static const Factory* Find(const std::string& name);
+    /// A new component from a factory Find gave for name.
+    static std::unique_ptr<Component> Create(const Factory& factory, const std::string& name);
     /// The registered name of a component's type ("Component" when it never registered).
     static std::string NameOf(const Component& component);
     static bool Has(const std::string& name);

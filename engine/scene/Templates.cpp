@@ -72,40 +72,6 @@ Vector3 ReadVector(const Json& v, const std::string& file, const std::string& pa
     return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : z};
 }
 
-void ApplyNodeBasics(GameObject* go, const Json& node, const std::string& file, const std::string& path) {
-    if (const auto it = node.find("tag"); it != node.end()) {
-        if (!it->is_string()) NodeError(file, path, "\"tag\" must be a string");
-        go->tag = it->get<std::string>();
-        if (!Layers::IsTag(go->tag)) NodeError(file, path, "unknown tag \"" + go->tag + "\"");
-    }
-    if (const auto it = node.find("layer"); it != node.end()) {
-        if (it->is_number_integer()) {
-            go->layer = it->get<int>();
-            if (go->layer < 0 || go->layer >= Layers::kCount) NodeError(file, path, "\"layer\" must be 0..31");
-        } else if (it->is_string()) {
-            go->layer = Layers::NameToLayer(it->get<std::string>());
-            if (go->layer < 0) NodeError(file, path, "unknown layer \"" + it->get<std::string>() + "\"");
-        } else {
-            NodeError(file, path, "\"layer\" must be a layer name or number");
-        }
-    }
-    Transform& t = go->transform();
-    if (const auto it = node.find("position"); it != node.end())
-        t.SetLocalPosition(ReadVector(*it, file, path, "position", 0.0f));
-    if (const auto it = node.find("rotation"); it != node.end()) {
-        if (it->is_number())
-            t.SetLocalEulerAngles({0, 0, it->get<float>()});
-        else
-            t.SetLocalEulerAngles(ReadVector(*it, file, path, "rotation", 0.0f));
-    }
-    if (const auto it = node.find("scale"); it != node.end()) t.SetLocalScale(ReadVector(*it, file, path, "scale", 1.0f));
-    if (const auto it = node.find("active"); it != node.end()) {
-        if (!it->is_boolean()) NodeError(file, path, "\"active\" must be true or false");
-        // Set directly: hooks wait until the tree is whole.
-        go->SetActive(it->get<bool>());
-    }
-}
-
 GameObject* BuildTemplateTree(const std::string& name, Transform* parent, std::vector<std::string>& stack);
 
 void ReadComponent(GameObject* go, Component* c, const Json& values, const std::string& file, const std::string& path,
@@ -119,34 +85,123 @@ void ReadComponent(GameObject* go, Component* c, const Json& values, const std::
     fields.CheckAllUsed();
 }
 
-GameObject* BuildNode(const Json& node, const std::string& file, const std::string& parentPath, Transform* parent,
-                      BuildContext& ctx, std::vector<std::string>& stack, const std::string* forcedName) {
+// A node of a template as the builder reads it on every instance: its members found once, its
+// keys checked once, its component types looked up once. Templates build thousands of times
+// during a map build, and finding members by name in the JSON was a good part of each build.
+struct PreparedNode {
+    const Json* name = nullptr;
+    const Json* templ = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    const Json* overrides = nullptr;
+    struct Basics {
+        const Json* tag = nullptr;
+        const Json* layer = nullptr;
+        const Json* position = nullptr;
+        const Json* rotation = nullptr;
+        const Json* scale = nullptr;
+        const Json* active = nullptr;
+    } basics;
+    // Per entry of "components", once it has been read without error: its type and factory.
+    struct PreparedComponent {
+        std::string type;
+        const ComponentRegistry::Factory* factory = nullptr;
+    };
+    std::vector<PreparedComponent> comps;
+};
+
+std::unordered_map<const Json*, PreparedNode>& Prepared() {
+    static std::unordered_map<const Json*, PreparedNode> prepared;
+    return prepared;
+}
+
+// Template documents stay in the cache until it is cleared, and their nodes are kept prepared;
+// other documents (a scene, a node handed in) are prepared afresh into scratch.
+PreparedNode& Prepare(const Json& node, const std::string& file, const std::string& parentPath, bool keep,
+                      PreparedNode& scratch) {
+    auto& cache = Prepared();
+    if (keep)
+        if (const auto it = cache.find(&node); it != cache.end()) return it->second;
     if (!node.is_object()) NodeError(file, parentPath, "an object node must be a JSON object");
     static const std::vector<std::string> knownKeys = {"name", "tag", "layer", "active", "position", "rotation",
                                                        "scale", "components", "children", "template", "overrides"};
+    PreparedNode p;
     for (const auto& [k, v] : node.items()) {
         if (std::find(knownKeys.begin(), knownKeys.end(), k) == knownKeys.end())
             NodeError(file, parentPath, "unknown member \"" + k + "\"");
+        const Json* at = &v;
+        if (k == "name") p.name = at;
+        else if (k == "tag") p.basics.tag = at;
+        else if (k == "layer") p.basics.layer = at;
+        else if (k == "active") p.basics.active = at;
+        else if (k == "position") p.basics.position = at;
+        else if (k == "rotation") p.basics.rotation = at;
+        else if (k == "scale") p.basics.scale = at;
+        else if (k == "components") p.components = at;
+        else if (k == "children") p.children = at;
+        else if (k == "template") p.templ = at;
+        else if (k == "overrides") p.overrides = at;
     }
-    std::string name = forcedName ? *forcedName : node.value("name", std::string("GameObject"));
-    if (const auto it = node.find("name"); it != node.end() && !it->is_string())
-        NodeError(file, parentPath, "\"name\" must be a string");
+    if (!keep) return scratch = std::move(p);
+    return cache.emplace(&node, std::move(p)).first->second;
+}
+
+void ApplyBasics(GameObject* go, const PreparedNode::Basics& b, const std::string& file, const std::string& path) {
+    if (b.tag) {
+        if (!b.tag->is_string()) NodeError(file, path, "\"tag\" must be a string");
+        go->tag = b.tag->get<std::string>();
+        if (!Layers::IsTag(go->tag)) NodeError(file, path, "unknown tag \"" + go->tag + "\"");
+    }
+    if (b.layer) {
+        if (b.layer->is_number_integer()) {
+            go->layer = b.layer->get<int>();
+            if (go->layer < 0 || go->layer >= Layers::kCount) NodeError(file, path, "\"layer\" must be 0..31");
+        } else if (b.layer->is_string()) {
+            go->layer = Layers::NameToLayer(b.layer->get<std::string>());
+            if (go->layer < 0) NodeError(file, path, "unknown layer \"" + b.layer->get<std::string>() + "\"");
+        } else {
+            NodeError(file, path, "\"layer\" must be a layer name or number");
+        }
+    }
+    Transform& t = go->transform();
+    if (b.position) t.SetLocalPosition(ReadVector(*b.position, file, path, "position", 0.0f));
+    if (b.rotation) {
+        if (b.rotation->is_number())
+            t.SetLocalEulerAngles({0, 0, b.rotation->get<float>()});
+        else
+            t.SetLocalEulerAngles(ReadVector(*b.rotation, file, path, "rotation", 0.0f));
+    }
+    if (b.scale) t.SetLocalScale(ReadVector(*b.scale, file, path, "scale", 1.0f));
+    if (b.active) {
+        if (!b.active->is_boolean()) NodeError(file, path, "\"active\" must be true or false");
+        // Set directly: hooks wait until the tree is whole.
+        go->SetActive(b.active->get<bool>());
+    }
+}
+
+GameObject* BuildNode(const Json& node, const std::string& file, const std::string& parentPath, Transform* parent,
+                      BuildContext& ctx, std::vector<std::string>& stack, const std::string* forcedName) {
+    PreparedNode scratch;
+    PreparedNode& p = Prepare(node, file, parentPath, ctx.keepPrepared, scratch);
+    if (p.name && !p.name->is_string()) NodeError(file, parentPath, "\"name\" must be a string");
+    static const std::string kDefaultName = "GameObject";
+    const std::string& name = forcedName ? *forcedName : p.name ? p.name->get_ref<const std::string&>() : kDefaultName;
 
     GameObject* go = nullptr;
     std::string path;
-    if (const auto it = node.find("template"); it != node.end()) {
-        if (!it->is_string()) NodeError(file, parentPath, "\"template\" must be a template name");
-        const std::string tname = it->get<std::string>();
+    if (p.templ) {
+        if (!p.templ->is_string()) NodeError(file, parentPath, "\"template\" must be a template name");
+        const std::string& tname = p.templ->get_ref<const std::string&>();
         if (!Templates::Exists(tname)) NodeError(file, parentPath, "no template named \"" + tname + "\"");
         go = BuildTemplateTree(tname, parent, stack);
-        if (node.contains("name")) go->name = name;
+        if (p.name) go->name = name;
         path = parentPath.empty() ? go->name : parentPath + "/" + go->name;
-        if (node.contains("components") || node.contains("children"))
+        if (p.components || p.children)
             NodeError(file, path, "a template instance takes \"overrides\", not \"components\" or \"children\"");
-        ApplyNodeBasics(go, node, file, path);
-        if (const auto ov = node.find("overrides"); ov != node.end()) {
-            if (!ov->is_object()) NodeError(file, path, "\"overrides\" must map component types to fields");
-            for (const auto& [type, values] : ov->items()) {
+        ApplyBasics(go, p.basics, file, path);
+        if (p.overrides) {
+            if (!p.overrides->is_object()) NodeError(file, path, "\"overrides\" must map component types to fields");
+            for (const auto& [type, values] : p.overrides->items()) {
                 Component* c = go->GetComponentByTypeName(type);
                 if (!c) NodeError(file, path, "overrides a component \"" + type + "\" the template does not have");
                 ReadComponent(go, c, values, file, path, ctx);
@@ -154,28 +209,35 @@ GameObject* BuildNode(const Json& node, const std::string& file, const std::stri
         }
         return go;
     }
-    if (node.contains("overrides")) NodeError(file, parentPath, "\"overrides\" goes with \"template\"");
+    if (p.overrides) NodeError(file, parentPath, "\"overrides\" goes with \"template\"");
 
     go = World::NewObject(name, true);
     if (parent) go->transform().SetParent(parent, false);
     path = parentPath.empty() ? name : parentPath + "/" + name;
-    ApplyNodeBasics(go, node, file, path);
+    ApplyBasics(go, p.basics, file, path);
 
-    if (const auto comps = node.find("components"); comps != node.end()) {
-        if (!comps->is_array()) NodeError(file, path, "\"components\" must be an array");
-        for (const Json& cj : *comps) {
-            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-                NodeError(file, path, "each component needs a \"type\"");
-            const std::string type = cj["type"].get<std::string>();
-            auto created = ComponentRegistry::Create(type);
-            if (!created) NodeError(file, path, "unknown component type \"" + type + "\"");
-            Component* c = go->AddComponent(std::move(created));
+    if (p.components) {
+        if (!p.components->is_array()) NodeError(file, path, "\"components\" must be an array");
+        auto& comps = p.comps;
+        for (size_t i = 0; i < p.components->size(); ++i) {
+            const Json& cj = (*p.components)[i];
+            if (i >= comps.size()) {
+                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+                    NodeError(file, path, "each component needs a \"type\"");
+                PreparedNode::PreparedComponent pc;
+                pc.type = cj["type"].get<std::string>();
+                pc.factory = ComponentRegistry::Find(pc.type);
+                if (!pc.factory) NodeError(file, path, "unknown component type \"" + pc.type + "\"");
+                comps.push_back(std::move(pc));
+            }
+            const PreparedNode::PreparedComponent& pc = comps[i];
+            Component* c = go->AddComponent(ComponentRegistry::Create(*pc.factory, pc.type));
             ReadComponent(go, c, cj, file, path, ctx);
         }
     }
-    if (const auto kids = node.find("children"); kids != node.end()) {
-        if (!kids->is_array()) NodeError(file, path, "\"children\" must be an array");
-        for (const Json& child : *kids) BuildNode(child, file, path, &go->transform(), ctx, stack, nullptr);
+    if (p.children) {
+        if (!p.children->is_array()) NodeError(file, path, "\"children\" must be an array");
+        for (const Json& child : *p.children) BuildNode(child, file, path, &go->transform(), ctx, stack, nullptr);
     }
     return go;
 }
@@ -221,6 +283,7 @@ GameObject* BuildTemplateTree(const std::string& name, Transform* parent, std::v
     const Json& doc = Templates::Document(name);
     BuildContext ctx;
     ctx.file = Templates::FileOf(name);
+    ctx.keepPrepared = true;
     GameObject* root = BuildNode(doc, ctx.file, "", parent, ctx, stack, &name);
     root->templateName = name;
     ctx.roots.push_back(root);
@@ -338,7 +401,10 @@ void BuildScene(const std::string& sceneName, const Json& document) {
     for (GameObject* root : ctx.roots) World::ActivateBuilt(root);
 }
 
-void ClearCache() { C() = Cache{}; }
+void ClearCache() {
+    Prepared().clear();
+    C() = Cache{};
+}
 }  // namespace Templates
 
 }  // namespace engine

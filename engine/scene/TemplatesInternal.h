@@ -19,6 +19,8 @@ struct BuildContext {
     };
     std::string file;
     bool isScene = false;
+    /// The document is a cached template's: its nodes may be kept prepared across builds.
+    bool keepPrepared = false;
     std::vector<GameObject*> roots;  // the template's root, or the scene's top-level objects
     std::vector<PendingRef> refs;
 };

@@ -210,6 +210,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         s.erase(std::find(s.begin(), s.end(), this));
     }
     parent_ = newParent;
+    ++reparentings;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         const Matrix2D pm = parent_ ? parent_->localToWorld() : Matrix2D{};

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -77,6 +78,9 @@ public:
     /// (also when an ancestor moves), so the physics world follows placements at once.
     bool notifyMoves = false;
     static void (*moveListener)(Transform* moved);
+    /// Bumped by every change of any transform's parent: lets caches of "the first ancestor
+    /// with ..." notice that the answer may have changed.
+    static inline uint64_t reparentings = 0;
 
 private:
     friend class GameObject;

@@ -36,7 +36,8 @@ void AdmobManager::Start() {
     configuration.tagForChildDirectedTreatment = true;
     if (!testDeviceId.empty()) configuration.testDeviceIds.push_back(testDeviceId);
     platform::Ads::SetRequestConfiguration(configuration);
-    platform::Ads::SetTimings(Configuration::adsInitialiseDelay);
+    platform::Ads::SetTimings(Configuration::adsInitialiseDelay, Configuration::adsLoadDelay, Configuration::adsWatchSeconds);
+    platform::Ads::SetFailToLoad(Configuration::adsFailToLoad);
     platform::Ads::Initialize([] { AdmobManager::CMDState = ::CMDState::IDLE; });
 }
 

@@ -147,23 +147,28 @@ bool BotMapView::Observe() {
     // Hazards are looked at afresh: beams and creatures move, appear and go.
     grid_.ClearHazards();
     creatures_.clear();
+    const float now = Time::time;
     for (Collider2D* c : Physics2D::OverlapBoxAll(view.center(), {view.width, view.height}, 0.0f, creatureMask_)) {
         const Rect b = c->bounds();
         creatures_.push_back(b.center());
-        if (Enemy* e = c->gameObject()->GetComponent<Enemy>()) {
-            const bool known = std::any_of(creaturesSeen_.begin(), creaturesSeen_.end(),
-                                           [e](const auto& seen) { return seen.first.get() == e; });
-            if (!known) creaturesSeen_.push_back({e, false});
-        }
+        GameObject* go = c->gameObject();
+        auto seen = std::find_if(creaturesSeen_.begin(), creaturesSeen_.end(), [go](const SeenCreature& s) { return s.body.get() == go; });
+        if (seen == creaturesSeen_.end()) seen = creaturesSeen_.insert(creaturesSeen_.end(), SeenCreature{go, false, {}, 0.0f});
+        seen->lastAt = b.center();
+        seen->lastSeen = now;
     }
     // A creature seen alive that is dead now was killed (only the character's attack kills).
-    for (auto& [creature, counted] : creaturesSeen_)
-        if (!counted && creature && creature->isDead) {
-            counted = true;
+    auto dead = [](const SeenCreature& seen) {
+        const Enemy* e = seen.body ? seen.body->GetComponent<Enemy>() : nullptr;
+        return e && e->isDead;
+    };
+    for (SeenCreature& seen : creaturesSeen_)
+        if (!seen.deathCounted && dead(seen)) {
+            seen.deathCounted = true;
             ++creaturesKilled_;
         }
-    std::erase_if(creaturesSeen_, [](const auto& seen) { return !seen.first; });
-    for (const Vector2& at : creatures_) {
+    std::erase_if(creaturesSeen_, [](const SeenCreature& seen) { return !seen.body; });
+    auto markAround = [this](Vector2 at) {
         const Vector2 cc = ToCells(at);
         for (int y = Mathf::FloorToInt(cc.y - 1.5f); y <= Mathf::CeilToInt(cc.y + 1.5f); ++y)
             for (int x = Mathf::FloorToInt(cc.x - 1.5f); x <= Mathf::CeilToInt(cc.x + 1.5f); ++x) {
@@ -171,7 +176,11 @@ bool BotMapView::Observe() {
                 if (grid_.Contains(c) && Vector2::Distance(cc, {static_cast<float>(x), static_cast<float>(y)}) <= 1.5f)
                     grid_.at(c).hazard += kCreatureHazard;
             }
-    }
+    };
+    for (const Vector2& at : creatures_) markAround(at);
+    // Off screen but seen a moment ago: still about where it was.
+    for (const SeenCreature& seen : creaturesSeen_)
+        if (seen.lastSeen < now && now - seen.lastSeen <= kCreatureMemorySeconds && !dead(seen)) markAround(seen.lastAt);
     for (const Rect& body : chaserBodies_) {
         // Cells where the character's own box (about a cell's width and height less a margin)
         // would overlap the body.

@@ -69,6 +69,10 @@ public:
     const std::vector<engine::Rect>& chaserBodies() const { return chaserBodies_; }
     /// Creatures on screen, world positions.
     const std::vector<engine::Vector2>& creatures() const { return creatures_; }
+    /// How long a creature that went off screen is still expected where it was last seen. Its
+    /// cells keep their hazard meanwhile: without that, a creature at the screen's edge comes and
+    /// goes as the camera follows the character, and so does the way round it.
+    static constexpr float kCreatureMemorySeconds = 3.0f;
     /// Creatures seen on screen that have died since Attach.
     int creaturesKilled() const { return creaturesKilled_; }
 
@@ -110,7 +114,14 @@ private:
     std::vector<BotBeam> beams_;
     std::vector<engine::Rect> chaserBodies_;
     std::vector<engine::Vector2> creatures_;
-    /// The creatures seen so far, and whether their death was counted.
-    std::vector<std::pair<engine::WeakRef<Enemy>, bool>> creaturesSeen_;
+    /// The creatures seen so far: whether their death was counted, and where and when each was
+    /// last on screen.
+    struct SeenCreature {
+        engine::WeakRef<engine::GameObject> body;
+        bool deathCounted = false;
+        engine::Vector2 lastAt;
+        float lastSeen = 0.0f;
+    };
+    std::vector<SeenCreature> creaturesSeen_;
     int creaturesKilled_ = 0;
 };

@@ -51,6 +51,10 @@ constexpr float kFramesPerDigRestart = 6.0f;
 // The lowest share of hit points that still counts when weighing hazards (below it a hazard
 // weighs no more).
 constexpr float kLowestHpShare = 0.25f;
+// The least hit points a blow takes (a status effect's tick takes less).
+constexpr float kLeastBlow = 3.0f;
+// A creature or the chaser this close (cells) may have dealt a blow.
+constexpr float kBlowerCells = 2.0f;
 
 Vector2 Axis(coordIndex from, coordIndex to) {
     return {static_cast<float>(to.x - from.x), static_cast<float>(to.y - from.y)};
@@ -105,6 +109,12 @@ bool BotPilot::Begin(std::string& why) {
     visits_.clear();
     lastCell_ = {-1, -1};
     detours_.clear();
+    leaving_.clear();
+    progressMark_ = 0;
+    progressAt_ = Time::time;
+    commitUntil_ = -1.0f;
+    hurtCell_ = {-1, -1};
+    hurtsThere_ = 0;
     letGoFrames_ = lineUpFrames_ = 0;
     stillFor_ = 0.0f;
     escaping_ = false;
@@ -242,7 +252,8 @@ void BotPilot::Frame() {
         escaping_ = inBeam;
         plan_.found = false;
     }
-    if (++framesSincePlan_ >= kReplanFrames || changed || !(cell == planFrom_) || !plan_.found) Replan(cell, changed);
+    WatchProgress(cell);
+    FollowCommitted(cell, changed);
     MaybeAttack(at);
     // The attack goes off when the button is let go: until then the stick stays where it is, so
     // the character keeps facing the creature.
@@ -271,7 +282,11 @@ void BotPilot::Count(const Player& player, const PlayerStateMachineManager& m) {
     secondsIn_[static_cast<int>(m.state)] += Time::deltaTime;
     if (m.state == PlayerState::Dig && lastState_ != PlayerState::Dig) ++digs_;
     lastState_ = m.state;
-    if (lastHp_ >= 0.0f && player.hp() < lastHp_) ++hitsTaken_;
+    if (lastHp_ >= 0.0f && player.hp() < lastHp_) {
+        ++hitsTaken_;
+        // Status effects tick a couple of points wherever the character goes: only blows count.
+        if (lastHp_ - player.hp() >= kLeastBlow) NoteBlow(player, lastHp_);
+    }
     lastHp_ = player.hp();
     // Status effects as the icons on the screen show them: each time one comes on counts.
     for (int k = 1; k < 8; ++k) {
@@ -281,8 +296,53 @@ void BotPilot::Count(const Player& player, const PlayerStateMachineManager& m) {
     }
 }
 
+void BotPilot::NoteBlow(const Player& player, float hpBefore) {
+    const Vector3 p3 = player.transform().position();
+    const Vector2 at = view_.ToCells({p3.x, p3.y});
+    const coordIndex c{Mathf::RoundToInt(at.x), Mathf::RoundToInt(at.y)};
+    // What was around when it came, for the log: enough to tell what hurts the bot.
+    auto fluidAt = [this](coordIndex n) { return view_.grid().Contains(n) && view_.grid().at(n).fluid; };
+    const bool fluid = fluidAt(c) || fluidAt({c.x, c.y + 1}) || fluidAt({c.x - 1, c.y}) || fluidAt({c.x + 1, c.y});
+    const bool creature = std::any_of(view_.creatures().begin(), view_.creatures().end(),
+                                      [&](const Vector2& e) { return Vector2::Distance(view_.ToCells(e), at) < kBlowerCells; });
+    const bool chaser = view_.chaser().present && view_.chaser().top > at.y - kBlowerCells;
+    const bool beam = view_.BeamSecondsAt(c) > 0.0f || LaserAround();
+    std::string around = std::string(fluid ? ", fluid" : "") + (creature ? ", a creature" : "") + (chaser ? ", the chaser" : "") + (beam ? ", a laser" : "");
+    Log::Info(Format("bot: hurt at ({0}, {1}), {2} -> {3} hit points{4}", {std::to_string(c.x), std::to_string(c.y), std::to_string(Mathf::RoundToInt(hpBefore)),
+                                                                        std::to_string(Mathf::RoundToInt(player.hp())), around}));
+    // A creature is fought where it is, the chaser outrun upwards, a beam escaped sideways:
+    // leaving the cell is the answer to what lies in it or pours into it (fluid hurts more than
+    // a creature, so with both around it is the fluid).
+    if (chaser || beam || (creature && !fluid)) return;
+    if (!(c == hurtCell_) || Time::time - hurtSince_ > kHurtWindowSeconds) {
+        hurtCell_ = c;
+        hurtSince_ = Time::time;
+        hurtsThere_ = 0;
+    }
+    if (++hurtsThere_ < kHurtsBeforeLeaving) return;
+    leaving_[Key(c)] = Time::time + kDetourSeconds;
+    hurtsThere_ = 0;
+    plan_.found = false;
+    commitUntil_ = -1.0f;
+    Log::Info(Format("bot: keeps getting hurt at ({0}, {1}): gets out of there", {std::to_string(c.x), std::to_string(c.y)}));
+}
+
 void BotPilot::ApplyDetours() {
     const float now = Time::time;
+    for (auto it = leaving_.begin(); it != leaving_.end();) {
+        if (it->second <= now) {
+            it = leaving_.erase(it);
+            continue;
+        }
+        const coordIndex c{it->first.first, it->first.second};
+        if (view_.grid().Contains(c)) {
+            // Digging out of it costs dearly, so the way on starts by walking out; coming back
+            // costs as much as a cell that keeps refusing the bot.
+            view_.grid().at(c).dwell += kDetourHazard;
+            view_.grid().at(c).hazard += kDetourHazard;
+        }
+        ++it;
+    }
     for (auto it = detours_.begin(); it != detours_.end();) {
         if (it->second <= now) {
             it = detours_.erase(it);
@@ -292,6 +352,41 @@ void BotPilot::ApplyDetours() {
         if (view_.grid().Contains(c)) view_.grid().at(c).hazard += kDetourHazard;
         ++it;
     }
+}
+
+void BotPilot::WatchProgress(coordIndex cell) {
+    const size_t mark = trail_.size() + static_cast<size_t>(view_.cellsOpened());
+    const float now = Time::time;
+    if (mark != progressMark_) {
+        progressMark_ = mark;
+        progressAt_ = now;
+        return;
+    }
+    if (now - progressAt_ < kNoProgressSeconds || now < commitUntil_) return;
+    // Near a laser the way must change the moment a beam comes: never hold on to one there.
+    if (LaserAround()) return;
+    // Plans that tip from one way to another and back (something at the screen's edge, costs
+    // nearly equal) walk the character to and fro for ever; keeping to one settles it.
+    progressAt_ = now;
+    commitUntil_ = now + kCommitSeconds;
+    ++stuckEvents_;
+    Log::Info(Format("bot: nothing new for {0} s at ({1}, {2}): keeps to its way for a while",
+                     {std::to_string(static_cast<int>(kNoProgressSeconds)), std::to_string(cell.x), std::to_string(cell.y)}));
+}
+
+bool BotPilot::LaserAround() const { return !view_.beams().empty() || !view_.chaserBodies().empty(); }
+
+void BotPilot::FollowCommitted(coordIndex cell, bool changed) {
+    ++framesSincePlan_;
+    const bool committed = Time::time < commitUntil_ && plan_.found && !escaping_ && !changed && !LaserAround();
+    if (committed && !plan_.steps.empty() && cell == plan_.steps.front().cell) {
+        // Arrived in the plan's next cell: go on along the same plan.
+        plan_.steps.erase(plan_.steps.begin());
+        planFrom_ = cell;
+        return;
+    }
+    if (committed && cell == planFrom_) return;
+    if (framesSincePlan_ >= kReplanFrames || changed || !(cell == planFrom_) || !plan_.found) Replan(cell, changed);
 }
 
 void BotPilot::Replan(coordIndex from, bool mapChanged) {
@@ -307,8 +402,7 @@ void BotPilot::Replan(coordIndex from, bool mapChanged) {
         request.keepTowards = plan_.steps.front().cell;
         request.turnAwaySeconds = kSwitchSeconds;
     }
-    Plan next = FindPath(view_.grid(), request);
-    plan_ = std::move(next);
+    plan_ = FindPath(view_.grid(), request);
     // Once per cell where it happens: the log shows where the bot saw no way on.
     if (!plan_.found && !(from == lostAt_)) {
         lostAt_ = from;

@@ -4,7 +4,9 @@
 // steers through the on-screen joystick: it holds the stick towards the next cell (pushing into a
 // tile digs it), lines the character up before turning a corner, and taps the attack button when
 // a creature is in reach. When the character makes no headway for a while it lets go, lines up
-// again and, if the same cell keeps refusing it, plans around that cell for a while.
+// again and, if the same cell keeps refusing it, plans around that cell for a while. Blow after
+// blow in one cell sends it out of that cell; and when it reaches nothing new for some seconds
+// (plans tipping between two ways) it keeps to one way for a while.
 #include <map>
 #include <set>
 #include <string>
@@ -69,6 +71,14 @@ public:
     /// Entries into one cell beyond which the bot counts itself going round in circles.
     static constexpr int kLoopVisits = 6;
     static constexpr float kDetourHazard = 25.0f;
+    /// Going back and forth: this long without a new cell reached or a tile broken, the bot keeps
+    /// to the way it has for a while instead of changing its mind at every step.
+    static constexpr float kNoProgressSeconds = 8.0f;
+    static constexpr float kCommitSeconds = 5.0f;
+    /// Hurt this many times within this long without leaving a cell (fluid pouring on it, a
+    /// creature at its side while it digs), the bot gets out of that cell and keeps out a while.
+    static constexpr int kHurtsBeforeLeaving = 3;
+    static constexpr float kHurtWindowSeconds = 4.0f;
     /// Stepping out of a laser beam: to a cell this many moves away at most, if it takes no
     /// longer than this; and how long a beam about to go may keep the bot waiting.
     static constexpr int kEscapeReach = 3;
@@ -129,6 +139,20 @@ private:
     std::map<std::pair<int, int>, int> visits_;
     coordIndex lastCell_{-1, -1};
     std::map<std::pair<int, int>, float> detours_;  // cell -> game time the detour ends
+    std::map<std::pair<int, int>, float> leaving_;  // cell -> game time it may be stayed in again
+    /// Progress: cells reached and tiles broken, and when that last grew.
+    size_t progressMark_ = 0;
+    float progressAt_ = 0.0f;
+    float commitUntil_ = -1.0f;
+    /// The cell the character was last hurt in, when, and how often there in a row.
+    coordIndex hurtCell_{-1, -1};
+    float hurtSince_ = 0.0f;
+    int hurtsThere_ = 0;
+    void WatchProgress(coordIndex cell);
+    void NoteBlow(const Player& player, float hpBefore);
+    /// A laser beam or the laser chaser's body is on screen.
+    bool LaserAround() const;
+    void FollowCommitted(coordIndex cell, bool changed);
 
     int buttonFrames_ = 0;
     float attackCooldown_ = 0.0f;

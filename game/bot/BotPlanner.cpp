@@ -16,6 +16,9 @@ constexpr int kDirectionSlots = 5;
 // repeated subtraction must not ask for one more hit.
 constexpr float kHitTolerance = 1e-4f;
 
+// Of the hurt that fluid over a digger's head does, the share that fluid beside it does.
+constexpr float kFluidBesideShare = 0.5f;
+
 coordIndex Add(coordIndex a, coordIndex b) { return {a.x + b.x, a.y + b.y}; }
 }  // namespace
 
@@ -167,6 +170,8 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool f
                     penalty += k.fluidSeconds;
                 }
                 if (fluidAt(c) || fluidAt(Add(c, kMoves[0]))) penalty += k.fluidDwellSeconds * digSeconds;
+                // Drops beside the digger roll against it now and then.
+                else if (fluidAt(Add(c, kMoves[2])) || fluidAt(Add(c, kMoves[3]))) penalty += k.fluidDwellSeconds * digSeconds * kFluidBesideShare;
                 // Opening a tile next to fluid lets it pour in on the digger; straight down a
                 // shaft it lands on the digger's head.
                 if (d == 0 && fluidAt(Add(n, kMoves[0]))) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "game/ads/Admob_RewardButton.h"
 #include "game/buffs/BuffManager.h"
 #include "game/buffs/StatusGauges.h"
 #include "game/creatures/DamagePopUp.h"
@@ -30,6 +31,7 @@
 #include "game/story/StoryPlayer.h"
 #include "game/story/StoryPopUps.h"
 #include "game/story/TextTypingEffect.h"
+#include "platform/Ads.h"
 
 using namespace engine;
 
@@ -91,6 +93,7 @@ void DemoBot::Enter(Phase phase) {
     phase_ = phase;
     phaseTime_ = 0.0f;
     step_ = 0;
+    ad_ = AdStep::None;
     lobby_ = LobbyStep::Settle;
 }
 
@@ -618,6 +621,19 @@ void DemoBot::StepResult() {
         Fail("the result of stage " + std::to_string(stage_) + " was never shown");
         return;
     }
+    // The respawn's reward puts the stage back in play as the ad closes.
+    if (ad_ != AdStep::None && adWhat_ == "respawn") {
+        if (!AdWatched()) return;
+        if (StageManager::state != StageState::OnStage) {
+            Fail("the respawn ad of stage " + std::to_string(stage_) + " was watched but the stage did not go on");
+            return;
+        }
+        ++respawns_;
+        Log::Info("bot: stage " + std::to_string(stage_) + ": respawning");
+        Snapshot("ad-respawn-reward");
+        Enter(Phase::Loading);
+        return;
+    }
     // The story after a clear and the tutorial after the first clear of stage 4 come first.
     if (ReadStoriesAndTutorials()) {
         phaseTime_ = 0.0f;
@@ -645,6 +661,14 @@ void DemoBot::StepResult() {
             RecordResult(true);
             step_ = 1;
         }
+        // Asked to, the bot doubles the loot with the clear pop-up's ad first.
+        if (options_.watchAds && step_ == 1) {
+            auto* offer = popUp->gameObject()->GetComponentInChildren<Admob_RewardButton_DoubleEarnedItems>();
+            if (offer && IsShownNow(offer->gameObject()) && !TapAdOffer(offer->gameObject(), "double-loot")) return;
+            if (ad_ != AdStep::None && !AdWatched()) return;
+            if (ad_ != AdStep::None) Snapshot("ad-double-loot-reward");
+            step_ = 2;
+        }
         // With the keys, Enter presses the clear pop-up's main button, the next stage.
         const bool pressed = options_.keyboard && !last && button && IsShownNow(button) ? (Input::InjectKey(KeyCode::Return), true) : Tap(button);
         if (!pressed) {
@@ -656,6 +680,7 @@ void DemoBot::StepResult() {
         } else {
             ++stage_;
             respawns_ = 0;
+            replays_ = 0;
             Enter(Phase::Loading);
         }
         return;
@@ -665,12 +690,23 @@ void DemoBot::StepResult() {
         if (phaseTime_ > kFlowTimeout) Fail("stage " + std::to_string(stage_) + " failed but no game-over pop-up is shown");
         return;
     }
-    // A respawn, where one is offered, is what a player would take.
-    if (RespawnButton* respawn = popUp->gameObject()->GetComponentInChildren<RespawnButton>(); respawn && Tap(respawn->gameObject())) {
-        ++respawns_;
-        Log::Info("bot: stage " + std::to_string(stage_) + ": respawning");
-        Enter(Phase::Loading);
-        return;
+    // A respawn, where one is offered, is what a player would take: it costs an ad. A bot that
+    // watches no ads plays the stage again instead.
+    RespawnButton* respawn = popUp->gameObject()->GetComponentInChildren<RespawnButton>();
+    if (step_ == 0 && respawn && IsShownNow(respawn->gameObject())) {
+        if (options_.watchAds) {
+            TapAdOffer(respawn->gameObject(), "respawn");
+            return;
+        }
+        if (replays_ < kMostReplays) {
+            if (ReplayButton* replay = popUp->gameObject()->GetComponentInChildren<ReplayButton>(); replay && Tap(replay->gameObject())) {
+                ++replays_;
+                Log::Info("bot: stage " + std::to_string(stage_) + ": game over, playing it again");
+                pilot_.End();
+                Enter(Phase::Loading);
+            }
+            return;
+        }
     }
     if (step_ == 0) {
         RecordResult(false);
@@ -678,10 +714,9 @@ void DemoBot::StepResult() {
     }
     // On a chase stage the pop-up offers to lose only half of the stored items instead.
     if (step_ == 1) {
-        if (HalfLossOfferButton* offer = popUp->gameObject()->GetComponentInChildren<HalfLossOfferButton>(); offer && Tap(offer->gameObject())) {
-            step_ = 2;
+        auto* offer = popUp->gameObject()->GetComponentInChildren<Admob_RewardButton_LoseHalfOfItems>();
+        if (options_.watchAds && offer && IsShownNow(offer->gameObject()) && (!TapAdOffer(offer->gameObject(), "half-loss") || !AdWatched()))
             return;
-        }
         step_ = 2;
     }
     LobbyButton* lobby = popUp->gameObject()->GetComponentInChildren<LobbyButton>();
@@ -690,6 +725,40 @@ void DemoBot::StepResult() {
         return;
     }
     if (phaseTime_ > kFlowTimeout) Fail("the game-over pop-up's lobby button cannot be pressed");
+}
+
+bool DemoBot::TapAdOffer(GameObject* offer, const char* what) {
+    if (ad_ != AdStep::None) return true;
+    if (!Tap(offer)) {
+        if (phaseTime_ > kFlowTimeout) Fail(std::string("the ") + what + " ad offer cannot be pressed");
+        return false;
+    }
+    ad_ = AdStep::Tapped;
+    adWhat_ = what;
+    phaseTime_ = 0.0f;
+    Log::Info("bot: stage " + std::to_string(stage_) + ": watching the " + adWhat_ + " ad");
+    return true;
+}
+
+bool DemoBot::AdWatched() {
+    if (ad_ == AdStep::Done) return true;
+    if (ShownComponent<FailedToLoadWarningPopUp>()) {
+        Fail("the " + adWhat_ + " ad found no connection (the ads check --probe-url first)");
+        return false;
+    }
+    const bool playing = platform::Ads::RewardedAd::showing() != nullptr;
+    if (ad_ == AdStep::Tapped && playing) {
+        ad_ = AdStep::Showing;
+        adFrames_ = 0;
+    }
+    // With --screenshot-dir: the overlay a moment into its countdown.
+    if (ad_ == AdStep::Showing && playing && ++adFrames_ == 40) Snapshot("ad-" + adWhat_ + "-countdown");
+    if (ad_ == AdStep::Showing && !playing) {
+        ad_ = AdStep::Done;
+        return true;
+    }
+    if (phaseTime_ > kFlowTimeout) Fail("the " + adWhat_ + " ad did not play to its end");
+    return false;
 }
 
 void DemoBot::StepLeaving() {

@@ -7,8 +7,9 @@
 // stage with the joystick and the attack button only (BotPilot), reads the tutorial panels by
 // tapping their next control, answers the story's choices (first, second or random options),
 // closes the ending card, scenario item and time capsule pop-ups, taps the next-stage button
-// after a clear (or the respawn offer after a game over, once, where one is offered) and the
-// lobby button after the last stage.
+// after a clear and the lobby button after the last stage. After a game over that offers a
+// respawn it plays the stage again (the respawn costs a rewarded ad); with --bot-watch-ads it
+// watches the respawn ad instead, and the double-loot ad after every clear.
 // Asked to, it goes back to the lobby after every clear and buys the tool upgrades it can afford
 // in the upgrade screen, and it plays the range again with each further character that the
 // last floor made available. It prints one line per stage and quits with status 0 when every
@@ -44,6 +45,10 @@ struct DemoBotOptions {
     std::vector<CharacterType> characters = {CharacterType::Mice};
     /// Play with the keys (arrows, Space, Enter on the clear pop-up) instead of the touch controls.
     bool keyboard = false;
+    /// Watch the rewarded ads: the respawn after a game over, the double loot after a clear and
+    /// the half loss on a chase stage. Without it a game over that offers a respawn is played
+    /// again from the start instead (at most kMostReplays times a stage).
+    bool watchAds = false;
 };
 
 /// One stage as the bot saw it end.
@@ -85,6 +90,8 @@ public:
     static constexpr float kFlowTimeout = 90.0f;
     /// Time a stage may run past its own time limit before the bot gives up on it, seconds.
     static constexpr float kStageGrace = 60.0f;
+    /// Times a stage is played again after a game over when the bot does not watch ads.
+    static constexpr int kMostReplays = 2;
 
 private:
     enum class Phase {
@@ -133,6 +140,11 @@ private:
     /// Drags the stage list by dy canvas pixels (up is positive) over a few frames.
     void DragList(engine::Vector2 from, float dy);
     void RecordResult(bool cleared);
+    /// Taps an ad offer (true once tapped) and then follows the ad to its end.
+    bool TapAdOffer(engine::GameObject* offer, const char* what);
+    /// True once the ad the bot tapped has played to its end and closed; fails the run when
+    /// the offer found no connection.
+    bool AdWatched();
     /// With --screenshot-dir: the first fight with a creature and the first time each status
     /// effect is on, as pictures of the game for its documents.
     void TakeMomentShots();
@@ -160,6 +172,12 @@ private:
     int32_t stage_ = 0;
     bool stageFailed_ = false;
     int respawns_ = 0;
+    int replays_ = 0;
+    /// The ad offer being watched now: tapped, its overlay seen.
+    enum class AdStep { None, Tapped, Showing, Done };
+    AdStep ad_ = AdStep::None;
+    int adFrames_ = 0;
+    std::string adWhat_;
     bool fightShot_ = false;
     bool gaugeShot_[2] = {};
     bool ghostShot_ = false;

@@ -13,6 +13,8 @@ constexpr const char* kProbeAddress = "http://example.com/";
 constexpr const char* kProbeMarker = "Example Domain";
 constexpr float kProbeTimeout = 3.0f;
 constexpr float kAdsInitialiseDelay = 0.5f;
+constexpr float kAdsLoadDelay = 0.5f;
+constexpr float kAdsWatchSeconds = 5.0f;
 
 const StaticReset resetConfiguration([] { Configuration::Reset(); });
 }  // namespace
@@ -23,6 +25,9 @@ std::string Configuration::probeMarker = kProbeMarker;
 float Configuration::probeTimeout = kProbeTimeout;
 std::string Configuration::signedInUser;
 float Configuration::adsInitialiseDelay = kAdsInitialiseDelay;
+float Configuration::adsLoadDelay = kAdsLoadDelay;
+float Configuration::adsWatchSeconds = kAdsWatchSeconds;
+bool Configuration::adsFailToLoad = false;
 bool Configuration::offline = false;
 
 void Configuration::Reset() {
@@ -32,6 +37,9 @@ void Configuration::Reset() {
     probeTimeout = kProbeTimeout;
     signedInUser.clear();
     adsInitialiseDelay = kAdsInitialiseDelay;
+    adsLoadDelay = kAdsLoadDelay;
+    adsWatchSeconds = kAdsWatchSeconds;
+    adsFailToLoad = false;
     offline = false;
 }
 
@@ -48,6 +56,10 @@ void Configuration::Load() {
             if (!v.is_string()) throw AssetError(file + ": " + key + ": expected a string");
             out = v.get<std::string>();
         };
+        auto flag = [&](bool& out) {
+            if (!v.is_boolean()) throw AssetError(file + ": " + key + ": expected true or false");
+            out = v.get<bool>();
+        };
         auto number = [&](float& out) {
             if (!v.is_number() || v.get<double>() < 0) throw AssetError(file + ": " + key + ": expected a number of at least 0");
             out = v.get<float>();
@@ -58,10 +70,11 @@ void Configuration::Load() {
         else if (key == "probeTimeout") number(probeTimeout);
         else if (key == "signedInUser") text(signedInUser);
         else if (key == "adsInitialiseDelay") number(adsInitialiseDelay);
-        else if (key == "offline") {
-            if (!v.is_boolean()) throw AssetError(file + ": offline: expected true or false");
-            offline = v.get<bool>();
-        } else {
+        else if (key == "adsLoadDelay") number(adsLoadDelay);
+        else if (key == "adsWatchSeconds") number(adsWatchSeconds);
+        else if (key == "offline") flag(offline);
+        else if (key == "adsFailToLoad") flag(adsFailToLoad);
+        else {
             throw AssetError(file + ": unknown setting \"" + key + "\"");
         }
     }

@@ -17,6 +17,11 @@ struct Configuration {
     static std::string signedInUser;
     /// Seconds the ads SDK stand-in takes to finish its start-up.
     static float adsInitialiseDelay;
+    /// Seconds the stand-in takes to load an ad, and the length of a rewarded ad (its countdown).
+    static float adsLoadDelay;
+    static float adsWatchSeconds;
+    /// Every ad load fails (the stand-in's failed-to-load event, for trying the game without fill).
+    static bool adsFailToLoad;
     /// Play without network: the start-up connectivity check counts as answered.
     static bool offline;
 

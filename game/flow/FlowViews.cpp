@@ -3,7 +3,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/InternetConnection.h"
+#include "game/common/InternetConnection.h"
 #include "game/common/StatusLine.h"
 
 using namespace engine;

@@ -12,7 +12,7 @@
 #include "game/data/NickName.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/flow/AssetsLoader.h"
-#include "game/flow/InternetConnection.h"
+#include "game/common/InternetConnection.h"
 #include "game/flow/LoginManager.h"
 #include "game/flow/SceneMover.h"
 #include "game/stage/StageInfoAssets.h"

@@ -272,14 +272,6 @@ void UpgradeButton::OnClick() {
 
 void UpgradeWithAdButton::Read(Fields& f) { ReadUpgradeType(f, "upgradeType", type); }
 
-void UpgradeWithAdButton::OnEnable() {
-    if (Selectable* button = gameObject()->GetComponent<Selectable>()) button->SetInteractable(watchAd != nullptr);
-}
-
 void UpgradeWithAdButton::OnClick() {
-    if (!watchAd || !UpgradeManager::instance) return;
-    const UpgradeType what = type;
-    watchAd(what, [what] {
-        if (UpgradeManager::instance) UpgradeManager::instance->TryUpgradeWithAd(what);
-    });
+    if (UpgradeManager::instance) UpgradeManager::instance->TryUpgradeWithAd(type);
 }

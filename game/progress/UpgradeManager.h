@@ -3,7 +3,6 @@
 // what the next level costs (and how much of each material the character holds), the value now
 // and after the next level, a button that buys the level with materials and one that grants it
 // after a rewarded ad when only a few materials are missing.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,17 +101,13 @@ public:
     void Read(engine::Fields& f) override;
 };
 
-/// Grants a level of its type after a rewarded ad. The screen shows it when the ad would be
-/// offered; the ad is played through `watchAd`, which the ads subsystem sets. While nothing is
-/// set the button cannot be pressed and grants nothing.
+/// The row's ad-upgrade button. The rewarded-ad offer on the same object plays the ad and grants
+/// the level through TryUpgradeWithAd; OnClick grants it directly, without an ad (nothing binds
+/// it in the lobby).
 class UpgradeWithAdButton : public engine::Component {
 public:
-    /// Plays the upgrade's rewarded ad and calls onRewarded only when it was watched to the end.
-    static inline void (*watchAd)(UpgradeType type, std::function<void()> onRewarded) = nullptr;
-
     UpgradeType type = UpgradeType::None;
     void OnClick();
-    void OnEnable() override;
     void Read(engine::Fields& f) override;
 };
 

@@ -42,15 +42,6 @@ bool IsChaseStage(bool& known) {
 }
 }  // namespace
 
-void StageRewardOffers::Offer(const char* offer, std::function<void()> onRewarded) {
-    if (watchAd) {
-        watchAd(offer, std::move(onRewarded));
-        return;
-    }
-    Log::Info(Format("Reward offer {0} granted without an ad (no ads on this build)", {std::string(offer)}));
-    onRewarded();
-}
-
 std::string FormatSeconds(float seconds) {
     // Tenths, rounded to nearest; a whole number drops its ".0".
     const long tenths = std::lround(std::max(seconds, 0.0f) * 10.0f);
@@ -67,6 +58,7 @@ void StageClearPopUp::Read(Fields& f) {
     f.GetRef("earnedResourcesContent", earnedResourcesContent);
     f.GetTemplate("slotOrigin", slotOrigin);
     f.GetRef("emptyText", emptyText);
+    f.GetRef("doubleLootOffer", doubleLootOffer);
     f.Get("columns", columns);
     f.Get("spacing", spacing);
     f.Get("rowSpacing", rowSpacing);
@@ -109,6 +101,8 @@ void StageClearPopUp::Refresh() {
         if (GameObject* go = slot.get()) Destroy(go);
     slots.clear();
     if (emptyText) emptyText->SetActive(!stage || stage->GetEarnedItems().empty());
+    // Doubling nothing is no offer.
+    if (doubleLootOffer) doubleLootOffer->SetActive(stage && !stage->GetEarnedItems().empty());
     if (!stage || !earnedResourcesContent || slotOrigin.empty()) return;
 
     const std::vector<ItemData>& lines = stage->GetEarnedItems();
@@ -249,7 +243,10 @@ void RespawnButton::OnEnable() {
     if ((known && chase) || wasSpawned) gameObject()->SetActive(false);
 }
 
+void RespawnButton::Read(Fields& f) { f.Get("freeRespawn", freeRespawn); }
+
 void RespawnButton::OnClick() {
+    if (!freeRespawn) return;
     StageManager::Respawn();
     wasSpawned = true;
 }
@@ -259,16 +256,10 @@ void HalfLossOfferButton::Read(Fields& f) {
     f.Get("grantedText", grantedText);
 }
 
-void HalfLossOfferButton::OnEnable() {
-    // An offer already taken in this attempt stays spent.
-    if (Button* b = button()) b->SetInteractable(!(StageManager::instance && StageManager::instance->dohalfPenalty));
+void HalfLossOfferButton::Awake() {
+    if (label) offerText = label->text;
 }
 
-void HalfLossOfferButton::OnClick() {
-    if (Button* b = button()) b->SetInteractable(false);
-    const WeakRef<HalfLossOfferButton> self(this);
-    StageRewardOffers::Offer("LoseHalfOfItems", [self] {
-        if (StageManager* stage = StageManager::instance) stage->dohalfPenalty = true;
-        if (HalfLossOfferButton* b = self.get(); b && b->label) b->label->text = b->grantedText;
-    });
+void HalfLossOfferButton::Update() {
+    if (label) label->text = StageManager::instance && StageManager::instance->dohalfPenalty ? grantedText : offerText;
 }

@@ -4,7 +4,6 @@
 // stages), the error pop-up of a stage that could not start, and the next-stage, replay and
 // respawn buttons. The pop-ups hold the game paused while they are shown. The lobby button is
 // the flow's LobbyButton.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,17 +15,6 @@ namespace engine {
 class Text;
 class RectTransform;
 }  // namespace engine
-
-/// Where the stage's reward offers are paid for. A rewarded ad is meant to stand in front of
-/// each reward; the ads subsystem sets `watchAd` when it lands. Until then (and on a device
-/// without ads) an offer grants its reward when it is tapped.
-struct StageRewardOffers {
-    /// Plays the rewarded ad of an offer ("LoseHalfOfItems", "Respawn", ...) and calls
-    /// onRewarded only when it was watched to the end.
-    static inline void (*watchAd)(const char* offer, std::function<void()> onRewarded) = nullptr;
-    /// Runs the offer's reward through watchAd, or at once while there is none.
-    static void Offer(const char* offer, std::function<void()> onRewarded);
-};
 
 /// Formats seconds as the result shows them: a plain number, at most one decimal ("47.3", "12").
 std::string FormatSeconds(float seconds);
@@ -41,6 +29,8 @@ public:
     std::string slotOrigin;
     /// Optional: shown instead of slots when nothing was earned.
     engine::GameObject* emptyText = nullptr;
+    /// Optional: the offer to double the loot (a rewarded ad), shown only when something was earned.
+    engine::GameObject* doubleLootOffer = nullptr;
     /// Slots per row and the gap between slots, canvas pixels; rowSpacing (when above 0) is the
     /// gap between rows, room for the names under the icons.
     int columns = 5;
@@ -144,23 +134,29 @@ public:
 };
 
 /// Back into the stage after a game over, once per stage scene and never on a chase stage.
+/// Where the respawn is paid for with a rewarded ad, the ad's offer on the same object does the
+/// respawning (freeRespawn false) and this component keeps the once-per-scene rule.
 class RespawnButton : public StageButton {
 public:
     /// This button has already respawned the player in this stage scene.
     bool wasSpawned = false;
+    /// A tap respawns at once.
+    bool freeRespawn = true;
+    void Read(engine::Fields& f) override;
     void OnEnable() override;
     void OnClick() override;
 };
 
-/// The chase stages' offer: lose only half of the stored items when leaving after a game over.
-/// Paid for with a rewarded ad (StageRewardOffers); once granted the button says so and is spent.
-class HalfLossOfferButton : public StageButton {
+/// The label of the chase stages' offer to lose only half of the stored items when leaving after
+/// a game over (the offer itself is a rewarded ad): it says so once the offer was taken.
+class HalfLossOfferButton : public engine::Component {
 public:
-    /// The label that tells the player the offer was taken.
     engine::Text* label = nullptr;
     std::string grantedText = "절반만 잃게 되었습니다";
+    /// What the label said as authored (the offer).
+    std::string offerText;
 
     void Read(engine::Fields& f) override;
-    void OnEnable() override;
-    void OnClick() override;
+    void Awake() override;
+    void Update() override;
 };

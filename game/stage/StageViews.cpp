@@ -103,9 +103,10 @@ float ChaserWarning::RowsToChaser(float* topOut) {
     Player* player = Player::instance;
     if (!player || MapCreater::sizeUnit.y <= 0.0f) return -1.0f;
     float nearest = -1.0f;
-    for (Tracer* tracer : FindObjectsOfType<Tracer>()) {
+    for (Tracer* tracer : Tracer::Live()) {
         // The laser chaser stands still in its corner: only a rising one comes up from below.
-        if (dynamic_cast<Tracer_Lasor*>(tracer) || !tracer->isActiveAndEnabled()) continue;
+        if (dynamic_cast<Tracer_Lasor*>(tracer) || !tracer->isActiveAndEnabled() || tracer->gameObject()->isDestroyed())
+            continue;
         float top = tracer->transform().position().y;
         if (const BoxCollider2D* col = tracer->col) top += col->offset.y + col->size.y * 0.5f;
         const float rows = std::max(player->transform().position().y - top, 0.0f) / MapCreater::sizeUnit.y;

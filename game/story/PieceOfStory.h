@@ -54,7 +54,7 @@ public:
 
     /// The draw-again offer (it carries the rewarded-ad button).
     engine::GameObject* drowAgainButton = nullptr;
-    /// Whether the offer is made when the pop-up shows. Off until the rewarded ads are in.
+    /// Whether the offer is made when the pop-up shows (off where no ads are shown).
     bool drawAgainOffered = false;
 
     void PopUp(const std::string& icon, const std::string& title, const std::string& decription, int32_t index,

@@ -21,6 +21,7 @@ void Fluid::Awake() {
     col = gameObject()->GetComponent<CircleCollider2D>();
     evaporationTimer = evaporationTime;
     layer = 1 << gameObject()->layer;
+    playerLayer = Layers::NameToLayer("Player");
     const float r = col ? col->radius : 0.0f;
     overlapSize = {r + r, 0.01f};
     PlayStateManager::instance().OnPlayStateChanged.Add(PlayStateChangeHandler::Bind(this, &Fluid::OnPlayStateChanged));
@@ -39,18 +40,23 @@ void Fluid::Update() { TryEvapration(); }
 void Fluid::TryEvapration() {
     const Vector3 p3 = tr->position();
     const Vector2 p{p3.x, p3.y};
-    const float r = col ? col->radius : 0.0f;
-    const bool above = Physics2D::OverlapBox(p + Vector2{0.0f, 2.0f * r}, overlapSize, 0.0f, layer) != nullptr;
-    const bool below = Physics2D::OverlapBox(p - Vector2{0.0f, 2.0f * r}, overlapSize, 0.0f, layer) != nullptr;
     if (Vector2::Distance(oldPos, p) < 0.01f) {
-        if (above || below) {
+        // Only a drop that stood still asks whether another drop rests on it or under it, and
+        // one drop either way is enough.
+        const float r = col ? col->radius : 0.0f;
+        const bool stacked = Physics2D::OverlapBoxAny(p + Vector2{0.0f, 2.0f * r}, overlapSize, 0.0f, layer) ||
+                             Physics2D::OverlapBoxAny(p - Vector2{0.0f, 2.0f * r}, overlapSize, 0.0f, layer);
+        if (stacked) {
             if (evaporationTimer < evaporationTime) evaporationTimer = evaporationTime;
         } else {
             evaporationTimer -= Time::deltaTime;
         }
         if (evaporationTimer < 0.0f) ReturnToMother();
-    } else if (evaporationTimer < evaporationTime) {
-        evaporationTimer = evaporationTime;
+    } else {
+        // A query would have brought the physics world up to date with moved objects here; doing
+        // it anyway keeps the world's history, and with it the run for a seed, the same.
+        Physics2D::SyncTransforms();
+        if (evaporationTimer < evaporationTime) evaporationTimer = evaporationTime;
     }
     oldPos = p;
 }
@@ -62,7 +68,7 @@ void Fluid::ReturnToMother() {
 void Fluid::SetMotherBundle(FluidBundle* bundle) { motherBundle = bundle; }
 
 void Fluid::Touch(GameObject* other) {
-    if (other && other->layer == Layers::NameToLayer("Player") && Player::instance)
+    if (other && other->layer == playerLayer && Player::instance)
         Player::instance->Hurt(kContactDamage);
 }
 

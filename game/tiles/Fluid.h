@@ -18,6 +18,8 @@ public:
     /// Size of the probes above and below the drop.
     engine::Vector2 overlapSize;
     engine::Vector2 oldPos;
+    /// The layer that hurts on contact ("Player"), looked up once.
+    int playerLayer = -1;
     engine::CircleCollider2D* col = nullptr;
     engine::Transform* tr = nullptr;
     /// Seconds of lonely stillness before the drop evaporates.

@@ -18,6 +18,9 @@ JISANG_COMPONENT(Destroyer);
 namespace {
 bool IsPlayer(const GameObject* go) { return go && go->layer == Layers::NameToLayer("Player"); }
 
+std::vector<Tracer*> liveTracers;
+const StaticReset resetTracers([] { liveTracers.clear(); });
+
 float AngleTowards(Vector3 from, Vector3 to) { return std::atan2(to.y - from.y, to.x - from.x) * Mathf::Rad2Deg; }
 }  // namespace
 
@@ -42,7 +45,10 @@ void Tracer::ReadTracer(Fields& f) {
 
 void Tracer::Read(Fields& f) { ReadTracer(f); }
 
+const std::vector<Tracer*>& Tracer::Live() { return liveTracers; }
+
 void Tracer::Subscribe() {
+    liveTracers.push_back(this);
     PlayStateManager::instance().OnPlayStateChanged.Add(
         PlayStateChangeHandler::Bind(static_cast<Tracer*>(this), &Tracer::OnPlayStateChanged));
 }
@@ -66,6 +72,7 @@ void Tracer::Awake() {
 }
 
 void Tracer::OnDestroy() {
+    std::erase(liveTracers, this);
     PlayStateManager::instance().OnPlayStateChanged.Remove(
         PlayStateChangeHandler::Bind(static_cast<Tracer*>(this), &Tracer::OnPlayStateChanged));
 }

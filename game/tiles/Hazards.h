@@ -3,6 +3,7 @@
 // beams, and two small helpers: the sign that points at the exit and the destroyer that switches
 // off whatever runs into it.
 #include <string>
+#include <vector>
 
 #include "engine/Core.h"
 #include "game/GameTypes.h"
@@ -34,6 +35,11 @@ public:
     /// Length of one strip piece: a third of the collider's width.
     float width = 0.0f;
     static constexpr float kContactDamage = 10.0f;
+
+    /// Every chaser that has woken and not been destroyed, in waking order: the stage's views
+    /// look for the chaser every frame, and walking the whole map for it would cost a frame's
+    /// worth of time on a large map.
+    static const std::vector<Tracer*>& Live();
 
     virtual void StartMove();
     void Awake() override;

@@ -74,13 +74,40 @@ TEST_F(StandInTest, RewardOnlyWhenTheAdIsWatchedToTheEnd) {
     EXPECT_EQ(Ads::RewardedAd::showing(), nullptr);
 }
 
-TEST_F(StandInTest, AnAdWithoutAUnitFailsToLoad) {
+TEST_F(StandInTest, AnAdWithoutAUnitOrWithLoadsForcedToFailReportsTheFailure) {
     Ads::SetTimings(0.0f, 0.1f, 1.0f);
-    std::string reason;
-    Ads::RewardedAd ad("");
-    ad.OnAdFailedToLoad = [&](const std::string& why) { reason = why; };
-    ad.LoadAd({});
+    for (const bool forced : {false, true}) {
+        Ads::SetFailToLoad(forced);
+        std::string reason;
+        Ads::RewardedAd ad(forced ? "unit-double" : "");
+        ad.OnAdFailedToLoad = [&](const std::string& why) { reason = why; };
+        ad.LoadAd({});
+        Frames(10);
+        EXPECT_FALSE(ad.IsLoaded()) << forced;
+        EXPECT_FALSE(reason.empty()) << forced;
+        ad.Show();
+        EXPECT_FALSE(ad.isShowing()) << "nothing to show";
+    }
+}
+
+TEST_F(StandInTest, TheBannerStripShowsOnlyWhileItIsLoadedAndShown) {
+    Ads::SetTimings(0.0f, 0.1f, 1.0f);
+    auto strip = [] {
+        engine::GameObject* go = engine::GameObject::Find("BannerAd");
+        return go && go->activeInHierarchy();
+    };
+    Ads::BannerView view("unit-banner", Ads::AdSize::Banner(), Ads::AdPosition::Top);
+    EXPECT_FLOAT_EQ(view.heightOnCanvas(), 150.0f);
+    view.Show();
+    EXPECT_FALSE(strip()) << "not loaded yet";
+    int loaded = 0;
+    view.OnBannerAdLoaded = [&] { ++loaded; };
+    view.LoadAd({});
     Frames(10);
-    EXPECT_FALSE(ad.IsLoaded());
-    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(strip());
+    view.Hide();
+    EXPECT_FALSE(strip());
+    view.Show();
+    EXPECT_TRUE(strip());
 }

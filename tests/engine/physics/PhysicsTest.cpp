@@ -122,6 +122,37 @@ TEST_F(PhysicsTest, QueriesFilterByLayerMask) {
         {"circle all", Physics2D::OverlapCircleAll({0, 0}, 0.1f, -1), {"Coin", "Tile"}},
     };
     for (const Case& c : cases) EXPECT_EQ(names(c.hits), c.expected) << c.what;
+
+    // The any-hit box answers as the full query would, whatever it would have collected.
+    struct AnyCase {
+        Vector2 center, size;
+        int mask;
+    };
+    const AnyCase anyCases[] = {{{2.5f, 0}, {6, 0.2f}, tiles}, {{2.5f, 0}, {3, 0.2f}, tiles}, {{0.1f, 0.1f}, {0.1f, 0.1f}, items},
+                                {{5, 0}, {0.5f, 0.5f}, items}, {{0.4f, 0.4f}, {0, 0}, -1},    {{0.6f, 0.6f}, {0, 0}, -1}};
+    for (const AnyCase& c : anyCases)
+        EXPECT_EQ(Physics2D::OverlapBoxAny(c.center, c.size, 0, c.mask), !Physics2D::OverlapBoxAll(c.center, c.size, 0, c.mask).empty())
+            << c.center.x << "," << c.center.y << " size " << c.size.x << "x" << c.size.y;
+}
+
+TEST_F(PhysicsTest, AColliderFollowsTheBodyOfItsNearestActiveAncestorAsItChanges) {
+    GameObject* carrier = Ball("Carrier", {0, 5}, 0.3f);
+    GameObject* other = Ball("Other", {5, 5}, 0.3f);
+    GameObject* hand = Box("Hand", {0, 5}, {0.2f, 0.2f});
+    Collider2D* col = hand->GetComponent<BoxCollider2D>();
+    EXPECT_EQ(col->attachedRigidbody(), nullptr);
+    hand->transform().SetParent(&carrier->transform());
+    EXPECT_EQ(col->attachedRigidbody(), carrier->GetComponent<Rigidbody2D>());
+    carrier->GetComponent<Rigidbody2D>()->SetEnabled(false);
+    EXPECT_EQ(col->attachedRigidbody(), nullptr);
+    carrier->GetComponent<Rigidbody2D>()->SetEnabled(true);
+    hand->transform().SetParent(&other->transform());
+    EXPECT_EQ(col->attachedRigidbody(), other->GetComponent<Rigidbody2D>());
+    Rigidbody2D* own = hand->AddComponent<Rigidbody2D>();
+    EXPECT_EQ(col->attachedRigidbody(), own);
+    Destroy(own);
+    Frames(1);
+    EXPECT_EQ(col->attachedRigidbody(), other->GetComponent<Rigidbody2D>());
 }
 
 TEST_F(PhysicsTest, RaysReportEveryHitNearestFirstAndCastsStopAtTheFirstShape) {
@@ -239,4 +270,59 @@ TEST_F(PhysicsTest, ABoxColliderSizeIsReadFromATemplateWithoutBuildingIt) {
         }
         EXPECT_EQ(World::AllObjects().size(), objects) << c.name << ": an object was built";
     }
+}
+
+// Queries on layers that hold only moving bodies search a tree of their own: they must follow the
+// bodies wherever the step, a teleport or a change of kind takes them.
+TEST_F(PhysicsTest, QueriesOnLayersOfMovingBodiesFollowThemAsTheyMoveAndChangeKind) {
+    Box("Floor", {0, 0}, {20, 1}, "MapTile");
+    GameObject* drop = Ball("Drop", {0, 5}, 0.25f, "Item");
+    const int items = Layers::GetMask({"Item"});
+    const int both = Layers::GetMask({"Item", "MapTile"});
+    EXPECT_TRUE(Physics2D::OverlapBoxAny({0, 5}, {0.2f, 0.2f}, 0, items));
+    for (int i = 0; i < 120; ++i) Physics2D::Simulate(0.02f);  // falls onto the floor
+    const Vector3 rest = drop->transform().position();
+    EXPECT_LT(rest.y, 1.0f);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 5}, items), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({rest.x, rest.y}, items), drop->GetComponent<CircleCollider2D>());
+    EXPECT_EQ(Physics2D::OverlapCircleAll({rest.x, rest.y}, 0.1f, both).size(), 1u);
+
+    drop->transform().SetPosition({7, 3});  // a teleport
+    EXPECT_EQ(Physics2D::OverlapCircle({rest.x, rest.y}, 0.1f, items), nullptr);
+    EXPECT_TRUE(Physics2D::OverlapBoxAny({7, 3}, {0.1f, 0.1f}, 0, items));
+
+    drop->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+    EXPECT_TRUE(Physics2D::OverlapBoxAny({7, 3}, {0.1f, 0.1f}, 0, items));
+    drop->transform().SetPosition({-7, 3});
+    EXPECT_EQ(Physics2D::OverlapPoint({-7, 3}, items), drop->GetComponent<CircleCollider2D>());
+    drop->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Dynamic);
+    drop->transform().SetPosition({-5, 3});
+    EXPECT_EQ(Physics2D::OverlapPoint({-5, 3}, items), drop->GetComponent<CircleCollider2D>());
+    EXPECT_EQ(Physics2D::OverlapPoint({-7, 3}, items), nullptr);
+    drop->SetActive(false);
+    EXPECT_FALSE(Physics2D::OverlapBoxAny({-5, 3}, {0.1f, 0.1f}, 0, items));
+}
+
+// Small queries about static colliders look in the cells around them: a collider must be found
+// wherever it was put, a long one far from its centre, and a wide query must still see them all.
+TEST_F(PhysicsTest, QueriesOnStaticLayersFindTilesMovedLongOnesAndWideAreas) {
+    GameObject* floor = Box("Floor", {0, 0}, {20, 1}, "MapTile");
+    GameObject* tile = Box("Tile", {3, 4}, {1, 1}, "MapTile");
+    const int tiles = Layers::GetMask({"MapTile"});
+    auto names = [](const std::vector<Collider2D*>& hits) {
+        std::vector<std::string> out;
+        for (auto* c : hits) out.push_back(c->gameObject()->name);
+        return out;
+    };
+    EXPECT_EQ(names(Physics2D::OverlapPointAll({9.9f, 0.2f}, tiles)), std::vector<std::string>{"Floor"});
+    EXPECT_EQ(names(Physics2D::OverlapCircleAll({3.4f, 4.4f}, 0.01f, tiles)), std::vector<std::string>{"Tile"});
+    tile->transform().SetPosition({-6, 7});  // a static collider moved by its object
+    EXPECT_TRUE(Physics2D::OverlapCircleAll({3, 4}, 0.01f, tiles).empty());
+    EXPECT_EQ(Physics2D::OverlapPoint({-6.4f, 6.6f}, tiles), tile->GetComponent<BoxCollider2D>());
+    EXPECT_EQ(names(Physics2D::OverlapBoxAll({0, 3}, {40, 40}, 0, tiles)).size(), 2u);
+    tile->SetActive(false);
+    EXPECT_FALSE(Physics2D::OverlapBoxAny({-6, 7}, {0.5f, 0.5f}, 0, tiles));
+    floor->GetComponent<BoxCollider2D>()->SetSize({2, 1});  // no longer a long one
+    EXPECT_EQ(Physics2D::OverlapPoint({9.9f, 0.2f}, tiles), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.9f, 0.2f}, tiles), floor->GetComponent<BoxCollider2D>());
 }

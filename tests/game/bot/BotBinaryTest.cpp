@@ -70,6 +70,7 @@ TEST(BotBinary, BadBotFlagsAreRefusedByName) {
         {"--headless --bot-choices first", "--bot-choices is for the demo bot: add --autoplay"},
         {"--headless --autoplay --bot-choices third", "--bot-choices needs first, second or random"},
         {"--headless --bot-upgrades", "--bot-upgrades is for the demo bot: add --autoplay"},
+        {"--headless --bot-watch-ads", "--bot-watch-ads is for the demo bot: add --autoplay"},
         {"--headless --characters all", "--characters is for the demo bot: add --autoplay"},
         {"--headless --autoplay --characters Mice,Bob", "--characters needs \"all\" or character names"},
         {"--headless --autoplay --characters Mice,Mice", "--characters needs \"all\" or character names"},

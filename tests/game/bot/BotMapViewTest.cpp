@@ -196,6 +196,29 @@ TEST_F(BotMapViewTest, ALaserBeamMakesTheCellsItCrossesHazardous) {
     }
 }
 
+TEST_F(BotMapViewTest, ACreatureThatLeftTheScreenIsExpectedWhereItWasForAWhile) {
+    // Otherwise a creature at the screen's edge comes and goes with the camera, and the way round
+    // it with it: the bot walks to and fro.
+    WriteAsset("templates/Critter.json", R"({"layer": "Enemy", "components": [{"type": "BoxCollider2D", "size": [0.5, 0.5]}]})");
+    LookAt(3.0f, 3.0f);
+    std::string why;
+    ASSERT_TRUE(view_.Attach(why)) << why;
+    Instantiate("Critter", At({4, 4}), Vector3{});
+    view_.Observe();
+    ASSERT_EQ(view_.creatures().size(), 1u);
+    EXPECT_GT(view_.grid().at({4, 4}).hazard, 0.0f);
+    // The camera moves up: the creature is off screen, its cells still to be kept out of.
+    camera_->transform().SetPosition(camera_->transform().position() + Vector3{0.0f, 8.0f, 0.0f});
+    Frames(1);
+    view_.Observe();
+    EXPECT_TRUE(view_.creatures().empty());
+    EXPECT_GT(view_.grid().at({4, 4}).hazard, 0.0f);
+    // A few seconds later it may be anywhere: the memory fades.
+    Frames(static_cast<int>(60.0f * (BotMapView::kCreatureMemorySeconds + 0.5f)));
+    view_.Observe();
+    EXPECT_EQ(view_.grid().at({4, 4}).hazard, 0.0f);
+}
+
 TEST_F(BotMapViewTest, TheSignOverTheStartTellsWhichWayTheExitIs) {
     WriteAsset("templates/Sign.json", R"({"components": [{"type": "ArrowSign"}]})");
     LookAt(2.0f, 4.0f);  // the bottom rows only: the exit is off screen

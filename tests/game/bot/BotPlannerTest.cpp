@@ -176,6 +176,24 @@ TEST(BotPlanner, FluidPouringStraightDownOnTheDiggerCostsMoreThanFromTheSide) {
     }
 }
 
+TEST(BotPlanner, DigsFromADryCellRatherThanBesideFluid) {
+    // Two ways up: one cell left and a dig, with drops lying beside that cell; or two cells right
+    // and a dig from a dry cell. The dry way is a walk longer and still the one taken.
+    const BotGrid grid = BotGrid::FromRows({
+        "#.##.#",
+        "#2##2#",
+        "~....#",
+        "######",
+    });
+    const Plan plan = FindPath(grid, To({2, 1}, {{1, 3}, {4, 3}}));
+    ASSERT_TRUE(plan.found);
+    EXPECT_EQ(plan.steps.back().cell, (coordIndex{4, 3})) << Trace(grid, plan);
+    // Without the drops the shorter way wins.
+    const Plan dry = FindPath(BotGrid::FromRows({"#.##.#", "#2##2#", "#....#", "######"}), To({2, 1}, {{1, 3}, {4, 3}}));
+    ASSERT_TRUE(dry.found);
+    EXPECT_EQ(dry.steps.back().cell, (coordIndex{1, 3}));
+}
+
 TEST(BotPlanner, DropsOnItsHeadInAShaftSendTheDiggerSideways) {
     // The bot stands in fluid at the foot of a shaft: the drops sit between its head and the
     // tile above, so it digs out to the side even though straight up is the shorter way.

@@ -155,6 +155,48 @@ TEST_F(DemoBotTest, BetweenStagesTheBotBuysADiggingLevelAndTheNextStageDigsHarde
     EXPECT_EQ(bot.exitStatus(), 0) << bot.failure() << "\n" << out_.str();
 }
 
+TEST_F(DemoBotTest, WatchingTheDoubleLootAdTheInventoryReceivesThreeTimesTheStagesEarnings) {
+    DemoBotOptions options{"봇", 1, 1};
+    options.watchAds = true;
+    UseTestAds();
+    DemoBot& bot = Bot(options);
+    StartIn("Boot");
+    ASSERT_TRUE(RunUntilAd([&] { return bot.finished(); }, 60 * 60 * 6)) << out_.str() << bot.failure();
+    EXPECT_EQ(bot.exitStatus(), 0) << bot.failure() << "\n" << out_.str();
+    ASSERT_EQ(bot.results().size(), 1u);
+    const DemoBotStageResult& r = bot.results()[0];
+    ASSERT_TRUE(r.cleared);
+    ASSERT_FALSE(r.items.empty());
+    // Once at the clear, then the doubled counts after the ad: three times what was earned.
+    std::map<std::string, int> tripled;
+    for (const ItemData& line : r.items) tripled[line.itemName] += 3 * line.num;
+    const Json inventory = ParseJson(ReadData("InventoryDatas/Inventory_Mice_봇.json"), "inventory");
+    std::map<std::string, int> kept;
+    for (const Json& line : inventory["itemsData"]) kept[line["itemName"].get<std::string>()] += line["num"].get<int>();
+    EXPECT_EQ(kept, tripled);
+}
+
+TEST_F(DemoBotTest, WatchingTheRespawnAdAfterAGameOverTheBotFinishesTheStage) {
+    DemoBotOptions options{"봇", 1, 1};
+    options.watchAds = true;
+    UseTestAds();
+    DemoBot& bot = Bot(options);
+    StartIn("Boot");
+    // A few seconds into the stage the character is knocked out.
+    ASSERT_TRUE(RunUntil([&] { return (StageManager::state == StageState::OnStage && Player::instance) || bot.finished(); },
+                         60 * 60 * 4))
+        << out_.str() << bot.failure();
+    Frames(120);
+    ASSERT_EQ(StageManager::state, StageState::OnStage);
+    Player::instance->Hurt(Player::instance->hpMax * 2.0f);
+    ASSERT_TRUE(RunUntilAd([&] { return bot.finished(); }, 60 * 60 * 6)) << out_.str() << bot.failure();
+    EXPECT_EQ(bot.exitStatus(), 0) << bot.failure() << "\n" << out_.str();
+    ASSERT_EQ(bot.results().size(), 1u);
+    EXPECT_TRUE(bot.results()[0].cleared);
+    EXPECT_EQ(bot.results()[0].respawns, 1);
+    EXPECT_NE(out_.str().find(", 1 respawn"), std::string::npos) << out_.str();
+}
+
 TEST_F(DemoBotTest, ARememberedGuestIsLoggedOutForTheBotsNickname) {
     // Another guest played on this device before: the lobby opens as that guest; the bot logs
     // out through the lobby's button and types its own nickname.

@@ -7,7 +7,7 @@
 #include "game/data/MapData.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/flow/FlowViews.h"
-#include "game/flow/InternetConnection.h"
+#include "game/common/InternetConnection.h"
 #include "game/flow/LoginManager.h"
 #include "game/common/PlayStateManager.h"
 #include "game/flow/SceneMover.h"

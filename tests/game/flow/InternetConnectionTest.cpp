@@ -2,7 +2,7 @@
 #include <chrono>
 #include <thread>
 
-#include "game/flow/InternetConnection.h"
+#include "game/common/InternetConnection.h"
 #include "game/support/GameFixture.h"
 #include "platform/support/TestHttpServer.h"
 

@@ -65,7 +65,8 @@ TEST_F(StartUpServicesTest, TheConfigurationFileSetsEachSettingAndRefusesUnknown
     EXPECT_FALSE(Configuration::probeAddress.empty());
 
     WriteAsset("settings/Configuration.json", R"({"developerNickName": "dev", "probeAddress": "http://127.0.0.1:9/",
-        "probeMarker": "ok", "probeTimeout": 1.5, "signedInUser": "누군가", "adsInitialiseDelay": 0, "offline": true})");
+        "probeMarker": "ok", "probeTimeout": 1.5, "signedInUser": "누군가", "adsInitialiseDelay": 0, "offline": true,
+        "adsLoadDelay": 0.25, "adsWatchSeconds": 3, "adsFailToLoad": true})");
     Configuration::Load();
     EXPECT_EQ(Configuration::developerNickName, "dev");
     EXPECT_EQ(Configuration::probeAddress, "http://127.0.0.1:9/");
@@ -73,6 +74,9 @@ TEST_F(StartUpServicesTest, TheConfigurationFileSetsEachSettingAndRefusesUnknown
     EXPECT_EQ(Configuration::probeTimeout, 1.5f);
     EXPECT_EQ(Configuration::signedInUser, "누군가");
     EXPECT_TRUE(Configuration::offline);
+    EXPECT_EQ(Configuration::adsLoadDelay, 0.25f);
+    EXPECT_EQ(Configuration::adsWatchSeconds, 3.0f);
+    EXPECT_TRUE(Configuration::adsFailToLoad);
 
     WriteAsset("settings/Configuration.json", R"({"developerNickname": "typo"})");
     const std::string unknown = ErrorOf([] { Configuration::Load(); });
@@ -80,4 +84,6 @@ TEST_F(StartUpServicesTest, TheConfigurationFileSetsEachSettingAndRefusesUnknown
     EXPECT_NE(unknown.find("developerNickname"), std::string::npos) << unknown;
     WriteAsset("settings/Configuration.json", R"({"probeTimeout": "soon"})");
     EXPECT_NE(ErrorOf([] { Configuration::Load(); }).find("probeTimeout"), std::string::npos);
+    WriteAsset("settings/Configuration.json", R"({"adsFailToLoad": 1})");
+    EXPECT_NE(ErrorOf([] { Configuration::Load(); }).find("adsFailToLoad: expected true or false"), std::string::npos);
 }

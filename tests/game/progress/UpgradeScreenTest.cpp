@@ -108,14 +108,47 @@ TEST_F(UpgradeScreenTest, AtTheTopLevelTheSlotsHideAndTheNextValueReadsMax) {
     EXPECT_EQ(Held("석탄"), 999);
 }
 
-TEST_F(UpgradeScreenTest, TheAdButtonGrantsNothingWhileNoAdCanBePlayed) {
+TEST_F(UpgradeScreenTest, TheAdButtonsOwnClickGrantsTheLevelWithoutAnAd) {
     Hold({{"석탄", 45}, {"부싯돌", 20}, {"현무암조각", 50}});
     UM().RefreshAll();
     ASSERT_TRUE(AdShown("DiggingForce"));
-    EXPECT_FALSE(Pressable("LobbyUI/UpgradeUI/RowDiggingForce/UpgradeWithAdButton"));
+    EXPECT_TRUE(Pressable("LobbyUI/UpgradeUI/RowDiggingForce/UpgradeWithAdButton"));
     At(Row("DiggingForce", "UpgradeWithAdButton"))->GetComponent<UpgradeWithAdButton>()->OnClick();
-    EXPECT_EQ(Character(CharacterType::Mice)->toolsLevel.diggingForceLevel, 0);
-    EXPECT_EQ(Held("석탄"), 45);
+    EXPECT_EQ(Character(CharacterType::Mice)->toolsLevel.diggingForceLevel, 1);
+    EXPECT_EQ(Held("석탄"), 0);
+}
+
+TEST_F(UpgradeScreenTest, TheAdOfferGrantsTheLevelAtTheEndOfTheAdUnlessTheMaterialsFellFifteenShort) {
+    UseTestAds();
+    // Five short, and the ad plays to its end: the level, what was held used up.
+    Hold({{"석탄", 45}, {"부싯돌", 20}, {"현무암조각", 50}});
+    UM().RefreshAll();
+    ASSERT_TRUE(AdShown("DiggingForce"));
+    // Its label fits the button.
+    Text* label = TextAt(Row("DiggingForce", "UpgradeWithAdButton/Label"));
+    UI::Layout();
+    Rect box;
+    ASSERT_TRUE(UI::CanvasRectOf(label->gameObject(), box));
+    EXPECT_LE(label->PreferredSize().x, box.width + 1.0f) << label->text;
+    TapAt(Row("DiggingForce", "UpgradeWithAdButton"));
+    EXPECT_FALSE(Pressable(Row("DiggingForce", "UpgradeWithAdButton")));
+    ASSERT_TRUE(RunUntilAd([] { return AdPlaying() != nullptr; }));
+    ASSERT_TRUE(RunUntilAd([] { return AdPlaying() == nullptr; }));
+    EXPECT_EQ(Character(CharacterType::Mice)->toolsLevel.diggingForceLevel, 1);
+    EXPECT_EQ(Held("석탄"), 0);
+
+    // At the next level, the materials change while the ad plays so that 15 or more are
+    // missing when the reward comes: nothing is granted and nothing is taken.
+    Hold({{"석탄", 45}, {"부싯돌", 20}, {"현무암조각", 50}});
+    UM().RefreshAll();
+    ASSERT_TRUE(AdShown("DiggingForce")) << "five short for level 2";
+    TapAt(Row("DiggingForce", "UpgradeWithAdButton"));
+    ASSERT_TRUE(RunUntilAd([] { return AdPlaying() != nullptr; }));
+    InventoryDataManager::data()->RemoveData({"석탄", 20});
+    ASSERT_TRUE(RunUntilAd([] { return AdPlaying() == nullptr; }));
+    EXPECT_EQ(Character(CharacterType::Mice)->toolsLevel.diggingForceLevel, 1);
+    EXPECT_EQ(Held("석탄"), 25);
+    EXPECT_EQ(Held("부싯돌"), 20);
 }
 
 TEST_F(UpgradeScreenTest, TheTutorialShowsOnTheFirstOpeningOnly) {

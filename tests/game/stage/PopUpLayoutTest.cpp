@@ -95,7 +95,8 @@ TEST_F(PopUpLayoutTest, TheGameOverPopUpClosesUpWhenTheRespawnIsGoneAndSaysWhy) 
     EXPECT_FALSE(Shown(GameObject::Find("NoRespawn")));
     const float fullHeight = RectOf(popUp->transform().Find("Panel")->gameObject()).height;
 
-    TapWidget("RespawnButton");
+    UseTestAds();
+    ASSERT_TRUE(WatchAd("RespawnButton"));
     Frames(1);
     StageManager::GameOver();
     ASSERT_TRUE(RunUntilStage(StageState::WaitForUserSelection, 5));
@@ -116,7 +117,8 @@ TEST_F(PopUpLayoutTest, TheChaseStagesGameOverAgreesWithItselfBeforeAndAfterTheH
     EXPECT_EQ(TextOf("NoRespawn"), "추격 스테이지에서는 부활할 수 없습니다");
     EXPECT_NE(TextOf("Penalty").find("모두 잃습니다"), std::string::npos);
 
-    TapWidget("HalfLossButton");
+    UseTestAds();
+    ASSERT_TRUE(WatchAd("HalfLossButton"));
     Frames(1);
     ForEachScreen([&](const std::string& screen) { CheckLayout(popUp, "half loss taken, " + screen); });
     EXPECT_NE(TextOf("Penalty").find("절반을 잃습니다"), std::string::npos) << "the line above says what the button did";
@@ -147,6 +149,13 @@ TEST_F(PopUpLayoutTest, TheClearPopUpFitsTwoRowsOfNamedItemsAndTheBestTime) {
     }
     EXPECT_EQ(TextOf("BestText").rfind("첫 기록 ", 0), 0u) << TextOf("BestText");
     EXPECT_FALSE(Shown(GameObject::Find("NewRecord")));
+
+    // After the doubling ad the offer's button says it was taken, inside its box.
+    UseTestAds();
+    ASSERT_TRUE(WatchAd("DoubleLootButton"));
+    Frames(1);
+    ForEachScreen([&](const std::string& screen) { CheckLayout(popUp, "loot doubled, " + screen); });
+    EXPECT_EQ(popUp->transform().Find("Panel/DoubleLootButton/Label")->gameObject()->GetComponent<Text>()->text, "재료를 두 배로 받았습니다");
 }
 
 TEST_F(PopUpLayoutTest, TheClearPopUpSaysNewRecordWhenTheBestTimeIsBeatenAndTheFileKeepsIt) {

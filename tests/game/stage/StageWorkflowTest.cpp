@@ -276,7 +276,9 @@ TEST_F(StageWorkflowTest, TimeRunningOutEndsTheStageAndARespawnGivesFortySeconds
     EXPECT_EQ(GameObject::Find("HalfLossButton"), nullptr);  // not a chase stage
     const float before = SM()._timeLimit;
 
-    TapWidget("RespawnButton");
+    // The respawn is paid for with an ad watched to its end.
+    UseTestAds();
+    ASSERT_TRUE(WatchAd("RespawnButton"));
     Frames(1);
     EXPECT_EQ(StageManager::state, S::OnStage);
     EXPECT_FALSE(SM().wasFailed);
@@ -326,8 +328,8 @@ TEST_F(StageWorkflowTest, AChaseStageOffersTheHalfLossAndNeverARespawn) {
     EXPECT_FALSE(Shown(GameObject::Find("RespawnButton")));
     ASSERT_TRUE(Shown(GameObject::Find("HalfLossButton")));
 
-    TapWidget("HalfLossButton");
-    Frames(1);
+    UseTestAds();
+    ASSERT_TRUE(WatchAd("HalfLossButton"));
     EXPECT_TRUE(SM().dohalfPenalty);
     EXPECT_FALSE(GameObject::Find("HalfLossButton")->GetComponent<Button>()->interactable);
     EXPECT_EQ(InventoryFile(), R"({"itemsData":[{"itemName":"석탄","num":5},{"itemName":"부싯돌","num":1}]})");

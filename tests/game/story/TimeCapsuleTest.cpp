@@ -90,22 +90,36 @@ TEST_F(TimeCapsuleTest, ATouchOpensTheCapsuleOnceShowsThePieceAndPausesPlay) {
     EXPECT_EQ(PlayStateManager::instance().currentPlayState(), PlayState::Play);
 }
 
-TEST_F(TimeCapsuleTest, TheDrawAgainOfferIsHiddenUntilAdsAndAfterASecondDraw) {
+TEST_F(TimeCapsuleTest, TheDrawAgainOfferIsMadeOncePerShowingAndIsHiddenAfterASecondDraw) {
     UsePieces({PieceOfStoryRarity::Common});
     Capsule()->PickUp();
     PieceOfStoryPopUp& popUp = PieceOfStoryPopUp::instance();
-    EXPECT_FALSE(popUp.drowAgainButton->activeSelf());  // no rewarded ads yet
-    popUp.Close();
-
-    popUp.drawAgainOffered = true;
-    Capsule()->PickUp();
     EXPECT_TRUE(popUp.drowAgainButton->activeSelf());
     popUp.DrowAgain();  // the only piece again: its number is kept twice
     EXPECT_FALSE(popUp.drowAgainButton->activeSelf());
-    EXPECT_EQ(SM().earnedPiecesOfStory, (std::vector<int32_t>{40, 40, 40}));
+    EXPECT_EQ(SM().earnedPiecesOfStory, (std::vector<int32_t>{40, 40}));
     popUp.Close();
     Capsule()->PickUp();
     EXPECT_TRUE(popUp.drowAgainButton->activeSelf());  // offered afresh with the next capsule
+    popUp.Close();
+
+    // Where no ads are shown the offer is not made.
+    popUp.drawAgainOffered = false;
+    Capsule()->PickUp();
+    EXPECT_FALSE(popUp.drowAgainButton->activeSelf());
+}
+
+TEST_F(TimeCapsuleTest, TheDrawAgainAdDrawsASecondPieceAndThePopUpShowsIt) {
+    UsePieces({PieceOfStoryRarity::Common});
+    Capsule()->PickUp();
+    PieceOfStoryPopUp& popUp = PieceOfStoryPopUp::instance();
+    ASSERT_TRUE(Shown(popUp.drowAgainButton));
+    UseTestAds();
+    ASSERT_TRUE(WatchAd("DrowAgainButton"));
+    EXPECT_EQ(SM().earnedPiecesOfStory, (std::vector<int32_t>{40, 40}));
+    EXPECT_FALSE(popUp.drowAgainButton->activeSelf());
+    EXPECT_TRUE(Shown(popUp.gameObject()));
+    EXPECT_EQ(PlayStateManager::instance().currentPlayState(), PlayState::Paused);
 }
 
 TEST_F(TimeCapsuleTest, ThePiecesOfAClearGoIntoTheCollection) {

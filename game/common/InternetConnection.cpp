@@ -1,4 +1,4 @@
-#include "game/flow/InternetConnection.h"
+#include "game/common/InternetConnection.h"
 
 #include <memory>
 
