@@ -26,18 +26,43 @@
 #include "content/art/SpriteArt.h"
 #include "content/audio/SoundSynth.h"
 #include "platform/WebGet.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <functional>
+
+#include "platform/web/Browser.h"
+#endif
 
 using namespace engine;
 
 namespace {
 std::string DefaultDataFolder() {
+#ifdef __EMSCRIPTEN__
+    return platform::browser::DataFolder();
+#else
     if (char* path = SDL_GetPrefPath("jisang", "jisang")) {
         std::string p = path;
         SDL_free(path);
         return p;
     }
     return "./jisang-data";
+#endif
 }
+
+#ifdef __EMSCRIPTEN__
+// In the browser the page paces the frames: one step per animation frame, never a loop of our
+// own. The steps run after main() has handed control back to the page (its locals stay where
+// they are: the page never unwinds main's frame); the last one runs the end of the run.
+std::function<bool()> browserStep;
+std::function<int()> browserFinish;
+void BrowserFrame() {
+    if (browserStep()) return;
+    emscripten_cancel_main_loop();
+    const int status = browserFinish();
+    platform::browser::Exited(status);
+}
+#endif
 
 std::string StartScene(const CommandLine& cl) {
     if (!cl.scene.empty()) return cl.scene;
@@ -71,6 +96,9 @@ int main(int argc, char** argv) {
         std::cerr << "jisang: " << e.what() << "\n";
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    Files::SetAfterChange(platform::browser::Persist);
+#endif
     Log::OpenFile(Files::Join(Files::DataFolder(), "jisang.log"));
     std::string assetsChoice;
     try {
@@ -96,6 +124,11 @@ int main(int argc, char** argv) {
     if (!cl.probeMarker.empty()) Configuration::probeMarker = cl.probeMarker;
     if (cl.signedInUser) Configuration::signedInUser = *cl.signedInUser;
     if (cl.adsFailToLoad) Configuration::adsFailToLoad = true;
+#ifdef __EMSCRIPTEN__
+    // A page may read only its own origin: the probe asks for the marker file beside the page.
+    if (cl.probeUrl.empty())
+        if (std::string own = platform::browser::ProbeAddress(); !own.empty()) Configuration::probeAddress = own;
+#endif
     Log::Info("jisang " JISANG_VERSION " starting; data folder " + Files::DataFolder() + ", " + assetsChoice + ", seed " +
               std::to_string(seed) + (cl.headless ? ", headless" : ""));
 
@@ -122,6 +155,12 @@ int main(int argc, char** argv) {
         renderOptions.height = cl.screenHeight;
         renderOptions.fitToDisplay = false;
     }
+#ifdef __EMSCRIPTEN__
+    // The page's canvas fills the viewport; the window takes its size and the display's pixels.
+    renderOptions.fitToDisplay = false;
+    renderOptions.highDpi = true;
+    renderOptions.pace = false;
+#endif
     RenderModule render(renderOptions);  // the window and its frames; headless, nothing
     if (!render.Open(error)) {
         std::cerr << "jisang: " << error << "\n";
@@ -205,7 +244,10 @@ int main(int argc, char** argv) {
     }
 
     auto last = std::chrono::steady_clock::now();
-    for (int64_t frame = 0; !cl.frames || frame < *cl.frames; ++frame) {
+    int64_t frame = 0;
+    // One frame; false once the run is over.
+    auto step = [&]() {
+        if (cl.frames && frame >= *cl.frames) return false;
         if (cl.headless) {
             Engine::Frame(Time::kFrameOf60Hz);
         } else {
@@ -214,24 +256,43 @@ int main(int argc, char** argv) {
             last = now;
             Engine::Frame(frame == 0 ? Time::kFrameOf60Hz : dt);  // the render module paces to the display
         }
-        if (Engine::QuitRequested()) break;
-    }
-    int status = Engine::ExitStatus();
-    if (!cl.screenshotDir.empty()) {
-        const std::string picture = Screenshot::PathFor("frame-" + std::to_string(Time::frameCount));
-        if (!Screenshot::Capture(picture)) {
-            std::cerr << "jisang: --screenshot-dir: the picture could not be written to " << picture << "\n";
-            if (status == 0) status = 1;
+        ++frame;
+        return !Engine::QuitRequested();
+    };
+    auto finish = [&]() {
+        int status = Engine::ExitStatus();
+        if (!cl.screenshotDir.empty()) {
+            const std::string picture = Screenshot::PathFor("frame-" + std::to_string(Time::frameCount));
+            if (!Screenshot::Capture(picture)) {
+                std::cerr << "jisang: --screenshot-dir: the picture could not be written to " << picture << "\n";
+                if (status == 0) status = 1;
+            }
         }
+        if (recording && !recording->done() && !recording->Finish()) status = 1;
+        if (bot && !bot->finished() && !(recording && recording->endedTheRun() && status == 0)) {
+            std::cerr << "jisang: the bot had not finished when the run stopped (--frames)\n";
+            status = 1;
+        }
+        Log::Info("jisang exits with status " + std::to_string(status) + " after " + std::to_string(Time::frameCount) +
+                  " frames");
+        Engine::ResetAll();
+        Log::CloseFile();
+        return status;
+    };
+#ifdef __EMSCRIPTEN__
+    if (!cl.headless) {
+        bool textWanted = false;
+        browserStep = [&] {
+            const bool more = step();
+            // A focused text field opens the phone's keyboard through the page.
+            if (Input::textInputActive() != textWanted) platform::browser::SetTextWanted(textWanted = !textWanted);
+            return more;
+        };
+        browserFinish = finish;
+        emscripten_set_main_loop(BrowserFrame, 0, 1);
     }
-    if (recording && !recording->done() && !recording->Finish()) status = 1;
-    if (bot && !bot->finished() && !(recording && recording->endedTheRun() && status == 0)) {
-        std::cerr << "jisang: the bot had not finished when the run stopped (--frames)\n";
-        status = 1;
+#endif
+    while (step()) {
     }
-    Log::Info("jisang exits with status " + std::to_string(status) + " after " + std::to_string(Time::frameCount) +
-              " frames");
-    Engine::ResetAll();
-    Log::CloseFile();
-    return status;
+    return finish();
 }

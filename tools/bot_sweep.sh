@@ -57,13 +57,16 @@ seq "$first" "$last" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 elapsed=$(( $(date +%s) - start ))
 
 passed=0
+replays=0
 declare -A stopped
 for seed in $(seq "$first" "$last"); do
   dir="$work/seed-$seed"
   status="$(cat "$dir/status")"
   if [ "$status" = 0 ]; then
     passed=$((passed + 1))
-    printf "seed %-6s cleared every stage  (%s)\n" "$seed" "$(grep -c ': clear' "$dir/out.txt") stages"
+    again="$(grep -c 'game over, playing it again' "$dir/err.txt" || true)"
+    replays=$((replays + again))
+    printf "seed %-6s cleared every stage  (%s)\n" "$seed" "$(grep -c ': clear' "$dir/out.txt") stages$([ "$again" -gt 0 ] && echo ", $again played again")"
   else
     failed_line="$(grep -m1 ': game over' "$dir/out.txt" || true)"
     gave_up="$(grep -m1 'bot: ' "$dir/err.txt" | sed 's/^\[[a-z]*\] //' || true)"
@@ -77,6 +80,7 @@ for seed in $(seq "$first" "$last"); do
   fi
 done
 echo "bot sweep: every stage cleared for $passed of $seeds seeds (${elapsed} s)"
+[ "$replays" -gt 0 ] && echo "  the cleared seeds played a stage again after a game over $replays times"
 for stage in $(printf '%s\n' "${!stopped[@]}" | sort -n); do
   echo "  stage $stage stopped the bot for ${stopped[$stage]} seeds"
 done

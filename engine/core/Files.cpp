@@ -21,6 +21,11 @@ std::string& Folder() {
 }
 const StaticReset resetFolder([] { /* the data folder is chosen once per process; tests set it */ });
 
+void (*afterChange)() = nullptr;
+void Changed() {
+    if (afterChange) afterChange();
+}
+
 std::string Reason() { return std::strerror(errno); }
 
 // The rename is only durable once the folder's entry is on disk too: without this a power cut
@@ -78,7 +83,10 @@ void WriteAllTextAtomic(const std::string& path, const std::string& text) {
         throw FileError("cannot replace " + path + ": " + why);
     }
     SyncFolderOf(target);
+    Changed();
 }
+
+void SetAfterChange(void (*hook)()) { afterChange = hook; }
 
 std::optional<std::string> ReadAllText(const std::string& path) {
     std::error_code ec;
@@ -109,7 +117,9 @@ void CreateDirectory(const std::string& path) {
 
 bool Delete(const std::string& path) {
     std::error_code ec;
-    return fs::remove(path, ec);
+    const bool removed = fs::remove(path, ec);
+    if (removed) Changed();
+    return removed;
 }
 
 std::vector<std::string> ListFiles(const std::string& folder) {

@@ -22,6 +22,10 @@ void SetDataFolder(const std::string& path);
 /// the old one. If anything fails the old file stays whole and FileError is thrown.
 void WriteAllTextAtomic(const std::string& path, const std::string& text);
 
+/// Called after every whole-file write and every deletion has taken effect: where the data
+/// folder lives on storage that needs telling (the browser's), app/ sets it. None by default.
+void SetAfterChange(void (*hook)());
+
 /// The file's contents, or nothing when it does not exist. Throws FileError when it exists but
 /// cannot be read.
 std::optional<std::string> ReadAllText(const std::string& path);

@@ -11,6 +11,7 @@
 #include "engine/core/StaticReset.h"
 #include "engine/input/Input.h"
 #include "engine/render/Draw.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 namespace {
@@ -103,16 +104,26 @@ void ReleasePad() {
     for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a) Input::InjectGamepadAxis(static_cast<GamepadAxis>(a), 0.0f);
 }
 
+// Mouse positions come in the window's units; the screen is drawn in pixels, which a dense
+// display (a phone, the browser on one) has more of.
 Vector2 WindowToInterface(float x, float y) {
-    return CanvasSpace::FromDrawCanvas(Draw::WindowToCanvas({x, y}));
+    float scaleX = 1.0f, scaleY = 1.0f;
+    if (SDL_Window* window = SDL_GetMouseFocus()) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w > 0 && h > 0 && Screen::width() > 0 && Screen::height() > 0) {
+            scaleX = static_cast<float>(Screen::width()) / static_cast<float>(w);
+            scaleY = static_cast<float>(Screen::height()) / static_cast<float>(h);
+        }
+    }
+    return CanvasSpace::FromDrawCanvas(Draw::WindowToCanvas({x * scaleX, y * scaleY}));
 }
 
+Vector2 PixelToInterface(float x, float y) { return CanvasSpace::FromDrawCanvas(Draw::WindowToCanvas({x, y})); }
+
+// A finger's position is a fraction of the window, so of the drawn screen too.
 Vector2 FingerToInterface(const SDL_TouchFingerEvent& f) {
-    SDL_Window* window = SDL_GetWindowFromID(f.windowID);
-    if (!window) window = SDL_GetMouseFocus();
-    int w = 0, h = 0;
-    if (window) SDL_GetWindowSize(window, &w, &h);
-    return WindowToInterface(f.x * static_cast<float>(w), f.y * static_cast<float>(h));
+    return PixelToInterface(f.x * static_cast<float>(Screen::width()), f.y * static_cast<float>(Screen::height()));
 }
 
 int FingerNumber(SDL_FingerID id, bool allocate) {

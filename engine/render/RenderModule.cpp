@@ -75,6 +75,7 @@ bool RenderModule::Open(std::string& error) {
     videoStarted_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options_.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     // A portrait window taller than the desktop (a laptop's 768 rows) shrinks to fit, same shape.
     int width = options_.width, height = options_.height;
     SDL_Rect usable{};

@@ -35,6 +35,9 @@ public:
         bool fullscreen = false;
         /// Shrink the window (same shape) when the desktop is too small for it.
         bool fitToDisplay = true;
+        /// Draw at the display's own pixels where they are denser than the window's units
+        /// (phones, the browser): the window keeps its size, its frames get sharper.
+        bool highDpi = false;
         Backend backend = Backend::Auto;
         bool vsync = true;     ///< wait for the display when the GPU back-end can
         bool pace = true;      ///< without vsync, sleep to the display's rate (off for benches)

@@ -369,6 +369,9 @@ void Rasterize(const DrawList& list, const FrameBuffer& fb, int threads) {
 }
 
 int SuggestedRasterThreads(int pixels) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return 1;  // a page without threads draws on its own
+#endif
     int cores = static_cast<int>(std::thread::hardware_concurrency());
 #ifdef __linux__
     // The cores this process may run on (a container or taskset may allow fewer than exist).

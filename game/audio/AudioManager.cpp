@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Selectable.h"
 #include "game/audio/SFXAssets.h"
+#include "game/common/Signals.h"
 
 using namespace engine;
 
@@ -15,6 +16,10 @@ AudioManager* AudioManager::instance = nullptr;
 
 namespace {
 const StaticReset resetAudioManager([] { AudioManager::instance = nullptr; });
+
+// The pop-up tools stand beside the audio and tell their opening and closing through signals.
+const int onPopUpOpened = UISignals::popUpOpened.Connect([] { AudioManager::PlaySFX(SFXAssets::GetSFX("UI_PopUp")); });
+const int onPopUpClosed = UISignals::popUpClosed.Connect([] { AudioManager::PlaySFX(SFXAssets::GetSFX("UI_Close")); });
 
 // The pitch wobble draws from its own generator: the seeded game generator makes the maps and
 // the drops, and a sound must never change those.

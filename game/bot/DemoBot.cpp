@@ -690,23 +690,23 @@ void DemoBot::StepResult() {
         if (phaseTime_ > kFlowTimeout) Fail("stage " + std::to_string(stage_) + " failed but no game-over pop-up is shown");
         return;
     }
-    // A respawn, where one is offered, is what a player would take: it costs an ad. A bot that
-    // watches no ads plays the stage again instead.
+    // A respawn, where one is offered, is what a player would take: it costs an ad. Otherwise
+    // (no ads watched, a chase stage, the respawn already used) a player tries the floor again,
+    // and so does the bot, a couple of times.
     RespawnButton* respawn = popUp->gameObject()->GetComponentInChildren<RespawnButton>();
-    if (step_ == 0 && respawn && IsShownNow(respawn->gameObject())) {
-        if (options_.watchAds) {
-            TapAdOffer(respawn->gameObject(), "respawn");
-            return;
+    if (step_ == 0 && respawn && IsShownNow(respawn->gameObject()) && options_.watchAds) {
+        TapAdOffer(respawn->gameObject(), "respawn");
+        return;
+    }
+    ReplayButton* replay = popUp->gameObject()->GetComponentInChildren<ReplayButton>();
+    if (step_ == 0 && replays_ < kMostReplays && replay && IsShownNow(replay->gameObject())) {
+        if (Tap(replay->gameObject())) {
+            ++replays_;
+            Log::Info("bot: stage " + std::to_string(stage_) + ": game over, playing it again");
+            pilot_.End();
+            Enter(Phase::Loading);
         }
-        if (replays_ < kMostReplays) {
-            if (ReplayButton* replay = popUp->gameObject()->GetComponentInChildren<ReplayButton>(); replay && Tap(replay->gameObject())) {
-                ++replays_;
-                Log::Info("bot: stage " + std::to_string(stage_) + ": game over, playing it again");
-                pilot_.End();
-                Enter(Phase::Loading);
-            }
-            return;
-        }
+        return;
     }
     if (step_ == 0) {
         RecordResult(false);

@@ -46,8 +46,8 @@ struct DemoBotOptions {
     /// Play with the keys (arrows, Space, Enter on the clear pop-up) instead of the touch controls.
     bool keyboard = false;
     /// Watch the rewarded ads: the respawn after a game over, the double loot after a clear and
-    /// the half loss on a chase stage. Without it a game over that offers a respawn is played
-    /// again from the start instead (at most kMostReplays times a stage).
+    /// the half loss on a chase stage. A game over without a respawn to take is played again
+    /// from the start (at most kMostReplays times a stage).
     bool watchAds = false;
 };
 

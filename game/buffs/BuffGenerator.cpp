@@ -1,5 +1,7 @@
 #include "game/buffs/BuffGenerator.h"
 
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/buffs/Buff.h"
 #include "game/buffs/BuffManager.h"
 #include "game/common/AuthoredFields.h"
@@ -26,4 +28,9 @@ void BuffToucher::Read(Fields& f) {
 }
 
 void BuffGenerator::Touched() { BuffManager::ActiveBuff(buffType, this); }
-void BuffRemover::Touched() { BuffManager::DeactiveBuff(buffType, nullptr); }
+void BuffRemover::Touched() {
+    // Touched every frame the player stands on it: only a status it really ends chimes.
+    if (!BuffManager::IsActive(buffType)) return;
+    BuffManager::DeactiveBuff(buffType, nullptr);
+    AudioManager::PlaySFX(SFXAssets::GetSFX("Buff_Remove"));
+}

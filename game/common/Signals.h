@@ -5,6 +5,7 @@
 // each floor runs and tests on its own.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,8 @@ struct Item;
 
 /// A list of handlers called in the order they were connected. Constant-initialised, so a
 /// handler connected from another file's static initialiser is never lost to initialisation
-/// order.
+/// order. (The list is made on the first Connect: a library whose vector cannot be built at
+/// compile time, such as the web build's libc++, still constant-initialises an empty pointer.)
 template <class... Args>
 class Signal {
 public:
@@ -21,22 +23,25 @@ public:
 
     /// Adds a handler; the returned number disconnects it.
     int Connect(Handler handler) {
-        handlers_.emplace_back(++lastId_, std::move(handler));
+        if (!handlers_) handlers_ = std::make_unique<Handlers>();
+        handlers_->emplace_back(++lastId_, std::move(handler));
         return lastId_;
     }
     void Disconnect(int id) {
-        std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
+        if (handlers_) std::erase_if(*handlers_, [id](const auto& h) { return h.first == id; });
     }
-    bool connected() const { return !handlers_.empty(); }
+    bool connected() const { return handlers_ && !handlers_->empty(); }
 
     void operator()(Args... args) const {
+        if (!handlers_) return;
         // A copy, so a handler may connect or disconnect while the signal runs.
-        const auto handlers = handlers_;
+        const Handlers handlers = *handlers_;
         for (const auto& h : handlers) h.second(args...);
     }
 
 private:
-    std::vector<std::pair<int, Handler>> handlers_;
+    using Handlers = std::vector<std::pair<int, Handler>>;
+    std::unique_ptr<Handlers> handlers_;
     int lastId_ = 0;
 };
 
@@ -50,6 +55,14 @@ struct StageSignals {
     static constinit inline Signal<const Item&> itemEarned{};
     /// A time capsule gave a story piece (its index in the piece catalogue).
     static constinit inline Signal<int32_t> pieceOfStoryEarned{};
+};
+
+/// What the interface shows, for the sounds that go with it.
+struct UISignals {
+    /// A pop-up came up in front of the screen.
+    static constinit inline Signal<> popUpOpened{};
+    /// A pop-up that was heard opening went away (not with its scene).
+    static constinit inline Signal<> popUpClosed{};
 };
 
 /// Requests to the game flow from the screens below it.

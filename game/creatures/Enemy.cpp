@@ -98,6 +98,7 @@ void Enemy::Hurt(float dmg) {
     DamagePopUp::Create(tr->position() + Vector3{0.0f, halfHeight, 0.0f}, dmg, gameObject()->layer);
     FindTarget();
     SetHp(_hp - dmg);
+    if (_hp > 0.0f) PlaySFX("Creature_Hurt");  // a killing blow sounds the death instead
     if (controller) controller->TryHurt();
     if (_hp <= 0.0f) {
         // The hurt rule may just have turned the dead creature to Hurt: the death starts over.

@@ -7,6 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/common/PlayStateManager.h"
 #include "game/common/Signals.h"
 #include "game/player/CameraFollowPlayer.h"
@@ -59,6 +61,8 @@ void Player::SetHp(float value) {
     if (n == _hp) return;
     // A loss asks for the hurt state; the state machine refuses it while attacking, hurt or dead.
     if (n < _hp && machineManager) machineManager->ChangeState(PlayerState::Hurt);
+    // A gain while alive is a heal; coming back from 0 (the start, a respawn) is not.
+    if (n > _hp && _hp > 0.0f) AudioManager::PlaySFX(SFXAssets::GetSFX("Player_Heal"));
     _hp = n;
     if (_hp <= 0.0f) {
         if (machineManager) machineManager->ChangeState(PlayerState::Die);
@@ -90,6 +94,7 @@ void Player::Respawn() {
     if (invincibleRoutine) StopCoroutine(invincibleRoutine);
     invincibleRoutine = StartCoroutine(E_Invincible());
     SetHp(hpMax);
+    AudioManager::PlaySFX(SFXAssets::GetSFX("Player_Respawn"));
 }
 
 void Player::GameOver() { StageSignals::playerDied(); }

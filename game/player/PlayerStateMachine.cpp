@@ -435,6 +435,7 @@ PlayerState PlayerStateMachine_Die::Workflow() {
         case State::Prepare:
             manager->move = Vector2::zero();
             if (modelManager) modelManager->Play("Die");
+            PlaySFX("Player_Die");
             state = State::Casting;
             break;
         case State::Casting:

@@ -4,6 +4,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/data/InventoryData.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/common/GameSession.h"
@@ -220,7 +222,10 @@ bool UpgradeManager::Upgrade(UpgradeType type, bool withAd) {
     if (!view) return false;
     bool adAvailable = false;
     const bool affordable = view->Refresh(adAvailable);
-    if (withAd ? !adAvailable : !affordable) return false;
+    if (withAd ? !adAvailable : !affordable) {
+        AudioManager::PlaySFX(SFXAssets::GetSFX("Upgrade_Fail"));
+        return false;
+    }
 
     if (waitingUpgradePanel) waitingUpgradePanel->SetActive(true);
     Invoke("DeactiveWaitngPanel", waitingTime);
@@ -236,6 +241,7 @@ bool UpgradeManager::Upgrade(UpgradeType type, bool withAd) {
         }
     }
     PlayerDataManager::SaveData();
+    AudioManager::PlaySFX(SFXAssets::GetSFX("Upgrade_Success"));
     RefreshRows();
     return true;
 }

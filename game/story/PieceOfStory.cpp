@@ -6,6 +6,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/common/PlayStateManager.h"
 #include "game/common/Signals.h"
 #include "game/player/Player.h"
@@ -210,6 +212,7 @@ void PieceOfStoryPopUp::DrowAgain() {
 void TimeCapsuleController::PickUp() {
     if (isPickedUp) return;
     isPickedUp = true;
+    AudioManager::PlaySFX(SFXAssets::GetSFX("TimeCapsule_Open"));
     if (const PieceOfStory* piece = PieceOfStoryAssets::GetRandomPieceOfStory()) {
         StageSignals::pieceOfStoryEarned(piece->index);
         HealByRarity(piece->rarity);

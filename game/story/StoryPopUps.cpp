@@ -3,6 +3,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/common/GameSession.h"
 #include "game/data/InventoryData.h"
 #include "game/data/PlayerDataManager.h"
@@ -114,6 +116,7 @@ void EndingCardEarnedPopUpOnStory::OnEnable() {
         gameObject()->SetActive(false);
         return;
     }
+    AudioManager::PlaySFX(SFXAssets::GetSFX("EndingCard_Get"));
     if (auto* icon = NamedPart<Image>(gameObject(), "Icon")) icon->sprite = endingCardToEarn->icon;
     if (auto* title = NamedPart<Text>(gameObject(), "Title")) title->text = endingCardToEarn->title;
     if (auto* index = NamedPart<Text>(gameObject(), "Index")) index->text = std::to_string(endingCardToEarn->index);

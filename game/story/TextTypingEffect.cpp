@@ -1,6 +1,8 @@
 #include "game/story/TextTypingEffect.h"
 
 #include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 
 using namespace engine;
 
@@ -86,6 +88,7 @@ Routine TextTypingEffect::E_Typing() {
     const size_t length = UnitCount(originText);
     for (size_t i = 0; i < length; ++i) {
         UI_Text->text = FirstUnits(originText, i);
+        if (i % kLettersPerTick == 0) AudioManager::PlaySFX(SFXAssets::GetSFX("Story_Type"));
         float wait = typingDelay;
         // The step stands for a thirtieth of a second: 0.1 is three steps, not three and a hair.
         while (wait > kStepRounding) {

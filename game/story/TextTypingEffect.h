@@ -15,6 +15,8 @@ class TextTypingEffect : public engine::Component, public engine::IPointerClickH
 public:
     /// The wait timer loses this much per displayed frame, so a delay of 0.1 lasts three frames.
     static constexpr float kFrameStep = 0.0333f;
+    /// Typing ticks softly once every this many letters; a text shown whole at once is silent.
+    static constexpr size_t kLettersPerTick = 3;
 
     /// The text being typed (default: the Text on the same object).
     engine::Text* UI_Text = nullptr;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/audio/AudioManager.h"
+#include "game/audio/SFXAssets.h"
 #include "game/common/PlayStateManager.h"
 #include "game/world/MapGrid.h"
 #include "game/player/Player.h"
@@ -32,6 +34,7 @@ void Trap::OnTriggerStay2D(Collider2D* other) {
     GameObject* go = other ? other->gameObject() : nullptr;
     if (!IsPlayer(go) || gameObject()->isDestroyed()) return;
     if (Player* player = go->GetComponentInParent<Player>()) player->Hurt(damage);
+    AudioManager::PlaySFX(SFXAssets::GetSFX("Trap_Hit"));
     Destroy(gameObject());
 }
 
@@ -148,6 +151,7 @@ Routine Tracer_Lasor::E_Shot() {
                 const Vector3 at = player->transform().position() + Vector3{xoff, yoff, 0.0f};
                 GameObject* laser = Instantiate(lasorPrefab, at, Vector3{});
                 if (Lasor* beam = laser->GetComponent<Lasor>()) beam->speed *= shotAccel;
+                AudioManager::PlaySFX(SFXAssets::GetSFX("Lasor_Shot"));
             }
             elapsed = 0.0f;
         }

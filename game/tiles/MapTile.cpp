@@ -154,6 +154,8 @@ void MapTile_Destroyable::Hurt(float damage) {
         else
             BuffManager::DeactiveBuff(info.type, nullptr);
     }
+    // A blow the tile holds knocks; one that breaks it sounds the break (SetHp).
+    if (damage < hp()) AudioManager::PlaySFX(SFXAssets::GetSFX("MapTile_Hit"));
     SetHp(hp() - damage);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/input/CanvasSpace.h"
 #include "engine/ui/RectTransform.h"
+#include "game/common/Signals.h"
 
 using namespace engine;
 
@@ -77,4 +78,21 @@ void PopUpTool::OnEnable() {
     SetPosition();
     if (autoClose) StartCoroutine(CloseAfterDelay(autoCloseDelayTime));
     if (autoDestroy) StartCoroutine(DestroyAfterDelay(autoDestroyTime));
+    openingToTell_ = true;
+}
+
+void PopUpTool::Update() {
+    // Told from its first frame on screen, so a pop-up a scene is built showing and hides at once
+    // (the settings panel at start-up) is never heard.
+    if (!openingToTell_) return;
+    openingToTell_ = false;
+    toldOpen_ = true;
+    UISignals::popUpOpened();
+}
+
+void PopUpTool::OnDisable() {
+    openingToTell_ = false;
+    if (!toldOpen_) return;
+    toldOpen_ = false;
+    if (!gameObject()->isDestroyed()) UISignals::popUpClosed();
 }

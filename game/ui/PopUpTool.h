@@ -1,6 +1,6 @@
 #pragma once
 // Placed on a pop-up: puts it at a named screen position each time it is shown, and can hide
-// or destroy it after a delay of game time.
+// or destroy it after a delay of game time. Its opening and closing are told to the sounds.
 #include "engine/Core.h"
 #include "game/ui/PopUpType.h"
 
@@ -30,4 +30,10 @@ public:
     void Read(engine::Fields& f) override;
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    bool openingToTell_ = false;
+    bool toldOpen_ = false;
 };

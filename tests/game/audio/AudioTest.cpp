@@ -252,8 +252,10 @@ protected:
 TEST_F(SoundCatalogueTest, EveryNameTheCodeAsksForIsInTheCatalogues) {
     std::set<std::string> effects = NamesAskedForInCode(std::regex(R"re((?:GetSFX|PlaySFX)\("([A-Za-z0-9_]+)"\))re"));
     // The names the other screens and actors are known to ask for, so the scan cannot pass empty.
-    for (const char* name : {"Player_Dig", "Player_Attack", "Player_Hurt", "MapTile_Break", "Item_PickUp",
-                             "Stage_Clear", "Stage_GameOver", "UI_Click"})
+    for (const char* name : {"Player_Dig", "Player_Attack", "Player_Hurt", "Player_Die", "Player_Heal", "Player_Respawn",
+                             "Creature_Hurt", "MapTile_Hit", "MapTile_Break", "Item_PickUp", "TimeCapsule_Open",
+                             "Trap_Hit", "Lasor_Shot", "Buff_Remove", "Stage_Clear", "Stage_GameOver", "UI_Click",
+                             "UI_PopUp", "UI_Close", "Upgrade_Success", "Upgrade_Fail", "Story_Type", "EndingCard_Get"})
         EXPECT_TRUE(effects.count(name)) << name << " is no longer asked for by the code";
     effects.insert({"Creature_Death", "Creature_Dig"});
     for (const std::string& name : effects) {
