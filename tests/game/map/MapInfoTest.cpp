@@ -204,9 +204,15 @@ TEST_F(AuthoredMapsTest, TheHelpPagesChaptersCarryTheirGaugesAndTheFlameCrystalO
         EXPECT_EQ(m->coldLimit.has_value(), stage >= 5 && stage <= 8) << "stage " << stage;
         EXPECT_EQ(m->mentality.has_value(), stage >= 13) << "stage " << stage;
         EXPECT_EQ(m->ghosts.has_value(), stage >= 13) << "stage " << stage;
-        if (m->coldLimit) EXPECT_GT(drains, 0) << "stage " << stage << ": nothing makes the cold fall faster";
-        if (m->mentality) EXPECT_GT(costs, 0) << "stage " << stage << ": no block costs mentality";
-        if (m->ghosts) EXPECT_TRUE(Templates::RootComponent(m->ghosts->ghost, "GhostDrift")) << m->ghosts->ghost;
+        if (m->coldLimit) {
+            EXPECT_GT(drains, 0) << "stage " << stage << ": nothing makes the cold fall faster";
+        }
+        if (m->mentality) {
+            EXPECT_GT(costs, 0) << "stage " << stage << ": no block costs mentality";
+        }
+        if (m->ghosts) {
+            EXPECT_TRUE(Templates::RootComponent(m->ghosts->ghost, "GhostDrift")) << m->ghosts->ghost;
+        }
     }
     // The flame crystal is a drop of stage 8's list alone.
     for (int stage = 1; stage <= 16; ++stage) {
