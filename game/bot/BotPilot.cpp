@@ -310,6 +310,7 @@ void BotPilot::NoteBlow(const Player& player, float hpBefore) {
     std::string around = std::string(fluid ? ", fluid" : "") + (creature ? ", a creature" : "") + (chaser ? ", the chaser" : "") + (beam ? ", a laser" : "");
     Log::Info(Format("bot: hurt at ({0}, {1}), {2} -> {3} hit points{4}", {std::to_string(c.x), std::to_string(c.y), std::to_string(Mathf::RoundToInt(hpBefore)),
                                                                         std::to_string(Mathf::RoundToInt(player.hp())), around}));
+    if (fluid) lastFluidBlowAt_ = Time::time;
     // A creature is fought where it is, the chaser outrun upwards, a beam escaped sideways:
     // leaving the cell is the answer to what lies in it or pours into it (fluid hurts more than
     // a creature, so with both around it is the fluid).
@@ -414,6 +415,27 @@ void BotPilot::Replan(coordIndex from, bool mapChanged) {
     framesSincePlan_ = 0;
     ++replans_;
     if (escaping_) TryEscape(request);
+    else if (Time::time - lastFluidBlowAt_ < kFluidEscapeSeconds) TryLeaveFluid(request);
+}
+
+void BotPilot::TryLeaveFluid(PlanRequest request) {
+    // Hurt by drops where it stands: first to the nearest cell with no fluid in it or over it,
+    // then on. Digging on in the pool lets the drops land blow after blow.
+    auto wet = [this](coordIndex c) {
+        const BotGrid& g = view_.grid();
+        return (g.Contains(c) && g.at(c).fluid) || (g.Contains({c.x, c.y + 1}) && g.at({c.x, c.y + 1}).fluid);
+    };
+    const coordIndex from = request.from;
+    if (!wet(from)) return;
+    request.goals.clear();
+    for (int dy = -kEscapeReach; dy <= kEscapeReach; ++dy)
+        for (int dx = -kEscapeReach; dx <= kEscapeReach; ++dx) {
+            const coordIndex c{from.x + dx, from.y + dy};
+            if (std::abs(dx) + std::abs(dy) > kEscapeReach || !view_.grid().Contains(c)) continue;
+            if (view_.grid().at(c).kind != BotCellKind::Solid && !wet(c)) request.goals.push_back(c);
+        }
+    Plan out = FindPath(view_.grid(), request);
+    if (out.found && out.seconds <= kEscapeSeconds) plan_ = std::move(out);
 }
 
 void BotPilot::TryEscape(PlanRequest request) {

@@ -96,6 +96,10 @@ private:
     /// Standing in a beam: takes the quickest way out of it instead, when there is one that is
     /// quick enough and quicker than the plan's own way out.
     void TryEscape(PlanRequest request);
+    /// Just hurt by fluid where it stands: takes the quickest way to a dry cell close by first.
+    void TryLeaveFluid(PlanRequest request);
+    float lastFluidBlowAt_ = -100.0f;
+    static constexpr float kFluidEscapeSeconds = 2.0f;
     engine::Vector2 Steer(engine::Vector2 at, coordIndex cell);
     bool WaitForBeam() const;
     void HoldStick(engine::Vector2 direction);
