@@ -7,6 +7,11 @@
 
 #include "engine/Core.h"
 
+/// Stops reading an authored file: "source: where: problem", as an AssetError.
+[[noreturn]] inline void FailAuthored(const std::string& source, const std::string& where, const std::string& problem) {
+    throw engine::AssetError(source + ": " + where + ": " + problem);
+}
+
 /// A layer mask authored as layer names, ["MapTile", "MapTileDestroyable"]; an unknown name is an
 /// error naming the field.
 inline bool ReadLayerMask(engine::Fields& f, const char* key, int& mask) {

@@ -15,10 +15,6 @@ std::unique_ptr<StageInfoAssets>& Instance() {
 }
 const StaticReset resetCatalogue([] { Instance().reset(); });
 
-[[noreturn]] void Fail(const std::string& source, const std::string& where, const std::string& problem) {
-    throw AssetError(source + ": " + where + ": " + problem);
-}
-
 template <class T>
 void Read(const Json& entry, const char* key, T& out, const std::string& source, const std::string& where) {
     const auto it = entry.find(key);
@@ -26,7 +22,7 @@ void Read(const Json& entry, const char* key, T& out, const std::string& source,
     try {
         out = it->get<T>();
     } catch (const nlohmann::json::exception&) {
-        Fail(source, where + "." + key, "has the wrong type");
+        FailAuthored(source, where + "." + key, "has the wrong type");
     }
 }
 }  // namespace
@@ -34,16 +30,16 @@ void Read(const Json& entry, const char* key, T& out, const std::string& source,
 std::unique_ptr<StageInfoAssets> StageInfoAssets::FromJson(const Json& json, const std::string& source) {
     auto catalogue = std::make_unique<StageInfoAssets>();
     const auto list = json.find("stageInfos");
-    if (!json.is_object() || list == json.end() || !list->is_array()) Fail(source, "stageInfos", "expected an array");
+    if (!json.is_object() || list == json.end() || !list->is_array()) FailAuthored(source, "stageInfos", "expected an array");
     for (size_t i = 0; i < list->size(); ++i) {
         const Json& entry = (*list)[i];
         const std::string where = "stageInfos[" + std::to_string(i) + "]";
-        if (!entry.is_object()) Fail(source, where, "expected an object");
+        if (!entry.is_object()) FailAuthored(source, where, "expected an object");
         static const char* const kFields[] = {"chapter", "stage", "timeLimit", "icon", "dropItemList", "storyBeforeStage", "storyAfterStage"};
         for (const auto& [key, value] : entry.items()) {
             bool known = false;
             for (const char* k : kFields) known = known || key == k;
-            if (!known) Fail(source, where + "." + key, "is not a field of a stage entry");
+            if (!known) FailAuthored(source, where + "." + key, "is not a field of a stage entry");
         }
         StageInfo info;
         Read(entry, "chapter", info.chapter, source, where);
@@ -54,9 +50,9 @@ std::unique_ptr<StageInfoAssets> StageInfoAssets::FromJson(const Json& json, con
         Read(entry, "storyBeforeStage", info.storyBeforeStage, source, where);
         Read(entry, "storyAfterStage", info.storyAfterStage, source, where);
         if (info.chapter < 0 || info.chapter > static_cast<int32_t>(Chapter::잔해더미))
-            Fail(source, where + ".chapter", "must be a chapter from 0 to 4");
-        if (info.stage < 1) Fail(source, where + ".stage", "stage numbers start at 1");
-        if (!(info.timeLimit > 0.0f)) Fail(source, where + ".timeLimit", "must be a positive number of seconds");
+            FailAuthored(source, where + ".chapter", "must be a chapter from 0 to 4");
+        if (info.stage < 1) FailAuthored(source, where + ".stage", "stage numbers start at 1");
+        if (!(info.timeLimit > 0.0f)) FailAuthored(source, where + ".timeLimit", "must be a positive number of seconds");
         catalogue->stageInfos.push_back(std::move(info));
     }
     return catalogue;

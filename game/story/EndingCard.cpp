@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
+#include "game/common/AuthoredFields.h"
 
 using namespace engine;
 
@@ -15,22 +16,18 @@ std::unique_ptr<EndingCardAssets>& Instance() {
 }
 const StaticReset resetCards([] { Instance().reset(); });
 
-[[noreturn]] void Fail(const std::string& source, const std::string& where, const std::string& problem) {
-    throw AssetError(source + ": " + where + ": " + problem);
-}
-
 EndingCard ReadCard(const Json& node, const std::string& source, const std::string& where) {
-    if (!node.is_object()) Fail(source, where, "expected an object");
+    if (!node.is_object()) FailAuthored(source, where, "expected an object");
     EndingCard card;
     for (const char* key : {"name", "title", "icon"}) {
         const auto it = node.find(key);
         if (it == node.end() || it->is_null()) continue;
-        if (!it->is_string()) Fail(source, where + "." + key, "expected a string");
+        if (!it->is_string()) FailAuthored(source, where + "." + key, "expected a string");
         (std::string(key) == "name" ? card.name : std::string(key) == "title" ? card.title : card.icon) = it->get<std::string>();
     }
     const auto index = node.find("index");
     if (index != node.end() && !index->is_null()) {
-        if (!index->is_number_integer()) Fail(source, where + ".index", "expected a whole number");
+        if (!index->is_number_integer()) FailAuthored(source, where + ".index", "expected a whole number");
         card.index = index->get<int32_t>();
     }
     return card;
@@ -38,15 +35,15 @@ EndingCard ReadCard(const Json& node, const std::string& source, const std::stri
 }  // namespace
 
 std::unique_ptr<EndingCardAssets> EndingCardAssets::FromJson(const Json& json, const std::string& source) {
-    if (!json.is_object()) Fail(source, "top level", "expected an object");
+    if (!json.is_object()) FailAuthored(source, "top level", "expected an object");
     auto registry = std::make_unique<EndingCardAssets>();
     const auto pairs = json.find("endingCardPairs");
-    if (pairs == json.end() || !pairs->is_array()) Fail(source, "endingCardPairs", "expected an array");
+    if (pairs == json.end() || !pairs->is_array()) FailAuthored(source, "endingCardPairs", "expected an array");
     for (size_t i = 0; i < pairs->size(); ++i) {
         const std::string where = "endingCardPairs[" + std::to_string(i) + "]";
         const Json& pair = (*pairs)[i];
         if (!pair.is_object() || !pair.contains("activated") || !pair.contains("deactivated"))
-            Fail(source, where, "a pair needs an \"activated\" and a \"deactivated\" card");
+            FailAuthored(source, where, "a pair needs an \"activated\" and a \"deactivated\" card");
         registry->endingCardPairs.push_back(
             {ReadCard(pair["activated"], source, where + ".activated"), ReadCard(pair["deactivated"], source, where + ".deactivated")});
     }

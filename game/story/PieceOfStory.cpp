@@ -8,6 +8,7 @@
 #include "engine/ui/UIEvent.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SFXAssets.h"
+#include "game/common/AuthoredFields.h"
 #include "game/common/PlayStateManager.h"
 #include "game/common/Signals.h"
 #include "game/player/Player.h"
@@ -43,20 +44,17 @@ const bool capsuleHooked = [] {
     return true;
 }();
 
-[[noreturn]] void Fail(const std::string& source, const std::string& where, const std::string& problem) {
-    throw AssetError(source + ": " + where + ": " + problem);
-}
 
 std::string TextOf(const Json& node, const char* key, const std::string& source, const std::string& where) {
     const auto it = node.find(key);
     if (it == node.end() || it->is_null()) return "";
-    if (!it->is_string()) Fail(source, where + "." + key, "expected a string");
+    if (!it->is_string()) FailAuthored(source, where + "." + key, "expected a string");
     return it->get<std::string>();
 }
 
 int32_t Int(const Json& node, const char* key, const std::string& source, const std::string& where) {
     const auto it = node.find(key);
-    if (it == node.end() || !it->is_number_integer()) Fail(source, where + "." + key, "expected a whole number");
+    if (it == node.end() || !it->is_number_integer()) FailAuthored(source, where + "." + key, "expected a whole number");
     return it->get<int32_t>();
 }
 }  // namespace
@@ -74,14 +72,14 @@ const char* ToString(PieceOfStoryRarity rarity) {
 // ---------------------------------------------------------------- the catalogue
 
 std::unique_ptr<PieceOfStoryAssets> PieceOfStoryAssets::FromJson(const Json& json, const std::string& source) {
-    if (!json.is_object()) Fail(source, "top level", "expected an object");
+    if (!json.is_object()) FailAuthored(source, "top level", "expected an object");
     auto registry = std::make_unique<PieceOfStoryAssets>();
     const auto list = json.find("piecesOfStory");
-    if (list == json.end() || !list->is_array()) Fail(source, "piecesOfStory", "expected an array");
+    if (list == json.end() || !list->is_array()) FailAuthored(source, "piecesOfStory", "expected an array");
     for (size_t i = 0; i < list->size(); ++i) {
         const Json& node = (*list)[i];
         const std::string where = "piecesOfStory[" + std::to_string(i) + "]";
-        if (!node.is_object()) Fail(source, where, "expected an object");
+        if (!node.is_object()) FailAuthored(source, where, "expected an object");
         PieceOfStory piece;
         piece.index = Int(node, "index", source, where);
         piece.date = TextOf(node, "date", source, where);
@@ -89,7 +87,7 @@ std::unique_ptr<PieceOfStoryAssets> PieceOfStoryAssets::FromJson(const Json& jso
         piece.description = TextOf(node, "description", source, where);
         piece.icon = TextOf(node, "icon", source, where);
         const int32_t rarity = Int(node, "rarity", source, where);
-        if (rarity < 0 || rarity > 3) Fail(source, where + ".rarity", "expected 0 (Common) to 3 (Heroic)");
+        if (rarity < 0 || rarity > 3) FailAuthored(source, where + ".rarity", "expected 0 (Common) to 3 (Heroic)");
         piece.rarity = static_cast<PieceOfStoryRarity>(rarity);
         registry->piecesOfStory.push_back(std::move(piece));
     }

@@ -15,21 +15,17 @@ std::unique_ptr<StoryAssets>& Instance() {
 }
 const StaticReset resetStories([] { Instance().reset(); });
 
-[[noreturn]] void Fail(const std::string& source, const std::string& where, const std::string& problem) {
-    throw AssetError(source + ": " + where + ": " + problem);
-}
-
 int32_t Int(const Json& node, const char* key, int32_t fallback, const std::string& source, const std::string& where) {
     const auto it = node.find(key);
     if (it == node.end() || it->is_null()) return fallback;
-    if (!it->is_number_integer()) Fail(source, where + "." + key, "expected a whole number");
+    if (!it->is_number_integer()) FailAuthored(source, where + "." + key, "expected a whole number");
     return it->get<int32_t>();
 }
 
 std::string Text(const Json& node, const char* key, const std::string& source, const std::string& where) {
     const auto it = node.find(key);
     if (it == node.end() || it->is_null()) return "";
-    if (!it->is_string()) Fail(source, where + "." + key, "expected a string");
+    if (!it->is_string()) FailAuthored(source, where + "." + key, "expected a string");
     return it->get<std::string>();
 }
 
@@ -37,11 +33,11 @@ std::vector<Story> ReadList(const Json& json, const char* key, const std::string
     std::vector<Story> list;
     const auto it = json.find(key);
     if (it == json.end() || it->is_null()) return list;
-    if (!it->is_array()) Fail(source, key, "expected an array");
+    if (!it->is_array()) FailAuthored(source, key, "expected an array");
     for (size_t i = 0; i < it->size(); ++i) {
         const Json& s = (*it)[i];
         const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
-        if (!s.is_object()) Fail(source, where, "expected an object");
+        if (!s.is_object()) FailAuthored(source, where, "expected an object");
         Story story;
         story.name = Text(s, "name", source, where);
         story.characterType = static_cast<CharacterType>(Int(s, "characterType", 0, source, where));
@@ -50,11 +46,11 @@ std::vector<Story> ReadList(const Json& json, const char* key, const std::string
         story.index = Int(s, "index", 0, source, where);
         story.popUp = Text(s, "popUp", source, where);
         const auto pages = s.find("pages");
-        if (pages == s.end() || !pages->is_array() || pages->empty()) Fail(source, where + ".pages", "a story needs at least one page");
+        if (pages == s.end() || !pages->is_array() || pages->empty()) FailAuthored(source, where + ".pages", "a story needs at least one page");
         for (size_t p = 0; p < pages->size(); ++p) {
             const Json& page = (*pages)[p];
             const std::string at = where + ".pages[" + std::to_string(p) + "]";
-            if (!page.is_object()) Fail(source, at, "expected an object");
+            if (!page.is_object()) FailAuthored(source, at, "expected an object");
             story.pages.push_back({Text(page, "sprite", source, at),
                                    static_cast<PageEffectType>(Int(page, "effectType", 0, source, at)),
                                    Text(page, "narration", source, at)});
@@ -66,7 +62,7 @@ std::vector<Story> ReadList(const Json& json, const char* key, const std::string
 }  // namespace
 
 std::unique_ptr<StoryAssets> StoryAssets::FromJson(const Json& json, const std::string& source) {
-    if (!json.is_object()) Fail(source, "top level", "expected an object");
+    if (!json.is_object()) FailAuthored(source, "top level", "expected an object");
     auto registry = std::make_unique<StoryAssets>();
     registry->stories_Mice = ReadList(json, "stories_Mice", source);
     registry->stories_Laila = ReadList(json, "stories_Laila", source);
