@@ -42,6 +42,10 @@ constexpr float kAttackCooldown = 0.6f;
 constexpr float kCreatureOverlap = 0.45f;
 // A creature this close that is not ahead is worth turning to.
 constexpr float kFaceCreatureCells = 1.3f;
+// About half a creature's body (cells), less a margin: a body whose centre lies this far
+// outside the attack's box still reaches into it.
+constexpr float kCreatureHalfCells = 0.25f;
+constexpr float kSwingLeadCells = 0.3f;
 // Frames the stick is let go, and the character lined up, after the bot got stuck.
 constexpr int kLetGoFrames = 4;
 constexpr int kLineUpFrames = 30;
@@ -100,14 +104,13 @@ bool BotPilot::Begin(std::string& why) {
     begun_ = true;
     haveLast_ = false;
     replans_ = stuckEvents_ = attacks_ = hitsTaken_ = digs_ = 0;
+    wornOff_ = 0.0f;
     for (int k = 0; k < 8; ++k) effects_[k] = 0, effectOn_[k] = false;
     for (float& seconds : secondsIn_) seconds = 0.0f;
     lastHp_ = -1.0f;
     lastState_ = PlayerState::Idle;
     trail_.clear();
     refusals_.clear();
-    visits_.clear();
-    lastCell_ = {-1, -1};
     detours_.clear();
     leaving_.clear();
     progressMark_ = 0;
@@ -174,6 +177,7 @@ PlanCosts BotPilot::CostsFor() const {
     k.pourSeconds *= risk;
     k.fluidDwellSeconds *= risk;
     k.trapSeconds *= risk;
+    k.harmSeconds *= risk;
     return k;
 }
 
@@ -231,17 +235,6 @@ void BotPilot::Frame() {
     haveLast_ = true;
     const coordIndex cell{Mathf::RoundToInt(at.x), Mathf::RoundToInt(at.y)};
     trail_.insert({cell.x, cell.y});
-    if (!(cell == lastCell_)) {
-        // Round and round the same few cells (what it sees there keeps trading its ways places):
-        // the cell it came from is left alone for a while, so it has to go on somewhere new.
-        if (lastCell_.x >= 0 && ++visits_[Key(cell)] > kLoopVisits) {
-            visits_[Key(cell)] = 0;
-            detours_[Key(lastCell_)] = Time::time + kDetourSeconds;
-            Log::Info(Format("bot: round and round at ({0}, {1}); not back to ({2}, {3}) for a while",
-                             {std::to_string(cell.x), std::to_string(cell.y), std::to_string(lastCell_.x), std::to_string(lastCell_.y)}));
-        }
-        lastCell_ = cell;
-    }
 
     // Standing in a laser beam: step out of it first, the quickest way to a cell no beam crosses.
     // Once out, it settles in the middle of its cell, clear of the beam's edge.
@@ -254,7 +247,7 @@ void BotPilot::Frame() {
     }
     WatchProgress(cell);
     FollowCommitted(cell, changed);
-    MaybeAttack(at);
+    MaybeAttack();
     // The attack goes off when the button is let go: until then the stick stays where it is, so
     // the character keeps facing the creature.
     if (button_.isDown()) return;
@@ -286,6 +279,7 @@ void BotPilot::Count(const Player& player, const PlayerStateMachineManager& m) {
         ++hitsTaken_;
         // Status effects tick a couple of points wherever the character goes: only blows count.
         if (lastHp_ - player.hp() >= kLeastBlow) NoteBlow(player, lastHp_);
+        else wornOff_ += lastHp_ - player.hp();
     }
     lastHp_ = player.hp();
     // Status effects as the icons on the screen show them: each time one comes on counts.
@@ -301,8 +295,7 @@ void BotPilot::NoteBlow(const Player& player, float hpBefore) {
     const Vector2 at = view_.ToCells({p3.x, p3.y});
     const coordIndex c{Mathf::RoundToInt(at.x), Mathf::RoundToInt(at.y)};
     // What was around when it came, for the log: enough to tell what hurts the bot.
-    auto fluidAt = [this](coordIndex n) { return view_.grid().Contains(n) && view_.grid().at(n).fluid; };
-    const bool fluid = fluidAt(c) || fluidAt({c.x, c.y + 1}) || fluidAt({c.x - 1, c.y}) || fluidAt({c.x + 1, c.y});
+    const bool fluid = view_.grid().FluidAround(c);
     const bool creature = std::any_of(view_.creatures().begin(), view_.creatures().end(),
                                       [&](const Vector2& e) { return Vector2::Distance(view_.ToCells(e), at) < kBlowerCells; });
     const bool chaser = view_.chaser().present && view_.chaser().top > at.y - kBlowerCells;
@@ -310,7 +303,18 @@ void BotPilot::NoteBlow(const Player& player, float hpBefore) {
     std::string around = std::string(fluid ? ", fluid" : "") + (creature ? ", a creature" : "") + (chaser ? ", the chaser" : "") + (beam ? ", a laser" : "");
     Log::Info(Format("bot: hurt at ({0}, {1}), {2} -> {3} hit points{4}", {std::to_string(c.x), std::to_string(c.y), std::to_string(Mathf::RoundToInt(hpBefore)),
                                                                         std::to_string(Mathf::RoundToInt(player.hp())), around}));
-    if (fluid) lastFluidBlowAt_ = Time::time;
+    if (fluid) {
+        // Drops hurt on every touch: the second blow from them in a short while, here or in the
+        // cell before, and both cells are left for a while, whatever the way on.
+        if (Time::time - lastFluidBlowAt_ < kHurtWindowSeconds) {
+            leaving_[Key(c)] = Time::time + kDetourSeconds;
+            leaving_[Key(lastFluidBlowCell_)] = Time::time + kDetourSeconds;
+            plan_.found = false;
+            commitUntil_ = -1.0f;
+        }
+        lastFluidBlowAt_ = Time::time;
+        lastFluidBlowCell_ = c;
+    }
     // A creature is fought where it is, the chaser outrun upwards, a beam escaped sideways:
     // leaving the cell is the answer to what lies in it or pours into it (fluid hurts more than
     // a creature, so with both around it is the fluid).
@@ -421,10 +425,7 @@ void BotPilot::Replan(coordIndex from, bool mapChanged) {
 void BotPilot::TryLeaveFluid(PlanRequest request) {
     // Hurt by drops where it stands: first to the nearest cell with no fluid in it or over it,
     // then on. Digging on in the pool lets the drops land blow after blow.
-    auto wet = [this](coordIndex c) {
-        const BotGrid& g = view_.grid();
-        return (g.Contains(c) && g.at(c).fluid) || (g.Contains({c.x, c.y + 1}) && g.at({c.x, c.y + 1}).fluid);
-    };
+    auto wet = [this](coordIndex c) { return view_.grid().FluidAround(c); };
     const coordIndex from = request.from;
     if (!wet(from)) return;
     request.goals.clear();
@@ -517,17 +518,15 @@ bool BotPilot::WaitForBeam() const {
     return true;
 }
 
-void BotPilot::MaybeAttack(Vector2 at) {
+void BotPilot::MaybeAttack() {
     if (attackCooldown_ > 0.0f || button_.isDown()) return;
     PlayerStateMachineManager* m = PlayerStateMachineManager::instance;
     GameObject* attack = attackWidget_.get();
     if (!m || !attack || view_.creatures().empty()) return;
-    // A creature in the attack's reach ahead, or touching the character.
-    const Vector2 facing = m->direction();
-    const Vector2 reachCentre = view_.ToCells(m->bodyPosition() + facing * (m->colliderSize().y * 0.5f));
+    // A creature the attack's box meets, facing as the character faces now. A swing that
+    // cannot land is worse than none: it cuts short the dig under way.
     for (const Vector2& c : view_.creatures()) {
-        const Vector2 cc = view_.ToCells(c);
-        if (Vector2::Distance(cc, reachCentre) > 0.9f && Vector2::Distance(cc, at) > kCreatureOverlap) continue;
+        if (!InAttackBox(*m, m->direction(), c)) continue;
         Vector2 press;
         if (!BotPressPoint(attack, press)) return;
         if (useKeyboard_) {
@@ -544,6 +543,26 @@ void BotPilot::MaybeAttack(Vector2 at) {
     }
 }
 
+bool BotPilot::InAttackBox(const PlayerStateMachineManager& m, Vector2 facing, Vector2 creature) const {
+    // The attack searches a box ahead of the body (its machine's casting size) for creature
+    // bodies; the bot sees a creature's centre, so the box is widened by about half a body.
+    Vector2 size{1.0f, 1.0f};
+    if (const auto* a = dynamic_cast<const PlayerStateMachine_Attack*>(m.GetMachine(PlayerState::Attack))) size = a->castingSize;
+    const Vector2 centre = m.bodyPosition() + facing * (m.colliderSize().y * 0.5f);
+    const Vector2 d = view_.ToCells(creature) - view_.ToCells(centre);
+    // Not facing any way yet (nothing pushed since the start): only a creature on top of it.
+    if (facing == Vector2::zero()) return d.magnitude() <= kCreatureOverlap;
+    const Vector2 unit = MapCreater::sizeUnit;
+    const Vector2 half{size.x * 0.5f / unit.x + kCreatureHalfCells, size.y * 0.5f / unit.y + kCreatureHalfCells};
+    // Along the facing the swing may start a little early: the blow lands a third of a second
+    // after the press, and a creature coming on covers the difference.
+    const float along = Vector2::Dot(d, facing);
+    const float across = std::fabs(facing.x) > 0.5f ? std::fabs(d.y) : std::fabs(d.x);
+    const float halfAlong = std::fabs(facing.x) > 0.5f ? half.x : half.y;
+    const float halfAcross = std::fabs(facing.x) > 0.5f ? half.y : half.x;
+    return across <= halfAcross && along >= -halfAlong && along <= halfAlong + kSwingLeadCells;
+}
+
 bool BotPilot::FaceCloseCreature(Vector2 at, const PlayerStateMachineManager& m) {
     if (attackCooldown_ > 0.0f) return false;
     for (const Vector2& c : view_.creatures()) {
@@ -553,6 +572,10 @@ bool BotPilot::FaceCloseCreature(Vector2 at, const PlayerStateMachineManager& m)
         const Vector2 way = std::fabs(d.x) > std::fabs(d.y) ? Vector2{d.x > 0 ? 1.0f : -1.0f, 0.0f}
                                                             : Vector2{0.0f, d.y > 0 ? 1.0f : -1.0f};
         if (way == m.direction()) return false;
+        // Only a turn that brings it into the attack's reach: a creature held off at a corner
+        // (one cell across and one up, behind a wall it cannot pass) is out of reach either way,
+        // and turning to it and back to the dig would go on for ever.
+        if (!InAttackBox(m, way, c)) continue;
         HoldStick(way);
         return true;
     }

@@ -48,6 +48,8 @@ public:
     /// Seconds of play spent in each player state (indexed by PlayerState), and hits taken.
     float secondsIn(PlayerState s) const { return secondsIn_[static_cast<int>(s)]; }
     int hitsTaken() const { return hitsTaken_; }
+    /// Hit points lost to things smaller than a blow: effects ticking, a ghost's touch.
+    float wornOff() const { return wornOff_; }
     /// Digs started (each one a hit on whatever tile is ahead).
     int digs() const { return digs_; }
     /// How often each status effect came on (indexed by BuffType).
@@ -68,8 +70,6 @@ public:
     /// How many times a cell may refuse the bot before it plans around it, and for how long.
     static constexpr int kRefusalsBeforeDetour = 2;
     static constexpr float kDetourSeconds = 8.0f;
-    /// Entries into one cell beyond which the bot counts itself going round in circles.
-    static constexpr int kLoopVisits = 6;
     static constexpr float kDetourHazard = 25.0f;
     /// Going back and forth: this long without a new cell reached or a tile broken, the bot keeps
     /// to the way it has for a while instead of changing its mind at every step.
@@ -98,12 +98,16 @@ private:
     void TryEscape(PlanRequest request);
     /// Just hurt by fluid where it stands: takes the quickest way to a dry cell close by first.
     void TryLeaveFluid(PlanRequest request);
+    /// Whether the attack, made facing `facing`, meets a creature whose body is centred at
+    /// `creature` (world).
+    bool InAttackBox(const PlayerStateMachineManager& m, engine::Vector2 facing, engine::Vector2 creature) const;
     float lastFluidBlowAt_ = -100.0f;
+    coordIndex lastFluidBlowCell_{-1, -1};
     static constexpr float kFluidEscapeSeconds = 2.0f;
     engine::Vector2 Steer(engine::Vector2 at, coordIndex cell);
     bool WaitForBeam() const;
     void HoldStick(engine::Vector2 direction);
-    void MaybeAttack(engine::Vector2 at);
+    void MaybeAttack();
     /// A creature close by but not ahead: turns the character to it (the stick towards it for a
     /// frame) so that the next attack meets it. True while it turns.
     bool FaceCloseCreature(engine::Vector2 at, const PlayerStateMachineManager& m);
@@ -139,9 +143,6 @@ private:
     int letGoFrames_ = 0;
     int lineUpFrames_ = 0;
     std::map<std::pair<int, int>, int> refusals_;
-    /// Times the bot entered each cell, and the cell it is in.
-    std::map<std::pair<int, int>, int> visits_;
-    coordIndex lastCell_{-1, -1};
     std::map<std::pair<int, int>, float> detours_;  // cell -> game time the detour ends
     std::map<std::pair<int, int>, float> leaving_;  // cell -> game time it may be stayed in again
     /// Progress: cells reached and tiles broken, and when that last grew.
@@ -172,6 +173,7 @@ private:
     bool effectOn_[8] = {};
     float secondsIn_[6] = {};
     int hitsTaken_ = 0;
+    float wornOff_ = 0.0f;
     int digs_ = 0;
     PlayerState lastState_ = PlayerState::Idle;
     float lastHp_ = -1.0f;

@@ -92,6 +92,15 @@ int HitsToBreak(float hp, float strength) {
     return std::max(1, static_cast<int>(std::ceil(hp / strength - kHitTolerance)));
 }
 
+bool BotGrid::FluidAround(coordIndex c) const {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const coordIndex n{c.x + dx, c.y + dy};
+            if (Contains(n) && at(n).fluid) return true;
+        }
+    return false;
+}
+
 namespace {
 Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool fluidPinsDown) {
     Plan plan;
@@ -121,6 +130,16 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool f
     auto fluidAt = [&grid](coordIndex c) { return grid.Contains(c) && grid.at(c).fluid; };
     auto openAt = [&grid](coordIndex c) { return grid.Contains(c) && grid.at(c).kind == BotCellKind::Open; };
     auto solidAt = [&grid](coordIndex c) { return !grid.Contains(c) || grid.at(c).kind == BotCellKind::Solid; };
+    // Where drops in cell n can go when the character comes in moving along kMoves[d]: on
+    // ahead, down, or (not when climbing, they roll back onto it) aside into an open cell.
+    auto RoomForDrops = [&](coordIndex n, int d) {
+        const coordIndex ahead = Add(n, kMoves[d]);
+        const coordIndex below = Add(n, kMoves[1]);
+        auto free = [&](coordIndex x) { return openAt(x) && !fluidAt(x); };
+        if (d == 0) return free(Add(n, kMoves[2])) || free(Add(n, kMoves[3]));
+        if (d == 1) return free(ahead) || free(Add(n, kMoves[2])) || free(Add(n, kMoves[3]));
+        return free(ahead) || free(below);
+    };
 
     constexpr float kInf = std::numeric_limits<float>::infinity();
     std::vector<float> cost(nodes, kInf), time(nodes, kInf);
@@ -158,8 +177,18 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool f
             if (dirIn != kNoDirection && dirIn != d) seconds += k.turnSeconds;
             const float digSeconds = static_cast<float>(hits) * k.hitSeconds;
             float penalty = cell.hazard + grid.at(c).dwell * digSeconds;
-            if (cell.fluid) penalty += k.fluidSeconds;
+            if (cell.fluid) {
+                penalty += k.fluidSeconds;
+                // The character pushes drops ahead of it; where they have no open cell to give
+                // way into they bar the way like a block (a shaft full of mud overhead, a pool
+                // shut in at the end of a tunnel).
+                if (hits == 0 && !RoomForDrops(n, d)) {
+                    if (fluidPinsDown) continue;
+                    penalty += k.fluidSeconds;
+                }
+            }
             if (cell.trap) penalty += k.trapSeconds;
+            if (hits > 0 && cell.harmful) penalty += k.harmSeconds;
             if (hits > 0) {
                 // Drops on the character's head in a shaft have nowhere to roll off to: they sit
                 // between it and the tile overhead, and no dig reaches that tile.
@@ -169,7 +198,8 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool f
                     if (fluidPinsDown) continue;
                     penalty += k.fluidSeconds;
                 }
-                if (fluidAt(c) || fluidAt(Add(c, kMoves[0]))) penalty += k.fluidDwellSeconds * digSeconds;
+                // Standing on drops hurts as much as drops on the head.
+                if (fluidAt(c) || fluidAt(Add(c, kMoves[0])) || fluidAt(Add(c, kMoves[1]))) penalty += k.fluidDwellSeconds * digSeconds;
                 // Drops beside the digger roll against it now and then.
                 else if (fluidAt(Add(c, kMoves[2])) || fluidAt(Add(c, kMoves[3]))) penalty += k.fluidDwellSeconds * digSeconds * kFluidBesideShare;
                 // Opening a tile next to fluid lets it pour in on the digger; straight down a

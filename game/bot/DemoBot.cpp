@@ -606,13 +606,14 @@ void DemoBot::RecordResult(bool cleared) {
         if (const int n = pilot_.effectsSuffered(static_cast<BuffType>(k)); n > 0)
             effects += std::string(effects.empty() ? "" : ", ") + ToString(static_cast<BuffType>(k)) + " x" + std::to_string(n);
     Log::Info("bot: " + r.Line() +
-              Format(" ({0} plans, {1} times stuck, {2} hits taken; {3} s walking, {4} s digging, {5} s hurt; {6} digs, {7} tiles broken;"
+              Format(" ({0} plans, {1} times stuck, {2} hits taken, {11} hit points worn off; {3} s walking, {4} s digging, {5} s hurt; {6} digs, {7} tiles broken;"
                      " {8} attacks, {9} creatures killed; effects: {10})",
                      {std::to_string(pilot_.replans()), std::to_string(pilot_.stuckEvents()), std::to_string(pilot_.hitsTaken()),
                       FormatSeconds(pilot_.secondsIn(PlayerState::Movement)), FormatSeconds(pilot_.secondsIn(PlayerState::Dig)),
                       FormatSeconds(pilot_.secondsIn(PlayerState::Hurt)), std::to_string(pilot_.digs()),
                       std::to_string(pilot_.view().cellsOpened()), std::to_string(pilot_.attacks()),
-                      std::to_string(pilot_.view().creaturesKilled()), effects.empty() ? "none" : effects}));
+                      std::to_string(pilot_.view().creaturesKilled()), effects.empty() ? "none" : effects,
+                      std::to_string(Mathf::RoundToInt(pilot_.wornOff()))}));
 }
 
 void DemoBot::StepResult() {

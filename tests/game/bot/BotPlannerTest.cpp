@@ -244,6 +244,43 @@ TEST(BotPlanner, APoolShutInByWallsIsTriedWhenItIsTheOnlyWayOn) {
     EXPECT_EQ(Trace(grid, plan), "..*..\n..*..\n..*..\n..*..\n.....\n");
 }
 
+TEST(BotPlanner, DropsWithNowhereToGiveWayBarTheWay) {
+    // Up the left shaft lies a pool; the right way has two tiles to dig. Fluid is weighed light
+    // (a chase stage in a hurry), so the pool would be the quicker way if the character could
+    // get past it. Between two walls the drops cannot roll aside and it cannot climb them.
+    struct Case {
+        const char* name;
+        std::vector<const char*> rows;
+        bool throughPool;
+    };
+    const Case cases[] = {
+        {"shut in", {"#...#", "#~#2#", "#.#2#", "#...#"}, false},
+        {"room beside", {"#...#", "#~.2#", "#.#2#", "#...#"}, true},
+    };
+    for (const Case& c : cases) {
+        const BotGrid grid = BotGrid::FromRows(c.rows);
+        PlanRequest r = To({1, 0}, {{1, 3}, {2, 3}, {3, 3}});
+        r.costs.fluidSeconds = 1.0f;
+        const Plan plan = FindPath(grid, r);
+        ASSERT_TRUE(plan.found) << c.name;
+        bool pool = false;
+        for (const PlanStep& step : plan.steps) pool = pool || step.cell == coordIndex{1, 2};
+        EXPECT_EQ(pool, c.throughPool) << c.name << "\n" << Trace(grid, plan);
+    }
+}
+
+TEST(BotPlanner, ABlockThatDoesHarmIsDugOnlyWhenNothingElseIsLeft) {
+    // Two tiles alike on either side of a wall; the left one brings on an effect when broken.
+    BotGrid grid = BotGrid::FromRows({"#...#", "#2#2#", "#...#"});
+    grid.at({1, 1}).harmful = true;
+    Plan plan = FindPath(grid, To({2, 0}, {{2, 2}}));
+    ASSERT_TRUE(plan.found);
+    for (const PlanStep& step : plan.steps) EXPECT_NE(step.cell, (coordIndex{1, 1})) << Trace(grid, plan);
+    grid.at({3, 1}).harmful = true;
+    plan = FindPath(grid, To({2, 0}, {{2, 2}}));
+    EXPECT_TRUE(plan.found) << "with harm on every way it still digs one";
+}
+
 TEST(BotPlanner, AWayAboutAsGoodDoesNotReplaceTheOneTheBotIsOn) {
     // A wall straight ahead and a way round on either side, the left one a tile to dig: the bot
     // takes the right, unless it is already going left and the tile costs less than turning.
