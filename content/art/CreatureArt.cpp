@@ -269,6 +269,35 @@ void Ghost(Canvas& c, const CreaturePose& p) {
     c.Set(ex - 2, int(by), Hex(0xf0a0c0, 180));  // cheek
 }
 
+// The phantom of a failing mind: no hem and no feet, a dark veil that thins into a wisp of a
+// tail behind it, two pale eyes burning in a hollow face.
+void Phantom(Canvas& c, const CreaturePose& p) {
+    const Color veil = Hex(0x3c2a5e, 190), mist = Hex(0x7a64a8, 150), glow = Hex(0xd8f4ff), ink = Hex(0x100818);
+    const float by = 6.0f + p.bob + std::sin(p.step * kPi / 2) * 1.0f;
+    Part(c, [&](Canvas& k) {
+        k.FillEllipse(9.5f, by, 4.8f, 4.6f, veil);
+        // the tail trails behind (to the left) and flickers with the step
+        for (int i = 0; i < 7; ++i) {
+            const float t = static_cast<float>(i);
+            const float r = 3.6f - t * 0.45f;
+            const float wave = std::sin((t + p.step) * kPi / 2) * 0.9f;
+            k.FillEllipse(7.0f - t * 0.9f, by + 2.5f + t * 0.6f + wave, std::max(r, 0.6f), std::max(r * 0.8f, 0.5f), veil);
+        }
+        k.Dither(4, int(by) + 3, 8, 4, mist, 1);
+    }, 0.12f, -0.15f);
+    const int ex = 10;
+    if (p.squint) {
+        c.Line(ex - 1, int(by - 1), ex, int(by - 1), glow);
+        c.Line(ex + 2, int(by - 1), ex + 3, int(by - 1), glow);
+    } else {
+        c.FillRect(ex - 1, int(by - 2), 2, 2, glow);
+        c.FillRect(ex + 2, int(by - 2), 2, 2, glow);
+        c.Set(ex - 1, int(by - 1), Hex(0x80c8ff));
+        c.Set(ex + 2, int(by - 1), Hex(0x80c8ff));
+    }
+    c.Line(ex, int(by + 2), ex + 2, int(by + 2), ink);  // a hollow mouth
+}
+
 // ---------------------------------------------------------------- frames
 
 Canvas Frame(const CreatureDef& def, const CreaturePose& pose) {
@@ -329,6 +358,7 @@ void PaintCreatures(SpriteList& out) {
         {"konyangkkiri", 20, 16, Hex(0x1c1828), Konyangkkiri},
         {"ground_wasp", 18, 14, Hex(0x160f0a), GroundWasp},
         {"ghost", 16, 16, Hex(0x2a1c48), Ghost},
+        {"phantom", 16, 16, Hex(0x100818), Phantom},
     };
     for (const CreatureDef& def : defs) {
         const std::string base = std::string("creature_") + def.name + "_";

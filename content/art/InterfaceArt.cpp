@@ -314,6 +314,8 @@ void PaintInterface(SpriteList& out) {
     out.Add("ui_button_pause", PauseButton());
     out.Add("ui_hpbar_frame", BarFrame(32, 8), SpriteFrame::NineSlice(3));
     out.Add("ui_hpbar_fill", BarFill(8, 4, Hex(0xa02030), Hex(0xe04a4a), Hex(0xff9a90)), SpriteFrame::NineSlice(1));
+    // The chapters' gauges share one grey fill that each bar tints its own colour.
+    out.Add("ui_status_gauge_fill", BarFill(8, 4, Hex(0x9a9a9a), Hex(0xdadada), Hex(0xffffff)), SpriteFrame::NineSlice(1));
     out.Add("ui_enemy_hpbar_frame", BarFrame(16, 5), SpriteFrame::NineSlice(2));
     out.Add("ui_enemy_hpbar_fill", BarFill(4, 1, Hex(0xe0a030), Hex(0xe0a030), Hex(0xe0a030)));
     out.Add("ui_gauge_frame", BarFrame(12, 48), SpriteFrame::NineSlice(4));

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
+#include "game/buffs/BuffGenerator.h"
 #include "game/creatures/Enemy.h"
 #include "game/flow/GameManager.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
 #include "game/player/Player.h"
+#include "game/tiles/GaugeTiles.h"
 #include "game/tiles/Hazards.h"
 #include "game/tiles/MapTile.h"
 
@@ -223,10 +225,18 @@ float BotMapView::BeamSecondsAt(coordIndex c) const {
     return left;
 }
 
+bool BotMapView::Harmful(const MapTile_Destroyable& tile) {
+    // Each kind of block has its own look, so a player soon knows which ones to leave alone.
+    auto brings = [](const MapTile_Destroyable::BuffInfo& b) { return b.active && b.type != BuffType::None; };
+    return brings(tile.buffInfoWhenHurt) || brings(tile.buffInfoWhenDestroy) || tile.gaugeLossWhenDestroy.amount > 0.0f ||
+           tile.gameObject()->GetComponent<BuffGenerator>() || tile.gameObject()->GetComponent<GaugeDrain>();
+}
+
 void BotMapView::ObserveCell(coordIndex c, bool& changed) {
     const Vector2 at = ToWorld({static_cast<float>(c.x), static_cast<float>(c.y)});
     BotCellKind kind = BotCellKind::Open;
     float hp = 0.0f;
+    bool harmful = false;
     for (Collider2D* col : Physics2D::OverlapPointAll(at, tileMask_)) {
         GameObject* go = col->gameObject();
         if (col->isTrigger) {
@@ -242,6 +252,7 @@ void BotMapView::ObserveCell(coordIndex c, bool& changed) {
             if (kind != BotCellKind::Solid) {
                 kind = BotCellKind::Diggable;
                 hp = std::max(hp, tile->hp());
+                harmful = harmful || Harmful(*tile);
             }
         } else {
             kind = BotCellKind::Solid;
@@ -257,6 +268,7 @@ void BotMapView::ObserveCell(coordIndex c, bool& changed) {
     }
     cell.kind = kind;
     cell.hp = hp;
+    cell.harmful = harmful;
     cell.fluid = Physics2D::OverlapCircle(at, kFluidReach * std::min(unit_.x, unit_.y), fluidMask_) != nullptr;
     // A buried trap is hidden under its tile; it shows once the tile is gone.
     const bool trap = kind == BotCellKind::Open && Physics2D::OverlapPoint(at, trapMask_) != nullptr;

@@ -9,6 +9,8 @@
 #include "engine/Core.h"
 #include "game/bot/BotPlanner.h"
 
+class MapTile_Destroyable;
+
 /// A laser beam the bot saw: from its origin along its direction, for as long as it will grow.
 struct BotBeam {
     engine::Vector2 origin;
@@ -89,6 +91,8 @@ public:
     static constexpr float kChaserBodyHazard = 10.0f;
 
 private:
+    /// Whether breaking or touching the tile does the character harm.
+    static bool Harmful(const MapTile_Destroyable& tile);
     void ObserveCell(coordIndex c, bool& changed);
     void ObserveChaser();
     void ObserveArrowSign(const engine::Rect& view);

@@ -23,6 +23,8 @@ using namespace engine;
 namespace {
 // Replan at least this often (frames), besides whenever the map or the character's cell changes.
 constexpr int kReplanFrames = 12;
+// Seconds a new way must save to replace the one the bot is on, looking again from the same cell.
+constexpr float kSwitchSeconds = 1.5f;
 // How far off a cell's centre (in cells) the character may be across its way. Going up or down
 // the capsule is 0.6 wide in a 1-wide shaft; going sideways it is 0.84 tall in a 1-high tunnel.
 constexpr float kLineUpAcrossVertical = 0.14f;
@@ -40,6 +42,10 @@ constexpr float kAttackCooldown = 0.6f;
 constexpr float kCreatureOverlap = 0.45f;
 // A creature this close that is not ahead is worth turning to.
 constexpr float kFaceCreatureCells = 1.3f;
+// About half a creature's body (cells), less a margin: a body whose centre lies this far
+// outside the attack's box still reaches into it.
+constexpr float kCreatureHalfCells = 0.25f;
+constexpr float kSwingLeadCells = 0.3f;
 // Frames the stick is let go, and the character lined up, after the bot got stuck.
 constexpr int kLetGoFrames = 4;
 constexpr int kLineUpFrames = 30;
@@ -98,6 +104,7 @@ bool BotPilot::Begin(std::string& why) {
     begun_ = true;
     haveLast_ = false;
     replans_ = stuckEvents_ = attacks_ = hitsTaken_ = digs_ = 0;
+    wornOff_ = 0.0f;
     for (int k = 0; k < 8; ++k) effects_[k] = 0, effectOn_[k] = false;
     for (float& seconds : secondsIn_) seconds = 0.0f;
     lastHp_ = -1.0f;
@@ -116,6 +123,7 @@ bool BotPilot::Begin(std::string& why) {
     escaping_ = false;
     plan_ = Plan{};
     planFrom_ = {-1, -1};
+    lostAt_ = {-1, -1};
     return true;
 }
 
@@ -169,6 +177,7 @@ PlanCosts BotPilot::CostsFor() const {
     k.pourSeconds *= risk;
     k.fluidDwellSeconds *= risk;
     k.trapSeconds *= risk;
+    k.harmSeconds *= risk;
     return k;
 }
 
@@ -186,8 +195,12 @@ void BotPilot::HoldKey(Vector2 direction) {
 }
 
 void BotPilot::HoldStick(Vector2 direction) {
+    // Despairing (its icon is up), the character goes the other way from where it is pushed: the
+    // stick is pushed the other way, and held_ stays the way the bot means to go.
+    const Vector2 push = BuffManager::IsActive(BuffType::Despair) ? -direction : direction;
     if (useKeyboard_) {
-        HoldKey(direction);
+        HoldKey(push);
+        if (held_ != Vector2::zero()) held_ = direction;
         return;
     }
     if (!stick_.isDown()) {
@@ -197,7 +210,7 @@ void BotPilot::HoldStick(Vector2 direction) {
         if (direction == Vector2::zero()) return;
     }
     held_ = direction;
-    stick_.MoveTo(stickCentre_ + direction * stickReach_);
+    stick_.MoveTo(stickCentre_ + push * stickReach_);
 }
 
 void BotPilot::Frame() {
@@ -234,7 +247,7 @@ void BotPilot::Frame() {
     }
     WatchProgress(cell);
     FollowCommitted(cell, changed);
-    MaybeAttack(at);
+    MaybeAttack();
     // The attack goes off when the button is let go: until then the stick stays where it is, so
     // the character keeps facing the creature.
     if (button_.isDown()) return;
@@ -266,6 +279,7 @@ void BotPilot::Count(const Player& player, const PlayerStateMachineManager& m) {
         ++hitsTaken_;
         // Status effects tick a couple of points wherever the character goes: only blows count.
         if (lastHp_ - player.hp() >= kLeastBlow) NoteBlow(player, lastHp_);
+        else wornOff_ += lastHp_ - player.hp();
     }
     lastHp_ = player.hp();
     // Status effects as the icons on the screen show them: each time one comes on counts.
@@ -281,8 +295,7 @@ void BotPilot::NoteBlow(const Player& player, float hpBefore) {
     const Vector2 at = view_.ToCells({p3.x, p3.y});
     const coordIndex c{Mathf::RoundToInt(at.x), Mathf::RoundToInt(at.y)};
     // What was around when it came, for the log: enough to tell what hurts the bot.
-    auto fluidAt = [this](coordIndex n) { return view_.grid().Contains(n) && view_.grid().at(n).fluid; };
-    const bool fluid = fluidAt(c) || fluidAt({c.x, c.y + 1}) || fluidAt({c.x - 1, c.y}) || fluidAt({c.x + 1, c.y});
+    const bool fluid = view_.grid().FluidAround(c);
     const bool creature = std::any_of(view_.creatures().begin(), view_.creatures().end(),
                                       [&](const Vector2& e) { return Vector2::Distance(view_.ToCells(e), at) < kBlowerCells; });
     const bool chaser = view_.chaser().present && view_.chaser().top > at.y - kBlowerCells;
@@ -290,6 +303,18 @@ void BotPilot::NoteBlow(const Player& player, float hpBefore) {
     std::string around = std::string(fluid ? ", fluid" : "") + (creature ? ", a creature" : "") + (chaser ? ", the chaser" : "") + (beam ? ", a laser" : "");
     Log::Info(Format("bot: hurt at ({0}, {1}), {2} -> {3} hit points{4}", {std::to_string(c.x), std::to_string(c.y), std::to_string(Mathf::RoundToInt(hpBefore)),
                                                                         std::to_string(Mathf::RoundToInt(player.hp())), around}));
+    if (fluid) {
+        // Drops hurt on every touch: the second blow from them in a short while, here or in the
+        // cell before, and both cells are left for a while, whatever the way on.
+        if (Time::time - lastFluidBlowAt_ < kHurtWindowSeconds) {
+            leaving_[Key(c)] = Time::time + kDetourSeconds;
+            leaving_[Key(lastFluidBlowCell_)] = Time::time + kDetourSeconds;
+            plan_.found = false;
+            commitUntil_ = -1.0f;
+        }
+        lastFluidBlowAt_ = Time::time;
+        lastFluidBlowCell_ = c;
+    }
     // A creature is fought where it is, the chaser outrun upwards, a beam escaped sideways:
     // leaving the cell is the answer to what lies in it or pours into it (fluid hurts more than
     // a creature, so with both around it is the fluid).
@@ -366,20 +391,52 @@ void BotPilot::FollowCommitted(coordIndex cell, bool changed) {
         return;
     }
     if (committed && cell == planFrom_) return;
-    if (framesSincePlan_ >= kReplanFrames || changed || !(cell == planFrom_) || !plan_.found) Replan(cell);
+    if (framesSincePlan_ >= kReplanFrames || changed || !(cell == planFrom_) || !plan_.found) Replan(cell, changed);
 }
 
-void BotPilot::Replan(coordIndex from) {
+void BotPilot::Replan(coordIndex from, bool mapChanged) {
     PlanRequest request;
     request.from = from;
     request.goals = view_.Goals();
     request.costs = CostsFor();
     request.chaser = view_.chaser();
+    // Two ways about as good: a fresh look from the same cell of an unchanged map keeps to the
+    // way the bot is on. Its weights drift a little (hit points lost make fluids dearer), and
+    // without this it turns back and forth between them in front of a wall and gets nowhere.
+    if (!mapChanged && !escaping_ && from == planFrom_ && plan_.found && !plan_.steps.empty()) {
+        request.keepTowards = plan_.steps.front().cell;
+        request.turnAwaySeconds = kSwitchSeconds;
+    }
     plan_ = FindPath(view_.grid(), request);
+    // Once per cell where it happens: the log shows where the bot saw no way on.
+    if (!plan_.found && !(from == lostAt_)) {
+        lostAt_ = from;
+        std::string picture;
+        for (const std::string& row : view_.grid().ToRows()) picture += "\n  " + row;
+        Log::Info(Format("bot: no way on from ({0}, {1}) as the map is seen:", {std::to_string(from.x), std::to_string(from.y)}) + picture);
+    }
     planFrom_ = from;
     framesSincePlan_ = 0;
     ++replans_;
     if (escaping_) TryEscape(request);
+    else if (Time::time - lastFluidBlowAt_ < kFluidEscapeSeconds) TryLeaveFluid(request);
+}
+
+void BotPilot::TryLeaveFluid(PlanRequest request) {
+    // Hurt by drops where it stands: first to the nearest cell with no fluid in it or over it,
+    // then on. Digging on in the pool lets the drops land blow after blow.
+    auto wet = [this](coordIndex c) { return view_.grid().FluidAround(c); };
+    const coordIndex from = request.from;
+    if (!wet(from)) return;
+    request.goals.clear();
+    for (int dy = -kEscapeReach; dy <= kEscapeReach; ++dy)
+        for (int dx = -kEscapeReach; dx <= kEscapeReach; ++dx) {
+            const coordIndex c{from.x + dx, from.y + dy};
+            if (std::abs(dx) + std::abs(dy) > kEscapeReach || !view_.grid().Contains(c)) continue;
+            if (view_.grid().at(c).kind != BotCellKind::Solid && !wet(c)) request.goals.push_back(c);
+        }
+    Plan out = FindPath(view_.grid(), request);
+    if (out.found && out.seconds <= kEscapeSeconds) plan_ = std::move(out);
 }
 
 void BotPilot::TryEscape(PlanRequest request) {
@@ -461,17 +518,15 @@ bool BotPilot::WaitForBeam() const {
     return true;
 }
 
-void BotPilot::MaybeAttack(Vector2 at) {
+void BotPilot::MaybeAttack() {
     if (attackCooldown_ > 0.0f || button_.isDown()) return;
     PlayerStateMachineManager* m = PlayerStateMachineManager::instance;
     GameObject* attack = attackWidget_.get();
     if (!m || !attack || view_.creatures().empty()) return;
-    // A creature in the attack's reach ahead, or touching the character.
-    const Vector2 facing = m->direction();
-    const Vector2 reachCentre = view_.ToCells(m->bodyPosition() + facing * (m->colliderSize().y * 0.5f));
+    // A creature the attack's box meets, facing as the character faces now. A swing that
+    // cannot land is worse than none: it cuts short the dig under way.
     for (const Vector2& c : view_.creatures()) {
-        const Vector2 cc = view_.ToCells(c);
-        if (Vector2::Distance(cc, reachCentre) > 0.9f && Vector2::Distance(cc, at) > kCreatureOverlap) continue;
+        if (!InAttackBox(*m, m->direction(), c)) continue;
         Vector2 press;
         if (!BotPressPoint(attack, press)) return;
         if (useKeyboard_) {
@@ -488,6 +543,26 @@ void BotPilot::MaybeAttack(Vector2 at) {
     }
 }
 
+bool BotPilot::InAttackBox(const PlayerStateMachineManager& m, Vector2 facing, Vector2 creature) const {
+    // The attack searches a box ahead of the body (its machine's casting size) for creature
+    // bodies; the bot sees a creature's centre, so the box is widened by about half a body.
+    Vector2 size{1.0f, 1.0f};
+    if (const auto* a = dynamic_cast<const PlayerStateMachine_Attack*>(m.GetMachine(PlayerState::Attack))) size = a->castingSize;
+    const Vector2 centre = m.bodyPosition() + facing * (m.colliderSize().y * 0.5f);
+    const Vector2 d = view_.ToCells(creature) - view_.ToCells(centre);
+    // Not facing any way yet (nothing pushed since the start): only a creature on top of it.
+    if (facing == Vector2::zero()) return d.magnitude() <= kCreatureOverlap;
+    const Vector2 unit = MapCreater::sizeUnit;
+    const Vector2 half{size.x * 0.5f / unit.x + kCreatureHalfCells, size.y * 0.5f / unit.y + kCreatureHalfCells};
+    // Along the facing the swing may start a little early: the blow lands a third of a second
+    // after the press, and a creature coming on covers the difference.
+    const float along = Vector2::Dot(d, facing);
+    const float across = std::fabs(facing.x) > 0.5f ? std::fabs(d.y) : std::fabs(d.x);
+    const float halfAlong = std::fabs(facing.x) > 0.5f ? half.x : half.y;
+    const float halfAcross = std::fabs(facing.x) > 0.5f ? half.y : half.x;
+    return across <= halfAcross && along >= -halfAlong && along <= halfAlong + kSwingLeadCells;
+}
+
 bool BotPilot::FaceCloseCreature(Vector2 at, const PlayerStateMachineManager& m) {
     if (attackCooldown_ > 0.0f) return false;
     for (const Vector2& c : view_.creatures()) {
@@ -497,6 +572,10 @@ bool BotPilot::FaceCloseCreature(Vector2 at, const PlayerStateMachineManager& m)
         const Vector2 way = std::fabs(d.x) > std::fabs(d.y) ? Vector2{d.x > 0 ? 1.0f : -1.0f, 0.0f}
                                                             : Vector2{0.0f, d.y > 0 ? 1.0f : -1.0f};
         if (way == m.direction()) return false;
+        // Only a turn that brings it into the attack's reach: a creature held off at a corner
+        // (one cell across and one up, behind a wall it cannot pass) is out of reach either way,
+        // and turning to it and back to the dig would go on for ever.
+        if (!InAttackBox(m, way, c)) continue;
         HoldStick(way);
         return true;
     }

@@ -48,6 +48,8 @@ public:
     /// Seconds of play spent in each player state (indexed by PlayerState), and hits taken.
     float secondsIn(PlayerState s) const { return secondsIn_[static_cast<int>(s)]; }
     int hitsTaken() const { return hitsTaken_; }
+    /// Hit points lost to things smaller than a blow: effects ticking, a ghost's touch.
+    float wornOff() const { return wornOff_; }
     /// Digs started (each one a hit on whatever tile is ahead).
     int digs() const { return digs_; }
     /// How often each status effect came on (indexed by BuffType).
@@ -61,7 +63,7 @@ public:
     /// strength, and hazards weighed lighter on a chase stage (time runs out before hit points).
     static PlanCosts CharacterCosts(const PlayerStateMachineManager& m, bool chaseStage);
     /// How much hazards weigh on a chase stage, against an ordinary one.
-    static constexpr float kChaseRisk = 0.25f;
+    static constexpr float kChaseRisk = 0.5f;
 
     /// Seconds without headway before the bot counts itself stuck.
     static constexpr float kStuckSeconds = 0.9f;
@@ -90,14 +92,22 @@ public:
 private:
     void Count(const Player& player, const PlayerStateMachineManager& m);
     void ApplyDetours();
-    void Replan(coordIndex from);
+    void Replan(coordIndex from, bool mapChanged);
     /// Standing in a beam: takes the quickest way out of it instead, when there is one that is
     /// quick enough and quicker than the plan's own way out.
     void TryEscape(PlanRequest request);
+    /// Just hurt by fluid where it stands: takes the quickest way to a dry cell close by first.
+    void TryLeaveFluid(PlanRequest request);
+    /// Whether the attack, made facing `facing`, meets a creature whose body is centred at
+    /// `creature` (world).
+    bool InAttackBox(const PlayerStateMachineManager& m, engine::Vector2 facing, engine::Vector2 creature) const;
+    float lastFluidBlowAt_ = -100.0f;
+    coordIndex lastFluidBlowCell_{-1, -1};
+    static constexpr float kFluidEscapeSeconds = 2.0f;
     engine::Vector2 Steer(engine::Vector2 at, coordIndex cell);
     bool WaitForBeam() const;
     void HoldStick(engine::Vector2 direction);
-    void MaybeAttack(engine::Vector2 at);
+    void MaybeAttack();
     /// A creature close by but not ahead: turns the character to it (the stick towards it for a
     /// frame) so that the next attack meets it. True while it turns.
     bool FaceCloseCreature(engine::Vector2 at, const PlayerStateMachineManager& m);
@@ -116,6 +126,8 @@ private:
     bool escaping_ = false;
 
     Plan plan_;
+    /// Where the last search found no way on (logged once there).
+    coordIndex lostAt_{-1, -1};
     coordIndex planFrom_{-1, -1};
     int framesSincePlan_ = 0;
     engine::Vector2 held_;
@@ -161,6 +173,7 @@ private:
     bool effectOn_[8] = {};
     float secondsIn_[6] = {};
     int hitsTaken_ = 0;
+    float wornOff_ = 0.0f;
     int digs_ = 0;
     PlayerState lastState_ = PlayerState::Idle;
     float lastHp_ = -1.0f;

@@ -92,8 +92,17 @@ int HitsToBreak(float hp, float strength) {
     return std::max(1, static_cast<int>(std::ceil(hp / strength - kHitTolerance)));
 }
 
+bool BotGrid::FluidAround(coordIndex c) const {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const coordIndex n{c.x + dx, c.y + dy};
+            if (Contains(n) && at(n).fluid) return true;
+        }
+    return false;
+}
+
 namespace {
-Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser) {
+Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool fluidPinsDown) {
     Plan plan;
     if (!grid.Contains(req.from) || req.goals.empty()) return plan;
     const int w = grid.width();
@@ -120,6 +129,17 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser) {
     };
     auto fluidAt = [&grid](coordIndex c) { return grid.Contains(c) && grid.at(c).fluid; };
     auto openAt = [&grid](coordIndex c) { return grid.Contains(c) && grid.at(c).kind == BotCellKind::Open; };
+    auto solidAt = [&grid](coordIndex c) { return !grid.Contains(c) || grid.at(c).kind == BotCellKind::Solid; };
+    // Where drops in cell n can go when the character comes in moving along kMoves[d]: on
+    // ahead, down, or (not when climbing, they roll back onto it) aside into an open cell.
+    auto RoomForDrops = [&](coordIndex n, int d) {
+        const coordIndex ahead = Add(n, kMoves[d]);
+        const coordIndex below = Add(n, kMoves[1]);
+        auto free = [&](coordIndex x) { return openAt(x) && !fluidAt(x); };
+        if (d == 0) return free(Add(n, kMoves[2])) || free(Add(n, kMoves[3]));
+        if (d == 1) return free(ahead) || free(Add(n, kMoves[2])) || free(Add(n, kMoves[3]));
+        return free(ahead) || free(below);
+    };
 
     constexpr float kInf = std::numeric_limits<float>::infinity();
     std::vector<float> cost(nodes, kInf), time(nodes, kInf);
@@ -157,19 +177,39 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser) {
             if (dirIn != kNoDirection && dirIn != d) seconds += k.turnSeconds;
             const float digSeconds = static_cast<float>(hits) * k.hitSeconds;
             float penalty = cell.hazard + grid.at(c).dwell * digSeconds;
-            if (cell.fluid) penalty += k.fluidSeconds;
+            if (cell.fluid) {
+                penalty += k.fluidSeconds;
+                // The character pushes drops ahead of it; where they have no open cell to give
+                // way into they bar the way like a block (a shaft full of mud overhead, a pool
+                // shut in at the end of a tunnel).
+                if (hits == 0 && !RoomForDrops(n, d)) {
+                    if (fluidPinsDown) continue;
+                    penalty += k.fluidSeconds;
+                }
+            }
             if (cell.trap) penalty += k.trapSeconds;
+            if (hits > 0 && cell.harmful) penalty += k.harmSeconds;
             if (hits > 0) {
                 // Drops on the character's head in a shaft have nowhere to roll off to: they sit
                 // between it and the tile overhead, and no dig reaches that tile.
-                if (d == 0 && fluidAt(c) && !openAt(Add(c, kMoves[2])) && !openAt(Add(c, kMoves[3]))) continue;
-                if (fluidAt(c) || fluidAt(Add(c, kMoves[0]))) penalty += k.fluidDwellSeconds * digSeconds;
+                // Where nothing else is left, the bot tries it anyway: the drops may roll off
+                // once a tile beside is broken, or drain into a tunnel dug below.
+                if (d == 0 && fluidAt(c) && !openAt(Add(c, kMoves[2])) && !openAt(Add(c, kMoves[3]))) {
+                    if (fluidPinsDown) continue;
+                    penalty += k.fluidSeconds;
+                }
+                // Standing on drops hurts as much as drops on the head.
+                if (fluidAt(c) || fluidAt(Add(c, kMoves[0])) || fluidAt(Add(c, kMoves[1]))) penalty += k.fluidDwellSeconds * digSeconds;
                 // Drops beside the digger roll against it now and then.
                 else if (fluidAt(Add(c, kMoves[2])) || fluidAt(Add(c, kMoves[3]))) penalty += k.fluidDwellSeconds * digSeconds * kFluidBesideShare;
                 // Opening a tile next to fluid lets it pour in on the digger; straight down a
                 // shaft it lands on the digger's head.
-                if (d == 0 && fluidAt(Add(n, kMoves[0])))
+                if (d == 0 && fluidAt(Add(n, kMoves[0]))) {
                     penalty += k.fluidSeconds;
+                    // Between two walls the drops have nowhere to roll off: they pin the digger
+                    // down in its shaft for good.
+                    if (solidAt(Add(c, kMoves[2])) && solidAt(Add(c, kMoves[3]))) penalty += k.pinnedSeconds;
+                }
                 else if (fluidAt(Add(n, kMoves[0])) || fluidAt(Add(n, kMoves[2])) || fluidAt(Add(n, kMoves[3])))
                     penalty += k.pourSeconds;
             }
@@ -181,6 +221,7 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser) {
                 if (node != start && !req.chaser.Clear(c.y, arrival - k.walkSeconds)) continue;
             }
             const size_t next = nodeOf(n, d);
+            if (node == start && req.keepTowards.x >= 0 && !(n == req.keepTowards)) penalty += req.turnAwaySeconds;
             const float g = cost[node] + seconds + penalty;
             if (closed[next] || g >= cost[next]) continue;
             cost[next] = g;
@@ -201,10 +242,15 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser) {
 }  // namespace
 
 Plan FindPath(const BotGrid& grid, const PlanRequest& request) {
-    Plan plan = Search(grid, request, request.chaser.present);
+    Plan plan = Search(grid, request, request.chaser.present, true);
     if (!plan.found && request.chaser.present) {
-        plan = Search(grid, request, false);
+        plan = Search(grid, request, false, true);
         plan.chaserIgnored = plan.found;
+    }
+    // Walls that cannot be dug may leave a pool of fluid as the only way on from here.
+    if (!plan.found) {
+        plan = Search(grid, request, false, false);
+        plan.chaserIgnored = plan.found && request.chaser.present;
     }
     return plan;
 }

@@ -31,6 +31,9 @@ struct BotCell {
     bool fluid = false;
     /// A trap lies uncovered in the cell.
     bool trap = false;
+    /// A diggable tile whose look tells it does harm when hit or broken: a status effect, or a
+    /// gauge that drops (the debris pile's cursed blocks, the crystal cave's ice).
+    bool harmful = false;
     /// Extra seconds the bot is willing to spend to stay out of this cell (a creature close by,
     /// a laser beam across it, a tile that keeps refusing the bot).
     float hazard = 0.0f;
@@ -49,6 +52,8 @@ public:
     bool Contains(coordIndex c) const { return c.x >= 0 && c.y >= 0 && c.x < width_ && c.y < height_; }
     BotCell& at(coordIndex c) { return cells_[Index(c)]; }
     const BotCell& at(coordIndex c) const { return cells_[Index(c)]; }
+    /// Drops in the cell or any of the eight around it: a character there may touch them.
+    bool FluidAround(coordIndex c) const;
     /// Every cell's hazard and dwell back to 0 (they are looked at afresh on every observation).
     void ClearHazards();
 
@@ -85,6 +90,12 @@ struct PlanCosts {
     float fluidDwellSeconds = 10.0f;
     /// Stepping on an uncovered trap.
     float trapSeconds = 6.0f;
+    /// Digging through a harmful tile: its effect costs about as many hit points as a trap's
+    /// blow over the seconds it lasts, and some effects (despair, blindness) get in the way too.
+    float harmSeconds = 10.0f;
+    /// Opening the tile overhead under fluid from a shaft between walls: the drops come down and
+    /// stay on the digger's head, with no way out to the side. Not to be done, whatever the hurry.
+    float pinnedSeconds = 500.0f;
     /// Changing direction: the bot slows down to line up with the next cell.
     float turnSeconds = 0.15f;
 };
@@ -114,6 +125,10 @@ struct PlanRequest {
     std::vector<coordIndex> goals;
     PlanCosts costs;
     ChaserForecast chaser;
+    /// The first move the bot is already making, if any (x < 0 for none): any other first move
+    /// costs turnAwaySeconds more, so a way only about as good does not replace it.
+    coordIndex keepTowards{-1, -1};
+    float turnAwaySeconds = 0.0f;
 };
 
 /// One move of a plan: into `cell`, digging it first with `hits` hits.

@@ -11,12 +11,15 @@
 #include "engine/ui/UI.h"
 #include "game/ads/Admob_RewardButton.h"
 #include "game/buffs/BuffManager.h"
+#include "game/buffs/StatusGauges.h"
 #include "game/creatures/DamagePopUp.h"
+#include "game/creatures/Ghosts.h"
 #include "game/data/NickName.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/flow/FlowButtons.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LoginManager.h"
+#include "game/player/Player.h"
 #include "game/player/PlayerModelManager.h"
 #include "game/player/PlayerStateMachine.h"
 #include "game/progress/UpgradeManager.h"
@@ -556,6 +559,23 @@ void DemoBot::TakeMomentShots() {
             Screenshot::Capture(Screenshot::PathFor("bot-fight"));
         }
     }
+    // A chapter's gauge half gone, and a ghost of a failing mind that has come close.
+    for (GaugeKind kind : {GaugeKind::Cold, GaugeKind::Mentality}) {
+        bool& shot = gaugeShot_[static_cast<int>(kind)];
+        if (shot || !StatusGauges::Enabled(kind) || StatusGauges::Share(kind) > 0.5f) continue;
+        shot = true;
+        Screenshot::Capture(Screenshot::PathFor(kind == GaugeKind::Cold ? "bot-gauge-cold" : "bot-gauge-mentality"));
+    }
+    if (!ghostShot_ && Player::instance) {
+        const Vector3 at = Player::instance->transform().position();
+        for (const GhostDrift* ghost : FindObjectsOfType<GhostDrift>()) {
+            const Vector3 g = ghost->transform().position();
+            if (Vector2::Distance({g.x, g.y}, {at.x, at.y}) > 2.0f) continue;
+            ghostShot_ = true;
+            Screenshot::Capture(Screenshot::PathFor("bot-ghost"));
+            break;
+        }
+    }
     // An effect that has been on for a third of a second: its icon, the blink or the overlay.
     for (int k = 1; k < 8; ++k) {
         const BuffType kind = static_cast<BuffType>(k);
@@ -586,13 +606,14 @@ void DemoBot::RecordResult(bool cleared) {
         if (const int n = pilot_.effectsSuffered(static_cast<BuffType>(k)); n > 0)
             effects += std::string(effects.empty() ? "" : ", ") + ToString(static_cast<BuffType>(k)) + " x" + std::to_string(n);
     Log::Info("bot: " + r.Line() +
-              Format(" ({0} plans, {1} times stuck, {2} hits taken; {3} s walking, {4} s digging, {5} s hurt; {6} digs, {7} tiles broken;"
+              Format(" ({0} plans, {1} times stuck, {2} hits taken, {11} hit points worn off; {3} s walking, {4} s digging, {5} s hurt; {6} digs, {7} tiles broken;"
                      " {8} attacks, {9} creatures killed; effects: {10})",
                      {std::to_string(pilot_.replans()), std::to_string(pilot_.stuckEvents()), std::to_string(pilot_.hitsTaken()),
                       FormatSeconds(pilot_.secondsIn(PlayerState::Movement)), FormatSeconds(pilot_.secondsIn(PlayerState::Dig)),
                       FormatSeconds(pilot_.secondsIn(PlayerState::Hurt)), std::to_string(pilot_.digs()),
                       std::to_string(pilot_.view().cellsOpened()), std::to_string(pilot_.attacks()),
-                      std::to_string(pilot_.view().creaturesKilled()), effects.empty() ? "none" : effects}));
+                      std::to_string(pilot_.view().creaturesKilled()), effects.empty() ? "none" : effects,
+                      std::to_string(Mathf::RoundToInt(pilot_.wornOff()))}));
 }
 
 void DemoBot::StepResult() {

@@ -179,6 +179,8 @@ private:
     int adFrames_ = 0;
     std::string adWhat_;
     bool fightShot_ = false;
+    bool gaugeShot_[2] = {};
+    bool ghostShot_ = false;
     int effectFrames_[8] = {};
     bool effectShot_[8] = {};
     bool allCleared_ = true;

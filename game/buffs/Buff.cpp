@@ -52,6 +52,16 @@ void Buff_DamageOverTime::OnActive(Player* player, BuffGenerator*) {
     if (PlayerModelManager* model = ModelOf(player)) model->StartBlink(BlinkColor(), duration, period, false);
 }
 
+void Buff_Despair::OnActive(Player* player, BuffGenerator* generator) {
+    Buff_DamageOverTime::OnActive(player, generator);
+    if (PlayerStateMachineManager* m = PlayerStateMachineManager::instance) m->reversedInput = true;
+}
+
+void Buff_Despair::OnDeactive(Player* player, BuffGenerator* generator) {
+    Buff_DamageOverTime::OnDeactive(player, generator);
+    if (PlayerStateMachineManager* m = PlayerStateMachineManager::instance) m->reversedInput = false;
+}
+
 void Buff_DamageOverTime::OnDuration(Player* player, BuffGenerator*) {
     // The timer is not wound up again after a hit: from here on only the player's invincibility
     // keeps the hits apart.

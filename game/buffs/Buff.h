@@ -61,7 +61,12 @@ class Buff_Shock : public Buff_DamageOverTime {
 protected:
     engine::Color BlinkColor() const override { return {1.0f, 0.92156863f, 0.015686275f, 1.0f}; }
 };
+/// Despair also turns the joystick's directions round for as long as it lasts.
 class Buff_Despair : public Buff_DamageOverTime {
+public:
+    void OnActive(Player* player, BuffGenerator* generator) override;
+    void OnDeactive(Player* player, BuffGenerator* generator) override;
+
 protected:
     engine::Color BlinkColor() const override { return {1.0f, 0.0f, 1.0f, 1.0f}; }
 };

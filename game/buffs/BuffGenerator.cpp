@@ -11,18 +11,20 @@ using namespace engine;
 JISANG_COMPONENT(BuffGenerator);
 JISANG_COMPONENT(BuffRemover);
 
-void BuffToucher::Read(Fields& f) {
-    ReadBuffType(f, "buffType", buffType);
-    ReadLayerMask(f, "targetLayer", targetLayer);
-}
+void LayerToucher::ReadTargetLayer(Fields& f) { ReadLayerMask(f, "targetLayer", targetLayer); }
 
-void BuffToucher::OnTriggerStay2D(Collider2D* other) { Touch(other ? other->gameObject() : nullptr); }
-void BuffToucher::OnCollisionStay2D(const Collision2D& collision) { Touch(collision.gameObject); }
+void LayerToucher::OnTriggerStay2D(Collider2D* other) { Touch(other ? other->gameObject() : nullptr); }
+void LayerToucher::OnCollisionStay2D(const Collision2D& collision) { Touch(collision.gameObject); }
 
-void BuffToucher::Touch(GameObject* other) {
+void LayerToucher::Touch(GameObject* other) {
     if (!other || other->isDestroyed()) return;
     if (other->layer < 0 || targetLayer != (1 << other->layer)) return;
     Touched();
+}
+
+void BuffToucher::Read(Fields& f) {
+    ReadBuffType(f, "buffType", buffType);
+    ReadTargetLayer(f);
 }
 
 void BuffGenerator::Touched() { BuffManager::ActiveBuff(buffType, this); }

@@ -4,22 +4,30 @@
 #include "engine/Core.h"
 #include "game/GameTypes.h"
 
-/// What generators and removers share: the kind and the one layer that sets them off.
-class BuffToucher : public engine::Component {
+/// A world object set off, once per physics step, while something on the one layer of its mask
+/// touches it (also the blocks that act on the chapters' gauges).
+class LayerToucher : public engine::Component {
 public:
-    BuffType buffType = BuffType::None;
     /// A mask of exactly one layer, normally the player's.
     int targetLayer = 0;
 
-    void Read(engine::Fields& f) override;
     void OnTriggerStay2D(engine::Collider2D* other) override;
     void OnCollisionStay2D(const engine::Collision2D& collision) override;
 
 protected:
     virtual void Touched() = 0;
+    void ReadTargetLayer(engine::Fields& f);
 
 private:
     void Touch(engine::GameObject* other);
+};
+
+/// What generators and removers share: the kind they switch.
+class BuffToucher : public LayerToucher {
+public:
+    BuffType buffType = BuffType::None;
+
+    void Read(engine::Fields& f) override;
 };
 
 class BuffGenerator : public BuffToucher {

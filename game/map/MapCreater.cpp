@@ -1,9 +1,12 @@
 #include "game/map/MapCreater.h"
 
+#include <algorithm>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "game/common/AuthoredFields.h"
 #include "game/map/MapInfo.h"
@@ -25,6 +28,8 @@ const StaticReset resetBuilder([] {
 
 // Above this many draws without finding a creature cell, the description cannot have one.
 constexpr int kCreatureDrawLimit = 100000;
+// How far (in cells) the shafts over the start and under the exit reach.
+constexpr int kShaftCells = 5;
 
 const std::string& Pick(const std::vector<std::string>& list) {
     return list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))];
@@ -166,15 +171,18 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
 
     // 9. Walls on the border and where the automaton left them; the rest is open.
     std::vector<coordIndex> open;
+    std::vector<GameObject*> walls(static_cast<size_t>(W * H), nullptr);
     for (int x = 0; x < W; ++x) {
         for (int y = 0; y < H; ++y) {
             if (x == 0 || x == W - 1 || y == 0 || y == H - 1) grid(x, y) = 1;
             if (grid(x, y) < 1)
                 open.push_back({x, y});
             else
-                ObjectPool::SpawnFromPool(Pick(info.MapElements_Boundary), cell2(x, y));
+                walls[static_cast<size_t>(x * H + y)] =
+                    ObjectPool::SpawnFromPool(Pick(info.MapElements_Boundary), cell2(x, y));
         }
     }
+    std::unordered_set<GameObject*> cutByShafts;
 
     // 10. The frame of filler tiles.
     PlaceFrame(info, W, H);
@@ -187,7 +195,10 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
         const Vector3 p = start->transform().position();
         for (const RaycastHit2D& hit :
              Physics2D::RaycastAll({p.x, p.y + 1.0f}, Vector2::up(), 5.0f, destroyTargetLayer))
-            if (hit.collider) Destroy(hit.collider->gameObject());
+            if (hit.collider) {
+                cutByShafts.insert(hit.collider->gameObject());
+                Destroy(hit.collider->gameObject());
+            }
     }
 
     // 12. Exit tile in the top row, and a shaft below it.
@@ -197,8 +208,11 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
     {
         const Vector3 p = exit->transform().position();
         for (const RaycastHit2D& hit :
-             Physics2D::RaycastAll({p.x, p.y - 1.0f}, Vector2::down(), 5.0f, destroyTargetLayer))
-            if (hit.collider) Destroy(hit.collider->gameObject());
+             Physics2D::RaycastAll({p.x, p.y - 1.0f}, Vector2::down(), static_cast<float>(kShaftCells), destroyTargetLayer))
+            if (hit.collider) {
+                cutByShafts.insert(hit.collider->gameObject());
+                Destroy(hit.collider->gameObject());
+            }
     }
 
     // 13. Ground in every open cell.
@@ -237,13 +251,29 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
     }
 
     // 18. Fluid bundles the next ones, and their drops are let go.
+    // No bundle goes into the shafts: its drops would run down onto the start, where the
+    // character stands (and is put back after a respawn), or pool under the exit, where nothing
+    // drains them and no one can get past; such a cell keeps its place for what comes next.
+    std::unordered_set<coordIndex, coordIndexHash> fluidCells;
+    std::deque<coordIndex> inShafts;
+    const auto inShaft = [sx, ex, H](const coordIndex& c) {
+        return (c.x == ex && c.y >= H - 1 - kShaftCells) || (c.x == sx && c.y <= kShaftCells + 1);
+    };
     for (int i = 0; i < fluids && !queue.empty(); ++i) {
+        while (!queue.empty() && inShaft(queue.front())) {
+            inShafts.push_back(queue.front());
+            queue.pop_front();
+        }
+        if (queue.empty()) break;
         const coordIndex c = queue.front();
         queue.pop_front();
         takeGround(c);
+        fluidCells.insert(c);
         GameObject* bundle = ObjectPool::SpawnFromPool(Pick(info.MapElements_FluidBundle), cell2(c.x, c.y));
         if (FluidBundle* b = bundle->GetComponent<FluidBundle>()) b->ReleaseAllChildren();
     }
+
+    queue.insert(queue.begin(), inShafts.begin(), inShafts.end());
 
     // 19. Time capsules, buried: the ground stays.
     for (int i = 0; i < info.timeCapsuleNum && !queue.empty(); ++i) {
@@ -275,6 +305,15 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
         }
     }
 
+    // The automaton can close every way up with walls, which cannot be dug: open the fewest.
+    // Walls the shafts cut, and those the start and the exit cleared from their own cells, are
+    // gone (a destroyed object leaves only at the end of the frame).
+    for (GameObject*& wall : walls)
+        if (wall && (cutByShafts.count(wall) || !wall->activeSelf())) wall = nullptr;
+    walls[static_cast<size_t>(sx * H)] = nullptr;
+    walls[static_cast<size_t>(ex * H + H - 1)] = nullptr;
+    wallsOpened = OpenSealedWay(info, W, H, {sx, 0}, {ex, H - 1}, walls, fluidCells, table);
+
     // 22. The remaining ground learns its neighbours.
     for (const auto& [c, go] : table)
         if (MapTile* tile = go->GetComponent<MapTile>()) tile->RefreshNear();
@@ -290,3 +329,82 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
         optimizer->DoOptimization();
     }
 }
+
+std::optional<std::vector<coordIndex>> MapCreater::FindFewestWallsWay(int width, int height, coordIndex from, coordIndex to,
+                                                       const std::function<bool(coordIndex)>& isWall,
+                                                       const std::function<bool(coordIndex)>& isBarred) {
+    // A 0-1 search: open and diggable cells cost nothing to enter, walls one each. The border
+    // stays whole (only the start and the exit stand in it), and ties go to the first neighbour
+    // in a fixed order, so the same map always opens the same cells.
+    const auto index = [height](coordIndex c) { return static_cast<size_t>(c.x * height + c.y); };
+    const auto inside = [width, height, from, to](coordIndex c) {
+        if (c == from || c == to) return true;
+        return c.x > 0 && c.x < width - 1 && c.y > 0 && c.y < height - 1;
+    };
+    const int unreached = std::numeric_limits<int>::max();
+    std::vector<int> cost(static_cast<size_t>(width * height), unreached);
+    std::vector<coordIndex> cameFrom(cost.size(), coordIndex{-1, -1});
+    std::deque<coordIndex> frontier{from};
+    cost[index(from)] = 0;
+    const coordIndex steps[4] = {{0, 1}, {-1, 0}, {1, 0}, {0, -1}};
+    while (!frontier.empty()) {
+        const coordIndex at = frontier.front();
+        frontier.pop_front();
+        if (at == to) break;
+        for (const coordIndex& d : steps) {
+            const coordIndex next{at.x + d.x, at.y + d.y};
+            if (next.x < 0 || next.x >= width || next.y < 0 || next.y >= height || !inside(next)) continue;
+            if (isBarred && isBarred(next)) continue;
+            const int step = isWall(next) ? 1 : 0;
+            if (cost[index(at)] + step >= cost[index(next)]) continue;
+            cost[index(next)] = cost[index(at)] + step;
+            cameFrom[index(next)] = at;
+            if (step == 0)
+                frontier.push_front(next);
+            else
+                frontier.push_back(next);
+        }
+    }
+    if (cost[index(to)] == unreached) return std::nullopt;
+    std::vector<coordIndex> opened;
+    for (coordIndex c = to; !(c == from); c = cameFrom[index(c)])
+        if (isWall(c)) opened.push_back(c);
+    std::reverse(opened.begin(), opened.end());
+    return opened;
+}
+
+int32_t MapCreater::OpenSealedWay(const MapInfo& info, int width, int height, coordIndex from, coordIndex to,
+                                  std::vector<GameObject*>& walls,
+                                  const std::unordered_set<coordIndex, coordIndexHash>& fluidCells,
+                                  std::unordered_map<coordIndex, GameObject*, coordIndexHash>& ground) {
+    const auto isWall = [&walls, height](coordIndex c) { return walls[static_cast<size_t>(c.x * height + c.y)] != nullptr; };
+    // A way up must not lead through a pool of fluid: lava shut in by walls is no way a player
+    // can take. Only where the fluids leave no way whatever walls open (one next to the start)
+    // does the way cross them.
+    const auto inFluid = [&fluidCells](coordIndex c) { return fluidCells.count(c) > 0; };
+    std::optional<std::vector<coordIndex>> way = FindFewestWallsWay(width, height, from, to, isWall, inFluid);
+    if (!way) way = FindFewestWallsWay(width, height, from, to, isWall, nullptr);
+    if (!way || way->empty()) return 0;
+    const std::vector<coordIndex>& opened = *way;
+
+    // The chapter's hardest ground takes the walls' place: the way is open, but it costs.
+    std::string hardest = info.MapElements_Basic.back();
+    float hardestHp = -1.0f;
+    for (const auto& [c, go] : ground)
+        if (const auto* tile = go->GetComponent<MapTile_Destroyable>(); tile && tile->hpMax > hardestHp) {
+            hardestHp = tile->hpMax;
+            hardest = go->name;
+        }
+    for (const coordIndex& c : opened) {
+        GameObject*& wall = walls[static_cast<size_t>(c.x * height + c.y)];
+        wall->SetActive(false);
+        ObjectPool::ReturnToPool(wall);
+        wall = nullptr;
+        const Vector3 p = CellPosition(c.x, c.y, width, height);
+        ground[c] = ObjectPool::SpawnFromPool(hardest, {p.x, p.y});
+    }
+    Log::Info(Format("MapCreater : {0} had no way up; {1} wall cells became {2}",
+                     {info.name, std::to_string(opened.size()), hardest}));
+    return static_cast<int32_t>(opened.size());
+}
+

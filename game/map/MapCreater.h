@@ -4,6 +4,10 @@
 // row and the exit in the top row, obstacles, fluids, buried time capsules and traps, creatures
 // kept away from the start, and a frame of filler tiles so the camera never shows empty space.
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -67,10 +71,26 @@ public:
 
     engine::Routine E_CreateMap(int32_t stage);
 
+    /// Wall cells the last build turned into ground so that the exit could be reached.
+    int32_t wallsOpened = 0;
+    /// The wall cells on a way from `from` to `to` that crosses the fewest of them, in order
+    /// along the way; empty when a way needs no wall opened, none when there is no way at all.
+    /// Cells of the border are never crossed, except `from` and `to` themselves, nor cells
+    /// `isBarred` names (when given).
+    static std::optional<std::vector<coordIndex>> FindFewestWallsWay(
+        int width, int height, coordIndex from, coordIndex to, const std::function<bool(coordIndex)>& isWall,
+        const std::function<bool(coordIndex)>& isBarred = nullptr);
+
     void Read(engine::Fields& f) override;
     void Awake() override;
     void OnDestroy() override;
 
 private:
     void PlaceFrame(const MapInfo& info, int width, int height);
+    /// Turns the walls of the fewest-walls way from the start to the exit into the chapter's
+    /// hardest ground, when the way is sealed; returns how many cells it opened.
+    static int32_t OpenSealedWay(const MapInfo& info, int width, int height, coordIndex from, coordIndex to,
+                                 std::vector<engine::GameObject*>& walls,
+                                 const std::unordered_set<coordIndex, coordIndexHash>& fluidCells,
+                                 std::unordered_map<coordIndex, engine::GameObject*, coordIndexHash>& ground);
 };

@@ -43,6 +43,14 @@ void MapInfo::Read(Fields& f) {
     ReadRecord(f, "trapInfo", trapInfo);
     f.Get("enemyInfo", enemyInfo);
     f.Get("frame", frame);
+    const auto optional = [&f](const char* key, auto& out) {
+        if (!f.Has(key)) return;
+        out.emplace();
+        ReadRecord(f, key, *out);
+    };
+    optional("coldLimit", coldLimit);
+    optional("mentality", mentality);
+    optional("ghosts", ghosts);
 
     // The limits the builder relies on, checked where the data is written.
     const std::string who = name.empty() ? std::string("a map description") : name;

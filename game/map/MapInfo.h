@@ -3,10 +3,13 @@
 // smoothing passes, shares of fluids and obstacles, the tile templates, and how many capsules,
 // traps and creatures to scatter), found by stage number in the MapInfoAssets registry.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Core.h"
+#include "game/buffs/StatusGauges.h"
+#include "game/creatures/Ghosts.h"
 
 struct TrapInfo {
     std::string trap;
@@ -47,6 +50,12 @@ struct MapInfo {
     std::vector<EnemyInfo> enemyInfo;
     /// Look of the filler tiles framing the map (a sprite name); "" keeps the templates' own.
     std::string frame;
+    /// The crystal cave's cold limit and the debris pile's mentality; none on a stage that
+    /// does not keep that gauge.
+    std::optional<GaugeTuning> coldLimit;
+    std::optional<GaugeTuning> mentality;
+    /// The ghosts a falling mentality brings (read only with a mentality gauge).
+    std::optional<GhostTuning> ghosts;
 
     void Read(engine::Fields& f);
 };

@@ -108,7 +108,7 @@ void JoyStick::Update() {
     }
     const Vector2 knob = held.normalized() * (leverRange * std::min(held.magnitude(), 1.0f));
     lever->transform().SetLocalPosition({knob.x, knob.y, 0.0f});
-    manager->SetDirection(GetJoyStickDirection(held.normalized()));
+    manager->SetStickDirection(GetJoyStickDirection(held.normalized()));
 }
 
 void JoyStick::UpdateLeverPosition(Vector3 position) {
@@ -122,7 +122,7 @@ void JoyStick::UpdateLeverPosition(Vector3 position) {
     // The knob follows the finger at once; the character walks only once it is past the dead zone.
     const bool past = offset.magnitude() > DeadZone();
     if (PlayerStateMachineManager* manager = PlayerStateMachineManager::instance)
-        manager->SetDirection(past ? GetJoyStickDirection(offset.normalized()) : Vector2::zero());
+        manager->SetStickDirection(past ? GetJoyStickDirection(offset.normalized()) : Vector2::zero());
 }
 
 float JoyStick::DeadZone() const {

@@ -90,13 +90,20 @@ void PlayerStateMachineManager::OnPlayStateChanged(PlayState newPlayState) {
 }
 
 void PlayerStateMachineManager::Update() {
+    if (speedGainSeconds > 0.0f) speedGainSeconds = std::max(speedGainSeconds - Time::deltaTime, 0.0f);
     if (controllable && currentMachine) ChangeState(currentMachine->Workflow());
 }
 
 void PlayerStateMachineManager::FixedUpdate() {
     // Written on every step, whatever an impulse did before.
     if (!rb) return;
-    rb->SetVelocity(move == Vector2::zero() ? Vector2::zero() : move * moveSpeed);
+    rb->SetVelocity(move == Vector2::zero() ? Vector2::zero() : move * currentSpeed());
+}
+
+void PlayerStateMachineManager::Boost(float gain, float seconds) {
+    if (gain <= 0.0f || seconds <= 0.0f) return;
+    if (speedGainSeconds <= 0.0f || gain >= speedGain) speedGain = gain;
+    speedGainSeconds = std::max(speedGainSeconds, seconds);
 }
 
 PlayerStateMachine* PlayerStateMachineManager::GetMachine(PlayerState targetState) const {

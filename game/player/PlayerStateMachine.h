@@ -26,6 +26,12 @@ public:
     engine::Vector2 move;
     /// Layers probed for a diggable tile ahead.
     int digTargetLayer = 0;
+    /// While true the joystick's directions come out reversed (despair).
+    bool reversedInput = false;
+    /// A passing speed-up (the flame crystal): the walking speed is multiplied by speedGain
+    /// while speedGainSeconds lasts.
+    float speedGain = 1.0f;
+    float speedGainSeconds = 0.0f;
 
     engine::Rigidbody2D* rb = nullptr;
     engine::Transform* tr = nullptr;
@@ -43,6 +49,13 @@ public:
     /// Direction input (the joystick, every frame): turns the model, probes ahead for a
     /// diggable tile and either starts a dig or walks. Only in Movement while controllable.
     void SetDirection(engine::Vector2 value);
+    /// Joystick input: SetDirection, reversed while reversedInput holds.
+    void SetStickDirection(engine::Vector2 value) { SetDirection(reversedInput ? -value : value); }
+    /// Speeds the walk up by `gain` for `seconds` from now (a longer or stronger one already
+    /// running is kept).
+    void Boost(float gain, float seconds);
+    /// The walking speed now, a boost included.
+    float currentSpeed() const { return speedGainSeconds > 0.0f ? moveSpeed * speedGain : moveSpeed; }
     /// A push: stops, takes the impulse, then turns towards where the push came from.
     void KnockBack(engine::Vector2 forceVec);
     /// The first machine serving that state, or null.

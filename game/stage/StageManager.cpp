@@ -2,12 +2,14 @@
 
 #include "game/player/CameraFollowPlayer.h"
 
+#include "game/buffs/StatusGauges.h"
 #include "game/common/GameSession.h"
 #include "game/common/PlayStateManager.h"
 #include "game/common/Settings.h"
 #include "game/common/Signals.h"
 #include "game/data/InventoryData.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/creatures/Ghosts.h"
 #include "game/items/Item.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
@@ -456,6 +458,7 @@ void StageManager::StartTheStage() {
     SpawnPlayer();
     SpawnArrowSign();
     SpawnTracer();
+    ArmGauges();
     SaveProgress(kPlayer, [] {
         PlayerDataManager::data()->SetStageLastPlayed(GameSession::characterSelected, GameSession::currentStage);
         PlayerDataManager::SaveData();
@@ -473,6 +476,18 @@ void StageManager::SpawnPlayer() {
     Transform* start = builder ? builder->mapTile_Start.get() : nullptr;
     if (!start) Log::Error("StageManager : the map has no start tile; the player starts at the origin");
     Instantiate(character, start ? start->position() : Vector3{}, Vector3{});
+}
+
+void StageManager::ArmGauges() {
+    // The chapter's gauges, full, falling as fast as the character's own stats allow; and the
+    // ghosts of a failing mind where the mentality is kept.
+    const MapInfo* info = MapInfoAssets::GetMapInfo(GameSession::currentStage);
+    Stats stats;
+    if (const auto data = PlayerDataManager::data())
+        if (const auto c = data->GetCharacterData(GameSession::characterSelected)) stats = c->stats;
+    StatusGauges::Configure(GaugeKind::Cold, info && info->coldLimit ? &*info->coldLimit : nullptr, stats.coldResistance);
+    StatusGauges::Configure(GaugeKind::Mentality, info && info->mentality ? &*info->mentality : nullptr, stats.mentality);
+    GhostSpawner::Configure(info && info->mentality && info->ghosts ? &*info->ghosts : nullptr);
 }
 
 void StageManager::SpawnArrowSign() {

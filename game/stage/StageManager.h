@@ -164,6 +164,8 @@ private:
     const Story* StoryNamed(const std::string& name) const;
     void StartTheStage();
     void SpawnPlayer();
+    /// Sets the chapter's gauges up for the selected character, and the ghosts.
+    void ArmGauges();
     void SpawnArrowSign();
     void SpawnTracer();
     void Clear();

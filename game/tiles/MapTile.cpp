@@ -119,6 +119,11 @@ void MapTile_Destroyable::BuffInfo::Read(Fields& f) {
     f.Get("active", active);
 }
 
+void MapTile_Destroyable::GaugeLoss::Read(Fields& f) {
+    ReadGaugeKind(f, "gauge", gauge);
+    f.Get("amount", amount);
+}
+
 void MapTile_Destroyable::Read(Fields& f) {
     ReadTile(f);
     f.Get("hpMax", hpMax);
@@ -128,6 +133,7 @@ void MapTile_Destroyable::Read(Fields& f) {
     f.Get("dropItems", dropItems);
     ReadRecord(f, "buffInfoWhenHurt", buffInfoWhenHurt);
     ReadRecord(f, "buffInfoWhenDestroy", buffInfoWhenDestroy);
+    ReadRecord(f, "gaugeLossWhenDestroy", gaugeLossWhenDestroy);
 }
 
 void MapTile_Destroyable::Awake() {
@@ -173,6 +179,7 @@ void MapTile_Destroyable::SetHp(float value) {
         if (!hurtEffect.empty()) Instantiate(hurtEffect, p, Vector3{});
         return;
     }
+    if (gaugeLossWhenDestroy.amount > 0.0f) StatusGauges::Change(gaugeLossWhenDestroy.gauge, -gaugeLossWhenDestroy.amount);
     AudioManager::PlaySFX(SFXAssets::GetSFX("MapTile_Break"));
     CameraFollowPlayer::Shake(0.05f, 0.12f);
     DropRandomItem();

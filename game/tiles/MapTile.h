@@ -9,6 +9,7 @@
 #include "engine/Core.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/GameTypes.h"
+#include "game/buffs/StatusGauges.h"
 
 enum class MapTileType : int32_t { Boundary = 0, Basic = 1, NaturalDisaster = 2, Obstacle = 3, Event = 4, Start = 5, End = 6 };
 
@@ -70,6 +71,14 @@ public:
     std::vector<DropItemInfo> dropItems;
     BuffInfo buffInfoWhenHurt;
     BuffInfo buffInfoWhenDestroy;
+    /// A gauge that falls by `amount` when the tile breaks (the debris pile's cursed blocks
+    /// cost mentality); amount 0 for none.
+    struct GaugeLoss {
+        GaugeKind gauge = GaugeKind::Mentality;
+        float amount = 0.0f;
+        void Read(engine::Fields& f);
+    };
+    GaugeLoss gaugeLossWhenDestroy;
     engine::SpriteRenderer* spriteRenderer = nullptr;
     engine::RoutineHandle shakeRoutine;
 

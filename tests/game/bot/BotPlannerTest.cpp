@@ -208,6 +208,96 @@ TEST(BotPlanner, DropsOnItsHeadInAShaftSendTheDiggerSideways) {
     EXPECT_EQ(plan.steps.front().cell.y, 1) << Trace(grid, plan);
 }
 
+TEST(BotPlanner, AShaftBetweenWallsIsNotDugUpUnderAPool) {
+    // Up from the start would open the tile under the pool from a shaft with walls either side:
+    // the drops would come down onto the digger and stay. Even with fluid weighed light (a chase
+    // stage in a hurry) the way round through the tough tiles is taken.
+    const BotGrid grid = BotGrid::FromRows({
+        "#.....#",
+        "#~#2###",
+        "#2222##",
+        "#2#9###",
+        "#..9..#",
+    });
+    PlanRequest r = To({1, 0}, {{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}});
+    r.costs.fluidSeconds = r.costs.pourSeconds = 1.0f;
+    r.costs.fluidDwellSeconds = 0.0f;
+    const Plan plan = FindPath(grid, r);
+    ASSERT_TRUE(plan.found);
+    for (const PlanStep& step : plan.steps) EXPECT_NE(step.cell, (coordIndex{1, 2})) << Trace(grid, plan);
+    r.costs.pinnedSeconds = 0.0f;  // the shortcut it would take otherwise
+    EXPECT_EQ(FindPath(grid, r).steps.front().cell, (coordIndex{1, 1}));
+}
+
+TEST(BotPlanner, APoolShutInByWallsIsTriedWhenItIsTheOnlyWayOn) {
+    // Walls nobody can dig leave the pool as the one way up: the bot goes through it rather
+    // than stand still until the time runs out.
+    const BotGrid grid = BotGrid::FromRows({
+        "#...#",
+        "##2##",
+        "##~##",
+        "##2##",
+        "##.##",
+    });
+    const Plan plan = FindPath(grid, To({2, 0}, {{1, 4}, {2, 4}, {3, 4}}));
+    ASSERT_TRUE(plan.found);
+    EXPECT_EQ(Trace(grid, plan), "..*..\n..*..\n..*..\n..*..\n.....\n");
+}
+
+TEST(BotPlanner, DropsWithNowhereToGiveWayBarTheWay) {
+    // Up the left shaft lies a pool; the right way has two tiles to dig. Fluid is weighed light
+    // (a chase stage in a hurry), so the pool would be the quicker way if the character could
+    // get past it. Between two walls the drops cannot roll aside and it cannot climb them.
+    struct Case {
+        const char* name;
+        std::vector<const char*> rows;
+        bool throughPool;
+    };
+    const Case cases[] = {
+        {"shut in", {"#...#", "#~#2#", "#.#2#", "#...#"}, false},
+        {"room beside", {"#...#", "#~.2#", "#.#2#", "#...#"}, true},
+    };
+    for (const Case& c : cases) {
+        const BotGrid grid = BotGrid::FromRows(c.rows);
+        PlanRequest r = To({1, 0}, {{1, 3}, {2, 3}, {3, 3}});
+        r.costs.fluidSeconds = 1.0f;
+        const Plan plan = FindPath(grid, r);
+        ASSERT_TRUE(plan.found) << c.name;
+        bool pool = false;
+        for (const PlanStep& step : plan.steps) pool = pool || step.cell == coordIndex{1, 2};
+        EXPECT_EQ(pool, c.throughPool) << c.name << "\n" << Trace(grid, plan);
+    }
+}
+
+TEST(BotPlanner, ABlockThatDoesHarmIsDugOnlyWhenNothingElseIsLeft) {
+    // Two tiles alike on either side of a wall; the left one brings on an effect when broken.
+    BotGrid grid = BotGrid::FromRows({"#...#", "#2#2#", "#...#"});
+    grid.at({1, 1}).harmful = true;
+    Plan plan = FindPath(grid, To({2, 0}, {{2, 2}}));
+    ASSERT_TRUE(plan.found);
+    for (const PlanStep& step : plan.steps) EXPECT_NE(step.cell, (coordIndex{1, 1})) << Trace(grid, plan);
+    grid.at({3, 1}).harmful = true;
+    plan = FindPath(grid, To({2, 0}, {{2, 2}}));
+    EXPECT_TRUE(plan.found) << "with harm on every way it still digs one";
+}
+
+TEST(BotPlanner, AWayAboutAsGoodDoesNotReplaceTheOneTheBotIsOn) {
+    // A wall straight ahead and a way round on either side, the left one a tile to dig: the bot
+    // takes the right, unless it is already going left and the tile costs less than turning.
+    const BotGrid grid = BotGrid::FromRows({
+        ".....",
+        ".1#..",
+        ".....",
+    });
+    PlanRequest r = To({2, 0}, {{2, 2}});
+    EXPECT_EQ(FindPath(grid, r).steps.front().cell, (coordIndex{3, 0}));
+    r.keepTowards = {1, 0};
+    r.turnAwaySeconds = 1.5f;
+    EXPECT_EQ(FindPath(grid, r).steps.front().cell, (coordIndex{1, 0}));
+    r.turnAwaySeconds = 0.2f;  // a weight below the tile's cost does not hold it
+    EXPECT_EQ(FindPath(grid, r).steps.front().cell, (coordIndex{3, 0}));
+}
+
 TEST(BotPlanner, PrefersStraightLinesToZigzags) {
     // Both ways are four walks; the straight one has one turn fewer.
     const BotGrid grid = BotGrid::FromRows({

@@ -11,50 +11,10 @@
 #include "game/buffs/BuffGenerator.h"
 #include "game/buffs/BuffManager.h"
 #include "game/buffs/BuffsView.h"
-#include "tests/game/player/PlayerFixture.h"
+#include "tests/game/buffs/BuffFixture.h"
 
 using namespace engine;
 
-namespace {
-class BuffTest : public PlayerTest {
-protected:
-    void SetUp() override {
-        PlayerTest::SetUp();
-        Instantiate("BuffManager");
-        Spawn();
-    }
-    template <class T>
-    T* BuffOf(BuffType kind) {
-        for (Buff* b : BuffManager::instance->buffs)
-            if (b->type == kind) return dynamic_cast<T*>(b);
-        return nullptr;
-    }
-    /// Seconds of play at which the player lost hit points, over `seconds`.
-    std::vector<float> HitTimes(float seconds) {
-        std::vector<float> at;
-        float hp = P().hp();
-        for (int i = 0; i < FramesOf(seconds); ++i) {
-            Frames(1);
-            if (P().hp() < hp) at.push_back((i + 1) / 60.0f);
-            hp = P().hp();
-        }
-        return at;
-    }
-    /// A trigger on the player's layer mask that the player stands in.
-    template <class T>
-    T* Toucher(BuffType kind, Vector2 at = {}) {
-        GameObject* go = CreateGameObject("Toucher");
-        auto* box = go->AddComponent<BoxCollider2D>();
-        box->SetSize({1, 1});
-        box->isTrigger = true;
-        go->transform().SetPosition({at.x, at.y, 0});
-        T* t = go->AddComponent<T>();
-        t->buffType = kind;
-        t->targetLayer = Layers::GetMask({"Player"});
-        return t;
-    }
-};
-}  // namespace
 
 TEST_F(BuffTest, AFiveSecondBurnHurtsAfterTwoSecondsAndThenOncePerInvincibilityWindow) {
     auto* burn = BuffOf<Buff_Burn>(BuffType::Burn);

@@ -144,12 +144,35 @@ TEST_F(MapCreaterTest, NothingIsPlacedBesideTheStartAndCreaturesKeepTheirDistanc
     }
 }
 
+TEST_F(MapCreaterTest, NoFluidBundleIsPlacedInTheShaftsOverTheStartOrUnderTheExit) {
+    // Drops there would run down onto the character at the start, or pool under the exit.
+    int bundles = 0;
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        MapCreater* map = BuildMap(7, 14, R"("algoNum": 0, "fluidPercents": 60, "MapElements_FluidBundle": ["Bundle"])", seed);
+        ASSERT_NE(map, nullptr);
+        const Cell s = CellOf(map->mapTile_Start.get());
+        const Cell e = CellOf(map->mapTile_End.get());
+        for (GameObject* b : Named("Bundle")) {
+            ++bundles;
+            const Cell c = CellOf(&b->transform());
+            EXPECT_FALSE(c.x == s.x && c.y <= 6) << "seed " << seed << ": a bundle over the start at " << c.y;
+            EXPECT_FALSE(c.x == e.x && c.y >= H - 6) << "seed " << seed << ": a bundle under the exit at " << c.y;
+        }
+        NextMap();
+    }
+    EXPECT_GT(bundles, 100);  // the shares were really placed
+}
+
 TEST_F(MapCreaterTest, CountsAreTruncatedSharesOfTheFreeCells) {
     std::set<int> remainders;
     for (uint64_t seed = 1; seed <= 30; ++seed) {
         MapCreater* map = BuildMap(8, 10, R"("algoNum": 1, "obstaclePercents": 10, "fluidPercents": 15,
             "MapElements_Obstacle": ["Rock"], "MapElements_FluidBundle": ["Bundle"])", seed);
         ASSERT_NE(map, nullptr);
+        if (map->wallsOpened > 0) {  // walls turned ground would count as free cells
+            NextMap();
+            continue;
+        }
         const Cell s = CellOf(map->mapTile_Start.get());
         // n: the open cells outside the spared block, each now ground, rock or bundle.
         int n = 0;
@@ -292,4 +315,52 @@ TEST_F(MapCreaterTest, ClearMapHandsEverythingBack) {
 TEST_F(MapCreaterTest, AMissingDescriptionBuildsNothing) {
     WriteDescriptions(Description(1, 8, 10));
     EXPECT_EQ(Build(2, 1), nullptr);
+}
+
+// Maps drawn as rows from the top, '#' a wall, '.' open or diggable, '~' a pool of fluid; S and E
+// are the start (bottom row) and the exit (top row). The way finder must open the fewest walls,
+// never the border, and never lead through fluid.
+TEST(MapCreaterWayTest, TheFewestWallsOnAWayUpAreOpened) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        size_t opened;
+    };
+    const std::vector<Case> cases = {
+        {"an open way needs nothing", {"##E##", "#...#", "#.#.#", "#...#", "#S###"}, 0},
+        {"one sealing row opens one cell", {"###E###", "#.....#", "#######", "#.....#", "##S####"}, 1},
+        {"two rows open two", {"##E##", "#...#", "#####", "#...#", "#####", "#...#", "#S###"}, 2},
+        {"a way round is taken rather than a wall opened", {"##E##", "#...#", "###.#", "#...#", "#.###", "#S###"}, 0},
+        {"a solid column opens straight up", {"#E#", "###", "###", "###", "#S#"}, 3},
+        {"a pool of fluid is no way: a wall beside it opens", {"###E###", "#.....#", "###~###", "#.....#", "##S####"}, 1},
+        {"fluid on a way round is walked round", {"##E##", "#...#", "#~#.#", "#...#", "#S###"}, 0},
+    };
+    for (const Case& c : cases) {
+        const int H = static_cast<int>(c.rows.size());
+        const int W = static_cast<int>(c.rows[0].size());
+        auto at = [&](coordIndex p) { return c.rows[static_cast<size_t>(H - 1 - p.y)][static_cast<size_t>(p.x)]; };
+        coordIndex from{}, to{};
+        for (int x = 0; x < W; ++x) {
+            if (at({x, 0}) == 'S') from = {x, 0};
+            if (at({x, H - 1}) == 'E') to = {x, H - 1};
+        }
+        const auto isWall = [&](coordIndex p) { return at(p) == '#'; };
+        const auto inFluid = [&](coordIndex p) { return at(p) == '~'; };
+        const auto way = MapCreater::FindFewestWallsWay(W, H, from, to, isWall, inFluid);
+        ASSERT_TRUE(way.has_value()) << c.name;
+        const std::vector<coordIndex>& opened = *way;
+        EXPECT_EQ(opened.size(), c.opened) << c.name;
+        for (const coordIndex& p : opened) {
+            EXPECT_TRUE(isWall(p)) << c.name;
+            EXPECT_TRUE(p.x > 0 && p.x < W - 1 && p.y > 0 && p.y < H - 1) << c.name << ": the border was opened";
+        }
+        // The same map gives the same cells.
+        const auto again = MapCreater::FindFewestWallsWay(W, H, from, to, isWall, inFluid);
+        EXPECT_TRUE(again && opened == *again) << c.name;
+    }
+    // Fluid filling the only passage leaves no way at all; the builder then lets the way cross it.
+    const std::vector<std::string> pool = {"#E#", "#~#", "#S#"};
+    const auto poolAt = [&](coordIndex p) { return pool[static_cast<size_t>(2 - p.y)][static_cast<size_t>(p.x)]; };
+    EXPECT_FALSE(MapCreater::FindFewestWallsWay(3, 3, {1, 0}, {1, 2}, [&](coordIndex p) { return poolAt(p) == '#'; },
+                                                [&](coordIndex p) { return poolAt(p) == '~'; }));
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "game/map/MapInfo.h"
+#include "game/stage/StageInfoAssets.h"
 #include "game/tiles/Fluid.h"
 #include "game/tiles/Hazards.h"
 #include "game/tiles/MapTile.h"
@@ -166,4 +168,57 @@ TEST_F(AuthoredMapsTest, EachChapterHasItsOwnTilesFluidsAndDrops) {
 TEST_F(AuthoredMapsTest, TheEffectRegistryHoldsTheCracks) {
     for (const char* crack : {"crack_01", "crack_02", "crack_03"})
         EXPECT_EQ(MapTileEffectAssets::GetEffectPrefab(crack), crack);
+}
+
+// The first help page tells the player that walls cannot be broken: no stage's wall may be a
+// diggable block.
+TEST_F(AuthoredMapsTest, NoWallOfAnyStageCanBeDug) {
+    for (int stage = 1; stage <= 16; ++stage) {
+        const MapInfo* m = MapInfoAssets::GetMapInfo(stage);
+        ASSERT_NE(m, nullptr) << stage;
+        for (const std::string& wall : m->MapElements_Boundary) {
+            GameObject* go = Instantiate(wall, Vector3{0, 500, 0});
+            EXPECT_NE(go->tag, "Destroyable") << wall;
+            EXPECT_EQ(go->GetComponentInChildren<MapTile_Destroyable>(true), nullptr) << wall;
+            const MapTile* tile = go->GetComponentInChildren<MapTile>(true);
+            ASSERT_NE(tile, nullptr) << wall;
+            EXPECT_EQ(tile->type, MapTileType::Boundary) << wall;
+        }
+    }
+}
+
+// The help pages name where their rules hold: the flame crystal only on the crystal cave's fourth
+// floor (stage 8), the cold limit on the crystal cave's stages (5 to 8) and the mentality on the
+// debris pile's (13 to 16); ice crystals drain the cold and cursed blocks cost mentality.
+TEST_F(AuthoredMapsTest, TheHelpPagesChaptersCarryTheirGaugesAndTheFlameCrystalOnlyStageEight) {
+    for (int stage = 1; stage <= 16; ++stage) {
+        const MapInfo* m = MapInfoAssets::GetMapInfo(stage);
+        ASSERT_NE(m, nullptr) << stage;
+        int flames = 0, drains = 0, costs = 0;
+        for (const std::string& o : m->MapElements_Obstacle) {
+            if (Templates::RootComponent(o, "FlameCrystal")) ++flames;
+            if (Templates::RootComponent(o, "GaugeDrain")) ++drains;
+            if (const auto* t = ComponentOf<MapTile_Destroyable>(o); t && t->gaugeLossWhenDestroy.amount > 0.0f) ++costs;
+        }
+        EXPECT_EQ(flames > 0, stage == 8) << "stage " << stage;
+        EXPECT_EQ(m->coldLimit.has_value(), stage >= 5 && stage <= 8) << "stage " << stage;
+        EXPECT_EQ(m->mentality.has_value(), stage >= 13) << "stage " << stage;
+        EXPECT_EQ(m->ghosts.has_value(), stage >= 13) << "stage " << stage;
+        if (m->coldLimit) {
+            EXPECT_GT(drains, 0) << "stage " << stage << ": nothing makes the cold fall faster";
+        }
+        if (m->mentality) {
+            EXPECT_GT(costs, 0) << "stage " << stage << ": no block costs mentality";
+        }
+        if (m->ghosts) {
+            EXPECT_TRUE(Templates::RootComponent(m->ghosts->ghost, "GhostDrift")) << m->ghosts->ghost;
+        }
+    }
+    // The flame crystal is a drop of stage 8's list alone.
+    for (int stage = 1; stage <= 16; ++stage) {
+        const StageInfo* s = StageInfoAssets::GetStageInfo(stage);
+        ASSERT_NE(s, nullptr);
+        const bool listed = std::find(s->dropItemList.begin(), s->dropItemList.end(), "불꽃수정") != s->dropItemList.end();
+        EXPECT_EQ(listed, stage == 8) << "stage " << stage;
+    }
 }

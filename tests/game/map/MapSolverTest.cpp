@@ -1,7 +1,7 @@
 // Every stage's map must be clearable whatever the random draws: for each authored description
 // the real builder makes maps from many seeds, and a path search over what stands in the built
-// map (walking through open cells, digging through diggable ones, never through solid things
-// that cannot be dug) must find the exit from the start.
+// map (walking through open cells, digging through diggable ones, never through walls or other
+// solid things that cannot be dug) must find the exit from the start.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,16 +23,15 @@ constexpr int kBlocked = -1;
 
 struct Route {
     bool found = false;
-    int digs = 0;      // hits with the starting dig strength of 1
-    int wallDigs = 0;  // of which through wall tiles
+    int digs = 0;  // hits with the starting dig strength of 1
 };
 
 class MapSolverTest : public GameDataTest, public ::testing::WithParamInterface<int> {
 protected:
-    // What it costs to enter each cell: hits to dig it out, 0 for open, kBlocked for solid.
-    std::vector<int> Costs(int W, int H, std::vector<bool>& walls) {
+    // What it costs to enter each cell: hits to dig it out, 0 for open, kBlocked for solid (walls
+    // are plain tiles nothing digs).
+    std::vector<int> Costs(int W, int H) {
         std::vector<int> cost(static_cast<size_t>(W * H), 0);
-        walls.assign(cost.size(), false);
         for (int x = 0; x < W; ++x) {
             for (int y = 0; y < H; ++y) {
                 const Vector3 p = MapCreater::CellPosition(x, y, W, H);
@@ -42,7 +41,6 @@ protected:
                     if (go->isDestroyed()) continue;
                     if (auto* tile = go->GetComponent<MapTile_Destroyable>(); tile && go->CompareTag("Destroyable")) {
                         if (c != kBlocked) c = std::max(c, static_cast<int>(std::ceil(tile->hp())));
-                        if (tile->type == MapTileType::Boundary) walls[static_cast<size_t>(x * H + y)] = true;
                     } else if (!col->isTrigger && !col->attachedRigidbody()) {
                         c = kBlocked;  // something solid that does not move and cannot be dug
                     }
@@ -53,14 +51,10 @@ protected:
         return cost;
     }
 
-    /// The cheapest route by dig hits; with wallsSolid the wall tiles count as undiggable.
-    Route Solve(int W, int H, int sx, int ex, bool wallsSolid) {
-        std::vector<bool> walls;
-        std::vector<int> cost = Costs(W, H, walls);
-        if (wallsSolid)
-            for (size_t i = 0; i < cost.size(); ++i)
-                if (walls[i]) cost[i] = kBlocked;
-        std::vector<int> best(cost.size(), INT32_MAX), wallsOn(cost.size(), 0);
+    /// The cheapest route by dig hits.
+    Route Solve(int W, int H, int sx, int ex) {
+        const std::vector<int> cost = Costs(W, H);
+        std::vector<int> best(cost.size(), INT32_MAX);
         using Node = std::pair<int, int>;  // digs so far, cell
         std::priority_queue<Node, std::vector<Node>, std::greater<>> open;
         const int start = sx * H, goal = ex * H + H - 1;
@@ -70,7 +64,7 @@ protected:
             const auto [d, at] = open.top();
             open.pop();
             if (d > best[static_cast<size_t>(at)]) continue;
-            if (at == goal) return {true, d, wallsOn[static_cast<size_t>(at)]};
+            if (at == goal) return {true, d};
             const int x = at / H, y = at % H;
             const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
             for (const auto& n : next) {
@@ -80,14 +74,12 @@ protected:
                 if (c == kBlocked) continue;
                 if (d + c < best[static_cast<size_t>(to)]) {
                     best[static_cast<size_t>(to)] = d + c;
-                    wallsOn[static_cast<size_t>(to)] = wallsOn[static_cast<size_t>(at)] + (walls[static_cast<size_t>(to)] ? 1 : 0);
                     open.push({d + c, to});
                 }
             }
         }
         return {};
     }
-
 };
 }  // namespace
 
@@ -96,7 +88,7 @@ TEST_P(MapSolverTest, TheExitCanBeReachedFromTheStartForEverySeed) {
     const MapInfo* info = MapInfoAssets::GetMapInfo(stage);
     ASSERT_NE(info, nullptr);
     const int W = static_cast<int>(info->size.x), H = static_cast<int>(info->size.y);
-    int totalDigs = 0, maxDigs = 0, throughWalls = 0, walledIn = 0;
+    int totalDigs = 0, maxDigs = 0, opened = 0;
     for (int seed = 1; seed <= kSeeds; ++seed) {
         Random::InitState(static_cast<uint64_t>(stage) * 100000u + static_cast<uint64_t>(seed));
         PlayStateManager::instance().SetState(PlayState::Idle);
@@ -107,22 +99,18 @@ TEST_P(MapSolverTest, TheExitCanBeReachedFromTheStartForEverySeed) {
         Frames(1);  // what the start and the shafts destroyed is gone
         const Vector3 s = builder->mapTile_Start->position(), e = builder->mapTile_End->position();
         const int sx = static_cast<int>(std::lround(s.x)) + W / 2, ex = static_cast<int>(std::lround(e.x)) + W / 2;
-        const Route r = Solve(W, H, sx, ex, false);
+        const Route r = Solve(W, H, sx, ex);
         ASSERT_TRUE(r.found) << info->name << " seed " << seed << ": no way from the start to the exit";
-        // The same map if walls could not be dug at all: the automaton's masses sometimes close a
-        // passage, which is why the descriptions' walls are hard rock rather than bedrock.
-        if (!Solve(W, H, sx, ex, true).found) ++walledIn;
         totalDigs += r.digs;
         maxDigs = std::max(maxDigs, r.digs);
-        if (r.wallDigs > 0) ++throughWalls;
+        if (builder->wallsOpened > 0) ++opened;
         ClearSceneObjects();
     }
-    std::printf("%s (%d x %d): cheapest route %.1f hits on average, %d at most; through a wall on %d of %d maps; "
-                "%d would be closed by undiggable walls\n",
-                info->name.c_str(), W, H, static_cast<double>(totalDigs) / kSeeds, maxDigs, throughWalls, kSeeds,
-                walledIn);
-    // Within reach of a player who has bought nothing: a few hits per row at most.
-    EXPECT_LE(maxDigs, 5 * H) << info->name;
+    std::printf("%s (%d x %d): cheapest route %.1f hits on average, %d at most; %d of %d maps needed a wall opened\n",
+                info->name.c_str(), W, H, static_cast<double>(totalDigs) / kSeeds, maxDigs, opened, kSeeds);
+    // Within reach of a player who has bought nothing: a few hits per row at most, walls that
+    // cannot be dug making the worst way up a little longer than one straight through.
+    EXPECT_LE(maxDigs, 6 * H) << info->name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStage, MapSolverTest, ::testing::Range(1, 17),
