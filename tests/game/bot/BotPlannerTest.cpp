@@ -270,15 +270,17 @@ TEST(BotPlanner, DropsWithNowhereToGiveWayBarTheWay) {
 }
 
 TEST(BotPlanner, ABlockThatDoesHarmIsDugOnlyWhenNothingElseIsLeft) {
-    // Two tiles alike on either side of a wall; the left one brings on an effect when broken.
+    // Two tiles alike on either side of a wall; one of them brings on an effect when broken.
+    for (const coordIndex harmful : {coordIndex{1, 1}, coordIndex{3, 1}}) {
+        BotGrid grid = BotGrid::FromRows({"#...#", "#2#2#", "#...#"});
+        grid.at(harmful).harmful = true;
+        const Plan plan = FindPath(grid, To({2, 0}, {{2, 2}}));
+        ASSERT_TRUE(plan.found);
+        for (const PlanStep& step : plan.steps) EXPECT_NE(step.cell, harmful) << Trace(grid, plan);
+    }
     BotGrid grid = BotGrid::FromRows({"#...#", "#2#2#", "#...#"});
-    grid.at({1, 1}).harmful = true;
-    Plan plan = FindPath(grid, To({2, 0}, {{2, 2}}));
-    ASSERT_TRUE(plan.found);
-    for (const PlanStep& step : plan.steps) EXPECT_NE(step.cell, (coordIndex{1, 1})) << Trace(grid, plan);
-    grid.at({3, 1}).harmful = true;
-    plan = FindPath(grid, To({2, 0}, {{2, 2}}));
-    EXPECT_TRUE(plan.found) << "with harm on every way it still digs one";
+    grid.at({1, 1}).harmful = grid.at({3, 1}).harmful = true;
+    EXPECT_TRUE(FindPath(grid, To({2, 0}, {{2, 2}})).found) << "with harm on every way it still digs one";
 }
 
 TEST(BotPlanner, AWayAboutAsGoodDoesNotReplaceTheOneTheBotIsOn) {
