@@ -5,7 +5,7 @@
 // For each scale it prints the median time from CreateMap until the builder reports the map
 // complete (target: at most 20 ms at 1x) and the median frame step with that map standing in
 // play after 2 s, and how both grew against 1x (target: at most 5x at 4x).
-//   ./build/bench/bench_map [STAGE] [--runs R] [--scale K (that scale alone)]
+//   ./build/bench/bench_map [STAGE] [--runs R] [--scale K (that scale alone)] [--no-frames (builds only)]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -46,46 +46,64 @@ struct Figures {
     double build = 0.0, frame = 0.0, minBuild = 0.0;
     size_t objects = 0, drops = 0;
     int width = 0, height = 0;
+    Physics2D::WorldCounts world;  // the physics world after the last run's frames
 };
 
-Figures Measure(int stage, const MapInfo& authored, int scale, int runs) {
-    MapInfo& info = *Description(stage);
+// The description scaled to K times the area.
+void Scale(MapInfo& info, const MapInfo& authored, int scale) {
     info = authored;
     const float side = std::sqrt(static_cast<float>(scale));
     info.size = {std::round(authored.size.x * side), std::round(authored.size.y * side)};
     info.timeCapsuleNum = authored.timeCapsuleNum * scale;
     info.trapInfo.num = authored.trapInfo.num * scale;
     for (EnemyInfo& e : info.enemyInfo) e.num *= scale;
+}
 
-    Figures out;
+struct Series {
+    int scale = 1;
+    std::vector<double> build, frame;
+    Physics2D::StepTimes box2d;  // over the timed frames
+    long timedFrames = 0;
+    Figures figures;
+};
+
+// One build of the scaled map with the given seed, and its frames in play.
+void MeasureOnce(int stage, const MapInfo& authored, int seed, bool frames, Series& series) {
+    MapInfo& info = *Description(stage);
+    Scale(info, authored, series.scale);
+    Figures& out = series.figures;
     out.width = static_cast<int>(info.size.x);
     out.height = static_cast<int>(info.size.y);
-    std::vector<double> build, frame;
-    for (int r = 0; r < runs; ++r) {
-        Random::InitState(1000 + r);
-        PlayStateManager::instance().SetState(PlayState::Idle);
-        MapCreater* builder = Instantiate("MapCreater")->GetComponent<MapCreater>();
-        const auto t0 = Clock::now();
-        builder->CreateMap(stage);
-        while (!builder->isCreated) Engine::Frame(Time::kFrameOf60Hz);
-        build.push_back(Ms(t0, Clock::now()));
-        out.objects = World::AllObjects().size();
+    Random::InitState(seed);
+    PlayStateManager::instance().SetState(PlayState::Idle);
+    MapCreater* builder = Instantiate("MapCreater")->GetComponent<MapCreater>();
+    const auto t0 = Clock::now();
+    builder->CreateMap(stage);
+    while (!builder->isCreated) Engine::Frame(Time::kFrameOf60Hz);
+    series.build.push_back(Ms(t0, Clock::now()));
+    out.objects = World::AllObjects().size();
+    if (frames) {
         // In play, once the drops have settled: what the standing map costs every frame.
         PlayStateManager::instance().SetState(PlayState::Play);
         for (int i = 0; i < 120; ++i) Engine::Frame(Time::kFrameOf60Hz);
+        const Physics2D::StepTimes before = Physics2D::StepTotals();
         for (int i = 0; i < 30; ++i) {
             const auto f0 = Clock::now();
             Engine::Frame(Time::kFrameOf60Hz);
-            frame.push_back(Ms(f0, Clock::now()));
+            series.frame.push_back(Ms(f0, Clock::now()));
         }
-        out.drops = FindObjectsOfType<Fluid>().size();
-        ClearScene();
+        const Physics2D::StepTimes after = Physics2D::StepTotals();
+        series.box2d.steps += after.steps - before.steps;
+        series.box2d.step += after.step - before.step;
+        series.box2d.collide += after.collide - before.collide;
+        series.box2d.solve += after.solve - before.solve;
+        series.box2d.solveTOI += after.solveTOI - before.solveTOI;
+        series.timedFrames += 30;
     }
-    out.build = Median(build);
-    out.minBuild = *std::min_element(build.begin(), build.end());
-    out.frame = Median(frame);
+    out.drops = FindObjectsOfType<Fluid>().size();
+    out.world = Physics2D::Counts();
+    ClearScene();
     info = authored;
-    return out;
 }
 }  // namespace
 
@@ -96,15 +114,18 @@ int main(int argc, char** argv) {
     int runs = 21;
     int stage = 0;
     std::vector<int> scales = {1, 2, 4};
+    bool frames = true;
     for (int a = 1; a < argc; ++a) {
         if (!std::strcmp(argv[a], "--runs") && a + 1 < argc) {
             runs = std::max(3, std::atoi(argv[++a]));
+        } else if (!std::strcmp(argv[a], "--no-frames")) {
+            frames = false;
         } else if (!std::strcmp(argv[a], "--scale") && a + 1 < argc) {
             scales = {std::max(1, std::atoi(argv[++a]))};
         } else if (argv[a][0] != '-') {
             stage = std::atoi(argv[a]);
         } else {
-            std::fprintf(stderr, "bench_map: unknown option %s (use STAGE, --runs R, --scale K)\n", argv[a]);
+            std::fprintf(stderr, "bench_map: unknown option %s (use STAGE, --runs R, --scale K, --no-frames)\n", argv[a]);
             return 2;
         }
     }
@@ -129,16 +150,39 @@ int main(int argc, char** argv) {
     std::printf("map of stage %d, %d builds per scale (seeds 1000..%d); medians in ms\n", stage, runs, 999 + runs);
     std::printf("%-6s %-9s %8s %8s %8s %8s %8s %8s %8s\n", "scale", "cells", "objects", "drops", "build", "min", "x 1x",
                 "frame", "x 1x");
-    Figures base;
+    // One scale after the other, the smallest first: a map built after a larger one was torn
+    // down stands in the heap the larger one spread out, and builds slower for it.
+    std::vector<Series> all;
     for (const int scale : scales) {
-        const Figures f = Measure(stage, authored, scale, runs);
-        if (scale == scales.front()) base = f;
+        all.push_back(Series{scale, {}, {}, {}});
+        for (int r = 0; r < runs; ++r) MeasureOnce(stage, authored, 1000 + r, frames, all.back());
+    }
+    Figures base;
+    for (Series& series : all) {
+        Figures& f = series.figures;
+        f.build = Median(series.build);
+        f.minBuild = *std::min_element(series.build.begin(), series.build.end());
+        f.frame = frames ? Median(series.frame) : 0.0;
+        if (&series == &all.front()) base = f;
         char cells[32];
         std::snprintf(cells, sizeof cells, "%dx%d", f.width, f.height);
-        std::printf("%-6s %-9s %8zu %8zu %8.2f %8.2f %8.2f %8.3f %8.2f\n", (std::to_string(scale) + "x").c_str(), cells,
-                    f.objects, f.drops, f.build, f.minBuild, f.build / base.build, f.frame, f.frame / base.frame);
+        std::printf("%-6s %-9s %8zu %8zu %8.2f %8.2f %8.2f %8.3f %8.2f\n", (std::to_string(series.scale) + "x").c_str(),
+                    cells, f.objects, f.drops, f.build, f.minBuild, f.build / base.build, f.frame,
+                    frames ? f.frame / base.frame : 0.0);
     }
     std::printf("(targets: build at 1x <= 20 ms; at 4x the area, build and frame <= 5x the 1x figures)\n");
+    std::printf("\nthe physics world with the map standing (last run): bodies by kind, awake of them, contacts;\n"
+                "Box2D's own step per timed frame (mean ms, all runs): whole, finding contacts, islands, impacts\n");
+    std::printf("%-6s %7s %7s %7s %7s %7s %8s %8s %7s %7s %7s %7s\n", "scale", "static", "kinem.", "awake", "dynamic",
+                "awake", "contacts", "touching", "box2d", "collide", "solve", "TOI");
+    for (const Series& series : all) {
+        const Physics2D::WorldCounts& w = series.figures.world;
+        const double n = std::max<long>(1, series.timedFrames);
+        std::printf("%-6s %7d %7d %7d %7d %7d %8d %8d %7.3f %7.3f %7.3f %7.3f\n",
+                    (std::to_string(series.scale) + "x").c_str(), w.staticBodies, w.kinematicBodies, w.awakeKinematic,
+                    w.dynamicBodies, w.awakeDynamic, w.contacts, w.touching, series.box2d.step / n,
+                    series.box2d.collide / n, series.box2d.solve / n, series.box2d.solveTOI / n);
+    }
     Engine::ResetAll();
     return 0;
 }

@@ -49,6 +49,9 @@ public:
         Rigidbody2D* rigidbody = nullptr;  // own body component, if enabled
         std::vector<Collider2D*> colliders;
         bool dirty = false;
+        bool awakeBeforeStep = false;
+        bool listedMoving = false;  // in moving_
+        bool shared = false;  // body is a ground body other static colliders stand on too
         Vector3 builtScale{1, 1, 1};
         float builtMirror = 1.0f;
     };
@@ -96,8 +99,8 @@ public:
         return it == records_.end() ? nullptr : it->second.get();
     }
 
-    void EnsureBody(Record& rec) {
-        if (rec.body) return;
+    // A body of the record's own, where its object stands, of the kind the object needs.
+    b2BodyDef OwnBodyDef(Record& rec) {
         b2BodyDef def;
         const Transform& t = rec.object->transform();
         const Vector3 p = t.position();
@@ -105,8 +108,57 @@ public:
         def.angle = WorldAngle(t);
         def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
         ApplyType(rec, def);
-        rec.body = world_.CreateBody(&def);
+        return def;
+    }
+
+    void EnsureBody(Record& rec) {
+        if (rec.body) return;
+        const b2BodyDef def = OwnBodyDef(rec);
+        if (def.type == b2_staticBody && !rec.rigidbody) {
+            rec.body = GroundAt(def.position.x, def.position.y);
+            rec.shared = true;
+        } else {
+            rec.body = world_.CreateBody(&def);
+        }
         if (rec.rigidbody) ConfigureBody(rec);
+        UpdateMoving(rec);
+    }
+
+    // --- ground bodies -------------------------------------------------------------------------
+    // Box2D walks its whole list of bodies several times every step (islands, continuous
+    // collision, forces), static ones included, and a map has thousands of static tiles. Static
+    // colliders without a body component of their own therefore stand on shared static bodies,
+    // one for each square of kGroundSide units, their shapes placed where their objects stand.
+    // A shared collider whose object moves gets a body of its own from then on, as it had before
+    // (a shaking tile, a tile parked by the pool while still switched on).
+    static constexpr float kGroundSide = 8.0f;
+
+    b2Body* GroundAt(float x, float y) {
+        const int64_t gx = CellOf(x / kGroundSide), gy = CellOf(y / kGroundSide);
+        b2Body*& ground = grounds_[CellKey(gx, gy)];
+        if (!ground) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = {static_cast<float>(gx) * kGroundSide, static_cast<float>(gy) * kGroundSide};
+            ground = world_.CreateBody(&def);  // no record: its user data stays 0
+        }
+        return ground;
+    }
+    static bool IsGround(const b2Body* body) { return const_cast<b2Body*>(body)->GetUserData().pointer == 0; }
+
+    // Takes the record's colliders off its ground body onto a body of its own, of the kind the
+    // object needs now, where the object stands now.
+    void Unshare(Record& rec) {
+        if (!rec.shared) return;
+        for (Collider2D* c : rec.colliders) {
+            Unindex(c);
+            for (b2Fixture* f : c->fixtures_) rec.body->DestroyFixture(f);
+            c->fixtures_.clear();
+        }
+        rec.shared = false;
+        const b2BodyDef def = OwnBodyDef(rec);
+        rec.body = world_.CreateBody(&def);
+        for (Collider2D* c : rec.colliders) BuildFixtures(rec, c);
         UpdateMoving(rec);
     }
 
@@ -159,9 +211,10 @@ public:
 
     void UpdateMoving(Record& rec) {
         const bool moves = rec.body && rec.body->GetType() != b2_staticBody;
-        const auto it = std::find(moving_.begin(), moving_.end(), &rec);
-        if (moves && it == moving_.end()) moving_.push_back(&rec);
-        if (!moves && it != moving_.end()) moving_.erase(it);
+        // A map's thousands of static records never search the list of moving ones.
+        if (moves && !rec.listedMoving) moving_.push_back(&rec);
+        if (!moves && rec.listedMoving) std::erase(moving_, &rec);
+        rec.listedMoving = moves;
         Index(rec);
     }
 
@@ -208,12 +261,13 @@ public:
         }
         const b2Vec2 centre = box.GetCenter();
         cellReach_ = std::max({cellReach_, half.x, half.y});
-        c->cell_ = CellKey(CellOf(centre.x), CellOf(centre.y));
-        cells_[c->cell_].push_back(c);
+        c->cellX_ = CellOf(centre.x);
+        c->cellY_ = CellOf(centre.y);
+        CellList(c->cellX_, c->cellY_).push_back(c);
     }
 
     void Unplace(Collider2D* c) {
-        std::vector<Collider2D*>& list = c->large_ ? largeStatics_ : cells_[c->cell_];
+        std::vector<Collider2D*>& list = c->large_ ? largeStatics_ : CellList(c->cellX_, c->cellY_);
         if (const auto it = std::find(list.begin(), list.end(), c); it != list.end()) {
             *it = list.back();
             list.pop_back();
@@ -276,8 +330,8 @@ public:
     void DropBodyIfEmpty(GameObject* go) {
         Record* rec = Find(go);
         if (!rec || rec->rigidbody || !rec->colliders.empty()) return;
-        std::erase(moving_, rec);
-        if (rec->body) world_.DestroyBody(rec->body);
+        if (rec->listedMoving) std::erase(moving_, rec);
+        if (rec->body && !rec->shared) world_.DestroyBody(rec->body);
         go->transform().notifyMoves = false;
         records_.erase(go);
     }
@@ -311,6 +365,7 @@ public:
     void AddRigidbody(Rigidbody2D* rb) {
         Record& rec = RecordOf(rb->gameObject());
         rec.rigidbody = rb;
+        Unshare(rec);
         if (rec.body) {
             ConfigureBody(rec);
             const Vector3 p = rb->transform().position();
@@ -351,8 +406,12 @@ public:
             if (Record* r = Find(cg); r && r->body && !r->rigidbody) {
                 b2BodyDef def;
                 ApplyType(*r, def);
-                r->body->SetType(def.type);
-                UpdateMoving(*r);
+                if (r->shared) {
+                    if (def.type != b2_staticBody) Unshare(*r);
+                } else {
+                    r->body->SetType(def.type);
+                    UpdateMoving(*r);
+                }
             }
             RetypeFollowers(cg);
         }
@@ -374,7 +433,15 @@ public:
         rec.builtMirror = mirror;
         ++movesSinceStep_;
         const Vector2 off{c->offset.x * s.x * mirror, c->offset.y * s.y};
-        c->CreateFixtures(rec.body, off, {s.x, s.y}, mirror);
+        if (rec.shared) {
+            const Vector3 p = t.position();
+            const b2Vec2 origin = rec.body->GetPosition();
+            b2Transform place;
+            place.Set({p.x - origin.x, p.y - origin.y}, WorldAngle(t));
+            c->CreateFixtures(rec.body, off, {s.x, s.y}, mirror, &place);
+        } else {
+            c->CreateFixtures(rec.body, off, {s.x, s.y}, mirror, nullptr);
+        }
         Index(rec);
     }
 
@@ -398,6 +465,11 @@ public:
             if (!rec) continue;
             rec->dirty = false;
             if (!rec->body) continue;
+            if (rec->shared) {
+                Unshare(*rec);
+                ++movesSinceStep_;
+                continue;
+            }
             const Transform& t = go->transform();
             const Vector3 p = t.position();
             rec->body->SetTransform({p.x, p.y}, WorldAngle(t));
@@ -427,6 +499,7 @@ public:
         world_.SetGravity(B(Physics2D::gravity));
         Sync();
         for (Record* rec : moving_) {
+            rec->awakeBeforeStep = rec->body && rec->body->IsAwake();
             Rigidbody2D* rb = rec->rigidbody;
             if (rb && rb->hasMoveTarget_ && rec->body) {
                 const Vector2 now = V(rec->body->GetPosition());
@@ -436,8 +509,16 @@ public:
             }
         }
         world_.Step(dt, 8, 3);
+        const b2Profile& profile = world_.GetProfile();
+        ++stepTimes_.steps;
+        stepTimes_.step += profile.step;
+        stepTimes_.collide += profile.collide;
+        stepTimes_.solve += profile.solve;
+        stepTimes_.solveTOI += profile.solveTOI;
         movesSinceStep_ = 0;
-        for (Record* rec : moving_) Reindex(*rec);
+        // A body that slept through the step has not moved: its fixtures' boxes stand.
+        for (Record* rec : moving_)
+            if (rec->awakeBeforeStep || (rec->body && rec->body->IsAwake())) Reindex(*rec);
         for (Rigidbody2D* rb : movedKinematics_)
             if (rb->body_) rb->body_->SetLinearVelocity({0, 0});
         movedKinematics_.clear();
@@ -514,7 +595,9 @@ public:
                         return;
                     Pair p{ca, ColliderOf(fb), fa->IsSensor() || fb->IsSensor(), {}, {}, 0, {}, {}};
                     if (!p.trigger) {
-                        p.normal = (V(other->GetPosition()) - V(rec->body->GetPosition())).normalized();
+                        const Vector3 at = ColliderOf(fb)->transform().position();
+                        const Vector2 otherAt = IsGround(other) ? Vector2{at.x, at.y} : V(other->GetPosition());
+                        p.normal = (otherAt - V(rec->body->GetPosition())).normalized();
                         p.velocityA = V(rec->body->GetLinearVelocity());
                     }
                     pairs_.push_back(std::move(p));
@@ -617,7 +700,7 @@ public:
             if (visitAll(largeStatics_)) return;
             for (int64_t x = x0; x <= x1; ++x)
                 for (int64_t y = y0; y <= y1; ++y)
-                    if (const auto it = cells_.find(CellKey(x, y)); it != cells_.end() && visitAll(it->second)) return;
+                    if (const auto* list = FindCell(x, y); list && visitAll(*list)) return;
         }
         struct CB {
             std::remove_reference_t<F>* f;
@@ -799,6 +882,28 @@ public:
     }
 
     int BodyCount() const { return world_.GetBodyCount(); }
+    const Physics2D::StepTimes& StepTotals() const { return stepTimes_; }
+
+    Physics2D::WorldCounts Counts() const {
+        Physics2D::WorldCounts n;
+        for (const b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
+            if (b->GetType() == b2_staticBody) {
+                ++n.staticBodies;
+            } else if (b->GetType() == b2_kinematicBody) {
+                ++n.kinematicBodies;
+                n.awakeKinematic += b->IsAwake();
+            } else {
+                ++n.dynamicBodies;
+                n.awakeDynamic += b->IsAwake();
+            }
+            n.bullets += b->IsBullet();
+        }
+        for (const b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
+            ++n.contacts;
+            n.touching += c->IsTouching();
+        }
+        return n;
+    }
 
 private:
     static inline std::unique_ptr<PhysicsWorld> instance_;
@@ -809,8 +914,44 @@ private:
     std::vector<Rigidbody2D*> movedKinematics_;
     std::vector<Pair> pairs_;
     b2DynamicTree movingTree_;
-    std::unordered_map<uint64_t, std::vector<Collider2D*>> cells_;
+    // The cells in blocks of 16 x 16, so that the cells around a query are next to each other and
+    // mostly found with one look-up of their block.
+    static constexpr int kBlockBits = 4;
+    struct CellBlock {
+        std::vector<Collider2D*> cells[1 << (2 * kBlockBits)];
+    };
+    std::unordered_map<uint64_t, std::unique_ptr<CellBlock>> blocks_;
+    uint64_t lastBlockKey_ = 0;
+    CellBlock* lastBlock_ = nullptr;
+    static size_t InBlock(int64_t cx, int64_t cy) {
+        constexpr int64_t mask = (1 << kBlockBits) - 1;
+        return static_cast<size_t>(((cy & mask) << kBlockBits) | (cx & mask));
+    }
+    CellBlock* FindBlock(int64_t cx, int64_t cy) {
+        const uint64_t key = CellKey(cx >> kBlockBits, cy >> kBlockBits);
+        if (lastBlock_ && key == lastBlockKey_) return lastBlock_;
+        const auto it = blocks_.find(key);
+        if (it == blocks_.end()) return nullptr;
+        lastBlockKey_ = key;
+        lastBlock_ = it->second.get();
+        return lastBlock_;
+    }
+    const std::vector<Collider2D*>* FindCell(int64_t cx, int64_t cy) {
+        const CellBlock* block = FindBlock(cx, cy);
+        return block ? &block->cells[InBlock(cx, cy)] : nullptr;
+    }
+    std::vector<Collider2D*>& CellList(int64_t cx, int64_t cy) {
+        CellBlock* block = FindBlock(cx, cy);
+        if (!block) {
+            auto& slot = blocks_[CellKey(cx >> kBlockBits, cy >> kBlockBits)];
+            slot = std::make_unique<CellBlock>();
+            block = slot.get();
+        }
+        return block->cells[InBlock(cx, cy)];
+    }
     std::vector<Collider2D*> largeStatics_;
+    std::unordered_map<uint64_t, b2Body*> grounds_;
+    Physics2D::StepTimes stepTimes_;
     float cellReach_ = 0.0f;  // the largest half-extent of a collider filed by cell so far
     static constexpr int64_t kMostCellsPerQuery = 400;
     int staticColliders_[32] = {};
@@ -1008,11 +1149,14 @@ void BoxCollider2D::SetSize(Vector2 s) {
     size = s;
     Refresh();
 }
-void BoxCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale, float) {
+void BoxCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale, float, const b2Transform* place) {
     b2PolygonShape shape;
     const float hx = std::max(std::fabs(size.x * scale.x) * 0.5f, 0.001f);
     const float hy = std::max(std::fabs(size.y * scale.y) * 0.5f, 0.001f);
-    shape.SetAsBox(hx, hy, B(off), 0.0f);
+    if (place)
+        shape.SetAsBox(hx, hy, b2Mul(*place, B(off)), place->q.GetAngle());
+    else
+        shape.SetAsBox(hx, hy, B(off), 0.0f);
     shape.m_radius = edgeRadius > 0.0f ? edgeRadius : b2_polygonRadius;
     const b2FixtureDef def = FixtureDef(*this, &shape);
     FinishFixture(body->CreateFixture(&def));
@@ -1026,9 +1170,9 @@ void CircleCollider2D::SetRadius(float r) {
     radius = r;
     Refresh();
 }
-void CircleCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale, float) {
+void CircleCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale, float, const b2Transform* place) {
     b2CircleShape shape;
-    shape.m_p = B(off);
+    shape.m_p = place ? b2Mul(*place, B(off)) : B(off);
     shape.m_radius = std::max(radius * std::max(std::fabs(scale.x), std::fabs(scale.y)), 0.001f);
     const b2FixtureDef def = FixtureDef(*this, &shape);
     FinishFixture(body->CreateFixture(&def));
@@ -1044,7 +1188,7 @@ void CapsuleCollider2D::SetSize(Vector2 s) {
     size = s;
     Refresh();
 }
-void CapsuleCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale, float) {
+void CapsuleCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale, float, const b2Transform* place) {
     const float w = std::max(std::fabs(size.x * scale.x), 0.002f);
     const float h = std::max(std::fabs(size.y * scale.y), 0.002f);
     const bool vertical = direction == CapsuleDirection2D::Vertical;
@@ -1054,13 +1198,17 @@ void CapsuleCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale,
     for (int side : {-1, 1}) {
         b2CircleShape cap;
         cap.m_p = B(off) + static_cast<float>(side) * axis;
+        if (place) cap.m_p = b2Mul(*place, cap.m_p);
         cap.m_radius = r;
         const b2FixtureDef def = FixtureDef(*this, &cap);
         FinishFixture(body->CreateFixture(&def));
     }
     if (half > 0.0f) {
         b2PolygonShape mid;
-        mid.SetAsBox(vertical ? r : half, vertical ? half : r, B(off), 0.0f);
+        if (place)
+            mid.SetAsBox(vertical ? r : half, vertical ? half : r, b2Mul(*place, B(off)), place->q.GetAngle());
+        else
+            mid.SetAsBox(vertical ? r : half, vertical ? half : r, B(off), 0.0f);
         const b2FixtureDef def = FixtureDef(*this, &mid);
         FinishFixture(body->CreateFixture(&def));
     }
@@ -1137,6 +1285,10 @@ void Physics2D::SyncTransforms() {
 }
 void Physics2D::Simulate(float dt) { PhysicsWorld::Get().Step(dt); }
 int Physics2D::BodyCount() { return PhysicsWorld::Exists() ? PhysicsWorld::Get().BodyCount() : 0; }
+Physics2D::WorldCounts Physics2D::Counts() { return PhysicsWorld::Exists() ? PhysicsWorld::Get().Counts() : WorldCounts{}; }
+Physics2D::StepTimes Physics2D::StepTotals() {
+    return PhysicsWorld::Exists() ? PhysicsWorld::Get().StepTotals() : StepTimes{};
+}
 void Physics2D::Reset() { PhysicsWorld::Drop(); }
 
 }  // namespace engine

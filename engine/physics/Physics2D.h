@@ -8,6 +8,7 @@
 
 class b2Fixture;
 class b2Body;
+struct b2Transform;
 
 namespace engine {
 
@@ -103,7 +104,9 @@ public:
 protected:
     friend class PhysicsWorld;
     /// Adds this collider's fixtures to the body; scale and mirror are the object's world ones.
-    virtual void CreateFixtures(b2Body* body, Vector2 bodyLocalOffset, Vector2 scale, float mirrorX) = 0;
+    /// place is where the object stands on the body when the body is shared (null on its own).
+    virtual void CreateFixtures(b2Body* body, Vector2 bodyLocalOffset, Vector2 scale, float mirrorX,
+                                const b2Transform* place) = 0;
     std::vector<b2Fixture*> fixtures_;
     // The physics world's index: the fixtures' proxies in its tree of moving fixtures (while the
     // body is not static), or the layer it is counted under (while it is).
@@ -112,7 +115,7 @@ protected:
     // While counted static: where the world's cell index files it (its box's centre cell, or the
     // list of large ones) and its box.
     bool large_ = false;
-    uint64_t cell_ = 0;
+    int64_t cellX_ = 0, cellY_ = 0;
     float boxLo_[2] = {0, 0}, boxHi_[2] = {0, 0};
     // attachedRigidbody is asked for every contact of every step: the answer is kept until a
     // body is switched on or off or some transform changes its parent.
@@ -137,7 +140,8 @@ public:
     void SetSize(Vector2 s);
 
 protected:
-    void CreateFixtures(b2Body* body, Vector2 offset, Vector2 scale, float mirrorX) override;
+    void CreateFixtures(b2Body* body, Vector2 offset, Vector2 scale, float mirrorX,
+                        const b2Transform* place) override;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -147,7 +151,8 @@ public:
     void SetRadius(float r);
 
 protected:
-    void CreateFixtures(b2Body* body, Vector2 offset, Vector2 scale, float mirrorX) override;
+    void CreateFixtures(b2Body* body, Vector2 offset, Vector2 scale, float mirrorX,
+                        const b2Transform* place) override;
 };
 
 enum class CapsuleDirection2D { Vertical = 0, Horizontal = 1 };
@@ -161,7 +166,8 @@ public:
     void SetSize(Vector2 s);
 
 protected:
-    void CreateFixtures(b2Body* body, Vector2 offset, Vector2 scale, float mirrorX) override;
+    void CreateFixtures(b2Body* body, Vector2 offset, Vector2 scale, float mirrorX,
+                        const b2Transform* place) override;
 };
 
 struct ContactPoint2D {
@@ -228,6 +234,21 @@ public:
     static void Simulate(float dt);
     /// Bodies in the world (all kinds).
     static int BodyCount();
+    /// What the world holds, for benches: bodies by kind (and how many of them are awake), and
+    /// contacts (all, and those touching).
+    struct WorldCounts {
+        int staticBodies = 0, kinematicBodies = 0, dynamicBodies = 0;
+        int awakeKinematic = 0, awakeDynamic = 0, bullets = 0;
+        int contacts = 0, touching = 0;
+    };
+    static WorldCounts Counts();
+    /// Box2D's own time in its steps, summed over the steps since the world was made, in ms: the
+    /// whole step, and the parts of it that find contacts, solve islands and solve impacts.
+    struct StepTimes {
+        long steps = 0;
+        double step = 0.0, collide = 0.0, solve = 0.0, solveTOI = 0.0;
+    };
+    static StepTimes StepTotals();
     /// Drops the world and everything in it (reset).
     static void Reset();
 };

@@ -79,10 +79,14 @@ const Json& Fields::Element(const Json& array, size_t i) { return array[i]; }
 
 bool Fields::IsObject(const Json& v) { return v.is_object(); }
 
+const std::string* Fields::StringValue(const Json& v) {
+    return v.is_string() ? &v.get_ref<const std::string&>() : nullptr;
+}
+
 int Fields::EnumValue(const char* key, const Json& v, const std::vector<std::pair<const char*, int>>& names) const {
     if (v.is_number_integer()) return v.get<int>();
     if (v.is_string()) {
-        const std::string s = v.get<std::string>();
+        const std::string& s = v.get_ref<const std::string&>();
         for (const auto& [n, e] : names)
             if (s == n) return e;
         std::string known;

@@ -79,6 +79,13 @@ public:
     bool GetEnum(const char* key, E& out, std::initializer_list<std::pair<const char*, E>> names) {
         const Json* v = Take(key);
         if (!v) return false;
+        // A known name, the usual case, is matched in place; numbers and faults go the long way.
+        if (const std::string* name = StringValue(*v))
+            for (const auto& [n, e] : names)
+                if (*name == n) {
+                    out = e;
+                    return true;
+                }
         out = static_cast<E>(EnumValue(key, *v, EnumNames(names)));
         return true;
     }
@@ -174,6 +181,8 @@ private:
     // Read compiles without the JSON library.
     size_t ArraySize(const char* key, const Json& v, const char* problem) const;  // fails unless an array
     static const Json& Element(const Json& array, size_t i);
+    /// The value's text when it is a string, else null.
+    static const std::string* StringValue(const Json& v);
     template <class E>
     static std::vector<std::pair<const char*, int>> EnumNames(std::initializer_list<std::pair<const char*, E>> names) {
         std::vector<std::pair<const char*, int>> out;

@@ -160,7 +160,9 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
     auto& s = parent_->children_;
-    const auto from = std::find(s.begin(), s.end(), this);
+    // Searched from the end: the child placed is most often the one just added (the pool files
+    // every object it makes this way, among thousands of children).
+    const auto from = std::find(s.rbegin(), s.rend(), this).base() - 1;
     const int count = static_cast<int>(s.size());
     const int to = std::clamp(index, 0, count - 1);
     const int at = static_cast<int>(from - s.begin());

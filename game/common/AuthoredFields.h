@@ -33,7 +33,8 @@ bool ReadRecord(engine::Fields& f, const char* key, T& out) {
     const engine::Json* v = f.Raw(key);
     if (!v) return false;
     if (!engine::Fields::IsObject(*v)) f.Fail(key, "expected an object");
-    engine::Fields inner(*v, f.file(), f.objectPath(), std::string("record ") + key, nullptr);
+    const std::string label = std::string("record ") + key;
+    engine::Fields inner(*v, &f.file(), &f.objectPath(), &label, nullptr);
     out.Read(inner);
     inner.CheckAllUsed();
     return true;

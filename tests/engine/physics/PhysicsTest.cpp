@@ -326,3 +326,41 @@ TEST_F(PhysicsTest, QueriesOnStaticLayersFindTilesMovedLongOnesAndWideAreas) {
     EXPECT_EQ(Physics2D::OverlapPoint({9.9f, 0.2f}, tiles), nullptr);
     EXPECT_EQ(Physics2D::OverlapPoint({0.9f, 0.2f}, tiles), floor->GetComponent<BoxCollider2D>());
 }
+
+// Static colliders without a body of their own share ground bodies with their neighbours; their
+// shapes still stand where their objects do (turned, scaled, offset), a kinematic sweeper's
+// contact normal still points between the two objects, and one that gains a body moves with it.
+TEST_F(PhysicsTest, StaticCollidersStandWhereTheirObjectsDoOnWhateverBodyTheyShare) {
+    GameObject* ramp = CreateGameObject("Ramp");
+    ramp->transform().SetPosition({13.5f, -9.0f});
+    ramp->transform().SetEulerAngles({0, 0, 45});
+    ramp->AddComponent<BoxCollider2D>()->SetSize({2.0f, 0.2f});
+    EXPECT_NE(Physics2D::OverlapPoint({13.5f + 0.6f, -9.0f + 0.6f}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({13.5f + 0.9f, -9.0f}), nullptr);
+
+    GameObject* post = CreateGameObject("Post");
+    post->transform().SetPosition({30, 30});
+    post->transform().SetLocalScale({2, 2, 1});
+    auto* round = post->AddComponent<CircleCollider2D>();
+    round->offset = {1, 0};
+    round->SetRadius(0.25f);
+    EXPECT_EQ(Physics2D::OverlapPoint({32.4f, 30.0f}), round);
+    EXPECT_EQ(Physics2D::OverlapPoint({30.1f, 30.0f}), nullptr);
+
+    GameObject* wall = Box("Wall", {17, 3}, {1, 1});
+    auto* onWall = wall->AddComponent<Contacts>();
+    GameObject* sweeper = Box("Sweeper", {17, 3.9f}, {1, 1});
+    auto* rb = sweeper->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    rb->useFullKinematicContacts = true;
+    Frames(2);
+    ASSERT_GT(onWall->collisionStays, 0);
+    EXPECT_NEAR(onWall->lastNormal.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(onWall->lastNormal.y, -1.0f, 1e-4f);
+
+    GameObject* crate = Box("Crate", {50, 5}, {1, 1});
+    crate->AddComponent<Rigidbody2D>();
+    Frames(30);
+    EXPECT_LT(crate->transform().position().y, 4.5f);
+    EXPECT_EQ(Physics2D::OverlapPoint({50, 5}), nullptr);
+}
