@@ -91,6 +91,15 @@ bool GameManager::IsPrologueFinished() {
     return true;
 }
 
+void GameManager::WarnOnEntry(const char* text) {
+    // A waiting state runs its step every frame; its line in the log once per stay is enough
+    // (a stage that never loads would otherwise write it sixty times a second for as long as its
+    // error pop-up is up).
+    if (warnedIn_ == gameState()) return;
+    warnedIn_ = gameState();
+    Log::Warning(text);
+}
+
 void GameManager::Workflow() {
     switch (gameState()) {
         case GameState::Idle:
@@ -149,14 +158,14 @@ void GameManager::Workflow() {
             Next();
             break;
         case GameState::LoadStage:
-            Log::Warning("GameManager : Execute StageManager");
+            WarnOnEntry("GameManager : Execute StageManager");
             if (StageManager::isReady()) {
                 StageManager::Execute();
                 Next();
             }
             break;
         case GameState::WaitForStageLoaded:
-            Log::Warning("GameManager : Wait for stage manager");
+            WarnOnEntry("GameManager : Wait for stage manager");
             if (StageManager::isLoaded()) Next();
             break;
         case GameState::StageLoaded:

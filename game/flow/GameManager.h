@@ -53,4 +53,7 @@ private:
     engine::Routine E_StartUpWait();
     // The last error a step raised, so a step that keeps failing is logged once, not every frame.
     std::string lastStepError_;
+    /// Logs a waiting state's warning the first frame of a stay in it.
+    void WarnOnEntry(const char* text);
+    GameState warnedIn_ = GameState::Idle;
 };
