@@ -236,7 +236,9 @@ void BotMapView::ObserveCell(coordIndex c, bool& changed) {
     const Vector2 at = ToWorld({static_cast<float>(c.x), static_cast<float>(c.y)});
     BotCellKind kind = BotCellKind::Open;
     float hp = 0.0f;
-    bool harmful = false;
+    // A tile's kind stays what it is until it breaks: looked at when it first shows, not every frame.
+    const bool known = grid_.at(c).kind == BotCellKind::Diggable;
+    bool harmful = known && grid_.at(c).harmful;
     for (Collider2D* col : Physics2D::OverlapPointAll(at, tileMask_)) {
         GameObject* go = col->gameObject();
         if (col->isTrigger) {
@@ -252,7 +254,7 @@ void BotMapView::ObserveCell(coordIndex c, bool& changed) {
             if (kind != BotCellKind::Solid) {
                 kind = BotCellKind::Diggable;
                 hp = std::max(hp, tile->hp());
-                harmful = harmful || Harmful(*tile);
+                if (!known) harmful = harmful || Harmful(*tile);
             }
         } else {
             kind = BotCellKind::Solid;

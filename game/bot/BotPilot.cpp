@@ -423,7 +423,7 @@ void BotPilot::Replan(coordIndex from, bool mapChanged) {
 }
 
 void BotPilot::TryLeaveFluid(PlanRequest request) {
-    // Hurt by drops where it stands: first to the nearest cell with no fluid in it or over it,
+    // Hurt by drops where it stands: first to the nearest cell with none in it or around it,
     // then on. Digging on in the pool lets the drops land blow after blow.
     auto wet = [this](coordIndex c) { return view_.grid().FluidAround(c); };
     const coordIndex from = request.from;
@@ -556,10 +556,11 @@ bool BotPilot::InAttackBox(const PlayerStateMachineManager& m, Vector2 facing, V
     const Vector2 half{size.x * 0.5f / unit.x + kCreatureHalfCells, size.y * 0.5f / unit.y + kCreatureHalfCells};
     // Along the facing the swing may start a little early: the blow lands a third of a second
     // after the press, and a creature coming on covers the difference.
+    const bool sideways = std::fabs(facing.x) > 0.5f;
     const float along = Vector2::Dot(d, facing);
-    const float across = std::fabs(facing.x) > 0.5f ? std::fabs(d.y) : std::fabs(d.x);
-    const float halfAlong = std::fabs(facing.x) > 0.5f ? half.x : half.y;
-    const float halfAcross = std::fabs(facing.x) > 0.5f ? half.y : half.x;
+    const float across = std::fabs(sideways ? d.y : d.x);
+    const float halfAlong = sideways ? half.x : half.y;
+    const float halfAcross = sideways ? half.y : half.x;
     return across <= halfAcross && along >= -halfAlong && along <= halfAlong + kSwingLeadCells;
 }
 

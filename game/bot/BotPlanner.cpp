@@ -132,7 +132,7 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool f
     auto solidAt = [&grid](coordIndex c) { return !grid.Contains(c) || grid.at(c).kind == BotCellKind::Solid; };
     // Where drops in cell n can go when the character comes in moving along kMoves[d]: on
     // ahead, down, or (not when climbing, they roll back onto it) aside into an open cell.
-    auto RoomForDrops = [&](coordIndex n, int d) {
+    auto roomForDrops = [&](coordIndex n, int d) {
         const coordIndex ahead = Add(n, kMoves[d]);
         const coordIndex below = Add(n, kMoves[1]);
         auto free = [&](coordIndex x) { return openAt(x) && !fluidAt(x); };
@@ -182,7 +182,7 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool f
                 // The character pushes drops ahead of it; where they have no open cell to give
                 // way into they bar the way like a block (a shaft full of mud overhead, a pool
                 // shut in at the end of a tunnel).
-                if (hits == 0 && !RoomForDrops(n, d)) {
+                if (hits == 0 && !roomForDrops(n, d)) {
                     if (fluidPinsDown) continue;
                     penalty += k.fluidSeconds;
                 }
