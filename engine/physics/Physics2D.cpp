@@ -472,12 +472,18 @@ public:
             }
             const Transform& t = go->transform();
             const Vector3 p = t.position();
-            rec->body->SetTransform({p.x, p.y}, WorldAngle(t));
+            const float angle = WorldAngle(t);
+            const Vector3 s = t.lossyScale();
+            const float mirror = t.localToWorld().Determinant() < 0.0f ? -1.0f : 1.0f;
+            // Written where it already stands (a creature turning to the side it faces): a body
+            // teleported is woken and its contacts searched again, so leave it be.
+            if (rec->body->GetPosition() == b2Vec2(p.x, p.y) && rec->body->GetAngle() == angle &&
+                s == rec->builtScale && mirror == rec->builtMirror)
+                continue;
+            rec->body->SetTransform({p.x, p.y}, angle);
             rec->body->SetAwake(true);
             Reindex(*rec);
             ++movesSinceStep_;
-            const Vector3 s = t.lossyScale();
-            const float mirror = t.localToWorld().Determinant() < 0.0f ? -1.0f : 1.0f;
             if (s != rec->builtScale || mirror != rec->builtMirror) {
                 for (Collider2D* c : rec->colliders) BuildFixtures(*rec, c);
                 ApplyMass(*rec);
@@ -554,7 +560,12 @@ public:
             if (!c->IsTouching() || !c->IsEnabled()) continue;
             b2Fixture* fa = c->GetFixtureA();
             b2Fixture* fb = c->GetFixtureB();
-            Pair p{ColliderOf(fa), ColliderOf(fb), fa->IsSensor() || fb->IsSensor(), {}, {}, 0, {}, {}};
+            Collider2D* ca = ColliderOf(fa);
+            Collider2D* cb = ColliderOf(fb);
+            const bool trigger = fa->IsSensor() || fb->IsSensor();
+            // Most touching pairs are drops resting on tiles and on each other; nobody listens.
+            if (!MayWantStay(ca, cb, trigger) && !MayWantStay(cb, ca, trigger)) continue;
+            Pair p{ca, cb, trigger, {}, {}, 0, {}, {}};
             if (!p.trigger) {
                 b2WorldManifold wm;
                 c->GetWorldManifold(&wm);
@@ -580,19 +591,23 @@ public:
             if (!wants) continue;
             for (b2Fixture* fa = rec->body->GetFixtureList(); fa; fa = fa->GetNext()) {
                 Collider2D* ca = ColliderOf(fa);
-                QueryFixtures(fa->GetAABB(0), [&](b2Fixture* fb) {
+                // The cell index and the tree of moving fixtures, not Box2D's tree of everything.
+                QueryMasked(fa->GetAABB(0), -1, [&](b2Fixture* fb) {
                     b2Body* other = fb->GetBody();
-                    if (other == rec->body || other->GetType() == b2_dynamicBody) return;
+                    if (other == rec->body || other->GetType() == b2_dynamicBody) return false;
                     // A kinematic pair is reported once, from the body with the lower address.
                     if (other->GetType() == b2_kinematicBody && other < rec->body) {
                         const auto* orec = reinterpret_cast<Record*>(other->GetUserData().pointer);
                         const bool otherWants = orec && (orec->rigidbody ? orec->rigidbody->useFullKinematicContacts : true);
-                        if (otherWants) return;
+                        if (otherWants) return false;
                     }
-                    if (!ShouldCollide(fa, fb)) return;
+                    if (!ShouldCollide(fa, fb)) return false;
+                    if (!MayWantStay(ca, ColliderOf(fb), fa->IsSensor() || fb->IsSensor()) &&
+                        !MayWantStay(ColliderOf(fb), ca, fa->IsSensor() || fb->IsSensor()))
+                        return false;
                     if (!b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, rec->body->GetTransform(),
                                        other->GetTransform()))
-                        return;
+                        return false;
                     Pair p{ca, ColliderOf(fb), fa->IsSensor() || fb->IsSensor(), {}, {}, 0, {}, {}};
                     if (!p.trigger) {
                         const Vector3 at = ColliderOf(fb)->transform().position();
@@ -601,9 +616,28 @@ public:
                         p.velocityA = V(rec->body->GetLinearVelocity());
                     }
                     pairs_.push_back(std::move(p));
+                    return false;
                 });
             }
         }
+    }
+
+    // Whether a component of self's object, or of the object of the body it moves with, may
+    // want this kind of stay with other. Asked of the types and their layers only, not of
+    // whether they are switched on: a callback earlier in the same delivery may switch one on.
+    static bool MayWantStay(Collider2D* self, Collider2D* other, bool trigger) {
+        if (!self || !other) return false;
+        const uint8_t hook = trigger ? Component::kTriggerStay : Component::kCollisionStay;
+        const uint32_t otherLayer = 1u << other->gameObject()->layer;
+        GameObject* receivers[2] = {self->gameObject(), nullptr};
+        if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
+            receivers[1] = rb->gameObject();
+        for (GameObject* go : receivers) {
+            if (!go) continue;
+            for (const auto& comp : go->components())
+                if (comp->mayWant(hook) && (comp->StayLayers() & otherLayer)) return true;
+        }
+        return false;
     }
 
     static void Send(Collider2D* self, Collider2D* other, const Pair& p, bool selfIsA) {
@@ -618,7 +652,9 @@ public:
             const auto& comps = go->components();
             for (size_t i = 0; i < comps.size(); ++i) {
                 Component* comp = comps[i].get();
-                if (!comp->mayWant(hook) || !comp->isActiveAndEnabled() || comp->isDestroyed()) continue;
+                if (!comp->mayWant(hook) || !(comp->StayLayers() & (1u << other->gameObject()->layer)) ||
+                    !comp->isActiveAndEnabled() || comp->isDestroyed())
+                    continue;
                 // Every call re-checks: an earlier callback may have switched either side off.
                 if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
                 try {
@@ -772,6 +808,48 @@ public:
         });
         SortUnique(out);
         return out;
+    }
+
+    // Whether moving the body from where it stands to p would sink one of its solid fixtures into
+    // a static fixture it collides with, deeper than a resting contact, where it is not already
+    // sunk (Box2D lets a contact rest at b2_linearSlop inside the skin; its impact solver steps
+    // in past 2.75 slops). A body written into a wall starts its step in it, and the impact
+    // solver then sub-steps it back out, walking every contact of the world for each sub-step.
+    static constexpr float kSinkDepth = 2.0f * b2_linearSlop;
+    bool WouldSinkIntoStatic(b2Body* body, Vector2 p) {
+        Sync();
+        const b2Transform now = body->GetTransform();
+        const b2Transform there(B(p), now.q);
+        for (b2Fixture* own = body->GetFixtureList(); own; own = own->GetNext()) {
+            if (own->IsSensor()) continue;
+            const b2Shape* shape = own->GetShape();
+            const auto sunk = [shape](const b2Transform& xf, const b2Fixture* f, int child) {
+                b2DistanceInput input;
+                input.proxyA.Set(shape, 0);
+                input.proxyB.Set(f->GetShape(), child);
+                input.transformA = xf;
+                input.transformB = f->GetBody()->GetTransform();
+                input.useRadii = false;
+                b2SimplexCache cache;
+                cache.count = 0;
+                b2DistanceOutput out;
+                b2Distance(&out, &cache, &input);
+                return out.distance < shape->m_radius + f->GetShape()->m_radius - kSinkDepth;
+            };
+            b2AABB box;
+            shape->ComputeAABB(&box, there, 0);
+            bool sinks = false;
+            QueryMasked(box, -1, [&](b2Fixture* f) {
+                if (f->IsSensor() || f->GetBody()->GetType() != b2_staticBody || !ShouldCollide(own, f)) return false;
+                const Collider2D* c = ColliderOf(f);
+                if (!c->isActiveAndEnabled()) return false;
+                for (int child = 0; child < f->GetShape()->GetChildCount(); ++child)
+                    if (sunk(there, f, child) && !sunk(now, f, child)) return sinks = true;
+                return false;
+            });
+            if (sinks) return true;
+        }
+        return false;
     }
 
     bool OverlapShapeAny(const b2Shape& shape, const b2Transform& xf, int mask) {
@@ -1025,6 +1103,9 @@ void Rigidbody2D::SetPosition(Vector2 p) {
     transform().SetPosition({p.x, p.y, old.z});
     PhysicsWorld::Get().Sync();
 }
+bool Rigidbody2D::WouldSinkIntoStatic(Vector2 p) const {
+    return body_ && PhysicsWorld::Get().WouldSinkIntoStatic(body_, p);
+}
 void Rigidbody2D::MovePosition(Vector2 p) {
     if (!body_ || bodyType_ == RigidbodyType2D::Dynamic) {
         SetPosition(p);
@@ -1196,6 +1277,7 @@ void CapsuleCollider2D::CreateFixtures(b2Body* body, Vector2 off, Vector2 scale,
     const float half = std::max((vertical ? h : w) * 0.5f - r, 0.0f);
     const b2Vec2 axis = vertical ? b2Vec2(0, half) : b2Vec2(half, 0);
     for (int side : {-1, 1}) {
+        if (half == 0.0f && side > 0) break;  // no straight part: the two caps are one circle
         b2CircleShape cap;
         cap.m_p = B(off) + static_cast<float>(side) * axis;
         if (place) cap.m_p = b2Mul(*place, cap.m_p);

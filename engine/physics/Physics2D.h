@@ -45,6 +45,10 @@ public:
     Vector2 position() const;
     /// Teleports the body and its object at once.
     void SetPosition(Vector2 p);
+    /// Whether moving the body from where it stands to p would sink its solid colliders into a
+    /// static collider they collide with, deeper than a resting contact, where they are not
+    /// sunk already. A body outside the world sinks nowhere.
+    bool WouldSinkIntoStatic(Vector2 p) const;
     /// Moves a kinematic body so that it arrives at p by the end of the next step.
     void MovePosition(Vector2 p);
 

@@ -57,6 +57,10 @@ public:
     virtual void OnCollisionStay2D(const Collision2D& collision);
     /// Whether the type may want a hook (false once the base version ran: it does nothing).
     bool mayWant(uint8_t hook) const { return (unusedHooks_ & hook) == 0; }
+    /// The layers (a mask) whose stays, solid or trigger, this component wants; the physics
+    /// world does not deliver, or even gather, stays with colliders on other layers for it.
+    /// The answer must not change once the component is awake.
+    virtual uint32_t StayLayers() const { return ~0u; }
     virtual void OnApplicationPause(bool paused) {}
 
     // Timed routines. onError hears the message of an error that ends the routine (after the
@@ -94,6 +98,7 @@ private:
     // first call, after which the frame loop stops calling it.
     uint8_t unusedHooks_ = 0;
     bool listed_ = false;
+    bool pendingStart_ = false;  // in the world's list of components waiting for their Start
     std::string typeName_ = "Component";
     std::unordered_map<std::string, std::function<void()>> methods_;
 

@@ -86,7 +86,10 @@ struct Lifecycle {
         if (c->enabledInWorld_ || !c->enabled_ || c->isDestroyed()) return;
         c->enabledInWorld_ = true;
         List(c);
-        if (!c->started_) S().pendingStart.push_back(c);
+        if (!c->started_ && !c->pendingStart_) {
+            c->pendingStart_ = true;
+            S().pendingStart.push_back(c);
+        }
         Guarded(c, "OnEnable", [c] { c->OnEnable(); });
     }
 
@@ -164,8 +167,11 @@ struct Lifecycle {
     static void Forget(Component* c) {
         auto& b = S().behaviours;
         if (c->listed_) b.erase(std::remove(b.begin(), b.end(), c), b.end());
-        auto& p = S().pendingStart;
-        p.erase(std::remove(p.begin(), p.end(), c), p.end());
+        if (c->pendingStart_) {
+            auto& p = S().pendingStart;
+            p.erase(std::remove(p.begin(), p.end(), c), p.end());
+            c->pendingStart_ = false;
+        }
     }
 
     // Marks a detached tree as gone; the memory is released by FlushFreed, in one pass for
@@ -273,19 +279,17 @@ void World::DestroyLater(GameObject* go, float delay) {
 void World::RunPendingStarts() {
     auto& pending = S().pendingStart;
     if (pending.empty()) return;
-    // Starts may enable more components; they join this same pass.
-    std::vector<Component*> waiting;
+    // Starts may enable more components; they join this same pass. One switched off before its
+    // Start leaves the list and joins it again when it is switched on (the pool parks thousands
+    // of objects that way; walking them every frame cost more the larger the map).
     for (size_t i = 0; i < pending.size(); ++i) {
         Component* c = pending[i];
-        if (c->isDestroyed() || c->started_) continue;
-        if (!c->enabledInWorld_) {
-            waiting.push_back(c);
-            continue;
-        }
+        c->pendingStart_ = false;
+        if (c->isDestroyed() || c->started_ || !c->enabledInWorld_) continue;
         c->started_ = true;
         Guarded(c, "Start", [c] { c->Start(); });
     }
-    pending.swap(waiting);
+    pending.clear();
 }
 
 // unusedHooks_ is private; the callers live in a friend.

@@ -104,7 +104,33 @@ void EnemyController::Update() {
 void EnemyController::FixedUpdate() {
     if (!moveEnabled || !rb || !enemy) return;
     // The position is written directly; a knock-back's velocity acts on top of it.
-    rb->SetPosition(StepBody(rb->position(), enemy->moveSpeed, Time::fixedDeltaTime));
+    const Vector2 from = rb->position();
+    const Vector2 to = StepBody(from, enemy->moveSpeed, Time::fixedDeltaTime);
+    if (to == from) return;
+    rb->SetPosition(ClearOfWalls(*rb, from, to));
+}
+
+// A creature walking into a wall stops against it instead of being written into it: Box2D would
+// push it out again within the step, but only by sub-stepping it through its impact solver,
+// which walks every contact of the world for each sub-step (and a creature pressing on a wall
+// does that every step). Along a wall it slides. One buried in the ground moves inside what it
+// is buried in, as before, but not into the next tile.
+Vector2 EnemyController::ClearOfWalls(const Rigidbody2D& body, Vector2 from, Vector2 to) {
+    if (!body.WouldSinkIntoStatic(to)) return to;
+    if (to.x != from.x && to.y != from.y) {
+        const Vector2 alongX{to.x, from.y}, alongY{from.x, to.y};
+        const bool xFirst = std::fabs(to.x - from.x) >= std::fabs(to.y - from.y);
+        for (const Vector2& slide : {xFirst ? alongX : alongY, xFirst ? alongY : alongX})
+            if (!body.WouldSinkIntoStatic(slide)) return slide;
+    }
+    // As far as it goes: halve the step until it fits (to a sixteenth of a step).
+    float clear = 0.0f, sinks = 1.0f;
+    for (int i = 0; i < 4; ++i) {
+        const float mid = 0.5f * (clear + sinks);
+        if (body.WouldSinkIntoStatic(from + (to - from) * mid)) sinks = mid;
+        else clear = mid;
+    }
+    return from + (to - from) * clear;
 }
 
 void EnemyController::KnockBack(Vector2 forceVec) {

@@ -65,5 +65,6 @@ private:
     /// The player inside the detection circle, or null.
     Player* LookForPlayer() const;
     engine::Vector2 BodyPosition() const;
+    static engine::Vector2 ClearOfWalls(const engine::Rigidbody2D& body, engine::Vector2 from, engine::Vector2 to);
     bool subscribed_ = false;
 };

@@ -289,7 +289,13 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
         Instantiate(info.trapInfo.trap, cell(c.x, c.y), Vector3{});
     }
 
-    // 21. Creatures, farther than 10 cells from the start.
+    // 21. Creatures, farther than 10 cells from the start, and not inside a wall: walls cannot be
+    // dug, so one put there could never come out (and Box2D would fight to push it out of the
+    // wall's neighbours every step). Ground, obstacles and the rest may hold one.
+    const auto inWall = [&](int x, int y) {
+        GameObject* wall = walls[static_cast<size_t>(x * H + y)];
+        return wall && !cutByShafts.count(wall) && wall->activeSelf();
+    };
     for (const EnemyInfo& entry : info.enemyInfo) {
         for (int k = 0; k < entry.num; ++k) {
             if (queue.empty())
@@ -297,10 +303,10 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
             int x = 0, y = 0, draws = 0;
             do {
                 if (++draws > kCreatureDrawLimit)
-                    throw std::runtime_error(info.name + " has no cell farther than 10 from the start for creatures");
+                    throw std::runtime_error(info.name + " has no cell farther than 10 from the start, outside the walls, for creatures");
                 x = Random::Range(2, W - 2);
                 y = Random::Range(2, H - 2);
-            } while (!(std::sqrt(static_cast<float>((sx - x) * (sx - x) + y * y)) > 10.0f));
+            } while (!(std::sqrt(static_cast<float>((sx - x) * (sx - x) + y * y)) > 10.0f) || inWall(x, y));
             Instantiate(entry.enemy, cell(x, y), Vector3{});
         }
     }

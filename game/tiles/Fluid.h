@@ -39,6 +39,8 @@ public:
     void OnDestroy() override;
     void Update() override;
     void OnCollisionStay2D(const engine::Collision2D& collision) override;
+    /// Drops hurt only the player; their stays with tiles and other drops are never gathered.
+    uint32_t StayLayers() const override { return playerLayer >= 0 ? 1u << playerLayer : 0u; }
     void OnTriggerStay2D(engine::Collider2D* other) override;
 
 private:

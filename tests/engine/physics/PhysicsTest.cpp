@@ -2,11 +2,20 @@
 // placements at once.
 #include <optional>
 
+#include <box2d/box2d.h>
+
 #include "support/EngineFixture.h"
 
 using namespace engine;
 
 namespace {
+// Wants its stays only from the "Player" layer.
+struct PlayerContacts : Component {
+    int stays = 0;
+    void OnCollisionStay2D(const Collision2D&) override { ++stays; }
+    uint32_t StayLayers() const override { return 1u << Layers::NameToLayer("Player"); }
+};
+
 struct Contacts : Component {
     int triggerStays = 0;
     int collisionStays = 0;
@@ -363,4 +372,77 @@ TEST_F(PhysicsTest, StaticCollidersStandWhereTheirObjectsDoOnWhateverBodyTheySha
     Frames(30);
     EXPECT_LT(crate->transform().position().y, 4.5f);
     EXPECT_EQ(Physics2D::OverlapPoint({50, 5}), nullptr);
+}
+
+// Bodies whose position is written (creatures) ask first whether the move would sink them into a
+// wall; a move along it, away from it, or inside what a body is buried in does not.
+TEST_F(PhysicsTest, AWrittenMoveIntoAStaticColliderIsToldApartFromOneAlongItOrWithinIt) {
+    Box("Floor", {0, 0}, {10, 1});
+    Box("Wall", {5.5f, 0}, {1, 1});
+    Box("Zone", {0, 2}, {1, 1}, "Default", true);
+    Box("ItemShelf", {-3, 2.5f}, {1, 1}, "Item");
+    GameObject* ball = Ball("Ball", {0, 1.0f}, 0.5f);  // resting on the floor's top face
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    Frames(1);
+    EXPECT_TRUE(rb->WouldSinkIntoStatic({0, 0.97f}));   // down into the floor
+    EXPECT_FALSE(rb->WouldSinkIntoStatic({0.5f, 1.0f}));  // along it
+    EXPECT_FALSE(rb->WouldSinkIntoStatic({0, 1.2f}));    // up, into the trigger's edge
+    EXPECT_FALSE(rb->WouldSinkIntoStatic({0, 1.7f}));    // into the trigger itself
+
+    GameObject* player = Ball("Player", {-3, 1.0f}, 0.5f, "Player");
+    auto* prb = player->GetComponent<Rigidbody2D>();
+    prb->SetGravityScale(0);
+    Frames(1);
+    EXPECT_FALSE(prb->WouldSinkIntoStatic({-3, 1.7f}));  // the item layer does not collide with it
+    EXPECT_TRUE(rb->WouldSinkIntoStatic({-3, 1.7f}));    // the default one does
+    EXPECT_TRUE(prb->WouldSinkIntoStatic({-3, 0.9f}));
+
+    // Buried in the floor: moving inside it is free, into the wall beside it is not.
+    rb->SetPosition({4.2f, 0});
+    EXPECT_FALSE(rb->WouldSinkIntoStatic({4.4f, 0}));
+    EXPECT_TRUE(rb->WouldSinkIntoStatic({4.7f, 0}));
+}
+
+TEST_F(PhysicsTest, ABodyWrittenWhereItAlreadyStandsStaysAsleep) {
+    Box("Floor", {0, 0}, {10, 1});
+    GameObject* ball = Ball("Ball", {0, 1.2f}, 0.5f);
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    Frames(180);
+    ASSERT_FALSE(rb->body()->IsAwake());
+    rb->SetPosition(rb->position());
+    ball->transform().SetLocalEulerAngles(ball->transform().localEulerAngles());
+    Physics2D::SyncTransforms();
+    EXPECT_FALSE(rb->body()->IsAwake());
+    rb->SetPosition(rb->position() + Vector2{0.1f, 0});
+    EXPECT_TRUE(rb->body()->IsAwake());
+}
+
+TEST_F(PhysicsTest, AComponentHearsStaysOnlyFromTheLayersItAsksFor) {
+    GameObject* floor = Box("Floor", {0, 0}, {10, 1});
+    auto* listener = floor->AddComponent<PlayerContacts>();
+    Ball("Stone", {-2, 1.0f}, 0.5f);
+    Frames(10);
+    EXPECT_EQ(listener->stays, 0);
+    Ball("Player", {2, 1.0f}, 0.5f, "Player");
+    Frames(10);
+    EXPECT_GT(listener->stays, 0);
+}
+
+TEST_F(PhysicsTest, ACapsuleWithNoStraightPartIsOneCircle) {
+    auto fixtures = [](GameObject* go) {
+        int n = 0;
+        for (b2Fixture* f = go->GetComponent<Rigidbody2D>()->body()->GetFixtureList(); f; f = f->GetNext()) ++n;
+        return n;
+    };
+    GameObject* round = CreateGameObject("Round");
+    round->AddComponent<Rigidbody2D>();
+    round->AddComponent<CapsuleCollider2D>()->SetSize({0.7f, 0.6f});
+    GameObject* tall = CreateGameObject("Tall");
+    tall->transform().SetPosition({3, 0});
+    tall->AddComponent<Rigidbody2D>();
+    tall->AddComponent<CapsuleCollider2D>()->SetSize({0.7f, 0.8f});
+    Frames(1);
+    EXPECT_EQ(fixtures(round), 1);
+    EXPECT_EQ(fixtures(tall), 3);
 }

@@ -93,6 +93,27 @@ TEST_F(LifecycleTest, DeactivationDisablesTheWholeTreeAndReactivationDoesNotWake
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "root.Start"), 0);  // Start only once
 }
 
+// The pool switches what it makes on and off again before any frame runs: those objects start
+// once, on the frame after they are next switched on, however often that happened before.
+TEST_F(LifecycleTest, SwitchedOffBeforeItsStartItStartsOnceWhenNextOn) {
+    GameObject* go = Instantiate("Pair");
+    for (int i = 0; i < 3; ++i) {
+        go->SetActive(false);
+        go->SetActive(true);
+    }
+    go->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "root.Start"), 0);
+    go->SetActive(true);
+    go->SetActive(false);
+    go->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "root.Start"), 1);
+    const Calls root = Of("root");
+    const auto start = std::find(root.begin(), root.end(), "Start");
+    EXPECT_EQ(std::find(root.begin(), start, "Update"), start);  // before its first Update
+}
+
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     struct Killer : Component {
         WeakRef<GameObject> target;

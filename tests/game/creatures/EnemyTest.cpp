@@ -15,6 +15,14 @@ using ES = EnemyController::EnemyState;
 using AI = EnemyController::MoveAIState;
 
 namespace {
+// Reads where a body was written, in the fixed step after the creature's own and before physics.
+struct WrittenGap : Component {
+    Rigidbody2D* rb = nullptr;
+    float face = 0.0f;
+    float least = 1e9f;
+    void FixedUpdate() override { least = std::min(least, face - rb->position().x); }
+};
+
 class EnemyTest : public PlayerTest {
 protected:
     /// A creature from its template, held still so a test decides where it is.
@@ -248,4 +256,37 @@ TEST_F(EnemyTest, ASleepingCreatureWakesWhenThePlayerComesIntoItsCircle) {
     EXPECT_TRUE(c->autoFollowPlayer);
     EXPECT_EQ(c->moveAIState, AI::FollowTarget);
     EXPECT_EQ(c->target.get(), Player::instance);
+}
+
+// A creature walking into a wall stops against it (Box2D would push one written into it back
+// out, through its costly impact solver); the tiles the player digs
+// (a layer creatures pass through) do not hold it.
+TEST_F(EnemyTest, AWalkingCreatureStopsAgainstAWallButPassesThePlayersTiles) {
+    Spawn({-20, 0});
+    Enemy* e = Creature({0, 0}, "Creature_GroundWasp");
+    EnemyController* c = e->controller;
+    auto* rb = e->gameObject()->GetComponent<Rigidbody2D>();
+    c->moveEnabled = true;
+    c->thinkingTimeMin = c->thinkingTimeMax = 100.0f;
+    Wall({2, 0});
+    for (int y = -3; y <= 3; ++y) Wall({-1, static_cast<float>(y)});
+    Tile({0, 2}, "MapTileDestroyable");
+    Frames(1);  // its Start picks a wandering of its own; the test picks the way from here
+    const float radius = 0.35f;  // the wasp's round body
+    auto* written = CreateGameObject("Probe")->AddComponent<WrittenGap>();
+    written->rb = rb;
+    written->face = 1.5f;
+    auto walk = [&](AI way, int frames) {
+        c->moveAIState = way;
+        c->moveAIStateTime = 100.0f;
+        c->moveAIStateTimeElapsed = 0.0f;
+        Frames(frames);
+    };
+    walk(AI::MoveRight, 120);
+    EXPECT_NEAR(rb->position().x, 1.5f - radius, 0.02f);  // it got there
+    EXPECT_GT(written->least, radius - 0.01f);             // and was never written into the wall
+
+    // Up through the player's kind of tile, which creatures pass.
+    walk(AI::MoveUp, 150);
+    EXPECT_GT(rb->position().y, 2.0f);
 }

@@ -123,6 +123,8 @@ TEST_F(MapCreaterTest, NothingIsPlacedBesideTheStartAndCreaturesKeepTheirDistanc
             EXPECT_LE(c.x, W - 3);
             EXPECT_GE(c.y, 2);
             EXPECT_LE(c.y, H - 3);
+            // Walls cannot be dug: a creature put in one could never come out.
+            EXPECT_FALSE(Has(c.x, c.y, "Wall")) << "seed " << seed << " at " << c.x << "," << c.y;
         }
         // Obstacles and bundles took over their cell's ground; capsules and traps are buried in it.
         for (GameObject* go : Named("Rock")) {
