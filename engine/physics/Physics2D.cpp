@@ -150,6 +150,7 @@ public:
     // object needs now, where the object stands now.
     void Unshare(Record& rec) {
         if (!rec.shared) return;
+        SettleMoves();
         for (Collider2D* c : rec.colliders) {
             Unindex(c);
             for (b2Fixture* f : c->fixtures_) rec.body->DestroyFixture(f);
@@ -347,13 +348,7 @@ public:
     void RemoveCollider(Collider2D* c) {
         Record* rec = Find(c->gameObject());
         if (!rec) return;
-        // Box2D forgets a proxy by scanning its buffer of proxies moved since the last step, so
-        // tearing down a freshly built map would cost the square of its size. Settling the
-        // buffer first (a step of zero time only pairs new contacts) keeps it linear.
-        if (movesSinceStep_ > 256) {
-            world_.Step(0.0f, 1, 1);
-            movesSinceStep_ = 0;
-        }
+        SettleMoves();
         Unindex(c);
         for (b2Fixture* f : c->fixtures_) rec->body->DestroyFixture(f);
         c->fixtures_.clear();
@@ -422,7 +417,17 @@ public:
         return m.Determinant() >= 0.0f ? std::atan2(m.b, m.a) : std::atan2(-m.b, -m.a);
     }
 
+    // Box2D forgets a proxy by scanning its buffer of proxies made or moved since the last step,
+    // so destroying while a map is being built or torn down would cost the square of its size.
+    // Settling the buffer first (a step of zero time only pairs new contacts) keeps it linear.
+    void SettleMoves() {
+        if (movesSinceStep_ <= 256) return;
+        world_.Step(0.0f, 1, 1);
+        movesSinceStep_ = 0;
+    }
+
     void BuildFixtures(Record& rec, Collider2D* c) {
+        if (!c->fixtures_.empty()) SettleMoves();
         Unindex(c);
         for (b2Fixture* f : c->fixtures_) rec.body->DestroyFixture(f);
         c->fixtures_.clear();

@@ -1,6 +1,7 @@
 #include "engine/scene/Routine.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -39,6 +40,9 @@ struct Scheduler {
     std::vector<std::unique_ptr<Entry>> entries;
     uint64_t nextId = 1;
     int depth = 0;  // Step/Start nesting; entries are compacted only at depth 0
+    // Components that started a routine since they were last stopped: the build destroys
+    // thousands of tiles that never ran one, and each destruction asks to stop them.
+    std::unordered_set<const Component*> owners;
 };
 Scheduler& S() {
     static Scheduler s;
@@ -154,6 +158,7 @@ RoutineHandle StartEntry(const Component* owner, Routine routine, RoutineErrorHa
     entry->id = S().nextId++;
     entry->handle = routine.Release();
     entry->owner = owner;
+    if (owner) S().owners.insert(owner);
     entry->onError = std::move(onError);
     entry->parent = parent;
     entry->handle.promise().owner = owner;
@@ -209,7 +214,7 @@ void Stop(RoutineHandle handle) {
 }
 
 void StopAll(const Component* owner) {
-    if (owner == nullptr) return;
+    if (owner == nullptr || S().owners.erase(owner) == 0) return;
     bool any = false;
     for (auto& e : S().entries) {
         if (e->owner == owner && !e->stopped) {
@@ -231,6 +236,7 @@ size_t Count() {
 
 void Clear() {
     for (auto& e : S().entries) e->stopped = true;
+    S().owners.clear();
     if (S().depth == 0) Compact();
     S().nextId = 1;
 }
