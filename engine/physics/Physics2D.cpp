@@ -52,6 +52,9 @@ public:
         bool awakeBeforeStep = false;
         bool listedMoving = false;  // in moving_
         bool shared = false;  // body is a ground body other static colliders stand on too
+        bool resting = false;  // out of Box2D's world while it sleeps (see "resting bodies")
+        bool mayRest = false;  // while the step's resting bodies are picked
+        int asleepSteps = 0;
         Vector3 builtScale{1, 1, 1};
         float builtMirror = 1.0f;
     };
@@ -124,6 +127,142 @@ public:
         UpdateMoving(rec);
     }
 
+    // --- resting bodies ------------------------------------------------------------------------
+    // Box2D walks every contact of its world several times a step (finding contacts, solving
+    // impacts; the stays walk them once more), sleeping or not, and on a large map most of them
+    // belong to drops that settled long ago. A body that asks for it (drops do) and has slept for
+    // kRestSteps steps, touching nothing that moves unless that rests the same way, leaves Box2D's
+    // world (its contacts and broad-phase entries go) while the world's own indexes keep it, so
+    // every query still finds it. It comes back, asleep as it was, when an awake body's box comes
+    // within kRestMargin of it, when a collider is added, moved or removed near it, or when it is
+    // moved, pushed or changed itself; Box2D finds its contacts again in the next step and the
+    // first awake body to touch it wakes it, as it would have.
+    static constexpr int kRestSteps = 30;
+    static constexpr float kRestMargin = 1.0f;
+    static constexpr float kTouchReach = 4.0f * b2_linearSlop;
+
+    static Record* RecordOfBody(const b2Body* b) {
+        return reinterpret_cast<Record*>(const_cast<b2Body*>(b)->GetUserData().pointer);
+    }
+
+    void Restore(Record& rec) {
+        rec.asleepSteps = 0;
+        if (!rec.resting) return;
+        rec.resting = false;
+        --resting_;
+        if (rec.rigidbody) rec.rigidbody->restingSince_ = 0;
+        if (rec.body) rec.body->SetEnabled(true);
+    }
+
+    // Brings back the resting bodies near box; those that touched it are woken too when
+    // touching is true (Box2D wakes both sides of a touching contact it destroys, and a resting
+    // body has no contacts to destroy).
+    void RestoreAround(b2AABB box, bool touching = false) {
+        if (resting_ == 0) return;
+        b2AABB near = box;
+        near.lowerBound -= b2Vec2(kRestMargin, kRestMargin);
+        near.upperBound += b2Vec2(kRestMargin, kRestMargin);
+        b2AABB touch = box;
+        touch.lowerBound -= b2Vec2(kTouchReach, kTouchReach);
+        touch.upperBound += b2Vec2(kTouchReach, kTouchReach);
+        struct CB {
+            PhysicsWorld* world;
+            const b2DynamicTree* tree;
+            const b2AABB* touch;
+            bool wake;
+            bool QueryCallback(int32 proxy) {
+                auto* f = static_cast<b2Fixture*>(tree->GetUserData(proxy));
+                Record* r = RecordOfBody(f->GetBody());
+                if (!r || !r->resting) return true;
+                world->Restore(*r);
+                if (wake && b2TestOverlap(FixtureBox(f), *touch)) r->body->SetAwake(true);
+                return true;
+            }
+        } cb{this, &movingTree_, &touch, touching};
+        movingTree_.Query(&cb, near);
+    }
+    void RestoreAroundPlaced(const Collider2D* c) {
+        if (resting_ == 0) return;
+        b2AABB box;
+        box.lowerBound = {c->boxLo_[0], c->boxLo_[1]};
+        box.upperBound = {c->boxHi_[0], c->boxHi_[1]};
+        RestoreAround(box);
+    }
+    void RestoreAround(const Collider2D* c, bool touching = false) {
+        for (const b2Fixture* f : c->fixtures_) RestoreAround(FixtureBox(f), touching);
+    }
+
+    void RestoreAroundAwake() {
+        if (resting_ == 0) return;
+        for (Record* rec : moving_) {
+            if (!rec->body || rec->resting || !rec->body->IsAwake()) continue;
+            for (const b2Fixture* f = rec->body->GetFixtureList(); f; f = f->GetNext()) RestoreAround(FixtureBox(f));
+        }
+    }
+
+    // Bodies asleep long enough rest, a sleeping island whole or not at all: taking a body out of
+    // the world destroys its touching contacts, and Box2D wakes both sides of each, so one that
+    // touches anything staying in the world (the player, a creature, a body that has not slept
+    // as long) keeps its whole island in.
+    void RestSleepers() {
+        restCandidates_.clear();
+        for (Record* rec : moving_) {
+            Rigidbody2D* rb = rec->rigidbody;
+            if (!rb || !rb->restsOutOfWorld || rec->resting || !rec->body || rec->body->GetType() != b2_dynamicBody)
+                continue;
+            if (rec->body->IsAwake()) {
+                rec->asleepSteps = 0;
+                continue;
+            }
+            if (++rec->asleepSteps < kRestSteps) continue;
+            rec->mayRest = true;
+            restCandidates_.push_back(rec);
+        }
+        for (bool dropped = true; dropped;) {
+            dropped = false;
+            for (Record* rec : restCandidates_) {
+                if (!rec->mayRest || !TouchesWhatStays(*rec)) continue;
+                rec->mayRest = false;
+                dropped = true;
+            }
+        }
+        for (Record* rec : restCandidates_) {
+            if (!rec->mayRest) continue;
+            rec->body->SetEnabled(false);
+            rec->resting = true;
+            ++resting_;
+            rec->rigidbody->restingSince_ = ++restings_;
+        }
+        for (Record* rec : restCandidates_) {
+            if (rec->mayRest) rec->body->SetAwake(false);  // woken by its own contacts going
+            rec->mayRest = false;
+        }
+    }
+
+    static bool TouchesWhatStays(const Record& rec) {
+        for (const b2ContactEdge* ce = rec.body->GetContactList(); ce; ce = ce->next) {
+            if (!ce->contact->IsTouching() || ce->other->GetType() == b2_staticBody) continue;
+            const Record* other = RecordOfBody(ce->other);
+            if (!other || !other->mayRest) return true;
+        }
+        return false;
+    }
+
+    // Resting fixtures are not in Box2D's tree: queries that search it look in ours for them.
+    template <class F>
+    void VisitResting(const b2AABB& box, F&& visit) {
+        if (resting_ == 0) return;
+        struct CB {
+            std::remove_reference_t<F>* f;
+            const b2DynamicTree* tree;
+            bool QueryCallback(int32 proxy) {
+                auto* fixture = static_cast<b2Fixture*>(tree->GetUserData(proxy));
+                return fixture->GetBody()->IsEnabled() || !(*f)(fixture);
+            }
+        } cb{&visit, &movingTree_};
+        movingTree_.Query(&cb, box);
+    }
+
     // --- ground bodies -------------------------------------------------------------------------
     // Box2D walks its whole list of bodies several times every step (islands, continuous
     // collision, forces), static ones included, and a map has thousands of static tiles. Static
@@ -184,6 +323,7 @@ public:
     }
 
     void ConfigureBody(Record& rec) {
+        Restore(rec);
         Rigidbody2D* rb = rec.rigidbody;
         b2Body* body = rec.body;
         body->SetType(rb->bodyType_ == RigidbodyType2D::Dynamic     ? b2_dynamicBody
@@ -318,8 +458,10 @@ public:
         if (rec.body->GetType() == b2_staticBody) {
             for (Collider2D* c : rec.colliders) {
                 if (c->staticLayer_ < 0) continue;
+                RestoreAroundPlaced(c);
                 Unplace(c);
                 Place(c);
+                RestoreAroundPlaced(c);
             }
             return;
         }
@@ -331,6 +473,7 @@ public:
     void DropBodyIfEmpty(GameObject* go) {
         Record* rec = Find(go);
         if (!rec || rec->rigidbody || !rec->colliders.empty()) return;
+        Restore(*rec);
         if (rec->listedMoving) std::erase(moving_, rec);
         if (rec->body && !rec->shared) world_.DestroyBody(rec->body);
         go->transform().notifyMoves = false;
@@ -341,14 +484,18 @@ public:
         Record& rec = RecordOf(c->gameObject());
         EnsureBody(rec);
         if (std::find(rec.colliders.begin(), rec.colliders.end(), c) == rec.colliders.end()) rec.colliders.push_back(c);
+        Restore(rec);
         BuildFixtures(rec, c);
         ApplyMass(rec);
+        RestoreAround(c);
     }
 
     void RemoveCollider(Collider2D* c) {
         Record* rec = Find(c->gameObject());
         if (!rec) return;
         SettleMoves();
+        Restore(*rec);
+        RestoreAround(c, true);
         Unindex(c);
         for (b2Fixture* f : c->fixtures_) rec->body->DestroyFixture(f);
         c->fixtures_.clear();
@@ -359,6 +506,7 @@ public:
 
     void AddRigidbody(Rigidbody2D* rb) {
         Record& rec = RecordOf(rb->gameObject());
+        Restore(rec);
         rec.rigidbody = rb;
         Unshare(rec);
         if (rec.body) {
@@ -378,6 +526,7 @@ public:
         Record* rec = Find(rb->gameObject());
         rb->body_ = nullptr;
         if (!rec || rec->rigidbody != rb) return;
+        Restore(*rec);
         if (rec->body) {
             rb->velocity_ = V(rec->body->GetLinearVelocity());
             rb->angularVelocity_ = rec->body->GetAngularVelocity() * Mathf::Rad2Deg;
@@ -485,6 +634,7 @@ public:
             if (rec->body->GetPosition() == b2Vec2(p.x, p.y) && rec->body->GetAngle() == angle &&
                 s == rec->builtScale && mirror == rec->builtMirror)
                 continue;
+            Restore(*rec);
             rec->body->SetTransform({p.x, p.y}, angle);
             rec->body->SetAwake(true);
             Reindex(*rec);
@@ -519,6 +669,7 @@ public:
                 movedKinematics_.push_back(rb);
             }
         }
+        RestoreAroundAwake();
         world_.Step(dt, 8, 3);
         const b2Profile& profile = world_.GetProfile();
         ++stepTimes_.steps;
@@ -535,6 +686,7 @@ public:
         movedKinematics_.clear();
         WriteBack();
         FollowParents();
+        RestSleepers();
         DeliverStays();
     }
 
@@ -711,6 +863,10 @@ public:
         } cb;
         cb.f = &visit;
         world_.QueryAABB(&cb, box);
+        VisitResting(box, [&](b2Fixture* f) {
+            visit(f);
+            return false;
+        });
     }
 
     // Visits the fixtures whose boxes may meet box and that a query on mask may want: the static
@@ -756,10 +912,12 @@ public:
     void QueryFixturesUntil(const b2AABB& box, F&& visit) {
         struct CB : b2QueryCallback {
             std::remove_reference_t<F>* f;
-            bool ReportFixture(b2Fixture* fixture) override { return !(*f)(fixture); }
+            bool stopped = false;
+            bool ReportFixture(b2Fixture* fixture) override { return !(stopped = (*f)(fixture)); }
         } cb;
         cb.f = &visit;
         world_.QueryAABB(&cb, box);
+        if (!cb.stopped) VisitResting(box, visit);
     }
 
     static bool Accept(const b2Fixture* f, int mask) {
@@ -911,7 +1069,32 @@ public:
         cb.mask = mask;
         cb.dist = dist;
         const Vector2 end = origin + d * dist;
-        if (dist > 0.0f) world_.RayCast(&cb, B(origin), B(end));
+        if (dist > 0.0f) {
+            world_.RayCast(&cb, B(origin), B(end));
+            if (resting_ > 0) {
+                b2RayCastInput in;
+                in.p1 = B(origin);
+                in.p2 = B(end);
+                in.maxFraction = 1.0f;
+                struct RestingCB {
+                    CB* cb;
+                    const b2DynamicTree* tree;
+                    float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
+                        auto* f = static_cast<b2Fixture*>(tree->GetUserData(proxy));
+                        if (f->GetBody()->IsEnabled()) return input.maxFraction;
+                        for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                            b2RayCastOutput out;
+                            if (!f->RayCast(&out, input, child)) continue;
+                            const b2Vec2 point = (1.0f - out.fraction) * input.p1 + out.fraction * input.p2;
+                            cb->ReportFixture(f, point, out.normal, out.fraction);
+                            break;
+                        }
+                        return input.maxFraction;
+                    }
+                } rcb{&cb, &movingTree_};
+                movingTree_.RayCast(&rcb, in);
+            }
+        }
         std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
             if (a.distance != b.distance) return a.distance < b.distance;
             return a.collider->instanceId() < b.collider->instanceId();
@@ -977,7 +1160,8 @@ public:
                 n.awakeKinematic += b->IsAwake();
             } else {
                 ++n.dynamicBodies;
-                n.awakeDynamic += b->IsAwake();
+                n.awakeDynamic += b->IsAwake() && b->IsEnabled();
+                n.resting += !b->IsEnabled();
             }
             n.bullets += b->IsBullet();
         }
@@ -1041,6 +1225,9 @@ private:
     uint32_t staticLayers_ = 0;  // layers with at least one collider on a static body
     Transform* writingBack_ = nullptr;
     int movesSinceStep_ = 0;
+    int resting_ = 0;        // bodies out of Box2D's world now
+    std::vector<Record*> restCandidates_;
+    uint64_t restings_ = 0;  // how many times one left it
 };
 
 namespace {
@@ -1061,6 +1248,7 @@ void Rigidbody2D::Read(Fields& f) {
     f.Get("mass", mass_);
     f.Get("freezeRotation", freezeRotation_);
     f.Get("useFullKinematicContacts", useFullKinematicContacts);
+    f.Get("restsOutOfWorld", restsOutOfWorld);
     f.Get("drag", drag);
     f.Get("angularDrag", angularDrag);
     f.Get("velocity", velocity_);
@@ -1080,6 +1268,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
 Vector2 Rigidbody2D::velocity() const { return body_ ? V(body_->GetLinearVelocity()) : velocity_; }
 void Rigidbody2D::SetVelocity(Vector2 v) {
     velocity_ = v;
+    BackIntoWorld();
     if (body_) {
         body_->SetLinearVelocity(B(v));
         if (v.sqrMagnitude() > 0.0f) body_->SetAwake(true);
@@ -1090,10 +1279,12 @@ float Rigidbody2D::angularVelocity() const {
 }
 void Rigidbody2D::SetAngularVelocity(float d) {
     angularVelocity_ = d;
+    BackIntoWorld();
     if (body_) body_->SetAngularVelocity(d * Mathf::Deg2Rad);
 }
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     if (!body_) return;
+    BackIntoWorld();
     if (mode == ForceMode2D::Impulse)
         body_->ApplyLinearImpulseToCenter(B(force), true);
     else
@@ -1121,14 +1312,21 @@ void Rigidbody2D::MovePosition(Vector2 p) {
 }
 void Rigidbody2D::SetGravityScale(float s) {
     gravityScale_ = s;
+    BackIntoWorld();
     if (body_) body_->SetGravityScale(s);
 }
 void Rigidbody2D::SetMass(float m) {
     mass_ = m;
+    BackIntoWorld();
     if (body_) PhysicsWorld::Get().ApplyMass(*PhysicsWorld::Get().Find(gameObject()));
+}
+void Rigidbody2D::BackIntoWorld() {
+    if (restingSince_ == 0 || !body_) return;
+    if (auto* rec = PhysicsWorld::Get().Find(gameObject())) PhysicsWorld::Get().Restore(*rec);
 }
 void Rigidbody2D::SetFreezeRotation(bool f) {
     freezeRotation_ = f;
+    BackIntoWorld();
     if (body_) body_->SetFixedRotation(f);
 }
 

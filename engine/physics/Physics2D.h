@@ -61,6 +61,12 @@ public:
     /// Kinematic bodies normally touch only dynamic ones; with this they also report stays with
     /// static and kinematic colliders.
     bool useFullKinematicContacts = false;
+    /// Once it has slept a while, touching nothing that moves, the body leaves Box2D's world
+    /// until something comes near it (queries still find it): for the many bodies of a kind that
+    /// settle and stay, like drops.
+    bool restsOutOfWorld = false;
+    /// Which time the body left the world to rest, counted from one; 0 while it is in the world.
+    uint64_t restingSince() const { return restingSince_; }
     float drag = 0.0f;
     float angularDrag = 0.05f;
 
@@ -76,6 +82,8 @@ private:
     float angularVelocity_ = 0.0f;
     b2Body* body_ = nullptr;
     bool hasMoveTarget_ = false;
+    uint64_t restingSince_ = 0;
+    void BackIntoWorld();
     Vector2 moveTarget_{};
 };
 
@@ -244,6 +252,7 @@ public:
         int staticBodies = 0, kinematicBodies = 0, dynamicBodies = 0;
         int awakeKinematic = 0, awakeDynamic = 0, bullets = 0;
         int contacts = 0, touching = 0;
+        int resting = 0;  // dynamic bodies out of Box2D's world while they sleep
     };
     static WorldCounts Counts();
     /// Box2D's own time in its steps, summed over the steps since the world was made, in ms: the

@@ -19,6 +19,9 @@ void Fluid::Read(Fields& f) { f.Get("evaporationTime", evaporationTime); }
 void Fluid::Awake() {
     tr = &transform();
     col = gameObject()->GetComponent<CircleCollider2D>();
+    rb = gameObject()->GetComponent<Rigidbody2D>();
+    // A settled pool leaves the physics world's contacts until something comes near it.
+    if (rb) rb->restsOutOfWorld = true;
     evaporationTimer = evaporationTime;
     layer = 1 << gameObject()->layer;
     playerLayer = Layers::NameToLayer("Player");
@@ -44,8 +47,14 @@ void Fluid::TryEvapration() {
         // Only a drop that stood still asks whether another drop rests on it or under it, and
         // one drop either way is enough.
         const float r = col ? col->radius : 0.0f;
-        const bool stacked = Physics2D::OverlapBoxAny(p + Vector2{0.0f, 2.0f * r}, overlapSize, 0.0f, layer) ||
-                             Physics2D::OverlapBoxAny(p - Vector2{0.0f, 2.0f * r}, overlapSize, 0.0f, layer);
+        const uint64_t resting = rb ? rb->restingSince() : 0;
+        bool stacked = stackedWhileResting;
+        if (resting == 0 || resting != askedWhileResting) {
+            stacked = Physics2D::OverlapBoxAny(p + Vector2{0.0f, 2.0f * r}, overlapSize, 0.0f, layer) ||
+                      Physics2D::OverlapBoxAny(p - Vector2{0.0f, 2.0f * r}, overlapSize, 0.0f, layer);
+            stackedWhileResting = stacked;
+            askedWhileResting = resting;
+        }
         if (stacked) {
             if (evaporationTimer < evaporationTime) evaporationTimer = evaporationTime;
         } else {

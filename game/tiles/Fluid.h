@@ -21,10 +21,16 @@ public:
     /// The layer that hurts on contact ("Player"), looked up once.
     int playerLayer = -1;
     engine::CircleCollider2D* col = nullptr;
+    engine::Rigidbody2D* rb = nullptr;
     engine::Transform* tr = nullptr;
     /// Seconds of lonely stillness before the drop evaporates.
     float evaporationTime = 3.0f;
     float evaporationTimer = 0.0f;
+    /// Whether a drop lay on it or under it, the last time that was asked while the drop rested
+    /// out of the physics world (which time it rested is kept beside it: nothing near a resting
+    /// drop changes without bringing it back first).
+    bool stackedWhileResting = false;
+    uint64_t askedWhileResting = 0;
     /// Damage per physics step of contact with the player.
     static constexpr float kContactDamage = 10.0f;
 

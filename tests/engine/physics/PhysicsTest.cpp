@@ -446,3 +446,45 @@ TEST_F(PhysicsTest, ACapsuleWithNoStraightPartIsOneCircle) {
     EXPECT_EQ(fixtures(round), 1);
     EXPECT_EQ(fixtures(tall), 3);
 }
+
+// Bodies that settle and stay (drops) leave Box2D's world while they sleep: queries still see
+// them, what falls on them lands on them, and taking the ground from under them lets them fall.
+TEST_F(PhysicsTest, SettledBodiesRestOutOfTheWorldUntilSomethingComesNear) {
+    GameObject* floor = Box("Floor", {0, 0}, {10, 1});
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 3; ++i) {
+        balls.push_back(Ball("Drop" + std::to_string(i), {-2.0f + 2.0f * i, 0.75f}, 0.25f));
+        balls.back()->GetComponent<Rigidbody2D>()->restsOutOfWorld = true;
+    }
+    GameObject* stone = Ball("Stone", {4, 0.75f}, 0.25f);  // sleeps, but stays in the world
+    Frames(200);
+    EXPECT_EQ(Physics2D::Counts().resting, 3);
+    EXPECT_EQ(stone->GetComponent<Rigidbody2D>()->restingSince(), 0u);
+    for (GameObject* b : balls) EXPECT_NE(b->GetComponent<Rigidbody2D>()->restingSince(), 0u);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0.75f}), balls[1]->GetComponent<Collider2D>());
+    const RaycastHit2D down = Physics2D::Raycast({0, 3}, Vector2::down());
+    ASSERT_NE(down.collider, nullptr);
+    EXPECT_EQ(down.collider->gameObject(), balls[1]);
+    EXPECT_NEAR(down.distance, 2.0f, 0.02f);
+
+    // A ball dropped on the middle one lands on it, and only the drops near it come back.
+    GameObject* falling = Ball("Falling", {0, 3}, 0.25f);
+    Frames(60);
+    EXPECT_NEAR(falling->transform().position().y, 1.25f, 0.05f);
+    EXPECT_EQ(balls[1]->GetComponent<Rigidbody2D>()->restingSince(), 0u);
+    EXPECT_NE(balls[0]->GetComponent<Rigidbody2D>()->restingSince(), 0u);
+
+    // A push brings a resting body back and moves it.
+    Frames(200);
+    auto* left = balls[0]->GetComponent<Rigidbody2D>();
+    ASSERT_NE(left->restingSince(), 0u);
+    left->SetVelocity({-2, 0});
+    Frames(10);
+    EXPECT_LT(left->position().x, -2.1f);
+
+    // The ground taken away: they fall.
+    Frames(200);
+    Destroy(floor);
+    Frames(60);
+    for (GameObject* b : balls) EXPECT_LT(b->transform().position().y, -1.0f) << b->name;
+}

@@ -93,6 +93,26 @@ TEST_F(FluidTest, StackedDropsKeepEachOtherAlive) {
     EXPECT_FALSE(Home(b->fluids[1]));
 }
 
+// Settled drops rest out of the physics world's contacts; one that rests stacked stays, and
+// once the drop on it is gone it counts down like any lone drop.
+TEST_F(FluidTest, AStackedDropThatRestsCountsDownOnceTheOneOnItIsGone) {
+    Play();
+    Floor(-0.22f, 0.46f);
+    FluidBundle* b = Release("Column", {0, 0});
+    Frames(300);
+    Fluid* low = b->fluids[0];
+    Fluid* high = b->fluids[1];
+    ASSERT_NE(low->rb->restingSince(), 0u);
+    ASSERT_NE(high->rb->restingSince(), 0u);
+    EXPECT_GE(Physics2D::Counts().resting, 2);
+    high->ReturnToMother();
+    EXPECT_TRUE(Home(high));
+    Frames(170);
+    EXPECT_FALSE(Home(low));
+    Frames(30);  // 3.3 s after
+    EXPECT_TRUE(Home(low));
+}
+
 TEST_F(FluidTest, PauseFreezesTheCountdown) {
     Play();
     Floor(-0.46f);
