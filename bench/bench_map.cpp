@@ -171,16 +171,17 @@ int main(int argc, char** argv) {
                     frames ? f.frame / base.frame : 0.0);
     }
     std::printf("(targets: build at 1x <= 20 ms; at 4x the area, build and frame <= 5x the 1x figures)\n");
-    std::printf("\nthe physics world with the map standing (last run): bodies by kind, awake of them, contacts;\n"
-                "Box2D's own step per timed frame (mean ms, all runs): whole, finding contacts, islands, impacts\n");
-    std::printf("%-6s %7s %7s %7s %7s %7s %8s %8s %7s %7s %7s %7s\n", "scale", "static", "kinem.", "awake", "dynamic",
-                "awake", "contacts", "touching", "box2d", "collide", "solve", "TOI");
+    std::printf("\nthe physics world with the map standing (last run): bodies by kind, awake of them, dynamic ones\n"
+                "resting out of Box2D's world, contacts; Box2D's own step per timed frame (mean ms, all runs):\n"
+                "whole, finding contacts, islands, impacts\n");
+    std::printf("%-6s %7s %7s %7s %7s %7s %7s %8s %8s %7s %7s %7s %7s\n", "scale", "static", "kinem.", "awake",
+                "dynamic", "awake", "resting", "contacts", "touching", "box2d", "collide", "solve", "TOI");
     for (const Series& series : all) {
         const Physics2D::WorldCounts& w = series.figures.world;
         const double n = std::max<long>(1, series.timedFrames);
-        std::printf("%-6s %7d %7d %7d %7d %7d %8d %8d %7.3f %7.3f %7.3f %7.3f\n",
+        std::printf("%-6s %7d %7d %7d %7d %7d %7d %8d %8d %7.3f %7.3f %7.3f %7.3f\n",
                     (std::to_string(series.scale) + "x").c_str(), w.staticBodies, w.kinematicBodies, w.awakeKinematic,
-                    w.dynamicBodies, w.awakeDynamic, w.contacts, w.touching, series.box2d.step / n,
+                    w.dynamicBodies, w.awakeDynamic, w.resting, w.contacts, w.touching, series.box2d.step / n,
                     series.box2d.collide / n, series.box2d.solve / n, series.box2d.solveTOI / n);
     }
     Engine::ResetAll();

@@ -152,6 +152,7 @@ public:
         --resting_;
         if (rec.rigidbody) rec.rigidbody->restingSince_ = 0;
         if (rec.body) rec.body->SetEnabled(true);
+        if (rec.listedMoving) moving_.push_back(&rec);
     }
 
     // Brings back the resting bodies near box; those that touched it are woken too when
@@ -194,7 +195,9 @@ public:
 
     void RestoreAroundAwake() {
         if (resting_ == 0) return;
-        for (Record* rec : moving_) {
+        // By index: those it brings back join the list at its end (asleep, so passed over).
+        for (size_t i = 0, n = moving_.size(); i < n; ++i) {
+            Record* rec = moving_[i];
             if (!rec->body || rec->resting || !rec->body->IsAwake()) continue;
             for (const b2Fixture* f = rec->body->GetFixtureList(); f; f = f->GetNext()) RestoreAround(FixtureBox(f));
         }
@@ -233,10 +236,15 @@ public:
             ++resting_;
             rec->rigidbody->restingSince_ = ++restings_;
         }
+        bool rested = false;
         for (Record* rec : restCandidates_) {
             if (rec->mayRest) rec->body->SetAwake(false);  // woken by its own contacts going
+            rested = rested || rec->mayRest;
             rec->mayRest = false;
         }
+        // Resting records leave the list of moving ones the step walks several times; they come
+        // back to it with the world.
+        if (rested) std::erase_if(moving_, [](const Record* r) { return r->resting; });
     }
 
     static bool TouchesWhatStays(const Record& rec) {
