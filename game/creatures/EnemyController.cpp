@@ -113,8 +113,8 @@ void EnemyController::FixedUpdate() {
 // A creature walking into a wall stops against it instead of being written into it: Box2D would
 // push it out again within the step, but only by sub-stepping it through its impact solver,
 // which walks every contact of the world for each sub-step (and a creature pressing on a wall
-// does that every step). Along a wall it slides. One buried in the ground moves inside what it
-// is buried in, as before, but not into the next tile.
+// does that every step). Along a wall it slides. One that already stands in something it
+// collides with may move inside that, but not into anything else.
 Vector2 EnemyController::ClearOfWalls(const Rigidbody2D& body, Vector2 from, Vector2 to) {
     if (!body.WouldSinkIntoStatic(to)) return to;
     if (to.x != from.x && to.y != from.y) {

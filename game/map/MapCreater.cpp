@@ -291,7 +291,8 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
 
     // 21. Creatures, farther than 10 cells from the start, and not inside a wall: walls cannot be
     // dug, so one put there could never come out (and Box2D would fight to push it out of the
-    // wall's neighbours every step). Ground, obstacles and the rest may hold one.
+    // wall's neighbours every step). The ground and the obstacles, which creatures pass through,
+    // may hold one.
     const auto inWall = [&](int x, int y) {
         GameObject* wall = walls[static_cast<size_t>(x * H + y)];
         return wall && !cutByShafts.count(wall) && wall->activeSelf();
