@@ -100,10 +100,6 @@ void Fields::Fail(const std::string& key, const std::string& problem) const {
     throw AssetError(*file_ + ": object \"" + *objectPath_ + "\": " + Label() + "." + key + ": " + problem);
 }
 
-void Fields::FailRef(const std::string& key, const std::string& path, const std::string& problem) const {
-    Fail(key, "reference \"" + path + "\" " + problem);
-}
-
 std::vector<std::string> Fields::Unused() const {
     std::vector<std::string> out;
     const auto* members = values_.get_ptr<const Json::object_t*>();

@@ -17,6 +17,13 @@ class GameObject;
 class Component;
 struct BuildContext;
 
+/// Thrown by a reference's assignment when the object it names will not do; the build reports it
+/// with the file, object and field the reference was read from (the Fields that read it are gone
+/// by then).
+struct RefProblem {
+    std::string problem;
+};
+
 /// The authored fields of one component, as a component's Read sees them. Every getter leaves
 /// the target untouched when the field is absent (so defaults stay) and throws AssetError naming
 /// the file, the object path and the field when the value has the wrong type. Fields nobody read
@@ -109,9 +116,9 @@ public:
     bool GetRef(const char* key, GameObject*& out);
     template <class T>
     bool GetRef(const char* key, T*& out) {
-        return GetRefWith(key, [this, key, &out](GameObject* go, const std::string& path) {
+        return GetRefWith(key, [&out](GameObject* go, const std::string&) {
             out = go ? go->template GetComponent<T>() : nullptr;
-            if (go && !out) FailRef(key, path, "has no such component");
+            if (go && !out) throw RefProblem{"has no such component"};
         });
     }
     template <class T>
@@ -121,12 +128,12 @@ public:
         const size_t n = ArraySize(key, *v, "expected an array of {\"ref\": path}");
         out.assign(n, nullptr);
         for (size_t i = 0; i < n; ++i) {
-            QueueRef(key, Element(*v, i), [this, key, &out, i](GameObject* go, const std::string& path) {
+            QueueRef(key, Element(*v, i), [&out, i](GameObject* go, const std::string&) {
                 if constexpr (std::is_same_v<T, GameObject>) {
                     out[i] = go;
                 } else {
                     out[i] = go ? go->template GetComponent<T>() : nullptr;
-                    if (go && !out[i]) FailRef(key, path, "has no such component");
+                    if (go && !out[i]) throw RefProblem{"has no such component"};
                 }
             });
         }
@@ -150,7 +157,6 @@ public:
 
 private:
     const Json* Take(const char* key);
-    [[noreturn]] void FailRef(const std::string& key, const std::string& path, const std::string& problem) const;
     bool GetRefWith(const char* key, std::function<void(GameObject*, const std::string&)> assign);
     void QueueRef(const char* key, const Json& value, std::function<void(GameObject*, const std::string&)> assign);
 

@@ -271,7 +271,12 @@ void ResolveRefs(BuildContext& ctx) {
         if (!target)
             throw AssetError(ref.file + ": object \"" + ref.objectPath + "\": " + ref.componentType + "." + ref.key +
                              ": reference \"" + ref.path + "\" names no object");
-        ref.assign(target, ref.path);
+        try {
+            ref.assign(target, ref.path);
+        } catch (const RefProblem& p) {
+            throw AssetError(ref.file + ": object \"" + ref.objectPath + "\": " + ref.componentType + "." + ref.key +
+                             ": reference \"" + ref.path + "\" " + p.problem);
+        }
     }
     ctx.refs.clear();
 }

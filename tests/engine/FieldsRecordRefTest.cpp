@@ -1,4 +1,5 @@
-// References inside records of an array field resolve into the records themselves.
+// References: inside records of an array field they resolve into the records themselves; one
+// that names an object without the component asked for is reported, naming the field.
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -17,6 +18,15 @@ struct Links : Component {
     void Read(Fields& f) override { f.Get("links", links); }
 };
 JISANG_COMPONENT(Links);
+struct Needs : Component {
+    Links* links = nullptr;
+    std::vector<Links*> more;
+    void Read(Fields& f) override {
+        f.GetRef("links", links);
+        f.GetRefs("more", more);
+    }
+};
+JISANG_COMPONENT(Needs);
 }  // namespace
 
 TEST_F(EngineTest, ReferencesInArrayRecordsResolve) {
@@ -31,4 +41,21 @@ TEST_F(EngineTest, ReferencesInArrayRecordsResolve) {
     EXPECT_EQ(links[1].target, go->transform().Find("B")->gameObject());
     EXPECT_EQ(links[2].target, nullptr);
     EXPECT_EQ(links[1].label, "second");
+}
+
+TEST_F(EngineTest, AReferenceToAnObjectWithoutTheComponentIsReportedWithItsField) {
+    for (const char* field : {R"("links": {"ref": "Plain"})", R"("more": [{"ref": "Plain"}])"}) {
+        WriteAsset("templates/Needy.json", std::string(R"({"components": [{"type": "Needs", )") + field +
+                                               R"(}], "children": [{"name": "Plain"}]})");
+        try {
+            Instantiate("Needy");
+            ADD_FAILURE() << "no error for " << field;
+        } catch (const AssetError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("Needy.json"), std::string::npos) << what;
+            EXPECT_NE(what.find("Needs."), std::string::npos) << what;
+            EXPECT_NE(what.find("reference \"Plain\" has no such component"), std::string::npos) << what;
+        }
+        Engine::ResetAll();
+    }
 }
