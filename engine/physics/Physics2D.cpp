@@ -4,6 +4,7 @@
 #include <box2d/b2_distance.h>
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -166,21 +167,13 @@ public:
         b2AABB touch = box;
         touch.lowerBound -= b2Vec2(kTouchReach, kTouchReach);
         touch.upperBound += b2Vec2(kTouchReach, kTouchReach);
-        struct CB {
-            PhysicsWorld* world;
-            const b2DynamicTree* tree;
-            const b2AABB* touch;
-            bool wake;
-            bool QueryCallback(int32 proxy) {
-                auto* f = static_cast<b2Fixture*>(tree->GetUserData(proxy));
-                Record* r = RecordOfBody(f->GetBody());
-                if (!r || !r->resting) return true;
-                world->Restore(*r);
-                if (wake && b2TestOverlap(FixtureBox(f), *touch)) r->body->SetAwake(true);
-                return true;
-            }
-        } cb{this, &movingTree_, &touch, touching};
-        movingTree_.Query(&cb, near);
+        QueryMoving(near, ~0u, [&](b2Fixture* f) {
+            Record* r = RecordOfBody(f->GetBody());
+            if (!r || !r->resting) return false;
+            Restore(*r);
+            if (touching && b2TestOverlap(FixtureBox(f), touch)) r->body->SetAwake(true);
+            return false;
+        });
     }
     void RestoreAroundPlaced(const Collider2D* c) {
         if (resting_ == 0) return;
@@ -260,15 +253,26 @@ public:
     template <class F>
     void VisitResting(const b2AABB& box, F&& visit) {
         if (resting_ == 0) return;
+        QueryMoving(box, ~0u, [&](b2Fixture* f) { return !f->GetBody()->IsEnabled() && visit(f); });
+    }
+
+    // The fixtures of moving bodies stand in a tree for each layer, and a query asks only the
+    // trees of its layers: the creatures look for the player every frame, and the hundreds of
+    // drops share no tree with it. The visitor returns true to stop.
+    template <class F>
+    void QueryMoving(const b2AABB& box, uint32_t mask, F&& visit) {
         struct CB {
             std::remove_reference_t<F>* f;
-            const b2DynamicTree* tree;
+            const b2DynamicTree* tree = nullptr;
+            bool stopped = false;
             bool QueryCallback(int32 proxy) {
-                auto* fixture = static_cast<b2Fixture*>(tree->GetUserData(proxy));
-                return fixture->GetBody()->IsEnabled() || !(*f)(fixture);
+                return !(stopped = (*f)(static_cast<b2Fixture*>(tree->GetUserData(proxy))));
             }
-        } cb{&visit, &movingTree_};
-        movingTree_.Query(&cb, box);
+        } cb{&visit};
+        for (uint32_t layers = movingLayers_ & mask; layers && !cb.stopped; layers &= layers - 1) {
+            cb.tree = &movingTrees_[std::countr_zero(layers)];
+            cb.tree->Query(&cb, box);
+        }
     }
 
     // --- ground bodies -------------------------------------------------------------------------
@@ -438,11 +442,15 @@ public:
         for (Collider2D* c : rec.colliders) {
             if (moves) {
                 UncountStatic(c);
-                for (size_t i = c->proxies_.size(); i < c->fixtures_.size(); ++i)
-                    c->proxies_.push_back(movingTree_.CreateProxy(FixtureBox(c->fixtures_[i]), c->fixtures_[i]));
+                if (c->proxies_.empty()) c->movingLayer_ = std::clamp(rec.object->layer, 0, 31);
+                b2DynamicTree& tree = movingTrees_[c->movingLayer_];
+                for (size_t i = c->proxies_.size(); i < c->fixtures_.size(); ++i) {
+                    c->proxies_.push_back(tree.CreateProxy(FixtureBox(c->fixtures_[i]), c->fixtures_[i]));
+                    ++movingProxies_[c->movingLayer_];
+                    movingLayers_ |= 1u << c->movingLayer_;
+                }
             } else {
-                for (int proxy : c->proxies_) movingTree_.DestroyProxy(proxy);
-                c->proxies_.clear();
+                DropMovingProxies(c);
                 if (c->staticLayer_ < 0 && !c->fixtures_.empty()) {
                     const int layer = std::clamp(rec.object->layer, 0, 31);
                     c->staticLayer_ = layer;
@@ -455,9 +463,18 @@ public:
 
     // Before the collider's fixtures go.
     void Unindex(Collider2D* c) {
-        for (int proxy : c->proxies_) movingTree_.DestroyProxy(proxy);
-        c->proxies_.clear();
+        DropMovingProxies(c);
         UncountStatic(c);
+    }
+
+    void DropMovingProxies(Collider2D* c) {
+        if (c->proxies_.empty()) return;
+        const int layer = c->movingLayer_;
+        for (int proxy : c->proxies_) movingTrees_[layer].DestroyProxy(proxy);
+        movingProxies_[layer] -= static_cast<int>(c->proxies_.size());
+        if (movingProxies_[layer] == 0) movingLayers_ &= ~(1u << layer);
+        c->proxies_.clear();
+        c->movingLayer_ = -1;
     }
 
     // The body moved: its fixtures' boxes follow.
@@ -475,7 +492,7 @@ public:
         }
         for (Collider2D* c : rec.colliders)
             for (size_t i = 0; i < c->proxies_.size(); ++i)
-                movingTree_.MoveProxy(c->proxies_[i], FixtureBox(c->fixtures_[i]), {0.0f, 0.0f});
+                movingTrees_[c->movingLayer_].MoveProxy(c->proxies_[i], FixtureBox(c->fixtures_[i]), {0.0f, 0.0f});
     }
 
     void DropBodyIfEmpty(GameObject* go) {
@@ -882,12 +899,19 @@ public:
     // their tree. The visitor returns true to stop.
     template <class F>
     void QueryMasked(const b2AABB& box, int mask, F&& visit) {
+        if (!QueryStatic(box, mask, visit)) QueryMoving(box, static_cast<uint32_t>(mask), visit);
+    }
+
+    // The static half of QueryMasked; true when the visitor stopped the search (or a wide area
+    // was searched whole, moving fixtures included, in Box2D's tree).
+    template <class F>
+    bool QueryStatic(const b2AABB& box, int mask, F&& visit) {
         if (staticLayers_ & static_cast<uint32_t>(mask)) {
             const int64_t x0 = CellOf(box.lowerBound.x - cellReach_), x1 = CellOf(box.upperBound.x + cellReach_);
             const int64_t y0 = CellOf(box.lowerBound.y - cellReach_), y1 = CellOf(box.upperBound.y + cellReach_);
             if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMostCellsPerQuery) {
                 QueryFixturesUntil(box, visit);  // a wide area: Box2D's tree is the better index
-                return;
+                return true;
             }
             auto meets = [&box](const Collider2D* c) {
                 return c->boxLo_[0] <= box.upperBound.x && box.lowerBound.x <= c->boxHi_[0] &&
@@ -902,17 +926,12 @@ public:
                 }
                 return false;
             };
-            if (visitAll(largeStatics_)) return;
+            if (visitAll(largeStatics_)) return true;
             for (int64_t x = x0; x <= x1; ++x)
                 for (int64_t y = y0; y <= y1; ++y)
-                    if (const auto* list = FindCell(x, y); list && visitAll(*list)) return;
+                    if (const auto* list = FindCell(x, y); list && visitAll(*list)) return true;
         }
-        struct CB {
-            std::remove_reference_t<F>* f;
-            const b2DynamicTree* tree;
-            bool QueryCallback(int32 proxy) { return !(*f)(static_cast<b2Fixture*>(tree->GetUserData(proxy))); }
-        } cb{&visit, &movingTree_};
-        movingTree_.Query(&cb, box);
+        return false;
     }
 
     // Like QueryFixtures, but the visitor returns true to stop the search.
@@ -1010,7 +1029,7 @@ public:
             b2AABB box;
             shape->ComputeAABB(&box, there, 0);
             bool sinks = false;
-            QueryMasked(box, -1, [&](b2Fixture* f) {
+            QueryStatic(box, -1, [&](b2Fixture* f) {
                 if (f->IsSensor() || f->GetBody()->GetType() != b2_staticBody || !ShouldCollide(own, f)) return false;
                 const Collider2D* c = ColliderOf(f);
                 if (!c->isActiveAndEnabled()) return false;
@@ -1099,8 +1118,11 @@ public:
                         }
                         return input.maxFraction;
                     }
-                } rcb{&cb, &movingTree_};
-                movingTree_.RayCast(&rcb, in);
+                } rcb{&cb, nullptr};
+                for (uint32_t layers = movingLayers_ & static_cast<uint32_t>(mask); layers; layers &= layers - 1) {
+                    rcb.tree = &movingTrees_[std::countr_zero(layers)];
+                    rcb.tree->RayCast(&rcb, in);
+                }
             }
         }
         std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
@@ -1188,7 +1210,9 @@ private:
     std::vector<GameObject*> dirty_;
     std::vector<Rigidbody2D*> movedKinematics_;
     std::vector<Pair> pairs_;
-    b2DynamicTree movingTree_;
+    b2DynamicTree movingTrees_[32];
+    int movingProxies_[32] = {};
+    uint32_t movingLayers_ = 0;  // layers whose tree holds a fixture
     // The cells in blocks of 16 x 16, so that the cells around a query are next to each other and
     // mostly found with one look-up of their block.
     static constexpr int kBlockBits = 4;

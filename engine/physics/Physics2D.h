@@ -123,6 +123,7 @@ protected:
     // The physics world's index: the fixtures' proxies in its tree of moving fixtures (while the
     // body is not static), or the layer it is counted under (while it is).
     std::vector<int> proxies_;
+    int movingLayer_ = -1;  // the layer whose tree of moving fixtures holds proxies_
     int staticLayer_ = -1;
     // While counted static: where the world's cell index files it (its box's centre cell, or the
     // list of large ones) and its box.
