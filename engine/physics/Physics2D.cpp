@@ -767,14 +767,21 @@ public:
     // colliders that follow a dynamic parent) still get their stays with static and kinematic
     // colliders.
     void FullKinematicPairs() {
+        // The pairs are with static and kinematic colliders: the moving trees searched are those
+        // of the layers kinematic bodies stand on, never the drops'.
+        uint32_t kinematicLayers = 0;
+        for (const Record* rec : moving_)
+            if (rec->body && rec->body->GetType() == b2_kinematicBody)
+                for (const Collider2D* c : rec->colliders)
+                    if (c->movingLayer_ >= 0) kinematicLayers |= 1u << c->movingLayer_;
         for (Record* rec : moving_) {
             if (!rec->body || rec->body->GetType() != b2_kinematicBody) continue;
             const bool wants = rec->rigidbody ? rec->rigidbody->useFullKinematicContacts : true;
             if (!wants) continue;
             for (b2Fixture* fa = rec->body->GetFixtureList(); fa; fa = fa->GetNext()) {
                 Collider2D* ca = ColliderOf(fa);
-                // The cell index and the tree of moving fixtures, not Box2D's tree of everything.
-                QueryMasked(fa->GetAABB(0), -1, [&](b2Fixture* fb) {
+                // The cell index and the trees of moving fixtures, not Box2D's tree of everything.
+                QueryStaticThenMoving(fa->GetAABB(0), kinematicLayers, [&](b2Fixture* fb) {
                     b2Body* other = fb->GetBody();
                     if (other == rec->body || other->GetType() == b2_dynamicBody) return false;
                     // A kinematic pair is reported once, from the body with the lower address.
@@ -900,6 +907,11 @@ public:
     template <class F>
     void QueryMasked(const b2AABB& box, int mask, F&& visit) {
         if (!QueryStatic(box, mask, visit)) QueryMoving(box, static_cast<uint32_t>(mask), visit);
+    }
+    // Every static layer, and the moving fixtures of the given layers only.
+    template <class F>
+    void QueryStaticThenMoving(const b2AABB& box, uint32_t movingMask, F&& visit) {
+        if (!QueryStatic(box, -1, visit)) QueryMoving(box, movingMask, visit);
     }
 
     // The static half of QueryMasked; true when the visitor stopped the search (or a wide area
