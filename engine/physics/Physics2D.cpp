@@ -132,7 +132,7 @@ public:
     // Box2D walks every contact of its world several times a step (finding contacts, solving
     // impacts; the stays walk them once more), sleeping or not, and on a large map most of them
     // belong to drops that settled long ago. A body that asks for it (drops do) and has slept for
-    // kRestSteps steps, touching nothing that moves unless that rests the same way, leaves Box2D's
+    // kRestSteps steps, its sleeping island touching nothing that stays in the world, leaves Box2D's
     // world (its contacts and broad-phase entries go) while the world's own indexes keep it, so
     // every query still finds it. It comes back, asleep as it was, when an awake body's box comes
     // within kRestMargin of it, when a collider is added, moved or removed near it, or when it is
