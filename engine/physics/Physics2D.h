@@ -61,9 +61,9 @@ public:
     /// Kinematic bodies normally touch only dynamic ones; with this they also report stays with
     /// static and kinematic colliders.
     bool useFullKinematicContacts = false;
-    /// Once it has slept a while, touching nothing that moves, the body leaves Box2D's world
-    /// until something comes near it (queries still find it): for the many bodies of a kind that
-    /// settle and stay, like drops.
+    /// Once it has slept a while, its sleeping island touching nothing that stays in the world,
+    /// the body leaves Box2D's world until something comes near it (queries still find it): for
+    /// the many bodies of a kind that settle and stay, like drops.
     bool restsOutOfWorld = false;
     /// Which time the body left the world to rest, counted from one; 0 while it is in the world.
     uint64_t restingSince() const { return restingSince_; }
