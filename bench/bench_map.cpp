@@ -5,7 +5,8 @@
 // For each scale it prints the median time from CreateMap until the builder reports the map
 // complete (target: at most 20 ms at 1x) and the median frame step with that map standing in
 // play after 2 s, and how both grew against 1x (target: at most 5x at 4x).
-//   ./build/bench/bench_map [STAGE] [--runs R] [--scale K (that scale alone)] [--no-frames (builds only)]
+//   ./build/bench/bench_map [STAGE] [--runs R] [--scale K (that scale alone)] [--timed F (frames timed
+//   per build, 30)] [--no-frames (builds only)]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -42,6 +43,10 @@ MapInfo* Description(int stage) {
     return nullptr;
 }
 
+// The timed frames go through here, so that a profiler can be told to look at them alone
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect=TimedFrame).
+[[gnu::noinline]] void TimedFrame() { Engine::Frame(Time::kFrameOf60Hz); }
+
 struct Figures {
     double build = 0.0, frame = 0.0, minBuild = 0.0;
     size_t objects = 0, drops = 0;
@@ -68,7 +73,7 @@ struct Series {
 };
 
 // One build of the scaled map with the given seed, and its frames in play.
-void MeasureOnce(int stage, const MapInfo& authored, int seed, bool frames, Series& series) {
+void MeasureOnce(int stage, const MapInfo& authored, int seed, bool frames, int timed, Series& series) {
     MapInfo& info = *Description(stage);
     Scale(info, authored, series.scale);
     Figures& out = series.figures;
@@ -87,9 +92,9 @@ void MeasureOnce(int stage, const MapInfo& authored, int seed, bool frames, Seri
         PlayStateManager::instance().SetState(PlayState::Play);
         for (int i = 0; i < 120; ++i) Engine::Frame(Time::kFrameOf60Hz);
         const Physics2D::StepTimes before = Physics2D::StepTotals();
-        for (int i = 0; i < 30; ++i) {
+        for (int i = 0; i < timed; ++i) {
             const auto f0 = Clock::now();
-            Engine::Frame(Time::kFrameOf60Hz);
+            TimedFrame();
             series.frame.push_back(Ms(f0, Clock::now()));
         }
         const Physics2D::StepTimes after = Physics2D::StepTotals();
@@ -98,7 +103,7 @@ void MeasureOnce(int stage, const MapInfo& authored, int seed, bool frames, Seri
         series.box2d.collide += after.collide - before.collide;
         series.box2d.solve += after.solve - before.solve;
         series.box2d.solveTOI += after.solveTOI - before.solveTOI;
-        series.timedFrames += 30;
+        series.timedFrames += timed;
     }
     out.drops = FindObjectsOfType<Fluid>().size();
     out.world = Physics2D::Counts();
@@ -115,9 +120,12 @@ int main(int argc, char** argv) {
     int stage = 0;
     std::vector<int> scales = {1, 2, 4};
     bool frames = true;
+    int timed = 30;
     for (int a = 1; a < argc; ++a) {
         if (!std::strcmp(argv[a], "--runs") && a + 1 < argc) {
             runs = std::max(3, std::atoi(argv[++a]));
+        } else if (!std::strcmp(argv[a], "--timed") && a + 1 < argc) {
+            timed = std::max(1, std::atoi(argv[++a]));
         } else if (!std::strcmp(argv[a], "--no-frames")) {
             frames = false;
         } else if (!std::strcmp(argv[a], "--scale") && a + 1 < argc) {
@@ -125,7 +133,7 @@ int main(int argc, char** argv) {
         } else if (argv[a][0] != '-') {
             stage = std::atoi(argv[a]);
         } else {
-            std::fprintf(stderr, "bench_map: unknown option %s (use STAGE, --runs R, --scale K, --no-frames)\n", argv[a]);
+            std::fprintf(stderr, "bench_map: unknown option %s (use STAGE, --runs R, --scale K, --timed F, --no-frames)\n", argv[a]);
             return 2;
         }
     }
@@ -155,7 +163,7 @@ int main(int argc, char** argv) {
     std::vector<Series> all;
     for (const int scale : scales) {
         all.push_back(Series{scale, {}, {}, {}});
-        for (int r = 0; r < runs; ++r) MeasureOnce(stage, authored, 1000 + r, frames, all.back());
+        for (int r = 0; r < runs; ++r) MeasureOnce(stage, authored, 1000 + r, frames, timed, all.back());
     }
     Figures base;
     for (Series& series : all) {

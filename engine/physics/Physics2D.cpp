@@ -56,6 +56,7 @@ public:
         bool resting = false;  // out of Box2D's world while it sleeps (see "resting bodies")
         bool mayRest = false;  // while the step's resting bodies are picked
         int asleepSteps = 0;
+        std::vector<int> restProxies;  // its fixtures in restingTree_ while it rests
         Vector3 builtScale{1, 1, 1};
         float builtMirror = 1.0f;
     };
@@ -151,7 +152,12 @@ public:
         if (!rec.resting) return;
         rec.resting = false;
         --resting_;
-        if (rec.rigidbody) rec.rigidbody->restingSince_ = 0;
+        for (int proxy : rec.restProxies) restingTree_.DestroyProxy(proxy);
+        rec.restProxies.clear();
+        if (rec.rigidbody) {
+            rec.rigidbody->restingSince_ = 0;
+            if (rec.rigidbody->hasRestSleeper_) rec.rigidbody->WakeRestSleeper();
+        }
         if (rec.body) rec.body->SetEnabled(true);
         if (rec.listedMoving) moving_.push_back(&rec);
     }
@@ -167,13 +173,32 @@ public:
         b2AABB touch = box;
         touch.lowerBound -= b2Vec2(kTouchReach, kTouchReach);
         touch.upperBound += b2Vec2(kTouchReach, kTouchReach);
-        QueryMoving(near, ~0u, [&](b2Fixture* f) {
-            Record* r = RecordOfBody(f->GetBody());
-            if (!r || !r->resting) return false;
-            Restore(*r);
-            if (touching && b2TestOverlap(FixtureBox(f), touch)) r->body->SetAwake(true);
-            return false;
+        // The resting bodies stand in a tree of their own, so that the awake ones asking every
+        // step search only them. They come back in the order they came to rest, whatever the
+        // tree's shape.
+        struct CB {
+            const b2DynamicTree* tree;
+            std::vector<std::pair<Record*, bool>>* found;
+            const b2AABB* touch;
+            bool touching;
+            bool QueryCallback(int32 proxy) {
+                auto* f = static_cast<b2Fixture*>(tree->GetUserData(proxy));
+                found->push_back({RecordOfBody(f->GetBody()), touching && b2TestOverlap(FixtureBox(f), *touch)});
+                return true;
+            }
+        };
+        restFound_.clear();
+        CB cb{&restingTree_, &restFound_, &touch, touching};
+        restingTree_.Query(&cb, near);
+        if (restFound_.empty()) return;
+        std::sort(restFound_.begin(), restFound_.end(), [](const auto& a, const auto& b) {
+            return a.first->rigidbody->restingSince_ < b.first->rigidbody->restingSince_ ||
+                   (a.first == b.first && a.second > b.second);
         });
+        for (const auto& [r, touched] : restFound_) {
+            if (r->resting) Restore(*r);
+            if (touched) r->body->SetAwake(true);
+        }
     }
     void RestoreAroundPlaced(const Collider2D* c) {
         if (resting_ == 0) return;
@@ -228,6 +253,8 @@ public:
             rec->resting = true;
             ++resting_;
             rec->rigidbody->restingSince_ = ++restings_;
+            for (b2Fixture* f = rec->body->GetFixtureList(); f; f = f->GetNext())
+                rec->restProxies.push_back(restingTree_.CreateProxy(FixtureBox(f), f));
         }
         bool rested = false;
         for (Record* rec : restCandidates_) {
@@ -629,9 +656,12 @@ public:
         if (!instance_) return;
         PhysicsWorld& w = *instance_;
         if (t == w.writingBack_) return;
-        if (Record* rec = w.Find(t->gameObject()); rec && !rec->dirty) {
-            rec->dirty = true;
-            w.dirty_.push_back(rec->object);
+        if (Record* rec = w.Find(t->gameObject())) {
+            if (rec->rigidbody && rec->rigidbody->hasRestSleeper_) rec->rigidbody->WakeRestSleeper();
+            if (!rec->dirty) {
+                rec->dirty = true;
+                w.dirty_.push_back(rec->object);
+            }
         }
     }
 
@@ -1270,6 +1300,8 @@ private:
     Transform* writingBack_ = nullptr;
     int movesSinceStep_ = 0;
     int resting_ = 0;        // bodies out of Box2D's world now
+    b2DynamicTree restingTree_;  // their fixtures
+    std::vector<std::pair<Record*, bool>> restFound_;  // RestoreAround's, kept for its capacity
     std::vector<Record*> restCandidates_;
     uint64_t restings_ = 0;  // how many times one left it
 };
@@ -1309,6 +1341,19 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     bodyType_ = type;
     if (body_) PhysicsWorld::Get().ConfigureBody(*PhysicsWorld::Get().Find(gameObject()));
 }
+void Rigidbody2D::WakeWhenDisturbed(Component* sleeper) {
+    restSleeper_ = sleeper;
+    hasRestSleeper_ = sleeper != nullptr;
+    if (restingSince_ == 0) WakeRestSleeper();
+}
+
+void Rigidbody2D::WakeRestSleeper() {
+    Component* sleeper = restSleeper_.get();
+    restSleeper_ = nullptr;
+    hasRestSleeper_ = false;
+    if (sleeper) sleeper->WakeHooks();
+}
+
 Vector2 Rigidbody2D::velocity() const { return body_ ? V(body_->GetLinearVelocity()) : velocity_; }
 void Rigidbody2D::SetVelocity(Vector2 v) {
     velocity_ = v;

@@ -67,6 +67,10 @@ public:
     bool restsOutOfWorld = false;
     /// Which time the body left the world to rest, counted from one; 0 while it is in the world.
     uint64_t restingSince() const { return restingSince_; }
+    /// For a component whose per-frame hooks sleep while the body rests (Component::SleepHooks):
+    /// they are woken when the rest ends or the object is moved, whichever comes first. Asked of
+    /// a body in the world, it wakes them at once.
+    void WakeWhenDisturbed(Component* sleeper);
     float drag = 0.0f;
     float angularDrag = 0.05f;
 
@@ -83,6 +87,9 @@ private:
     b2Body* body_ = nullptr;
     bool hasMoveTarget_ = false;
     uint64_t restingSince_ = 0;
+    WeakRef<Component> restSleeper_;
+    bool hasRestSleeper_ = false;
+    void WakeRestSleeper();
     void BackIntoWorld();
     Vector2 moveTarget_{};
 };

@@ -106,19 +106,67 @@ int Animator::currentFrame() const {
     return std::min(static_cast<int>(within * n), n - 1);
 }
 
-void Animator::ShowFrame() {
-    const AnimatorState* s = Current();
-    if (!s || s->frames.empty()) return;
-    SpriteRenderer* renderer = gameObject() ? gameObject()->GetComponent<SpriteRenderer>() : nullptr;
-    if (!renderer) return;
-    if (framesState_ != current_ || framesGeneration_ != SpriteAtlas::generation()) {
-        frameSprites_.clear();
-        for (const std::string& name : s->frames) frameSprites_.push_back(Sprites::Get(name));
-        framesState_ = current_;
-        framesGeneration_ = SpriteAtlas::generation();
+Animator::~Animator() {
+    if (renderer_ && renderer_->driver_ == this) renderer_->driver_ = nullptr;
+}
+
+SpriteRenderer* Animator::Renderer() {
+    GameObject* go = gameObject();
+    if (!go) return nullptr;
+    if (rendererVersion_ != go->componentsVersion()) {
+        SpriteRenderer* found = go->GetComponent<SpriteRenderer>();
+        if (found != renderer_) {
+            // The renderer tells the animator that drives it when someone else sets its sprite.
+            if (renderer_ && renderer_->driver_ == this) renderer_->driver_ = nullptr;
+            renderer_ = found;
+            if (renderer_) renderer_->driver_ = this;
+            spriteTouched_ = true;
+        }
+        rendererVersion_ = go->componentsVersion();
     }
-    const Sprite* frame = frameSprites_[currentFrame()];
-    if (renderer->sprite() != frame) renderer->SetSprite(frame);
+    return renderer_;
+}
+
+// Every frame of every animator on the map (hundreds of drops on a large one) comes here, so the
+// frame is found from the animator's own fields, and the renderer is left alone while it shows
+// the frame already: the state and its sprites are read when it starts and when the atlas is
+// rebuilt, the renderer when someone else gives it a sprite.
+void Animator::ShowFrame() {
+    const uint32_t generation = SpriteAtlas::generation();
+    const bool fresh = current_ >= 0 && framesState_ == current_ && framesGeneration_ == generation;
+    if (!fresh) {
+        if (current_ < 0 || current_ >= static_cast<int>(states.size()) || states[current_].frames.empty()) return;
+    }
+    SpriteRenderer* renderer = Renderer();
+    if (!renderer) return;
+    if (!fresh) {
+        const AnimatorState& s = states[current_];
+        frameSprites_.clear();
+        for (const std::string& name : s.frames) frameSprites_.push_back(Sprites::Get(name));
+        framesState_ = current_;
+        framesGeneration_ = generation;
+        clipLength_ = s.length;
+        clipFrames_ = static_cast<int>(s.frames.size());
+        clipLoop_ = s.loop;
+        shownIndex_ = -1;
+    }
+    // As currentFrame() finds it.
+    const int n = clipFrames_;
+    const float t = clipLength_ > 0.0f ? time_ / clipLength_ : 0.0f;
+    int index;
+    if (!clipLoop_ && t >= 1.0f) {
+        index = n - 1;
+    } else {
+        const float within = t - std::floor(t);
+        index = std::min(static_cast<int>(within * n), n - 1);
+    }
+    if (index == shownIndex_ && !spriteTouched_) return;
+    if (index != shownIndex_) {
+        shownIndex_ = index;
+        shownSprite_ = frameSprites_[index];
+    }
+    if (renderer->sprite() != shownSprite_) renderer->SetSprite(shownSprite_);
+    spriteTouched_ = false;
 }
 
 }  // namespace engine

@@ -29,10 +29,31 @@ struct AnimatorState {
 /// (the first state when absent), "speed".
 class Animator : public Component {
 public:
-    std::vector<AnimatorState> states;
-    std::string defaultState;
     /// Playback rate: 1 normal, 0 frozen, 2 twice as fast.
     float speed = 1.0f;
+
+private:
+    friend class SpriteRenderer;
+    // What every frame reads, together: the playing state, its time, the clip as it was taken
+    // from the state when it started (its length, frames, loop), the frame it gave the renderer
+    // and whether anyone has given the renderer another sprite since.
+    int current_ = -1;
+    float time_ = 0.0f;
+    int framesState_ = -1;  // the state the clip was taken from
+    uint32_t framesGeneration_ = 0;
+    float clipLength_ = 0.0f;
+    int clipFrames_ = 0;
+    int shownIndex_ = -1;
+    uint32_t rendererVersion_ = 0;
+    bool clipLoop_ = true;
+    bool spriteTouched_ = true;  // the renderer's sprite may not be shownSprite_
+    const Sprite* shownSprite_ = nullptr;
+    SpriteRenderer* renderer_ = nullptr;  // the object's renderer, as of rendererVersion_
+
+public:
+    /// Read once, when a state starts playing: change them before.
+    std::vector<AnimatorState> states;
+    std::string defaultState;
 
     /// Switches to a state from its start. Playing the state that is already playing changes
     /// nothing (it keeps its time); an unknown name is logged and ignored.
@@ -59,6 +80,7 @@ public:
     /// Moves time on by deltaTime * speed and shows the frame (what LateUpdate does each frame).
     void Advance(float deltaTime);
 
+    ~Animator() override;
     void Read(Fields& fields) override;
     void Awake() override;
     void LateUpdate() override;
@@ -66,14 +88,11 @@ public:
 private:
     const AnimatorState* Current() const;
     void ShowFrame();
+    SpriteRenderer* Renderer();
 
-    int current_ = -1;
-    float time_ = 0.0f;
     std::unordered_map<std::string, float> floats_;
     // Sprites of the current state's frames, looked up again when the atlas is rebuilt.
     std::vector<const Sprite*> frameSprites_;
-    uint32_t framesGeneration_ = 0;
-    int framesState_ = -1;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Animator.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -38,10 +39,15 @@ const Sprite* SpriteRenderer::sprite() const {
     return sprite_;
 }
 
+void SpriteRenderer::Touched() {
+    if (driver_) driver_->spriteTouched_ = true;
+}
+
 void SpriteRenderer::SetSprite(const Sprite* s) {
     sprite_ = s;
     spriteName_ = s ? s->name : std::string();
     spriteGeneration_ = SpriteAtlas::generation();
+    Touched();
 }
 
 void SpriteRenderer::SetSprite(const std::string& name) {
@@ -49,6 +55,7 @@ void SpriteRenderer::SetSprite(const std::string& name) {
     spriteName_ = name;
     sprite_ = name.empty() ? nullptr : Sprites::Get(name);
     spriteGeneration_ = SpriteAtlas::generation();
+    Touched();
 }
 
 void SpriteRenderer::GetPropertyBlock(MaterialPropertyBlock& block) const {
@@ -123,7 +130,10 @@ void SpriteRenderer::OnEnable() {
 
 void SpriteRenderer::OnDisable() { Unlist(); }
 
-SpriteRenderer::~SpriteRenderer() { Unlist(); }
+SpriteRenderer::~SpriteRenderer() {
+    Unlist();
+    if (driver_ && driver_->renderer_ == this) driver_->renderer_ = nullptr;
+}
 
 void SpriteRenderer::Unlist() {
     if (listIndex_ < 0) return;

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Animator;
+
 /// Per-renderer material values by name, like a shader's properties. A sprite renderer
 /// understands "_Outline" (float, 1 on, 0 off), "_OutlineColor" (colour) and "_OutlineSize"
 /// (float, sprite pixels); other names are kept and handed back unchanged.
@@ -89,8 +91,11 @@ public:
     ~SpriteRenderer() override;
 
 private:
+    friend class Animator;
     void Unlist();
+    void Touched();
 
+    Animator* driver_ = nullptr;  // the animator that gives it its frames, told of other changes
     std::string spriteName_;
     mutable const Sprite* sprite_ = nullptr;
     mutable uint32_t spriteGeneration_ = 0;

@@ -6,13 +6,15 @@
 
 namespace engine {
 
+const std::string Component::kUnregistered = "Component";
+
 Component::~Component() = default;
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name; }
 
 std::string Component::Describe() const {
-    return typeName_ + " on '" + (gameObject_ ? gameObject_->name : std::string("?")) + "'";
+    return *typeName_ + " on '" + (gameObject_ ? gameObject_->name : std::string("?")) + "'";
 }
 
 bool Component::isActiveAndEnabled() const { return enabledInWorld_; }
@@ -24,6 +26,11 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::Read(Fields& fields) {}
+
+void Component::SleepHooks(uint8_t hooks) { World::SleepHooks(this, hooks); }
+void Component::WakeHooks() {
+    if (asleepHooks_) World::WakeHooks(this);
+}
 
 // The base versions only note that the type has no use for the hook, so the frame loop can
 // stop calling it.
@@ -49,11 +56,15 @@ void Component::StopCoroutine(RoutineHandle& handle) {
 
 void Component::StopAllCoroutines() { Routines::StopAll(this); }
 
-void Component::RegisterMethod(const std::string& n, std::function<void()> call) { methods_[n] = std::move(call); }
+void Component::RegisterMethod(const std::string& n, std::function<void()> call) {
+    if (!methods_) methods_ = std::make_unique<std::unordered_map<std::string, std::function<void()>>>();
+    (*methods_)[n] = std::move(call);
+}
 
 void CallInvokeByName(Component* c, const std::string& method) {
-    const auto it = c->methods_.find(method);
-    if (it == c->methods_.end()) {
+    const auto* methods = c->methods_.get();
+    const auto it = methods ? methods->find(method) : decltype(methods->end()){};
+    if (!methods || it == methods->end()) {
         Log::Error("Trying to Invoke method: " + c->typeName() + "." + method + " couldn't be called.");
         return;
     }

@@ -34,7 +34,7 @@ public:
     bool isActiveAndEnabled() const;
 
     /// The name templates use for this type (set by the registry).
-    const std::string& typeName() const { return typeName_; }
+    const std::string& typeName() const { return *typeName_; }
     /// How log lines name this component: "Type on 'Object'".
     std::string Describe() const;
 
@@ -57,6 +57,14 @@ public:
     virtual void OnCollisionStay2D(const Collision2D& collision);
     /// Whether the type may want a hook (false once the base version ran: it does nothing).
     bool mayWant(uint8_t hook) const { return (unusedHooks_ & hook) == 0; }
+    /// Stops calling the given per-frame hooks (kUpdate, kFixedUpdate, kLateUpdate) until
+    /// WakeHooks, without switching the component off: for one that knows its hook would change
+    /// nothing for a while (a drop resting in a pool) and has something to wake it. Woken, it is
+    /// called again in the place it had among the others, from the same pass if that pass has
+    /// not reached its place yet. Switching the component off wakes its hooks too.
+    void SleepHooks(uint8_t hooks);
+    void WakeHooks();
+    uint8_t asleepHooks() const { return asleepHooks_; }
     /// The layers (a mask) whose stays, solid or trigger, this component wants; the physics
     /// world does not deliver, or even gather, stays with colliders on other layers for it.
     /// The answer must not change once the component is awake.
@@ -97,10 +105,15 @@ private:
     // Which of the per-frame hooks the type leaves as the base does nothing: found on the
     // first call, after which the frame loop stops calling it.
     uint8_t unusedHooks_ = 0;
-    bool listed_ = false;
+    uint8_t listed_ = 0;  // the per-frame hooks whose lists hold it
     bool pendingStart_ = false;  // in the world's list of components waiting for their Start
-    std::string typeName_ = "Component";
-    std::unordered_map<std::string, std::function<void()>> methods_;
+    uint8_t asleepHooks_ = 0;
+    // The registry's own copy of the name (one for each type, not one for each component).
+    const std::string* typeName_ = &kUnregistered;
+    // Made for the first method registered for Invoke by name: most components have none.
+    std::unique_ptr<std::unordered_map<std::string, std::function<void()>>> methods_;
+    uint64_t listedAt_ = 0;  // its place in the hooks' lists (they are kept in this order)
+    static const std::string kUnregistered;
 
 public:
     enum Hook : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kTriggerStay = 8, kCollisionStay = 16 };

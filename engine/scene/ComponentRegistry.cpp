@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 struct Registry {
     std::map<std::string, ComponentRegistry::Factory> factories;
-    std::unordered_map<std::type_index, std::string> names;
+    std::unordered_map<std::type_index, const std::string*> names;  // keys of factories
 };
 Registry& R() {
     static Registry r;
@@ -17,8 +17,8 @@ Registry& R() {
 }  // namespace
 
 bool ComponentRegistry::Register(const std::string& name, std::type_index type, Factory factory) {
-    R().factories[name] = std::move(factory);
-    R().names.emplace(type, name);
+    const auto it = R().factories.insert_or_assign(name, std::move(factory)).first;
+    R().names.emplace(type, &it->first);
     return true;
 }
 
@@ -26,7 +26,7 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) {
     const auto it = R().factories.find(name);
     if (it == R().factories.end()) return nullptr;
     auto c = it->second();
-    c->typeName_ = name;
+    c->typeName_ = &it->first;
     return c;
 }
 
@@ -35,15 +35,20 @@ const ComponentRegistry::Factory* ComponentRegistry::Find(const std::string& nam
     return it == R().factories.end() ? nullptr : &it->second;
 }
 
-std::unique_ptr<Component> ComponentRegistry::Create(const Factory& factory, const std::string& name) {
+const std::string* ComponentRegistry::Interned(const std::string& name) {
+    const auto it = R().factories.find(name);
+    return it == R().factories.end() ? nullptr : &it->first;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(const Factory& factory, const std::string* name) {
     auto c = factory();
-    c->typeName_ = name;
+    c->typeName_ = name ? name : &NameOf(*c);
     return c;
 }
 
-std::string ComponentRegistry::NameOf(const Component& component) {
+const std::string& ComponentRegistry::NameOf(const Component& component) {
     const auto it = R().names.find(std::type_index(typeid(component)));
-    return it == R().names.end() ? std::string("Component") : it->second;
+    return it == R().names.end() ? Component::kUnregistered : *it->second;
 }
 
 bool ComponentRegistry::Has(const std::string& name) { return R().factories.count(name) != 0; }

@@ -24,10 +24,13 @@ public:
     static std::unique_ptr<Component> Create(const std::string& name);
     /// The factory of the named type, or null; stays valid for the process (types never leave).
     static const Factory* Find(const std::string& name);
-    /// A new component from a factory Find gave for name.
-    static std::unique_ptr<Component> Create(const Factory& factory, const std::string& name);
-    /// The registered name of a component's type ("Component" when it never registered).
-    static std::string NameOf(const Component& component);
+    /// The registry's own copy of a registered name (what components point at), or null.
+    static const std::string* Interned(const std::string& name);
+    /// A new component from a factory Find gave for the name Interned gave.
+    static std::unique_ptr<Component> Create(const Factory& factory, const std::string* name);
+    /// The registered name of a component's type ("Component" when it never registered); the
+    /// registry's own copy, valid for the process.
+    static const std::string& NameOf(const Component& component);
     static bool Has(const std::string& name);
     /// Every registered name, sorted.
     static std::vector<std::string> Names();

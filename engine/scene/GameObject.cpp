@@ -5,7 +5,7 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {}
+GameObject::GameObject(std::string n) : transform_(this), name(std::move(n)) {}
 
 GameObject::~GameObject() = default;
 
@@ -26,8 +26,9 @@ void GameObject::SetActive(bool active) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
-    if (c->typeName_ == "Component") c->typeName_ = ComponentRegistry::NameOf(*c);
+    if (c->typeName_ == &Component::kUnregistered) c->typeName_ = &ComponentRegistry::NameOf(*c);
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     World::ComponentAdded(c);
     return c;
 }

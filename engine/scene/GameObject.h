@@ -12,6 +12,13 @@ namespace engine {
 
 /// An object in the running game: a name, a tag, a layer, a transform and components.
 class GameObject : public Object {
+    // Changes whenever the answer of GetComponent may change (a component added, destroyed or
+    // removed), so that a component can keep what it found on its object. First, to share a
+    // cache line with what every frame pass reads.
+    uint32_t componentsVersion_ = 1;
+    // Next, for the same reason: the position is read by most per-frame code.
+    Transform transform_;
+
 public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
@@ -78,6 +85,7 @@ public:
     /// The component whose registered type name is typeName, or null.
     Component* GetComponentByTypeName(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
     /// The first active object with this name, or null.
     static GameObject* Find(std::string_view name);
@@ -101,7 +109,6 @@ private:
             child->gameObject()->CollectInChildren<T>(out, includeInactive);
     }
 
-    Transform transform_;
     bool activeSelf_ = true;
     bool keepAcrossScenes_ = false;
     bool constructing_ = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +15,12 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+    // Objects and components come from blocks of their own, kept by size and aligned to cache
+    // lines: the components of one kind made together (a map's drops, their animators) stand
+    // side by side, and a frame that visits each of them reads the fewest lines.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
+
     /// Unique for the life of the process; also the creation order.
     uint64_t instanceId() const { return instanceId_; }
     /// True from Destroy until the end of the frame, when the object really goes.
@@ -27,7 +34,8 @@ private:
     friend struct HookCaller;
     uint64_t instanceId_;
     bool destroyed_ = false;
-    std::shared_ptr<const bool> alive_;
+    // Made for the first WeakRef to this object: most objects (the tiles of a map) never get one.
+    mutable std::shared_ptr<const bool> alive_;
 };
 
 /// A pointer that turns null once its target is destroyed (marked or gone).
@@ -38,8 +46,13 @@ public:
     WeakRef(T* target) { Reset(target); }  // NOLINT: as easy to use as the raw pointer
     void Reset(T* target) {
         ptr_ = target;
-        token_ = target ? std::weak_ptr<const bool>(static_cast<const Object*>(target)->alive_)
-                        : std::weak_ptr<const bool>();
+        if (!target) {
+            token_.reset();
+            return;
+        }
+        const Object* object = static_cast<const Object*>(target);
+        if (!object->alive_) object->alive_ = std::make_shared<const bool>(true);
+        token_ = object->alive_;
     }
     T* get() const {
         if (!ptr_ || token_.expired()) return nullptr;

@@ -90,14 +90,15 @@ private:
     Matrix2D LocalMatrix() const;
 
     GameObject* gameObject_;
+    // The world matrix first: position() is what most per-frame code reads.
+    mutable Matrix2D world_{};
+    mutable bool worldDirty_ = true;
+    uint32_t version_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{};
     Vector3 localEuler_{};
     Vector3 localScale_{1, 1, 1};
-    mutable Matrix2D world_{};
-    mutable bool worldDirty_ = true;
-    uint32_t version_ = 0;
 };
 
 }  // namespace engine

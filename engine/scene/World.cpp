@@ -32,7 +32,10 @@ struct DelayedDestroy {
 
 struct State {
     std::vector<GameObject*> objects;
-    std::vector<Component*> behaviours;   // enabled-and-active components with per-frame hooks
+    // Enabled-and-active components with per-frame hooks, one list for each hook (Update,
+    // FixedUpdate, LateUpdate), so that a pass touches only the components it calls: on a large
+    // map the hundreds of drops and animators each use one hook of three.
+    std::vector<Component*> behaviours[3];
     std::vector<Component*> pendingStart;
     std::vector<GameObject*> destroyQueue;
     std::vector<Component*> componentDestroyQueue;
@@ -48,7 +51,13 @@ struct State {
     };
     std::vector<Callback> sceneCallbacks;
     int nextCallbackId = 1;
-    bool behavioursDirty = false;
+    bool behavioursDirty = false;  // a listed component may have left: the lists want compacting
+    uint64_t nextListing = 1;      // listedAt_ of the next component to join the lists
+    // The pass under way: its list, the place it has reached and where it stops (a component
+    // woken during the pass goes back in its place, and the pass reaches it or has passed it).
+    int passList = -1;
+    size_t passAt = 0;
+    size_t passEnd = 0;
     std::vector<GameObject*> freed;  // destroyed trees waiting for FlushFreed
 };
 State& S() {
@@ -74,11 +83,37 @@ void Guarded(Component* c, const char* hook, F&& f) {
 
 // Lifecycle helpers that need the private parts of Component and GameObject.
 struct Lifecycle {
+    static constexpr uint8_t kFrameHooks[3] = {Component::kUpdate, Component::kFixedUpdate, Component::kLateUpdate};
+
     static void List(Component* c) {
-        constexpr uint8_t frameHooks = Component::kUpdate | Component::kFixedUpdate | Component::kLateUpdate;
-        if (!c->listed_ && (c->unusedHooks_ & frameHooks) != frameHooks) {
-            c->listed_ = true;
-            S().behaviours.push_back(c);
+        if (c->listed_ == 0) c->listedAt_ = S().nextListing++;
+        for (int i = 0; i < 3; ++i) {
+            const uint8_t hook = kFrameHooks[i];
+            if ((c->listed_ | c->unusedHooks_ | c->asleepHooks_) & hook) continue;
+            Insert(i, c);
+        }
+    }
+
+    // Files c in list i in its place (the lists are in the order components joined them; a new
+    // one goes at the end, one that comes back goes where it was). During that list's pass, the
+    // pass comes to it if its place is still ahead: as it would have had it never left.
+    static void Insert(int i, Component* c) {
+        State& s = S();
+        auto& list = s.behaviours[i];
+        c->listed_ |= kFrameHooks[i];
+        if (list.empty() || list.back()->listedAt_ < c->listedAt_) {
+            list.push_back(c);
+            return;
+        }
+        const auto at = std::lower_bound(list.begin(), list.end(), c->listedAt_,
+                                         [](const Component* o, uint64_t serial) { return o->listedAt_ < serial; });
+        const size_t place = static_cast<size_t>(at - list.begin());
+        list.insert(at, c);
+        if (s.passList == i) {
+            // Before the pass's place (or at it: the one being called moves up by one) the pass
+            // has gone by; after it, the pass comes to it.
+            if (place <= s.passAt) ++s.passAt;
+            if (place <= s.passEnd) ++s.passEnd;
         }
     }
 
@@ -96,6 +131,7 @@ struct Lifecycle {
     static void Disable(Component* c) {
         if (!c->enabledInWorld_) return;
         c->enabledInWorld_ = false;
+        c->asleepHooks_ = 0;
         S().behavioursDirty = true;
         Guarded(c, "OnDisable", [c] { c->OnDisable(); });
     }
@@ -158,6 +194,7 @@ struct Lifecycle {
             Routines::StopAll(c.get());
             World::CancelInvokes(c.get(), nullptr);
             c->destroyed_ = true;
+            ++go->componentsVersion_;
             if (c->awoken_) Guarded(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
         }
         const std::vector<Transform*> children = go->transform_.children();
@@ -165,8 +202,12 @@ struct Lifecycle {
     }
 
     static void Forget(Component* c) {
-        auto& b = S().behaviours;
-        if (c->listed_) b.erase(std::remove(b.begin(), b.end(), c), b.end());
+        for (int i = 0; i < 3; ++i) {
+            if (!(c->listed_ & kFrameHooks[i])) continue;
+            auto& b = S().behaviours[i];
+            b.erase(std::remove(b.begin(), b.end(), c), b.end());
+        }
+        c->listed_ = 0;
         if (c->pendingStart_) {
             auto& p = S().pendingStart;
             p.erase(std::remove(p.begin(), p.end(), c), p.end());
@@ -187,7 +228,7 @@ struct Lifecycle {
         if (s.freed.empty()) return;
         auto gone = [](Component* c) { return c->gameObject()->freed_; };
         std::erase_if(s.objects, [](GameObject* g) { return g->freed_; });
-        std::erase_if(s.behaviours, gone);
+        for (auto& list : s.behaviours) std::erase_if(list, gone);
         std::erase_if(s.pendingStart, gone);
         std::erase_if(s.componentDestroyQueue, gone);
         std::vector<GameObject*> freed;
@@ -269,6 +310,8 @@ void World::MarkDestroyed(GameObject* go) {
 void World::MarkDestroyed(Component* c) {
     if (c->isDestroyed()) return;
     c->destroyed_ = true;
+    if (GameObject* go = c->gameObject()) ++go->componentsVersion_;
+    S().behavioursDirty = true;
     S().componentDestroyQueue.push_back(c);
 }
 
@@ -294,35 +337,69 @@ void World::RunPendingStarts() {
 
 // unusedHooks_ is private; the callers live in a friend.
 struct HookCaller {
-    // One pass of a per-frame hook over the listed components. Components enabled during the
-    // pass join the list at its end and get their first call next frame.
-    static void Pass(uint8_t hook, const char* hookName, void (Component::*call)()) {
-        auto& list = S().behaviours;
-        const size_t count = list.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = list[i];
-            if (!c->enabledInWorld_ || c->isDestroyed() || (c->unusedHooks_ & hook) || c->gameObject()->isDestroyed())
+    // One pass of a per-frame hook over the components listed for it. Components enabled during
+    // the pass join the list at its end and get their first call next frame.
+    static void Pass(int index, const char* hookName, void (Component::*call)()) {
+        State& s = S();
+        const uint8_t hook = Lifecycle::kFrameHooks[index];
+        auto& list = s.behaviours[index];
+        s.passList = index;
+        s.passEnd = list.size();
+        for (s.passAt = 0; s.passAt < s.passEnd; ++s.passAt) {
+            Component* c = list[s.passAt];
+            if (!c->enabledInWorld_ || c->isDestroyed() || ((c->unusedHooks_ | c->asleepHooks_) & hook) ||
+                c->gameObject()->isDestroyed())
                 continue;
             Guarded(c, hookName, [c, call] { (c->*call)(); });
+            // The base version ran: the type has no use for the hook, and leaves its list.
+            if (c->unusedHooks_ & hook) s.behavioursDirty = true;
+        }
+        s.passList = -1;
+    }
+
+    static void Sleep(Component* c, uint8_t hooks) {
+        constexpr uint8_t all = Component::kUpdate | Component::kFixedUpdate | Component::kLateUpdate;
+        if (!c->enabledInWorld_ || !(hooks & all)) return;
+        c->asleepHooks_ |= hooks & all;
+        S().behavioursDirty = true;  // they leave their lists
+    }
+
+    static void Wake(Component* c) {
+        const uint8_t hooks = c->asleepHooks_;
+        c->asleepHooks_ = 0;
+        if (!c->enabledInWorld_ || c->isDestroyed()) return;
+        for (int i = 0; i < 3; ++i) {
+            const uint8_t hook = Lifecycle::kFrameHooks[i];
+            if (!(hooks & hook) || (c->listed_ & hook) || (c->unusedHooks_ & hook)) continue;
+            Lifecycle::Insert(i, c);
         }
     }
-    static void Fixed() { Pass(Component::kFixedUpdate, "FixedUpdate", &Component::FixedUpdate); }
-    static void Frame() { Pass(Component::kUpdate, "Update", &Component::Update); }
+    static void Fixed() { Pass(1, "FixedUpdate", &Component::FixedUpdate); }
+    static void Frame() { Pass(0, "Update", &Component::Update); }
     static void Late() {
-        Pass(Component::kLateUpdate, "LateUpdate", &Component::LateUpdate);
+        Pass(2, "LateUpdate", &Component::LateUpdate);
         Compact();
     }
-    // Drops components that left the world or turned out to have no per-frame hooks.
+    // Drops the components that left the world or turned out not to use the list's hook, once
+    // something may have changed (a component switched off, destroyed, or found hookless).
     static void Compact() {
-        constexpr uint8_t all = Component::kUpdate | Component::kFixedUpdate | Component::kLateUpdate;
-        auto& list = S().behaviours;
-        std::erase_if(list, [](Component* c) {
-            if (c->enabledInWorld_ && !c->isDestroyed() && (c->unusedHooks_ & all) != all) return false;
-            c->listed_ = false;
-            return true;
-        });
+        State& s = S();
+        if (!s.behavioursDirty) return;
+        s.behavioursDirty = false;
+        for (int i = 0; i < 3; ++i) {
+            const uint8_t hook = Lifecycle::kFrameHooks[i];
+            std::erase_if(s.behaviours[i], [hook](Component* c) {
+                if (c->enabledInWorld_ && !c->isDestroyed() && !((c->unusedHooks_ | c->asleepHooks_) & hook))
+                    return false;
+                c->listed_ &= static_cast<uint8_t>(~hook);
+                return true;
+            });
+        }
     }
 };
+
+void World::SleepHooks(Component* c, uint8_t hooks) { HookCaller::Sleep(c, hooks); }
+void World::WakeHooks(Component* c) { HookCaller::Wake(c); }
 
 void World::CallFixedUpdate() { HookCaller::Fixed(); }
 void World::CallUpdate() { HookCaller::Frame(); }
@@ -396,6 +473,7 @@ void World::ProcessDestroyed() {
             auto& list = go->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
                        list.end());
+            ++go->componentsVersion_;
         }
         std::vector<GameObject*> objs;
         objs.swap(S().destroyQueue);

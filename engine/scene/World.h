@@ -52,6 +52,8 @@ public:
     static void DiscardUnbuilt(size_t fromIndex);
     static void ComponentAdded(Component* c);
     static void ComponentEnabledChanged(Component* c);
+    static void SleepHooks(Component* c, uint8_t hooks);
+    static void WakeHooks(Component* c);
     static void MarkDestroyed(GameObject* go);
     static void MarkDestroyed(Component* c);
     static void DestroyLater(GameObject* go, float delay);

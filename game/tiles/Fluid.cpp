@@ -38,7 +38,17 @@ void Fluid::OnDestroy() {
 
 void Fluid::OnPlayStateChanged(PlayState newPlayState) { SetEnabled(newPlayState == PlayState::Play); }
 
-void Fluid::Update() { TryEvapration(); }
+void Fluid::Update() {
+    TryEvapration();
+    // A drop resting in a pool with a drop on it or under it holds its timer, and would do so
+    // every frame until the pool is disturbed: hundreds of them on a large map. It sleeps until
+    // its body comes back into the world or the drop is moved.
+    if (rb && rb->restingSince() != 0 && askedWhileResting == rb->restingSince() && stackedWhileResting &&
+        evaporationTimer >= evaporationTime) {
+        SleepHooks(kUpdate);
+        rb->WakeWhenDisturbed(this);
+    }
+}
 
 void Fluid::TryEvapration() {
     const Vector3 p3 = tr->position();
@@ -46,10 +56,10 @@ void Fluid::TryEvapration() {
     if (Vector2::Distance(oldPos, p) < 0.01f) {
         // Only a drop that stood still asks whether another drop rests on it or under it, and
         // one drop either way is enough.
-        const float r = col ? col->radius : 0.0f;
         const uint64_t resting = rb ? rb->restingSince() : 0;
         bool stacked = stackedWhileResting;
         if (resting == 0 || resting != askedWhileResting) {
+            const float r = col ? col->radius : 0.0f;
             stacked = Physics2D::OverlapBoxAny(p + Vector2{0.0f, 2.0f * r}, overlapSize, 0.0f, layer) ||
                       Physics2D::OverlapBoxAny(p - Vector2{0.0f, 2.0f * r}, overlapSize, 0.0f, layer);
             stackedWhileResting = stacked;

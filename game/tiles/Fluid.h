@@ -12,25 +12,27 @@ class FluidBundle;
 
 class Fluid : public engine::Component {
 public:
+    // What every frame reads, first and together.
+    engine::Transform* tr = nullptr;
+    engine::Rigidbody2D* rb = nullptr;
+    engine::Vector2 oldPos;
+    float evaporationTimer = 0.0f;
+    /// Seconds of lonely stillness before the drop evaporates.
+    float evaporationTime = 3.0f;
+    /// Whether a drop lay on it or under it, the last time that was asked while the drop rested
+    /// out of the physics world (which time it rested is kept beside it: nothing near a resting
+    /// drop changes without bringing it back first).
+    uint64_t askedWhileResting = 0;
+    bool stackedWhileResting = false;
+
     engine::WeakRef<FluidBundle> motherBundle;
     /// The drop's own layer, as a mask; used to find other drops.
     int layer = 0;
     /// Size of the probes above and below the drop.
     engine::Vector2 overlapSize;
-    engine::Vector2 oldPos;
     /// The layer that hurts on contact ("Player"), looked up once.
     int playerLayer = -1;
     engine::CircleCollider2D* col = nullptr;
-    engine::Rigidbody2D* rb = nullptr;
-    engine::Transform* tr = nullptr;
-    /// Seconds of lonely stillness before the drop evaporates.
-    float evaporationTime = 3.0f;
-    float evaporationTimer = 0.0f;
-    /// Whether a drop lay on it or under it, the last time that was asked while the drop rested
-    /// out of the physics world (which time it rested is kept beside it: nothing near a resting
-    /// drop changes without bringing it back first).
-    bool stackedWhileResting = false;
-    uint64_t askedWhileResting = 0;
     /// Damage per physics step of contact with the player.
     static constexpr float kContactDamage = 10.0f;
 

@@ -156,3 +156,20 @@ TEST_F(EngineTest, AnimatorRejectsBadStates) {
         }
     }
 }
+
+TEST_F(AnimatorTest, ASpriteSetByAnyoneElseGivesWayToTheFrameAtTheNextFrame) {
+    animator->Play("Walk");
+    Frames(2);  // 0.03 s: frame 0
+    ASSERT_EQ(Shown(), "red");
+    renderer->SetSprite("blue");
+    EXPECT_EQ(Shown(), "blue");
+    Frames(1);
+    EXPECT_EQ(Shown(), "red") << "the animator drives its renderer every frame";
+    // A renderer put in place of the first is driven from the next frame.
+    Destroy(renderer);
+    Frames(1);
+    auto* second = go->AddComponent<SpriteRenderer>();
+    second->SetSprite("half");
+    Frames(1);
+    EXPECT_EQ(second->sprite()->name, "red");
+}

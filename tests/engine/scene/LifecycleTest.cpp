@@ -168,3 +168,52 @@ TEST_F(LifecycleTest, ErrorInAHookIsLoggedAndTheFrameGoesOn) {
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.front().find("boom"), std::string::npos);
 }
+
+TEST_F(LifecycleTest, HooksThatSleepAreCalledAgainInTheirPlaceOnceWoken) {
+    struct Caller : Component {
+        std::string label;
+        std::function<void()> then;  // once, after its own Update
+        void Update() override {
+            calls.push_back(label + ".Update");
+            if (auto f = std::exchange(then, nullptr)) f();
+        }
+        void LateUpdate() override { calls.push_back(label + ".LateUpdate"); }
+    };
+    std::vector<Caller*> c;
+    for (const char* label : {"a", "b", "c", "d"}) {
+        c.push_back(CreateGameObject(label)->AddComponent<Caller>());
+        c.back()->label = label;
+    }
+    Caller* b = c[1];
+    const auto frame = [&] {
+        calls.clear();
+        Frames(1);
+        std::string updates;
+        for (const auto& line : calls)
+            if (line.ends_with(".Update")) updates += line.substr(0, line.find('.'));
+        return updates;
+    };
+    EXPECT_EQ(frame(), "abcd");
+    b->SleepHooks(Component::kUpdate);
+    EXPECT_EQ(frame(), "acd");
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "b.LateUpdate"), calls.end()) << "only Update sleeps";
+    EXPECT_EQ(frame(), "acd");
+    // Woken by one ahead of it in the same pass: the pass still comes to it.
+    c[0]->then = [b] { b->WakeHooks(); };
+    EXPECT_EQ(frame(), "abcd");
+    b->SleepHooks(Component::kUpdate);
+    EXPECT_EQ(frame(), "acd");
+    // Woken by one behind it: its place has gone by; next frame it is back in it.
+    c[3]->then = [b] { b->WakeHooks(); };
+    EXPECT_EQ(frame(), "acd");
+    EXPECT_EQ(frame(), "abcd");
+    // Switched off while asleep and on again a frame later: it is awake, and joins at the end
+    // like any component switched on.
+    b->SleepHooks(Component::kUpdate);
+    EXPECT_EQ(frame(), "acd");
+    b->SetEnabled(false);
+    EXPECT_EQ(frame(), "acd");
+    b->SetEnabled(true);
+    EXPECT_EQ(b->asleepHooks(), 0);
+    EXPECT_EQ(frame(), "acdb");
+}

@@ -105,9 +105,14 @@ TEST_F(FluidTest, AStackedDropThatRestsCountsDownOnceTheOneOnItIsGone) {
     ASSERT_NE(low->rb->restingSince(), 0u);
     ASSERT_NE(high->rb->restingSince(), 0u);
     EXPECT_GE(Physics2D::Counts().resting, 2);
+    // Holding their timers, both drops sleep through the frames until the pool is disturbed.
+    EXPECT_EQ(low->asleepHooks(), Component::kUpdate);
+    EXPECT_EQ(high->asleepHooks(), Component::kUpdate);
     high->ReturnToMother();
     EXPECT_TRUE(Home(high));
-    Frames(170);
+    Frames(1);
+    EXPECT_EQ(low->asleepHooks(), 0) << "the drop that rested on it is gone";
+    Frames(169);
     EXPECT_FALSE(Home(low));
     Frames(30);  // 3.3 s after
     EXPECT_TRUE(Home(low));
@@ -136,7 +141,11 @@ TEST_F(FluidTest, ABundleGoesBackAfterItsLastDropAtItsAuthoredPlaces) {
     for (Fluid* f : b->fluids) EXPECT_EQ(f->transform().parent(), nullptr);
     Frames(120);
     Fluid* late = b->fluids[4];
+    const bool asleep = late->asleepHooks() != 0;
     late->gameObject()->GetComponent<Rigidbody2D>()->SetPosition(late->transform().position() + Vector3{0.05f, 0, 0});
+    if (asleep) {
+        EXPECT_EQ(late->asleepHooks(), 0) << "moved, it counts again";
+    }
     Frames(80);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(Home(b->fluids[static_cast<size_t>(i)]));
     EXPECT_FALSE(Home(late));
