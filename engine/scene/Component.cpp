@@ -6,7 +6,7 @@
 
 namespace engine {
 
-const std::string Component::kUnregistered = "Component";
+ComponentType Component::kUnregistered{"Component", 0, false};
 
 Component::~Component() = default;
 
@@ -14,7 +14,7 @@ Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name; }
 
 std::string Component::Describe() const {
-    return *typeName_ + " on '" + (gameObject_ ? gameObject_->name : std::string("?")) + "'";
+    return type_->name + " on '" + (gameObject_ ? gameObject_->name : std::string("?")) + "'";
 }
 
 bool Component::isActiveAndEnabled() const { return enabledInWorld_; }
@@ -34,11 +34,15 @@ void Component::WakeHooks() {
 
 // The base versions only note that the type has no use for the hook, so the frame loop can
 // stop calling it.
-void Component::Update() { unusedHooks_ |= kUpdate; }
-void Component::FixedUpdate() { unusedHooks_ |= kFixedUpdate; }
-void Component::LateUpdate() { unusedHooks_ |= kLateUpdate; }
-void Component::OnTriggerStay2D(Collider2D*) { unusedHooks_ |= kTriggerStay; }
-void Component::OnCollisionStay2D(const Collision2D&) { unusedHooks_ |= kCollisionStay; }
+void Component::Unused(uint8_t hook) {
+    unusedHooks_ |= hook;
+    if (type_->learns) type_->unusedHooks |= hook;
+}
+void Component::Update() { Unused(kUpdate); }
+void Component::FixedUpdate() { Unused(kFixedUpdate); }
+void Component::LateUpdate() { Unused(kLateUpdate); }
+void Component::OnTriggerStay2D(Collider2D*) { Unused(kTriggerStay); }
+void Component::OnCollisionStay2D(const Collision2D&) { Unused(kCollisionStay); }
 
 RoutineHandle Component::StartCoroutine(Routine routine, RoutineErrorHandler onError) {
     if (!gameObject_ || !gameObject_->activeInHierarchy() || gameObject_->isDestroyed()) {

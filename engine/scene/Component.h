@@ -20,6 +20,15 @@ class Fields;
 /// - Update, FixedUpdate, LateUpdate and the contact callbacks only while enabled and active.
 /// - OnDisable when it stops being enabled-and-active; OnDestroy when it goes (if it woke).
 /// - Routines end when the object is deactivated or destroyed.
+/// A component type as the engine knows it: the name templates use for it, and the per-frame
+/// hooks and contact callbacks it leaves as the base does (nothing), learned from the first of
+/// its components to be called with one: the others never join those hooks' lists.
+struct ComponentType {
+    std::string name;
+    uint8_t unusedHooks = 0;
+    bool learns = true;  // false for the one stand-in of every type never registered
+};
+
 class Component : public Object {
 public:
     Component() = default;
@@ -34,7 +43,7 @@ public:
     bool isActiveAndEnabled() const;
 
     /// The name templates use for this type (set by the registry).
-    const std::string& typeName() const { return *typeName_; }
+    const std::string& typeName() const { return type_->name; }
     /// How log lines name this component: "Type on 'Object'".
     std::string Describe() const;
 
@@ -56,7 +65,7 @@ public:
     /// Every fixed step while a solid contact persists.
     virtual void OnCollisionStay2D(const Collision2D& collision);
     /// Whether the type may want a hook (false once the base version ran: it does nothing).
-    bool mayWant(uint8_t hook) const { return (unusedHooks_ & hook) == 0; }
+    bool mayWant(uint8_t hook) const { return ((unusedHooks_ | type_->unusedHooks) & hook) == 0; }
     /// Stops calling the given per-frame hooks (kUpdate, kFixedUpdate, kLateUpdate) until
     /// WakeHooks, without switching the component off: for one that knows its hook would change
     /// nothing for a while (a drop resting in a pool) and has something to wake it. Woken, it is
@@ -108,12 +117,13 @@ private:
     uint8_t listed_ = 0;  // the per-frame hooks whose lists hold it
     bool pendingStart_ = false;  // in the world's list of components waiting for their Start
     uint8_t asleepHooks_ = 0;
-    // The registry's own copy of the name (one for each type, not one for each component).
-    const std::string* typeName_ = &kUnregistered;
+    // The registry's record of the type (one for each type, not one for each component).
+    ComponentType* type_ = &kUnregistered;
     // Made for the first method registered for Invoke by name: most components have none.
     std::unique_ptr<std::unordered_map<std::string, std::function<void()>>> methods_;
     uint64_t listedAt_ = 0;  // its place in the hooks' lists (they are kept in this order)
-    static const std::string kUnregistered;
+    static ComponentType kUnregistered;
+    void Unused(uint8_t hook);
 
 public:
     enum Hook : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kTriggerStay = 8, kCollisionStay = 16 };

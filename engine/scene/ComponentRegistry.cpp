@@ -6,9 +6,14 @@
 
 namespace engine {
 namespace {
+// One record for each C++ type (two types registered under one name keep what each learns).
+struct Entry {
+    ComponentRegistry::Factory factory;
+    ComponentType* type = nullptr;
+};
 struct Registry {
-    std::map<std::string, ComponentRegistry::Factory> factories;
-    std::unordered_map<std::type_index, const std::string*> names;  // keys of factories
+    std::map<std::string, Entry> factories;
+    std::unordered_map<std::type_index, std::unique_ptr<ComponentType>> types;
 };
 Registry& R() {
     static Registry r;
@@ -17,45 +22,48 @@ Registry& R() {
 }  // namespace
 
 bool ComponentRegistry::Register(const std::string& name, std::type_index type, Factory factory) {
-    const auto it = R().factories.insert_or_assign(name, std::move(factory)).first;
-    R().names.emplace(type, &it->first);
+    std::unique_ptr<ComponentType>& record = R().types[type];
+    if (!record) record = std::make_unique<ComponentType>(ComponentType{name});
+    R().factories[name] = Entry{std::move(factory), record.get()};
     return true;
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) {
     const auto it = R().factories.find(name);
     if (it == R().factories.end()) return nullptr;
-    auto c = it->second();
-    c->typeName_ = &it->first;
+    auto c = it->second.factory();
+    c->type_ = it->second.type;
     return c;
 }
 
 const ComponentRegistry::Factory* ComponentRegistry::Find(const std::string& name) {
     const auto it = R().factories.find(name);
-    return it == R().factories.end() ? nullptr : &it->second;
+    return it == R().factories.end() ? nullptr : &it->second.factory;
 }
 
-const std::string* ComponentRegistry::Interned(const std::string& name) {
+ComponentType* ComponentRegistry::TypeOf(const std::string& name) {
     const auto it = R().factories.find(name);
-    return it == R().factories.end() ? nullptr : &it->first;
+    return it == R().factories.end() ? nullptr : it->second.type;
 }
 
-std::unique_ptr<Component> ComponentRegistry::Create(const Factory& factory, const std::string* name) {
+ComponentType* ComponentRegistry::TypeOf(const Component& component) {
+    const auto it = R().types.find(std::type_index(typeid(component)));
+    return it == R().types.end() ? &Component::kUnregistered : it->second.get();
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(const Factory& factory, ComponentType* type) {
     auto c = factory();
-    c->typeName_ = name ? name : &NameOf(*c);
+    c->type_ = type ? type : TypeOf(*c);
     return c;
 }
 
-const std::string& ComponentRegistry::NameOf(const Component& component) {
-    const auto it = R().names.find(std::type_index(typeid(component)));
-    return it == R().names.end() ? Component::kUnregistered : *it->second;
-}
+const std::string& ComponentRegistry::NameOf(const Component& component) { return TypeOf(component)->name; }
 
 bool ComponentRegistry::Has(const std::string& name) { return R().factories.count(name) != 0; }
 
 std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> out;
-    for (const auto& [name, factory] : R().factories) out.push_back(name);
+    for (const auto& [name, entry] : R().factories) out.push_back(name);
     return out;
 }
 

@@ -24,12 +24,13 @@ public:
     static std::unique_ptr<Component> Create(const std::string& name);
     /// The factory of the named type, or null; stays valid for the process (types never leave).
     static const Factory* Find(const std::string& name);
-    /// The registry's own copy of a registered name (what components point at), or null.
-    static const std::string* Interned(const std::string& name);
-    /// A new component from a factory Find gave for the name Interned gave.
-    static std::unique_ptr<Component> Create(const Factory& factory, const std::string* name);
-    /// The registered name of a component's type ("Component" when it never registered); the
-    /// registry's own copy, valid for the process.
+    /// The record of the type registered under name (what its components point at), or null.
+    static ComponentType* TypeOf(const std::string& name);
+    /// The record of a component's own type (the stand-in "Component" when it never registered).
+    static ComponentType* TypeOf(const Component& component);
+    /// A new component from a factory Find gave, for the record TypeOf gave for the same name.
+    static std::unique_ptr<Component> Create(const Factory& factory, ComponentType* type);
+    /// The registered name of a component's type ("Component" when it never registered).
     static const std::string& NameOf(const Component& component);
     static bool Has(const std::string& name);
     /// Every registered name, sorted.

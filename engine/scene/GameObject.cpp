@@ -26,7 +26,7 @@ void GameObject::SetActive(bool active) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
-    if (c->typeName_ == &Component::kUnregistered) c->typeName_ = &ComponentRegistry::NameOf(*c);
+    if (c->type_ == &Component::kUnregistered) c->type_ = ComponentRegistry::TypeOf(*c);
     components_.push_back(std::move(component));
     ++componentsVersion_;
     World::ComponentAdded(c);

@@ -106,7 +106,7 @@ struct PreparedNode {
     struct PreparedComponent {
         std::string type;
         const ComponentRegistry::Factory* factory = nullptr;
-        const std::string* typeName = nullptr;  // the registry's copy of type
+        ComponentType* typeRecord = nullptr;  // the registry's record of type
     };
     std::vector<PreparedComponent> comps;
 };
@@ -229,11 +229,11 @@ GameObject* BuildNode(const Json& node, const std::string& file, const std::stri
                 pc.type = cj["type"].get<std::string>();
                 pc.factory = ComponentRegistry::Find(pc.type);
                 if (!pc.factory) NodeError(file, path, "unknown component type \"" + pc.type + "\"");
-                pc.typeName = ComponentRegistry::Interned(pc.type);
+                pc.typeRecord = ComponentRegistry::TypeOf(pc.type);
                 comps.push_back(std::move(pc));
             }
             const PreparedNode::PreparedComponent& pc = comps[i];
-            Component* c = go->AddComponent(ComponentRegistry::Create(*pc.factory, pc.typeName));
+            Component* c = go->AddComponent(ComponentRegistry::Create(*pc.factory, pc.typeRecord));
             ReadComponent(go, c, cj, file, path, ctx);
         }
     }

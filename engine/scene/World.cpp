@@ -86,6 +86,8 @@ struct Lifecycle {
     static constexpr uint8_t kFrameHooks[3] = {Component::kUpdate, Component::kFixedUpdate, Component::kLateUpdate};
 
     static void List(Component* c) {
+        // What its type has shown it leaves unused, it leaves unused too.
+        c->unusedHooks_ |= c->type_->unusedHooks;
         if (c->listed_ == 0) c->listedAt_ = S().nextListing++;
         for (int i = 0; i < 3; ++i) {
             const uint8_t hook = kFrameHooks[i];
