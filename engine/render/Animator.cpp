@@ -127,6 +127,15 @@ SpriteRenderer* Animator::Renderer() {
     return renderer_;
 }
 
+// The frame of the clip taken from the current state at its time, as currentFrame() finds it.
+int Animator::FrameAt() const {
+    const int n = clipFrames_;
+    const float t = clipLength_ > 0.0f ? time_ / clipLength_ : 0.0f;
+    if (!clipLoop_ && t >= 1.0f) return n - 1;
+    const float within = t - std::floor(t);
+    return std::min(static_cast<int>(within * n), n - 1);
+}
+
 // Every frame of every animator on the map (hundreds of drops on a large one) comes here, so the
 // frame is found from the animator's own fields, and the renderer is left alone while it shows
 // the frame already: the state and its sprites are read when it starts and when the atlas is
@@ -134,6 +143,9 @@ SpriteRenderer* Animator::Renderer() {
 void Animator::ShowFrame() {
     const uint32_t generation = SpriteAtlas::generation();
     const bool fresh = current_ >= 0 && framesState_ == current_ && framesGeneration_ == generation;
+    if (fresh && !spriteTouched_ && gameObject() && rendererVersion_ == gameObject()->componentsVersion() &&
+        FrameAt() == shownIndex_)
+        return;  // the renderer shows this frame already
     if (!fresh) {
         if (current_ < 0 || current_ >= static_cast<int>(states.size()) || states[current_].frames.empty()) return;
     }
@@ -150,16 +162,7 @@ void Animator::ShowFrame() {
         clipLoop_ = s.loop;
         shownIndex_ = -1;
     }
-    // As currentFrame() finds it.
-    const int n = clipFrames_;
-    const float t = clipLength_ > 0.0f ? time_ / clipLength_ : 0.0f;
-    int index;
-    if (!clipLoop_ && t >= 1.0f) {
-        index = n - 1;
-    } else {
-        const float within = t - std::floor(t);
-        index = std::min(static_cast<int>(within * n), n - 1);
-    }
+    const int index = FrameAt();
     if (index == shownIndex_ && !spriteTouched_) return;
     if (index != shownIndex_) {
         shownIndex_ = index;

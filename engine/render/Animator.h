@@ -89,6 +89,7 @@ private:
     const AnimatorState* Current() const;
     void ShowFrame();
     SpriteRenderer* Renderer();
+    int FrameAt() const;
 
     std::unordered_map<std::string, float> floats_;
     // Sprites of the current state's frames, looked up again when the atlas is rebuilt.
