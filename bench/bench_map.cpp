@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -84,7 +85,14 @@ void MeasureOnce(int stage, const MapInfo& authored, int seed, bool frames, int 
     MapCreater* builder = Instantiate("MapCreater")->GetComponent<MapCreater>();
     const auto t0 = Clock::now();
     builder->CreateMap(stage);
-    while (!builder->isCreated) Engine::Frame(Time::kFrameOf60Hz);
+    for (int frame = 0; !builder->isCreated; ++frame) {
+        if (frame == 600) {
+            std::fprintf(stderr, "bench_map: the map of stage %d (seed %d) was not built after %d frames; see the log\n",
+                         stage, seed, frame);
+            std::exit(1);
+        }
+        Engine::Frame(Time::kFrameOf60Hz);
+    }
     series.build.push_back(Ms(t0, Clock::now()));
     out.objects = World::AllObjects().size();
     if (frames) {

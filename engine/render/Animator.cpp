@@ -27,6 +27,12 @@ void Animator::Read(Fields& f) {
     f.Get("states", states);
     f.Get("defaultState", defaultState);
     f.Get("speed", speed);
+    std::string culling = "AlwaysAnimate";
+    f.Get("cullingMode", culling);
+    if (culling == "CullCompletely")
+        cullingMode = Culling::CullCompletely;
+    else if (culling != "AlwaysAnimate")
+        f.Fail("cullingMode", "\"" + culling + "\" is neither \"AlwaysAnimate\" nor \"CullCompletely\"");
     for (size_t i = 0; i < states.size(); ++i)
         for (size_t j = 0; j < i; ++j)
             if (states[i].name == states[j].name) f.Fail("states", "two states are named \"" + states[i].name + "\"");
@@ -39,7 +45,17 @@ void Animator::Awake() {
     Play(defaultState.empty() ? states.front().name : defaultState);
 }
 
-void Animator::LateUpdate() { Advance(Time::deltaTime); }
+void Animator::LateUpdate() {
+    if (cullingMode == Culling::CullCompletely) {
+        SpriteRenderer* renderer = Renderer();
+        if (!renderer || renderer->drawnAt_ + 1 < Time::frameCount) {
+            // Not drawn last frame: stand still until the renderer is drawn again.
+            if (renderer) SleepHooks(kLateUpdate);
+            return;
+        }
+    }
+    Advance(Time::deltaTime);
+}
 
 void Animator::Advance(float deltaTime) {
     // States given in code after the animator woke start here.

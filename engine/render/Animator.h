@@ -26,11 +26,16 @@ struct AnimatorState {
 /// state starts.
 ///
 /// Authored fields: "states": [{"name", "frames": [...], "length", "loop"}], "defaultState"
-/// (the first state when absent), "speed".
+/// (the first state when absent), "speed", "cullingMode" ("AlwaysAnimate" | "CullCompletely").
 class Animator : public Component {
 public:
     /// Playback rate: 1 normal, 0 frozen, 2 twice as fast.
     float speed = 1.0f;
+    /// AlwaysAnimate: time runs every frame. CullCompletely, for animations nothing but the
+    /// picture depends on (a drop's shimmer): while its renderer was not drawn the frame before,
+    /// the animator stands still and costs nothing; drawn again, it goes on from where it stood.
+    enum class Culling : uint8_t { AlwaysAnimate, CullCompletely };
+    Culling cullingMode = Culling::AlwaysAnimate;
 
 private:
     friend class SpriteRenderer;

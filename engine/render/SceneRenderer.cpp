@@ -113,6 +113,7 @@ void CollectVisible(const Camera& camera, std::vector<SpriteRenderer*>& out) {
             ++culled;
             continue;
         }
+        r->MarkDrawn();
         entries.push_back({r->sortingOrder, r->transform().localToWorld().z, r->gameObject()->instanceId(), r});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {

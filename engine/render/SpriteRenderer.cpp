@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -37,6 +38,11 @@ const Sprite* SpriteRenderer::sprite() const {
         spriteGeneration_ = SpriteAtlas::generation();
     }
     return sprite_;
+}
+
+void SpriteRenderer::MarkDrawn() {
+    drawnAt_ = Time::frameCount;
+    if (driver_ && driver_->asleepHooks()) driver_->WakeHooks();
 }
 
 void SpriteRenderer::Touched() {

@@ -84,6 +84,9 @@ public:
 
     /// Every enabled renderer on an active object, in no particular order.
     static const std::vector<SpriteRenderer*>& allEnabled();
+    /// The scene renderer draws it this frame (an animator that stands still while its renderer
+    /// is not drawn goes on).
+    void MarkDrawn();
 
     void Read(Fields& fields) override;
     void OnEnable() override;
@@ -96,6 +99,7 @@ private:
     void Touched();
 
     Animator* driver_ = nullptr;  // the animator that gives it its frames, told of other changes
+    int64_t drawnAt_ = -1;        // the last frame it was drawn in (Time::frameCount)
     std::string spriteName_;
     mutable const Sprite* sprite_ = nullptr;
     mutable uint32_t spriteGeneration_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/Animator.h"
 
 #include "RenderTestSupport.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
 
@@ -143,6 +144,7 @@ TEST_F(EngineTest, AnimatorRejectsBadStates) {
         {R"({"states":[{"name":"A","length":1},{"name":"A","length":2}]})", "\"A\""},
         {R"({"states":[{"name":"A","length":1}],"defaultState":"B"})", "defaultState"},
         {R"({"states":[{"name":"A","length":1,"fps":12}]})", "fps"},
+        {R"({"states":[{"name":"A","length":1}],"cullingMode":"WhenOffscreen"})", "cullingMode"},
     };
     for (const Case& c : cases) {
         std::string component = c.json;
@@ -173,3 +175,28 @@ TEST_F(AnimatorTest, ASpriteSetByAnyoneElseGivesWayToTheFrameAtTheNextFrame) {
     Frames(1);
     EXPECT_EQ(second->sprite()->name, "red");
 }
+
+TEST_F(AnimatorTest, OneThatCullsCompletelyStandsStillWhileItsRendererIsNotDrawn) {
+    animator->cullingMode = Animator::Culling::CullCompletely;
+    animator->Play("Walk");
+    Frames(12);  // nothing draws the frames: it stands at its start
+    EXPECT_EQ(Shown(), "red");
+    EXPECT_FLOAT_EQ(animator->stateTime(), 0.0f);
+    EXPECT_EQ(animator->asleepHooks(), Component::kLateUpdate);
+    rendertest::MakeCamera({0, 0, -10}, 5.0f);
+    const auto drawnFrames = [this](int n) {
+        render::DrawList list;
+        for (int i = 0; i < n; ++i) {
+            Frames(1);
+            render::BuildFrame(list, 540, 960);
+        }
+    };
+    drawnFrames(9);  // drawn from the first: it goes on from the second, 8 frames of 1/60 s
+    EXPECT_NEAR(animator->stateTime(), 8.0f / 60.0f, 1e-4f);
+    EXPECT_EQ(Shown(), "green");
+    go->transform().SetPosition({50, 0, 0});  // out of the camera's view
+    drawnFrames(10);
+    EXPECT_NEAR(animator->stateTime(), 9.0f / 60.0f, 1e-4f) << "one more frame: it was drawn the frame before";
+    EXPECT_EQ(animator->asleepHooks(), Component::kLateUpdate);
+}
+
