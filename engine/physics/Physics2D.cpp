@@ -147,6 +147,39 @@ public:
         return reinterpret_cast<Record*>(const_cast<b2Body*>(b)->GetUserData().pointer);
     }
 
+    // A resting body leaves Box2D's world for a world that is never stepped (Box2D walks its
+    // whole list of bodies several times a step, disabled ones included, and on a large map most
+    // are resting drops), there disabled; it comes back made again as it was, asleep. Its
+    // fixtures are made again with it and filed in the indexes again, so queries find them
+    // either way.
+    void MoveBody(Record& rec, b2World& to, bool enabled) {
+        b2Body* old = rec.body;
+        b2BodyDef def;
+        def.type = old->GetType();
+        def.position = old->GetPosition();
+        def.angle = old->GetAngle();
+        def.linearVelocity = old->GetLinearVelocity();
+        def.angularVelocity = old->GetAngularVelocity();
+        def.linearDamping = old->GetLinearDamping();
+        def.angularDamping = old->GetAngularDamping();
+        def.allowSleep = old->IsSleepingAllowed();
+        def.awake = false;
+        def.fixedRotation = old->IsFixedRotation();
+        def.bullet = old->IsBullet();
+        def.enabled = enabled;
+        def.gravityScale = old->GetGravityScale();
+        def.userData = old->GetUserData();
+        for (Collider2D* c : rec.colliders) {
+            Unindex(c);
+            c->fixtures_.clear();  // they go with the body
+        }
+        old->GetWorld()->DestroyBody(old);
+        rec.body = to.CreateBody(&def);
+        for (Collider2D* c : rec.colliders) BuildFixtures(rec, c);
+        ApplyMass(rec);
+        if (rec.rigidbody) rec.rigidbody->body_ = rec.body;
+    }
+
     void Restore(Record& rec) {
         rec.asleepSteps = 0;
         if (!rec.resting) return;
@@ -158,7 +191,7 @@ public:
             rec.rigidbody->restingSince_ = 0;
             if (rec.rigidbody->hasRestSleeper_) rec.rigidbody->WakeRestSleeper();
         }
-        if (rec.body) rec.body->SetEnabled(true);
+        if (rec.body) MoveBody(rec, world_, true);
         if (rec.listedMoving) moving_.push_back(&rec);
     }
 
@@ -249,7 +282,7 @@ public:
         }
         for (Record* rec : restCandidates_) {
             if (!rec->mayRest) continue;
-            rec->body->SetEnabled(false);
+            MoveBody(*rec, parked_, false);
             rec->resting = true;
             ++resting_;
             rec->rigidbody->restingSince_ = ++restings_;
@@ -1219,7 +1252,7 @@ public:
         return hits;
     }
 
-    int BodyCount() const { return world_.GetBodyCount(); }
+    int BodyCount() const { return world_.GetBodyCount() + parked_.GetBodyCount(); }
     const Physics2D::StepTimes& StepTotals() const { return stepTimes_; }
 
     Physics2D::WorldCounts Counts() const {
@@ -1237,6 +1270,10 @@ public:
             }
             n.bullets += b->IsBullet();
         }
+        for (const b2Body* b = parked_.GetBodyList(); b; b = b->GetNext()) {
+            ++n.dynamicBodies;
+            ++n.resting;
+        }
         for (const b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
             ++n.contacts;
             n.touching += c->IsTouching();
@@ -1247,6 +1284,7 @@ public:
 private:
     static inline std::unique_ptr<PhysicsWorld> instance_;
     b2World world_;
+    b2World parked_{b2Vec2(0.0f, 0.0f)};  // the resting bodies', never stepped
     std::unordered_map<GameObject*, std::unique_ptr<Record>> records_;
     std::vector<Record*> moving_;  // records whose body is not static: the only ones a step moves
     std::vector<GameObject*> dirty_;
