@@ -1427,6 +1427,9 @@ void Rigidbody2D::SetPosition(Vector2 p) {
     PhysicsWorld::Get().Sync();
 }
 bool Rigidbody2D::WouldSinkIntoStatic(Vector2 p) const {
+    if (!body_) return false;
+    // Brought up to date first: a resting body written since comes back as a new body.
+    PhysicsWorld::Get().Sync();
     return body_ && PhysicsWorld::Get().WouldSinkIntoStatic(body_, p);
 }
 void Rigidbody2D::MovePosition(Vector2 p) {
