@@ -112,14 +112,21 @@ float Animator::normalizedTime() const {
     return s && s->length > 0.0f ? time_ / s->length : 0.0f;
 }
 
+namespace {
+// The frame of a clip of n frames over length seconds shown at time (a clip that does not loop
+// holds its last).
+int FrameOfClip(float time, float length, int n, bool loop) {
+    const float t = length > 0.0f ? time / length : 0.0f;
+    if (!loop && t >= 1.0f) return n - 1;
+    const float within = t - std::floor(t);
+    return std::min(static_cast<int>(within * n), n - 1);
+}
+}  // namespace
+
 int Animator::currentFrame() const {
     const AnimatorState* s = Current();
     if (!s || s->frames.empty()) return 0;
-    const int n = static_cast<int>(s->frames.size());
-    const float t = normalizedTime();
-    if (!s->loop && t >= 1.0f) return n - 1;
-    const float within = t - std::floor(t);
-    return std::min(static_cast<int>(within * n), n - 1);
+    return FrameOfClip(time_, s->length, static_cast<int>(s->frames.size()), s->loop);
 }
 
 Animator::~Animator() {
@@ -144,13 +151,7 @@ SpriteRenderer* Animator::Renderer() {
 }
 
 // The frame of the clip taken from the current state at its time, as currentFrame() finds it.
-int Animator::FrameAt() const {
-    const int n = clipFrames_;
-    const float t = clipLength_ > 0.0f ? time_ / clipLength_ : 0.0f;
-    if (!clipLoop_ && t >= 1.0f) return n - 1;
-    const float within = t - std::floor(t);
-    return std::min(static_cast<int>(within * n), n - 1);
-}
+int Animator::FrameAt() const { return FrameOfClip(time_, clipLength_, clipFrames_, clipLoop_); }
 
 // Every frame of every animator on the map (hundreds of drops on a large one) comes here, so the
 // frame is found from the animator's own fields, and the renderer is left alone while it shows

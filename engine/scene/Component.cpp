@@ -66,13 +66,13 @@ void Component::RegisterMethod(const std::string& n, std::function<void()> call)
 }
 
 void CallInvokeByName(Component* c, const std::string& method) {
-    const auto* methods = c->methods_.get();
-    const auto it = methods ? methods->find(method) : decltype(methods->end()){};
-    if (!methods || it == methods->end()) {
-        Log::Error("Trying to Invoke method: " + c->typeName() + "." + method + " couldn't be called.");
-        return;
+    if (const auto* methods = c->methods_.get()) {
+        if (const auto it = methods->find(method); it != methods->end()) {
+            it->second();
+            return;
+        }
     }
-    it->second();
+    Log::Error("Trying to Invoke method: " + c->typeName() + "." + method + " couldn't be called.");
 }
 
 void Component::Invoke(const std::string& method, float delay) { World::AddInvoke(this, method, nullptr, delay, -1.0f); }
