@@ -5,15 +5,23 @@
 // For each scale it prints the median time from CreateMap until the builder reports the map
 // complete (target: at most 20 ms at 1x) and the median frame step with that map standing in
 // play after 2 s, and how both grew against 1x (target: at most 5x at 4x).
-//   ./build/bench/bench_map [STAGE] [--runs R] [--scale K (that scale alone)] [--timed F (frames timed
-//   per build, 30)] [--no-frames (builds only)]
+// The machine's other work comes and goes within seconds, so the scales take turns: in each of
+// several rounds every scale is measured in a fresh process of its own (forked after the assets
+// are read), the smallest first, and the medians are over all rounds.
+//   ./build/bench/bench_map [STAGE] [--rounds N (5; 1: every scale once, in this process)]
+//   [--runs R (builds per scale and round, 5)] [--scale K (that scale alone)] [--timed F (frames
+//   timed per build, 30)] [--no-frames (builds only)]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/Core.h"
 #include "game/common/PlayStateManager.h"
@@ -47,6 +55,20 @@ MapInfo* Description(int stage) {
 // The timed frames go through here, so that a profiler can be told to look at them alone
 // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect=TimedFrame).
 [[gnu::noinline]] void TimedFrame() { Engine::Frame(Time::kFrameOf60Hz); }
+
+// The same for a build: CreateMap and the frames until the builder reports the map complete
+// (--toggle-collect=TimedBuild).
+[[gnu::noinline]] void TimedBuild(MapCreater& builder, int stage, int seed) {
+    builder.CreateMap(stage);
+    for (int frame = 0; !builder.isCreated; ++frame) {
+        if (frame == 600) {
+            std::fprintf(stderr, "bench_map: the map of stage %d (seed %d) was not built after %d frames; see the log\n",
+                         stage, seed, frame);
+            std::exit(1);
+        }
+        Engine::Frame(Time::kFrameOf60Hz);
+    }
+}
 
 struct Figures {
     double build = 0.0, frame = 0.0, minBuild = 0.0;
@@ -84,15 +106,7 @@ void MeasureOnce(int stage, const MapInfo& authored, int seed, bool frames, int 
     PlayStateManager::instance().SetState(PlayState::Idle);
     MapCreater* builder = Instantiate("MapCreater")->GetComponent<MapCreater>();
     const auto t0 = Clock::now();
-    builder->CreateMap(stage);
-    for (int frame = 0; !builder->isCreated; ++frame) {
-        if (frame == 600) {
-            std::fprintf(stderr, "bench_map: the map of stage %d (seed %d) was not built after %d frames; see the log\n",
-                         stage, seed, frame);
-            std::exit(1);
-        }
-        Engine::Frame(Time::kFrameOf60Hz);
-    }
+    TimedBuild(*builder, stage, seed);
     series.build.push_back(Ms(t0, Clock::now()));
     out.objects = World::AllObjects().size();
     if (frames) {
@@ -118,20 +132,108 @@ void MeasureOnce(int stage, const MapInfo& authored, int seed, bool frames, int 
     ClearScene();
     info = authored;
 }
+// Measures builds with seeds from `seed` on, in this process, after one untimed build: the first
+// in a process reads the templates and takes its memory fresh from the system.
+void MeasureRuns(int stage, const MapInfo& authored, int seed, int runs, bool frames, int timed, Series& series) {
+    Series warmUp{series.scale, {}, {}, {}};
+    MeasureOnce(stage, authored, seed, frames, timed, warmUp);
+    for (int r = 0; r < runs; ++r) MeasureOnce(stage, authored, seed + r, frames, timed, series);
+}
+
+// What a measuring child sends back, ahead of its two series of times.
+struct Report {
+    Physics2D::StepTimes box2d;
+    long timedFrames = 0;
+    Figures figures;
+    uint32_t builds = 0, frames = 0;
+};
+static_assert(std::is_trivially_copyable_v<Report>);
+
+bool WriteAll(int fd, const void* data, size_t size) {
+    for (auto* p = static_cast<const char*>(data); size > 0;) {
+        const ssize_t n = write(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+bool ReadAll(int fd, void* data, size_t size) {
+    for (auto* p = static_cast<char*>(data); size > 0;) {
+        const ssize_t n = read(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The same in a child process that starts from this one's heap, with the assets read and no map
+// built yet; its figures join the series. False (with a message) when the child failed.
+bool MeasureInChild(int stage, const MapInfo& authored, int seed, int runs, bool frames, int timed, Series& series) {
+    std::fflush(stdout);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        std::perror("bench_map: pipe");
+        return false;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        std::perror("bench_map: fork");
+        return false;
+    }
+    if (child == 0) {
+        close(pipeEnds[0]);
+        Series own{series.scale, {}, {}, {}};
+        MeasureRuns(stage, authored, seed, runs, frames, timed, own);
+        Report report{own.box2d, own.timedFrames, own.figures, static_cast<uint32_t>(own.build.size()),
+                      static_cast<uint32_t>(own.frame.size())};
+        const bool sent = WriteAll(pipeEnds[1], &report, sizeof report) &&
+                          WriteAll(pipeEnds[1], own.build.data(), own.build.size() * sizeof(double)) &&
+                          WriteAll(pipeEnds[1], own.frame.data(), own.frame.size() * sizeof(double));
+        _exit(sent ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    Report report;
+    bool got = ReadAll(pipeEnds[0], &report, sizeof report);
+    std::vector<double> build(got ? report.builds : 0), frame(got ? report.frames : 0);
+    got = got && ReadAll(pipeEnds[0], build.data(), build.size() * sizeof(double)) &&
+          ReadAll(pipeEnds[0], frame.data(), frame.size() * sizeof(double));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "bench_map: the child measuring %dx failed (status %d)\n", series.scale, status);
+        return false;
+    }
+    series.build.insert(series.build.end(), build.begin(), build.end());
+    series.frame.insert(series.frame.end(), frame.begin(), frame.end());
+    series.box2d.steps += report.box2d.steps;
+    series.box2d.step += report.box2d.step;
+    series.box2d.collide += report.box2d.collide;
+    series.box2d.solve += report.box2d.solve;
+    series.box2d.solveTOI += report.box2d.solveTOI;
+    series.timedFrames += report.timedFrames;
+    series.figures = report.figures;
+    return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     Log::SetEcho(false);
     Engine::ResetAll();
     Engine::SetHeadless(true);
-    int runs = 21;
+    int runs = 5;
+    int rounds = 5;
     int stage = 0;
     std::vector<int> scales = {1, 2, 4};
     bool frames = true;
     int timed = 30;
     for (int a = 1; a < argc; ++a) {
         if (!std::strcmp(argv[a], "--runs") && a + 1 < argc) {
-            runs = std::max(3, std::atoi(argv[++a]));
+            runs = std::max(1, std::atoi(argv[++a]));
+        } else if (!std::strcmp(argv[a], "--rounds") && a + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++a]));
         } else if (!std::strcmp(argv[a], "--timed") && a + 1 < argc) {
             timed = std::max(1, std::atoi(argv[++a]));
         } else if (!std::strcmp(argv[a], "--no-frames")) {
@@ -141,7 +243,7 @@ int main(int argc, char** argv) {
         } else if (argv[a][0] != '-') {
             stage = std::atoi(argv[a]);
         } else {
-            std::fprintf(stderr, "bench_map: unknown option %s (use STAGE, --runs R, --scale K, --timed F, --no-frames)\n", argv[a]);
+            std::fprintf(stderr, "bench_map: unknown option %s (use STAGE, --rounds N, --runs R, --scale K, --timed F, --no-frames)\n", argv[a]);
             return 2;
         }
     }
@@ -163,15 +265,22 @@ int main(int argc, char** argv) {
     }
     const MapInfo authored = *found;
 
-    std::printf("map of stage %d, %d builds per scale (seeds 1000..%d); medians in ms\n", stage, runs, 999 + runs);
+    const int builds = rounds * runs;
+    std::printf("map of stage %d, %d builds per scale (seeds 1000..%d", stage, builds, 999 + builds);
+    if (rounds > 1) std::printf(", %d rounds of %d, each scale in a process of its own", rounds, runs);
+    std::printf("); medians in ms\n");
     std::printf("%-6s %-9s %8s %8s %8s %8s %8s %8s %8s\n", "scale", "cells", "objects", "drops", "build", "min", "x 1x",
                 "frame", "x 1x");
-    // One scale after the other, the smallest first: a map built after a larger one was torn
-    // down stands in the heap the larger one spread out, and builds slower for it.
+    // In one process, one scale after the other, the smallest first: a map built after a larger
+    // one was torn down stands in the heap the larger one spread out, and builds slower for it.
     std::vector<Series> all;
-    for (const int scale : scales) {
-        all.push_back(Series{scale, {}, {}, {}});
-        for (int r = 0; r < runs; ++r) MeasureOnce(stage, authored, 1000 + r, frames, timed, all.back());
+    for (const int scale : scales) all.push_back(Series{scale, {}, {}, {}});
+    if (rounds == 1) {
+        for (Series& series : all) MeasureRuns(stage, authored, 1000, runs, frames, timed, series);
+    } else {
+        for (int round = 0; round < rounds; ++round)
+            for (Series& series : all)
+                if (!MeasureInChild(stage, authored, 1000 + round * runs, runs, frames, timed, series)) return 1;
     }
     Figures base;
     for (Series& series : all) {
