@@ -13,6 +13,7 @@ public:
 
     void OnTriggerStay2D(engine::Collider2D* other) override;
     void OnCollisionStay2D(const engine::Collision2D& collision) override;
+    uint32_t StayLayers() const override { return static_cast<uint32_t>(targetLayer); }
 
 protected:
     virtual void Touched() = 0;

@@ -46,6 +46,8 @@ void Enemy::Read(Fields& f) {
 }
 
 void Enemy::Awake() {
+    playerLayer_ = Layers::NameToLayer("Player");
+    mapTileLayer_ = Layers::NameToLayer("MapTile");
     tr = &transform();
     controller = gameObject()->GetComponent<EnemyController>();
     col = gameObject()->GetComponent<CapsuleCollider2D>();
@@ -153,7 +155,7 @@ Routine Enemy::E_FadeOutWhenDead() {
 
 void Enemy::OnTriggerStay2D(Collider2D* other) {
     GameObject* go = other ? other->gameObject() : nullptr;
-    if (!go || go->isDestroyed() || go->layer != Layers::NameToLayer("Player")) return;
+    if (!go || go->isDestroyed() || go->layer != playerLayer_) return;
     Player* player = go->GetComponent<Player>();
     if (!player || isDead || player->hp() <= 0.0f) return;
     const Vector2 push = AxisPush(controller ? controller->direction() : Vector2::zero(), knockBackForce);
@@ -164,13 +166,18 @@ void Enemy::OnTriggerStay2D(Collider2D* other) {
 void Enemy::OnCollisionStay2D(const Collision2D& collision) {
     GameObject* go = collision.gameObject;
     if (!go || go->isDestroyed() || !isDigger || (digRoutine && Routines::IsRunning(digRoutine))) return;
-    if (go->layer != Layers::NameToLayer("MapTile") || !go->CompareTag("Destroyable")) return;
+    if (go->layer != mapTileLayer_ || !go->CompareTag("Destroyable")) return;
     auto* tile = go->GetComponent<MapTile_Destroyable>();
     if (!tile) return;
     PlaySFX("Creature_Dig");
     // A creature's dig lowers the hit points straight: no status effect comes with it.
     tile->SetHp(tile->hp() - diggingDamage);
     digRoutine = StartCoroutine(E_WaitForDigDelay());
+}
+
+uint32_t Enemy::StayLayers() const {
+    const auto bit = [](int layer) { return layer >= 0 ? 1u << layer : 0u; };
+    return bit(playerLayer_) | (isDigger ? bit(mapTileLayer_) : 0u);
 }
 
 Routine Enemy::E_WaitForDigDelay() {

@@ -74,6 +74,8 @@ public:
     void OnDestroy() override;
     void OnTriggerStay2D(engine::Collider2D* other) override;
     void OnCollisionStay2D(const engine::Collision2D& collision) override;
+    /// It hurts the player it touches, and a digger digs the tiles it runs into: nothing else.
+    uint32_t StayLayers() const override;
 
     /// Where the audio work plays a creature's sound effects ("Creature_Death", "Creature_Dig");
     /// until it is set the creature's own audio source plays them.
@@ -82,6 +84,7 @@ public:
 private:
     void PlaySFX(const char* clipName);
     float _hp = 0.0f;
+    int playerLayer_ = -1, mapTileLayer_ = -1;  // found when it wakes
     bool subscribed_ = false;
     /// Set while the play state switches the component on or off.
     bool resumingPlay_ = false;

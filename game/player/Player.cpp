@@ -38,6 +38,8 @@ void Player::Read(Fields& f) {
 }
 
 void Player::Awake() {
+    itemLayer_ = Layers::NameToLayer("Item");
+    capsuleLayer_ = Layers::NameToLayer("TimeCapsule");
     instance = this;
     col = gameObject()->GetComponent<CapsuleCollider2D>();
     machineManager = gameObject()->GetComponent<PlayerStateMachineManager>();
@@ -102,9 +104,9 @@ void Player::GameOver() { StageSignals::playerDied(); }
 void Player::OnTriggerStay2D(Collider2D* other) {
     GameObject* go = other ? other->gameObject() : nullptr;
     if (!go || go->isDestroyed()) return;
-    if (go->layer == Layers::NameToLayer("Item")) {
+    if (go->layer == itemLayer_) {
         if (PlayerHooks::pickUpItem) PlayerHooks::pickUpItem(go, this);
-    } else if (go->layer == Layers::NameToLayer("TimeCapsule")) {
+    } else if (go->layer == capsuleLayer_) {
         if (PlayerHooks::pickUpTimeCapsule) PlayerHooks::pickUpTimeCapsule(go);
     }
 }

@@ -53,10 +53,14 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnTriggerStay2D(engine::Collider2D* other) override;
+    /// It picks up items and time capsules; nothing else it stands in is asked.
+    uint32_t StayLayers() const override { return static_cast<uint32_t>(itemLayer_ >= 0 ? 1u << itemLayer_ : 0u) |
+                                                  (capsuleLayer_ >= 0 ? 1u << capsuleLayer_ : 0u); }
 
 private:
     float _hp = 0.0f;
     bool subscribed_ = false;
+    int itemLayer_ = -1, capsuleLayer_ = -1;  // found when it wakes
 };
 
 /// The hit-point bar of the stage screen.

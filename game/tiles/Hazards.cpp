@@ -18,7 +18,12 @@ JISANG_COMPONENT(ArrowSign);
 JISANG_COMPONENT(Destroyer);
 
 namespace {
-bool IsPlayer(const GameObject* go) { return go && go->layer == Layers::NameToLayer("Player"); }
+uint32_t PlayerMask() { return static_cast<uint32_t>(Layers::GetMask({"Player"})); }
+// The physics world brings hazards only the player's stays (their StayLayers); the handlers
+// check anyway, as anyone may call them.
+bool IsPlayer(uint32_t playerMask, const GameObject* go) {
+    return go && go->layer >= 0 && go->layer < Layers::kCount && ((playerMask >> go->layer) & 1u);
+}
 
 std::vector<Tracer*> liveTracers;
 const StaticReset resetTracers([] { liveTracers.clear(); });
@@ -29,10 +34,11 @@ float AngleTowards(Vector3 from, Vector3 to) { return std::atan2(to.y - from.y, 
 // --- Trap --------------------------------------------------------------------------------------
 
 void Trap::Read(Fields& f) { f.Get("damage", damage); }
+void Trap::Awake() { playerMask_ = PlayerMask(); }
 
 void Trap::OnTriggerStay2D(Collider2D* other) {
     GameObject* go = other ? other->gameObject() : nullptr;
-    if (!IsPlayer(go) || gameObject()->isDestroyed()) return;
+    if (!IsPlayer(playerMask_, go) || gameObject()->isDestroyed()) return;
     if (Player* player = go->GetComponentInParent<Player>()) player->Hurt(damage);
     AudioManager::PlaySFX(SFXAssets::GetSFX("Trap_Hit"));
     Destroy(gameObject());
@@ -51,6 +57,7 @@ void Tracer::Read(Fields& f) { ReadTracer(f); }
 const std::vector<Tracer*>& Tracer::Live() { return liveTracers; }
 
 void Tracer::Subscribe() {
+    playerMask_ = PlayerMask();
     liveTracers.push_back(this);
     PlayStateManager::instance().OnPlayStateChanged.Add(
         PlayStateChangeHandler::Bind(static_cast<Tracer*>(this), &Tracer::OnPlayStateChanged));
@@ -112,7 +119,7 @@ void Tracer::FixedUpdate() {
 }
 
 void Tracer::Touch(GameObject* other) {
-    if (IsPlayer(other) && Player::instance) Player::instance->Hurt(kContactDamage);
+    if (IsPlayer(playerMask_, other) && Player::instance) Player::instance->Hurt(kContactDamage);
 }
 
 void Tracer::OnTriggerStay2D(Collider2D* other) { Touch(other ? other->gameObject() : nullptr); }
@@ -163,6 +170,7 @@ Routine Tracer_Lasor::E_Shot() {
 // --- Lasor -------------------------------------------------------------------------------------
 
 void Lasor::Read(Fields& f) { f.Get("speed", speed); }
+void Lasor::Awake() { playerMask_ = PlayerMask(); }
 
 void Lasor::OnEnable() {
     Player* player = Player::instance;
@@ -180,11 +188,12 @@ void Lasor::Update() {
 }
 
 void Lasor::OnTriggerStay2D(Collider2D* other) {
-    if (IsPlayer(other ? other->gameObject() : nullptr) && Player::instance) Player::instance->Hurt(kContactDamage);
+    if (IsPlayer(playerMask_, other ? other->gameObject() : nullptr) && Player::instance)
+        Player::instance->Hurt(kContactDamage);
 }
 
 void Lasor::OnCollisionStay2D(const Collision2D& collision) {
-    if (IsPlayer(collision.gameObject) && Player::instance) Player::instance->Hurt(kContactDamage);
+    if (IsPlayer(playerMask_, collision.gameObject) && Player::instance) Player::instance->Hurt(kContactDamage);
 }
 
 // --- ArrowSign, Destroyer ----------------------------------------------------------------------

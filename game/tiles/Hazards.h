@@ -13,7 +13,12 @@ class Trap : public engine::Component {
 public:
     float damage = 10.0f;
     void Read(engine::Fields& f) override;
+    void Awake() override;
     void OnTriggerStay2D(engine::Collider2D* other) override;
+    uint32_t StayLayers() const override { return playerMask_; }
+
+private:
+    uint32_t playerMask_ = 0;  // the player's layer, found when it wakes
 };
 
 /// The chaser: waits, then rises ever faster; hurts the player on contact. Its first three
@@ -51,11 +56,18 @@ public:
     void OnDestroy() override;
     void OnTriggerStay2D(engine::Collider2D* other) override;
     void OnCollisionStay2D(const engine::Collision2D& collision) override;
+    /// It hurts the player and nothing else: the tiles and drops it sweeps past are not asked.
+    uint32_t StayLayers() const override { return playerMask_; }
 
 protected:
     void ReadTracer(engine::Fields& f);
+    /// What every kind of chaser does when it wakes: finds the player's layer and listens to the
+    /// play state.
     void Subscribe();
     void Touch(engine::GameObject* other);
+
+private:
+    uint32_t playerMask_ = 0;
 };
 
 /// The laser chaser: stands still at the bottom-left of the map and fires a laser at the player
@@ -86,8 +98,13 @@ public:
     void Read(engine::Fields& f) override;
     void OnEnable() override;
     void Update() override;
+    void Awake() override;
     void OnTriggerStay2D(engine::Collider2D* other) override;
     void OnCollisionStay2D(const engine::Collision2D& collision) override;
+    uint32_t StayLayers() const override { return playerMask_; }
+
+private:
+    uint32_t playerMask_ = 0;
 };
 
 /// Points its local x axis at the exit tile when switched on.

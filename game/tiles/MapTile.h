@@ -118,6 +118,7 @@ public:
     int destroyTargetLayer = 0;
     void OnEnable() override;
     void OnTriggerStay2D(engine::Collider2D* other) override;
+    uint32_t StayLayers() const override { return static_cast<uint32_t>(playerLayer); }
     void Read(engine::Fields& f) override;
 };
 
