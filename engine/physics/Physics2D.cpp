@@ -39,6 +39,54 @@ Vector2 V(const b2Vec2& v) { return {v.x, v.y}; }
 Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
+
+int64_t CellOf(float v) { return static_cast<int64_t>(std::floor(v)); }
+uint64_t CellKey(int64_t cx, int64_t cy) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
+}
+
+// Lists of T by cell, the cells in blocks of 16 x 16, so that the cells around a query stand next
+// to each other and are mostly found with one look-up of their block: the answer costs the same
+// whatever the size of the map.
+template <class T>
+class CellGrid {
+public:
+    const std::vector<T>* Find(int64_t cx, int64_t cy) {
+        const Block* block = FindBlock(cx, cy);
+        return block ? &block->cells[InBlock(cx, cy)] : nullptr;
+    }
+    std::vector<T>& At(int64_t cx, int64_t cy) {
+        Block* block = FindBlock(cx, cy);
+        if (!block) {
+            auto& slot = blocks_[CellKey(cx >> kBlockBits, cy >> kBlockBits)];
+            slot = std::make_unique<Block>();
+            block = slot.get();
+        }
+        return block->cells[InBlock(cx, cy)];
+    }
+
+private:
+    static constexpr int kBlockBits = 4;
+    struct Block {
+        std::vector<T> cells[1 << (2 * kBlockBits)];
+    };
+    static size_t InBlock(int64_t cx, int64_t cy) {
+        constexpr int64_t mask = (1 << kBlockBits) - 1;
+        return static_cast<size_t>(((cy & mask) << kBlockBits) | (cx & mask));
+    }
+    Block* FindBlock(int64_t cx, int64_t cy) {
+        const uint64_t key = CellKey(cx >> kBlockBits, cy >> kBlockBits);
+        if (lastBlock_ && key == lastKey_) return lastBlock_;
+        const auto it = blocks_.find(key);
+        if (it == blocks_.end()) return nullptr;
+        lastKey_ = key;
+        lastBlock_ = it->second.get();
+        return lastBlock_;
+    }
+    std::unordered_map<uint64_t, std::unique_ptr<Block>> blocks_;
+    uint64_t lastKey_ = 0;
+    Block* lastBlock_ = nullptr;
+};
 }  // namespace
 
 /// Owns the Box2D world and the link between objects and bodies.
@@ -56,7 +104,7 @@ public:
         bool resting = false;  // out of Box2D's world while it sleeps (see "resting bodies")
         bool mayRest = false;  // while the step's resting bodies are picked
         int asleepSteps = 0;
-        std::vector<int> restProxies;  // its fixtures in restingTree_ while it rests
+        std::vector<int> restProxies;  // its fixtures in the resting index while it rests
         Vector3 builtScale{1, 1, 1};
         float builtMirror = 1.0f;
     };
@@ -185,7 +233,7 @@ public:
         if (!rec.resting) return;
         rec.resting = false;
         --resting_;
-        for (int proxy : rec.restProxies) restingTree_.DestroyProxy(proxy);
+        for (int proxy : rec.restProxies) UnfileResting(proxy);
         rec.restProxies.clear();
         if (rec.rigidbody) {
             rec.rigidbody->restingSince_ = 0;
@@ -193,6 +241,45 @@ public:
         }
         if (rec.body) MoveBody(rec, world_, true);
         if (rec.listedMoving) moving_.push_back(&rec);
+    }
+
+    // A resting fixture's box is enlarged a little, as Box2D's trees enlarge theirs, and filed in
+    // every cell of kRestCell units it reaches.
+    template <class F>
+    static void ForRestCells(const b2AABB& box, F&& visit) {
+        const int64_t x0 = CellOf(box.lowerBound.x / kRestCell), x1 = CellOf(box.upperBound.x / kRestCell);
+        const int64_t y0 = CellOf(box.lowerBound.y / kRestCell), y1 = CellOf(box.upperBound.y / kRestCell);
+        for (int64_t x = x0; x <= x1; ++x)
+            for (int64_t y = y0; y <= y1; ++y) visit(x, y);
+    }
+    int FileResting(b2Fixture* f) {
+        b2AABB box = FixtureBox(f);
+        const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+        box.lowerBound = box.lowerBound - r;
+        box.upperBound = box.upperBound + r;
+        int index;
+        if (freeRestEntries_.empty()) {
+            index = static_cast<int>(restEntries_.size());
+            restEntries_.push_back({});
+        } else {
+            index = freeRestEntries_.back();
+            freeRestEntries_.pop_back();
+        }
+        restEntries_[static_cast<size_t>(index)] = {box, f, 0};
+        ForRestCells(box, [&](int64_t x, int64_t y) { restCells_.At(x, y).push_back(index); });
+        return index;
+    }
+    void UnfileResting(int index) {
+        RestEntry& e = restEntries_[static_cast<size_t>(index)];
+        ForRestCells(e.box, [&](int64_t x, int64_t y) {
+            std::vector<int>& cell = restCells_.At(x, y);
+            if (const auto it = std::find(cell.begin(), cell.end(), index); it != cell.end()) {
+                *it = cell.back();
+                cell.pop_back();
+            }
+        });
+        e.fixture = nullptr;
+        freeRestEntries_.push_back(index);
     }
 
     // Brings back the resting bodies near box; those that touched it are woken too when
@@ -206,23 +293,26 @@ public:
         b2AABB touch = box;
         touch.lowerBound -= b2Vec2(kTouchReach, kTouchReach);
         touch.upperBound += b2Vec2(kTouchReach, kTouchReach);
-        // The resting bodies stand in a tree of their own, so that the awake ones asking every
+        // The resting bodies stand in an index of their own, so that the awake ones asking every
         // step search only them. They come back in the order they came to rest, whatever the
-        // tree's shape.
-        struct CB {
-            const b2DynamicTree* tree;
-            std::vector<std::pair<Record*, bool>>* found;
-            const b2AABB* touch;
-            bool touching;
-            bool QueryCallback(int32 proxy) {
-                auto* f = static_cast<b2Fixture*>(tree->GetUserData(proxy));
-                found->push_back({RecordOfBody(f->GetBody()), touching && b2TestOverlap(FixtureBox(f), *touch)});
-                return true;
-            }
-        };
+        // order they are found in.
         restFound_.clear();
-        CB cb{&restingTree_, &restFound_, &touch, touching};
-        restingTree_.Query(&cb, near);
+        if (++restQuery_ == 0) {  // wrapped: no entry may look met by this query already
+            for (RestEntry& e : restEntries_) e.seen = 0;
+            restQuery_ = 1;
+        }
+        ForRestCells(near, [&](int64_t x, int64_t y) {
+            const std::vector<int>* cell = restCells_.Find(x, y);
+            if (!cell) return;
+            for (const int index : *cell) {
+                RestEntry& e = restEntries_[static_cast<size_t>(index)];
+                if (e.seen == restQuery_) continue;  // filed in more than one of these cells
+                e.seen = restQuery_;
+                if (!b2TestOverlap(e.box, near)) continue;
+                restFound_.push_back(
+                    {RecordOfBody(e.fixture->GetBody()), touching && b2TestOverlap(FixtureBox(e.fixture), touch)});
+            }
+        });
         if (restFound_.empty()) return;
         std::sort(restFound_.begin(), restFound_.end(), [](const auto& a, const auto& b) {
             return a.first->rigidbody->restingSince_ < b.first->rigidbody->restingSince_ ||
@@ -287,7 +377,7 @@ public:
             ++resting_;
             rec->rigidbody->restingSince_ = ++restings_;
             for (b2Fixture* f = rec->body->GetFixtureList(); f; f = f->GetNext())
-                rec->restProxies.push_back(restingTree_.CreateProxy(FixtureBox(f), f));
+                rec->restProxies.push_back(FileResting(f));
         }
         bool rested = false;
         for (Record* rec : restCandidates_) {
@@ -454,10 +544,6 @@ public:
     // box, those larger than two units across in a list of their own: a query about a small
     // area looks in the few cells around it instead of walking Box2D's tree of the whole map.
     static constexpr float kCellReach = 1.0f;  // largest half-extent filed by cell
-    static int64_t CellOf(float v) { return static_cast<int64_t>(std::floor(v)); }
-    static uint64_t CellKey(int64_t cx, int64_t cy) {
-        return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
-    }
 
     void Place(Collider2D* c) {
         b2AABB box = FixtureBox(c->fixtures_.front());
@@ -476,11 +562,11 @@ public:
         cellReach_ = std::max({cellReach_, half.x, half.y});
         c->cellX_ = CellOf(centre.x);
         c->cellY_ = CellOf(centre.y);
-        CellList(c->cellX_, c->cellY_).push_back(c);
+        statics_.At(c->cellX_, c->cellY_).push_back(c);
     }
 
     void Unplace(Collider2D* c) {
-        std::vector<Collider2D*>& list = c->large_ ? largeStatics_ : CellList(c->cellX_, c->cellY_);
+        std::vector<Collider2D*>& list = c->large_ ? largeStatics_ : statics_.At(c->cellX_, c->cellY_);
         if (const auto it = std::find(list.begin(), list.end(), c); it != list.end()) {
             *it = list.back();
             list.pop_back();
@@ -1004,7 +1090,7 @@ public:
             if (visitAll(largeStatics_)) return true;
             for (int64_t x = x0; x <= x1; ++x)
                 for (int64_t y = y0; y <= y1; ++y)
-                    if (const auto* list = FindCell(x, y); list && visitAll(*list)) return true;
+                    if (const auto* list = statics_.Find(x, y); list && visitAll(*list)) return true;
         }
         return false;
     }
@@ -1293,41 +1379,7 @@ private:
     b2DynamicTree movingTrees_[32];
     int movingProxies_[32] = {};
     uint32_t movingLayers_ = 0;  // layers whose tree holds a fixture
-    // The cells in blocks of 16 x 16, so that the cells around a query are next to each other and
-    // mostly found with one look-up of their block.
-    static constexpr int kBlockBits = 4;
-    struct CellBlock {
-        std::vector<Collider2D*> cells[1 << (2 * kBlockBits)];
-    };
-    std::unordered_map<uint64_t, std::unique_ptr<CellBlock>> blocks_;
-    uint64_t lastBlockKey_ = 0;
-    CellBlock* lastBlock_ = nullptr;
-    static size_t InBlock(int64_t cx, int64_t cy) {
-        constexpr int64_t mask = (1 << kBlockBits) - 1;
-        return static_cast<size_t>(((cy & mask) << kBlockBits) | (cx & mask));
-    }
-    CellBlock* FindBlock(int64_t cx, int64_t cy) {
-        const uint64_t key = CellKey(cx >> kBlockBits, cy >> kBlockBits);
-        if (lastBlock_ && key == lastBlockKey_) return lastBlock_;
-        const auto it = blocks_.find(key);
-        if (it == blocks_.end()) return nullptr;
-        lastBlockKey_ = key;
-        lastBlock_ = it->second.get();
-        return lastBlock_;
-    }
-    const std::vector<Collider2D*>* FindCell(int64_t cx, int64_t cy) {
-        const CellBlock* block = FindBlock(cx, cy);
-        return block ? &block->cells[InBlock(cx, cy)] : nullptr;
-    }
-    std::vector<Collider2D*>& CellList(int64_t cx, int64_t cy) {
-        CellBlock* block = FindBlock(cx, cy);
-        if (!block) {
-            auto& slot = blocks_[CellKey(cx >> kBlockBits, cy >> kBlockBits)];
-            slot = std::make_unique<CellBlock>();
-            block = slot.get();
-        }
-        return block->cells[InBlock(cx, cy)];
-    }
+    CellGrid<Collider2D*> statics_;  // static colliders by the cell of their centre
     std::vector<Collider2D*> largeStatics_;
     std::unordered_map<uint64_t, b2Body*> grounds_;
     Physics2D::StepTimes stepTimes_;
@@ -1338,7 +1390,18 @@ private:
     Transform* writingBack_ = nullptr;
     int movesSinceStep_ = 0;
     int resting_ = 0;        // bodies out of Box2D's world now
-    b2DynamicTree restingTree_;  // their fixtures
+    // Their fixtures, by cell: a pool of hundreds of drops piled up answers a query about its
+    // surroundings no slower than a few.
+    static constexpr float kRestCell = 2.0f;
+    struct RestEntry {
+        b2AABB box;
+        b2Fixture* fixture = nullptr;
+        uint32_t seen = 0;  // the last query that met it
+    };
+    std::vector<RestEntry> restEntries_;
+    std::vector<int> freeRestEntries_;
+    CellGrid<int> restCells_;
+    uint32_t restQuery_ = 0;
     std::vector<std::pair<Record*, bool>> restFound_;  // RestoreAround's, kept for its capacity
     std::vector<Record*> restCandidates_;
     uint64_t restings_ = 0;  // how many times one left it
