@@ -229,9 +229,31 @@ struct Lifecycle {
         State& s = S();
         if (s.freed.empty()) return;
         auto gone = [](Component* c) { return c->gameObject()->freed_; };
-        std::erase_if(s.objects, [](GameObject* g) { return g->freed_; });
-        for (auto& list : s.behaviours) std::erase_if(list, gone);
-        std::erase_if(s.pendingStart, gone);
+        if (s.freed.size() * 8 >= s.objects.size()) {
+            // Much of the world goes (a scene's end): one look at everything.
+            std::erase_if(s.objects, [](GameObject* g) { return g->freed_; });
+            for (auto& list : s.behaviours) std::erase_if(list, gone);
+            std::erase_if(s.pendingStart, gone);
+        } else {
+            // A few among thousands (a tile, a creature): the lists are searched for them by
+            // address, so the thousands that stay are not visited in memory one by one.
+            auto among = [](std::vector<const void*>& sorted) {
+                std::sort(sorted.begin(), sorted.end());
+                return [&sorted](const void* p) { return std::binary_search(sorted.begin(), sorted.end(), p); };
+            };
+            std::vector<const void*> objects(s.freed.begin(), s.freed.end());
+            std::erase_if(s.objects, among(objects));
+            std::vector<const void*> listed[3], pending;
+            for (GameObject* g : s.freed)
+                for (const auto& c : g->components_) {
+                    for (int i = 0; i < 3; ++i)
+                        if (c->listed_ & kFrameHooks[i]) listed[i].push_back(c.get());
+                    if (c->pendingStart_) pending.push_back(c.get());
+                }
+            for (int i = 0; i < 3; ++i)
+                if (!listed[i].empty()) std::erase_if(s.behaviours[i], among(listed[i]));
+            if (!pending.empty()) std::erase_if(s.pendingStart, among(pending));
+        }
         std::erase_if(s.componentDestroyQueue, gone);
         std::vector<GameObject*> freed;
         freed.swap(s.freed);

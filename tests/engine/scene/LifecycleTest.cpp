@@ -139,6 +139,36 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(Of("sleeping"), (Calls{}));  // never woke, so no OnDestroy either
 }
 
+// A few objects destroyed among many (a tile dug out of a map) leave the object list and every
+// hook list, whether they had started or not, and the rest keep their order.
+TEST_F(LifecycleTest, AFewDestroyedAmongManyLeaveEveryListAndTheRestKeepTheirOrder) {
+    std::vector<GameObject*> all;
+    auto make = [&all](int i) {
+        GameObject* go = CreateGameObject("r" + std::to_string(i));
+        go->AddComponent<Recorder>()->label = "r" + std::to_string(i);
+        all.push_back(go);
+    };
+    for (int i = 0; i < 40; ++i) make(i);
+    Frames(1);
+    make(40);  // not started yet when it goes
+    const size_t before = World::AllObjects().size();
+    for (int i : {3, 17, 40}) Destroy(all[static_cast<size_t>(i)]);
+    Frames(1);
+    EXPECT_EQ(World::AllObjects().size(), before - 3);
+    // New ones take the memory the three left: a list still holding one of those would call a
+    // newcomer out of turn.
+    for (int i = 41; i < 44; ++i) make(i);
+    Frames(1);
+    calls.clear();
+    Frames(1);
+    std::vector<std::string> updates, expected;
+    for (const std::string& c : calls)
+        if (c.size() > 7 && c.compare(c.size() - 7, 7, ".Update") == 0) updates.push_back(c.substr(0, c.size() - 7));
+    for (int i = 0; i < 44; ++i)
+        if (i != 3 && i != 17 && i != 40) expected.push_back("r" + std::to_string(i));
+    EXPECT_EQ(updates, expected);
+}
+
 TEST_F(LifecycleTest, AddComponentOnActiveObjectWakesImmediately) {
     GameObject* go = CreateGameObject("Loose");
     auto* r = go->AddComponent<Recorder>();
