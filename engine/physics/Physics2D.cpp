@@ -184,11 +184,15 @@ public:
     // kRestSteps steps, its sleeping island touching nothing that stays in the world, leaves Box2D's
     // world (its contacts and broad-phase entries go) while the world's own indexes keep it, so
     // every query still finds it. It comes back, asleep as it was, when an awake body's box comes
-    // within kRestMargin of it, when a collider is added, moved or removed near it, or when it is
-    // moved, pushed or changed itself; Box2D finds its contacts again in the next step and the
-    // first awake body to touch it wakes it, as it would have.
+    // near enough to reach it within the coming step (kRestReach, and twice the way the body can
+    // go in the step), when a collider is added, moved or removed within kRestMargin of it, or
+    // when it is moved, pushed or changed itself; Box2D finds its contacts again in the next step
+    // and the first awake body to touch it wakes it, as it would have. A creature crawling past a
+    // pool brings back only the drops at its side, not a ring of them a unit wide: each one back
+    // is a contact every impact of the step walks past.
     static constexpr int kRestSteps = 30;
     static constexpr float kRestMargin = 1.0f;
+    static constexpr float kRestReach = 0.25f;
     static constexpr float kTouchReach = 4.0f * b2_linearSlop;
 
     static Record* RecordOfBody(const b2Body* b) {
@@ -285,11 +289,11 @@ public:
     // Brings back the resting bodies near box; those that touched it are woken too when
     // touching is true (Box2D wakes both sides of a touching contact it destroys, and a resting
     // body has no contacts to destroy).
-    void RestoreAround(b2AABB box, bool touching = false) {
+    void RestoreAround(b2AABB box, bool touching = false, float margin = kRestMargin) {
         if (resting_ == 0) return;
         b2AABB near = box;
-        near.lowerBound -= b2Vec2(kRestMargin, kRestMargin);
-        near.upperBound += b2Vec2(kRestMargin, kRestMargin);
+        near.lowerBound -= b2Vec2(margin, margin);
+        near.upperBound += b2Vec2(margin, margin);
         b2AABB touch = box;
         touch.lowerBound -= b2Vec2(kTouchReach, kTouchReach);
         touch.upperBound += b2Vec2(kTouchReach, kTouchReach);
@@ -334,13 +338,22 @@ public:
         for (const b2Fixture* f : c->fixtures_) RestoreAround(FixtureBox(f), touching);
     }
 
-    void RestoreAroundAwake() {
+    void RestoreAroundAwake(float dt) {
         if (resting_ == 0) return;
         // By index: those it brings back join the list at its end (asleep, so passed over).
         for (size_t i = 0, n = moving_.size(); i < n; ++i) {
             Record* rec = moving_[i];
-            if (!rec->body || rec->resting || !rec->body->IsAwake()) continue;
-            for (const b2Fixture* f = rec->body->GetFixtureList(); f; f = f->GetNext()) RestoreAround(FixtureBox(f));
+            b2Body* body = rec->body;
+            if (!body || rec->resting || !body->IsAwake()) continue;
+            const float speed = body->GetLinearVelocity().Length();
+            const float turning = std::abs(body->GetAngularVelocity());
+            for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+                const b2AABB box = FixtureBox(f);
+                // A point of the fixture goes at most this fast: the body's speed, and its turn
+                // times the farthest the fixture's box reaches from the body's centre.
+                const b2Vec2 far = b2Max(b2Abs(box.lowerBound - body->GetPosition()), b2Abs(box.upperBound - body->GetPosition()));
+                RestoreAround(box, false, kRestReach + 2.0f * dt * (speed + turning * far.Length()));
+            }
         }
     }
 
@@ -843,7 +856,7 @@ public:
                 movedKinematics_.push_back(rb);
             }
         }
-        RestoreAroundAwake();
+        RestoreAroundAwake(dt);
         world_.Step(dt, 8, 3);
         const b2Profile& profile = world_.GetProfile();
         ++stepTimes_.steps;
