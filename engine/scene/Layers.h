@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ constexpr int kCount = 32;
 int NameToLayer(const std::string& name);
 /// The layer's name ("" for unnamed).
 std::string LayerToName(int layer);
+/// The layer's bit in a mask; nothing for -1 (an unknown name's layer).
+constexpr uint32_t Bit(int layer) { return layer >= 0 && layer < kCount ? 1u << layer : 0u; }
 /// A bit mask of the named layers; unknown names add nothing.
 int GetMask(std::initializer_list<std::string> names);
 int GetMask(const std::vector<std::string>& names);

@@ -176,8 +176,7 @@ void Enemy::OnCollisionStay2D(const Collision2D& collision) {
 }
 
 uint32_t Enemy::StayLayers() const {
-    const auto bit = [](int layer) { return layer >= 0 ? 1u << layer : 0u; };
-    return bit(playerLayer_) | (isDigger ? bit(mapTileLayer_) : 0u);
+    return Layers::Bit(playerLayer_) | (isDigger ? Layers::Bit(mapTileLayer_) : 0u);
 }
 
 Routine Enemy::E_WaitForDigDelay() {

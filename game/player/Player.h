@@ -54,8 +54,7 @@ public:
     void OnDestroy() override;
     void OnTriggerStay2D(engine::Collider2D* other) override;
     /// It picks up items and time capsules; nothing else it stands in is asked.
-    uint32_t StayLayers() const override { return static_cast<uint32_t>(itemLayer_ >= 0 ? 1u << itemLayer_ : 0u) |
-                                                  (capsuleLayer_ >= 0 ? 1u << capsuleLayer_ : 0u); }
+    uint32_t StayLayers() const override { return engine::Layers::Bit(itemLayer_) | engine::Layers::Bit(capsuleLayer_); }
 
 private:
     float _hp = 0.0f;

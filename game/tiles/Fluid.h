@@ -48,7 +48,7 @@ public:
     void Update() override;
     void OnCollisionStay2D(const engine::Collision2D& collision) override;
     /// Drops hurt only the player; their stays with tiles and other drops are never gathered.
-    uint32_t StayLayers() const override { return playerLayer >= 0 ? 1u << playerLayer : 0u; }
+    uint32_t StayLayers() const override { return engine::Layers::Bit(playerLayer); }
     void OnTriggerStay2D(engine::Collider2D* other) override;
 
 private:
