@@ -132,6 +132,7 @@ void MeasureOnce(int stage, const MapInfo& authored, int seed, bool frames, int 
     ClearScene();
     info = authored;
 }
+
 // Measures builds with seeds from `seed` on, in this process, after one untimed build: the first
 // in a process reads the templates and takes its memory fresh from the system.
 void MeasureRuns(int stage, const MapInfo& authored, int seed, int runs, bool frames, int timed, Series& series) {
