@@ -18,12 +18,10 @@ JISANG_COMPONENT(ArrowSign);
 JISANG_COMPONENT(Destroyer);
 
 namespace {
-uint32_t PlayerMask() { return static_cast<uint32_t>(Layers::GetMask({"Player"})); }
+uint32_t PlayerMask() { return Layers::Bit(Layers::NameToLayer("Player")); }
 // The physics world brings hazards only the player's stays (their StayLayers); the handlers
 // check anyway, as anyone may call them.
-bool IsPlayer(uint32_t playerMask, const GameObject* go) {
-    return go && go->layer >= 0 && go->layer < Layers::kCount && ((playerMask >> go->layer) & 1u);
-}
+bool IsPlayer(uint32_t playerMask, const GameObject* go) { return go && (playerMask & Layers::Bit(go->layer)); }
 
 std::vector<Tracer*> liveTracers;
 const StaticReset resetTracers([] { liveTracers.clear(); });
