@@ -568,19 +568,21 @@ public:
         const b2Vec2 half = box.GetExtents();
         c->large_ = half.x > kCellReach || half.y > kCellReach;
         if (c->large_) {
-            largeStatics_.push_back(c);
+            largeStatics_.push_back({c, {box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}});
             return;
         }
         const b2Vec2 centre = box.GetCenter();
         cellReach_ = std::max({cellReach_, half.x, half.y});
         c->cellX_ = CellOf(centre.x);
         c->cellY_ = CellOf(centre.y);
-        statics_.At(c->cellX_, c->cellY_).push_back(c);
+        statics_.At(c->cellX_, c->cellY_)
+            .push_back({c, {box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}});
     }
 
     void Unplace(Collider2D* c) {
-        std::vector<Collider2D*>& list = c->large_ ? largeStatics_ : statics_.At(c->cellX_, c->cellY_);
-        if (const auto it = std::find(list.begin(), list.end(), c); it != list.end()) {
+        std::vector<Placed>& list = c->large_ ? largeStatics_ : statics_.At(c->cellX_, c->cellY_);
+        if (const auto it = std::find_if(list.begin(), list.end(), [c](const Placed& p) { return p.collider == c; });
+            it != list.end()) {
             *it = list.back();
             list.pop_back();
         }
@@ -1087,15 +1089,14 @@ public:
                 QueryFixturesUntil(box, visit);  // a wide area: Box2D's tree is the better index
                 return true;
             }
-            auto meets = [&box](const Collider2D* c) {
-                return c->boxLo_[0] <= box.upperBound.x && box.lowerBound.x <= c->boxHi_[0] &&
-                       c->boxLo_[1] <= box.upperBound.y && box.lowerBound.y <= c->boxHi_[1];
+            auto meets = [&box](const Placed& p) {
+                return p.lo[0] <= box.upperBound.x && box.lowerBound.x <= p.hi[0] && p.lo[1] <= box.upperBound.y &&
+                       box.lowerBound.y <= p.hi[1];
             };
-            auto visitAll = [&](const std::vector<Collider2D*>& list) {
+            auto visitAll = [&](const std::vector<Placed>& list) {
                 for (size_t i = 0; i < list.size(); ++i) {
-                    const Collider2D* c = list[i];
-                    if (!meets(c)) continue;
-                    for (b2Fixture* f : c->fixtures_)
+                    if (!meets(list[i])) continue;
+                    for (b2Fixture* f : list[i].collider->fixtures_)
                         if (visit(f)) return true;
                 }
                 return false;
@@ -1392,8 +1393,14 @@ private:
     b2DynamicTree movingTrees_[32];
     int movingProxies_[32] = {};
     uint32_t movingLayers_ = 0;  // layers whose tree holds a fixture
-    CellGrid<Collider2D*> statics_;  // static colliders by the cell of their centre
-    std::vector<Collider2D*> largeStatics_;
+    // A static collider where it was filed, with its box: a query tests the boxes of the cells
+    // around it without reading the colliders, which lie all over the heap of a large map.
+    struct Placed {
+        Collider2D* collider;
+        float lo[2], hi[2];
+    };
+    CellGrid<Placed> statics_;  // static colliders by the cell of their centre
+    std::vector<Placed> largeStatics_;
     std::unordered_map<uint64_t, b2Body*> grounds_;
     Physics2D::StepTimes stepTimes_;
     float cellReach_ = 0.0f;  // the largest half-extent of a collider filed by cell so far
