@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "MapScale.h"
 #include "engine/Core.h"
 #include "game/common/PlayStateManager.h"
 #include "game/map/MapCreater.h"
@@ -77,16 +78,6 @@ struct Figures {
     Physics2D::WorldCounts world;  // the physics world after the last run's frames
 };
 
-// The description scaled to K times the area.
-void Scale(MapInfo& info, const MapInfo& authored, int scale) {
-    info = authored;
-    const float side = std::sqrt(static_cast<float>(scale));
-    info.size = {std::round(authored.size.x * side), std::round(authored.size.y * side)};
-    info.timeCapsuleNum = authored.timeCapsuleNum * scale;
-    info.trapInfo.num = authored.trapInfo.num * scale;
-    for (EnemyInfo& e : info.enemyInfo) e.num *= scale;
-}
-
 struct Series {
     int scale = 1;
     std::vector<double> build, frame;
@@ -98,7 +89,7 @@ struct Series {
 // One build of the scaled map with the given seed, and its frames in play.
 void MeasureOnce(int stage, const MapInfo& authored, int seed, bool frames, int timed, Series& series) {
     MapInfo& info = *Description(stage);
-    Scale(info, authored, series.scale);
+    bench::ScaleMap(info, authored, series.scale);
     Figures& out = series.figures;
     out.width = static_cast<int>(info.size.x);
     out.height = static_cast<int>(info.size.y);

@@ -4,7 +4,12 @@
 // controls) is timed apart and taken out of the game's figure. The stage is played twice, with
 // the map optimizer switching far sectors off and with it left idle, and the figures printed side
 // by side (target: the game's frame at most 0.5 ms median on stage 15 with the optimizer on).
-//   ./build/bench/bench_stage 15 [--seed S] [--runs R]
+// With --scale K the stage's map is a copy of its description at K times the area (as bench_map
+// scales it); --seconds S times only the first S seconds of play. --growth plays the stage at 1x
+// and at 4x the area for the first 120 s of play each (or --seconds S) and prints the game's
+// frame at both and their ratio: the map's growth as the whole game feels it, with the player,
+// the camera, the screen's widgets and the creatures that chase the player.
+//   ./build/bench/bench_stage 15 [--seed S] [--runs R] [--scale K] [--seconds S] [--growth]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "MapScale.h"
 #include "content/art/SpriteArt.h"
 #include "engine/Core.h"
 #include "engine/audio/AudioModule.h"
@@ -25,6 +31,7 @@
 #include "game/bot/DemoBot.h"
 #include "game/common/Configuration.h"
 #include "game/common/PlayStateManager.h"
+#include "game/map/MapInfo.h"
 #include "game/map/MapOptimizer.h"
 #include "game/stage/StageManager.h"
 
@@ -61,9 +68,19 @@ struct Figures {
     std::vector<double> game, bot;
     std::string result;
     bool cleared = false;
+    int width = 0, height = 0;  // the map's cells
 };
 
-Figures PlayOnce(int stage, uint64_t seed, bool optimizer) {
+struct Play {
+    int stage = 15;
+    uint64_t seed = 7;
+    bool optimizer = true;
+    int scale = 1;
+    double seconds = 0.0;  // of play timed; 0: until the bot is done
+};
+
+Figures PlayOnce(const Play& play) {
+    const int stage = play.stage;
     const std::string data = (std::filesystem::temp_directory_path() / ("bench-stage-" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(data);
     Engine::ResetAll();
@@ -71,7 +88,15 @@ Figures PlayOnce(int stage, uint64_t seed, bool optimizer) {
     Files::SetDataFolder(data);
     Configuration::Load();
     Configuration::offline = true;
-    Random::InitState(seed);
+    Random::InitState(play.seed);
+    Figures out;
+    for (MapInfo& info : MapInfoAssets::instance()->mapInfos) {
+        if (info.name != "MapInfo_" + std::to_string(stage)) continue;
+        const MapInfo authored = info;
+        bench::ScaleMap(info, authored, play.scale);
+        out.width = static_cast<int>(info.size.x);
+        out.height = static_cast<int>(info.size.y);
+    }
     if (!SpriteAtlas::built()) SpriteAtlas::Build(content::GenerateSprites());
 
     DemoBotOptions options;
@@ -79,7 +104,7 @@ Figures PlayOnce(int stage, uint64_t seed, bool optimizer) {
     options.firstStage = options.lastStage = stage;
     std::ostringstream lines;
     DemoBot bot(options, lines);
-    TimedBot timed(bot, optimizer);
+    TimedBot timed(bot, play.optimizer);
     AudioModule audio;
     RenderModule::Options ro;
     ro.headless = true;
@@ -96,8 +121,8 @@ Figures PlayOnce(int stage, uint64_t seed, bool optimizer) {
 
     World::LoadScene("Boot");
     World::SwitchPendingScene();
-    Figures out;
-    for (int frame = 0; frame < 60 * 60 * 20 && !bot.finished(); ++frame) {
+    const size_t timedFrames = play.seconds > 0.0 ? static_cast<size_t>(play.seconds * 60.0) : SIZE_MAX;
+    for (int frame = 0; frame < 60 * 60 * 20 && !bot.finished() && out.game.size() < timedFrames; ++frame) {
         const auto t0 = Clock::now();
         Engine::Frame(Time::kFrameOf60Hz);
         const double total = Ms(t0, Clock::now());
@@ -124,43 +149,84 @@ Figures PlayOnce(int stage, uint64_t seed, bool optimizer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int stage = 15;
-    uint64_t seed = 7;
+    Play play;
     int runs = 1;
+    bool growth = false;
     for (int a = 1; a < argc; ++a) {
         if (!std::strcmp(argv[a], "--seed") && a + 1 < argc) {
-            seed = std::strtoull(argv[++a], nullptr, 10);
+            play.seed = std::strtoull(argv[++a], nullptr, 10);
         } else if (!std::strcmp(argv[a], "--runs") && a + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++a]));
+        } else if (!std::strcmp(argv[a], "--scale") && a + 1 < argc) {
+            play.scale = std::max(1, std::atoi(argv[++a]));
+        } else if (!std::strcmp(argv[a], "--seconds") && a + 1 < argc) {
+            play.seconds = std::max(1.0, std::atof(argv[++a]));
+        } else if (!std::strcmp(argv[a], "--growth")) {
+            growth = true;
         } else if (argv[a][0] != '-') {
-            stage = std::atoi(argv[a]);
+            play.stage = std::atoi(argv[a]);
         } else {
-            std::fprintf(stderr, "bench_stage: unknown option %s (use N, --seed S, --runs R)\n", argv[a]);
+            std::fprintf(stderr,
+                         "bench_stage: unknown option %s (use N, --seed S, --runs R, --scale K, --seconds S, --growth)\n",
+                         argv[a]);
             return 2;
         }
     }
     Log::SetEcho(false);
     Resources::ChooseRoot("");
 
-    std::printf("stage %d, seed %llu, %d run(s) each; per frame of play, medians in ms\n", stage,
-                static_cast<unsigned long long>(seed), runs);
+    // Every run of a setting, its frames of play together.
+    auto measure = [&](const Play& p, Figures& all) {
+        for (int r = 0; r < runs; ++r) {
+            Figures f = PlayOnce(p);
+            all.game.insert(all.game.end(), f.game.begin(), f.game.end());
+            all.bot.insert(all.bot.end(), f.bot.begin(), f.bot.end());
+            all.result = f.result;
+            all.cleared = f.cleared;
+            all.width = f.width;
+            all.height = f.height;
+        }
+    };
+    auto p95 = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() * 95 / 100];
+    };
+
+    if (growth) {
+        if (play.seconds <= 0.0) play.seconds = 120.0;
+        std::printf("stage %d, seed %llu, %d run(s) each, the first %.0f s of play; per frame of play, medians in ms\n",
+                    play.stage, static_cast<unsigned long long>(play.seed), runs, play.seconds);
+        std::printf("%-6s %-9s %8s %8s %8s %8s %8s\n", "scale", "cells", "game", "game p95", "x 1x", "bot", "frames");
+        double base = 0.0;
+        for (const int scale : {1, 4}) {
+            Play p = play;
+            p.scale = scale;
+            Figures f;
+            measure(p, f);
+            const double game = Median(f.game);
+            if (scale == 1) base = game;
+            const std::string cells = std::to_string(f.width) + "x" + std::to_string(f.height);
+            std::printf("%-6s %-9s %8.3f %8.3f %8.2f %8.3f %8zu\n", (std::to_string(scale) + "x").c_str(), cells.c_str(),
+                        game, p95(f.game), base > 0.0 ? game / base : 0.0, Median(f.bot),
+                        f.game.size() / static_cast<size_t>(runs));
+        }
+        std::printf("(at 4x the area, the game's frame against 1x; bench_map gives the map's own share)\n");
+        return 0;
+    }
+
+    std::printf("stage %d, seed %llu, %d run(s) each; per frame of play, medians in ms\n", play.stage,
+                static_cast<unsigned long long>(play.seed), runs);
+    if (play.scale > 1) std::printf("the map at %dx the area\n", play.scale);
     std::printf("%-14s %8s %8s %8s %8s %8s\n", "optimizer", "game", "game p95", "bot", "frames", "result");
     int status = 0;
     for (const bool optimizer : {true, false}) {
-        std::vector<double> game, bot;
-        std::string result;
-        for (int r = 0; r < runs; ++r) {
-            Figures f = PlayOnce(stage, seed, optimizer);
-            game.insert(game.end(), f.game.begin(), f.game.end());
-            bot.insert(bot.end(), f.bot.begin(), f.bot.end());
-            result = f.result;
-            if (!f.cleared && optimizer) status = 1;
-        }
-        std::vector<double> sorted = game;
-        std::sort(sorted.begin(), sorted.end());
-        const double p95 = sorted.empty() ? 0.0 : sorted[sorted.size() * 95 / 100];
-        std::printf("%-14s %8.3f %8.3f %8.3f %8zu   %s\n", optimizer ? "on" : "off (idle)", Median(game), p95,
-                    Median(bot), game.size() / static_cast<size_t>(runs), result.c_str());
+        Play p = play;
+        p.optimizer = optimizer;
+        Figures f;
+        measure(p, f);
+        if (!f.cleared && optimizer && play.seconds <= 0.0) status = 1;
+        std::printf("%-14s %8.3f %8.3f %8.3f %8zu   %s\n", optimizer ? "on" : "off (idle)", Median(f.game), p95(f.game),
+                    Median(f.bot), f.game.size() / static_cast<size_t>(runs), f.result.c_str());
     }
     std::printf("(target: game frame <= 0.5 ms median on stage 15 with the optimizer on)\n");
     return status;
