@@ -114,7 +114,7 @@ public:
         world_.SetAllowSleeping(true);
     }
     ~PhysicsWorld() override {
-        for (auto& [go, rec] : records_) go->transform().notifyMoves = false;
+        for (auto& [go, rec] : records_) go->transform().moveRecord = nullptr;
     }
 
     static PhysicsWorld& Get() {
@@ -142,14 +142,15 @@ public:
         if (!rec) {
             rec = std::make_unique<Record>();
             rec->object = go;
-            go->transform().notifyMoves = true;
+            go->transform().moveRecord = rec.get();
         }
         return *rec;
     }
 
-    Record* Find(const GameObject* go) {
-        const auto it = records_.find(const_cast<GameObject*>(go));
-        return it == records_.end() ? nullptr : it->second.get();
+    // The object's transform holds its record: a large map has thousands, and the creatures'
+    // moves ask every step.
+    static Record* Find(const GameObject* go) {
+        return go ? static_cast<Record*>(go->transform().moveRecord) : nullptr;
     }
 
     // A body of the record's own, where its object stands, of the kind the object needs.
@@ -662,7 +663,12 @@ public:
         Restore(*rec);
         if (rec->listedMoving) std::erase(moving_, rec);
         if (rec->body && !rec->shared) world_.DestroyBody(rec->body);
-        go->transform().notifyMoves = false;
+        go->transform().moveRecord = nullptr;
+        if (rec->dirty) {
+            // Still in a list of moves: it is passed over there and freed after.
+            rec->object = nullptr;
+            dropped_.push_back(std::move(records_.find(go)->second));
+        }
         records_.erase(go);
     }
 
@@ -794,20 +800,33 @@ public:
             if (rec->rigidbody && rec->rigidbody->hasRestSleeper_) rec->rigidbody->WakeRestSleeper();
             if (!rec->dirty) {
                 rec->dirty = true;
-                w.dirty_.push_back(rec->object);
+                w.dirty_.push_back(rec);
             }
         }
     }
 
     void Sync() {
         if (dirty_.empty()) return;
-        std::vector<GameObject*> moved;
+        // The list is taken whole (moves made while it is worked through wait for the next
+        // Sync), and dirty_ goes on in a spare buffer: every step moves the creatures and their
+        // followers, and a list grown afresh each time asks the allocator, which on a large
+        // map's heap walks free chunks far apart.
+        std::vector<Record*> moved;
         moved.swap(dirty_);
-        for (GameObject* go : moved) {
-            Record* rec = Find(go);
-            if (!rec) continue;
+        dirty_.swap(spareDirty_);
+        struct GiveBack {
+            std::vector<Record*>& list;
+            std::vector<Record*>& spare;
+            ~GiveBack() {
+                list.clear();
+                if (list.capacity() > spare.capacity()) spare.swap(list);
+            }
+        } giveBack{moved, spareDirty_};
+        ++syncing_;
+        for (Record* rec : moved) {
             rec->dirty = false;
-            if (!rec->body) continue;
+            if (!rec->object || !rec->body) continue;  // dropped since it moved
+            GameObject* go = rec->object;
             if (rec->shared) {
                 Unshare(*rec);
                 ++movesSinceStep_;
@@ -833,6 +852,8 @@ public:
                 ApplyMass(*rec);
             }
         }
+        if (--syncing_ == 0 && !dropped_.empty())
+            std::erase_if(dropped_, [](const std::unique_ptr<Record>& r) { return !r->dirty; });
     }
 
     // --- stepping ------------------------------------------------------------------------------
@@ -1000,6 +1021,18 @@ public:
             receivers[1] = rb->gameObject();
         const uint8_t hook = p.trigger ? Component::kTriggerStay : Component::kCollisionStay;
         std::optional<Collision2D> col;  // built once, for the first component that may want it
+        // Its list of contact points borrows a buffer kept from one stay to the next: a list
+        // made afresh for every stay asks the allocator, which on a large map's heap walks free
+        // chunks far apart.
+        static std::vector<ContactPoint2D> spareContacts;
+        struct GiveBack {
+            std::optional<Collision2D>& col;
+            ~GiveBack() {
+                if (!col || col->contacts.capacity() <= spareContacts.capacity()) return;
+                col->contacts.clear();
+                spareContacts.swap(col->contacts);
+            }
+        } giveBack{col};
         for (GameObject* go : receivers) {
             if (!go || go->isDestroyed() || !go->activeInHierarchy()) continue;
             const auto& comps = go->components();
@@ -1016,6 +1049,7 @@ public:
                     } else {
                         if (!col) {
                             col.emplace();
+                            col->contacts.swap(spareContacts);
                             col->collider = other;
                             col->otherCollider = self;
                             col->rigidbody = other->attachedRigidbody();
@@ -1387,7 +1421,11 @@ private:
     b2World parked_{b2Vec2(0.0f, 0.0f)};  // the resting bodies', never stepped
     std::unordered_map<GameObject*, std::unique_ptr<Record>> records_;
     std::vector<Record*> moving_;  // records whose body is not static: the only ones a step moves
-    std::vector<GameObject*> dirty_;
+    std::vector<Record*> dirty_;
+    std::vector<Record*> spareDirty_;  // an empty buffer for dirty_ while Sync works
+    // Records dropped while waiting in a list of moves: they go once no list holds them.
+    std::vector<std::unique_ptr<Record>> dropped_;
+    int syncing_ = 0;
     std::vector<Rigidbody2D*> movedKinematics_;
     std::vector<Pair> pairs_;
     b2DynamicTree movingTrees_[32];

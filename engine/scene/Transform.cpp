@@ -68,7 +68,7 @@ void (*Transform::moveListener)(Transform*) = nullptr;
 void Transform::Changed() {
     worldDirty_ = true;
     ++version_;
-    if (notifyMoves && moveListener) moveListener(this);
+    if (moveRecord && moveListener) moveListener(this);
     for (Transform* child : children_) child->Changed();
 }
 

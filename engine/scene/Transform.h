@@ -74,9 +74,10 @@ public:
     /// Bumped whenever this transform or an ancestor changes; lets caches notice moves.
     uint32_t version() const { return version_; }
 
-    /// Set by physics on objects that carry colliders: their moves are reported to moveListener
-    /// (also when an ancestor moves), so the physics world follows placements at once.
-    bool notifyMoves = false;
+    /// Set by physics on objects that carry colliders, to its record of the object: their moves
+    /// are reported to moveListener (also when an ancestor moves), so the physics world follows
+    /// placements at once, and finds its record here instead of looking it up.
+    void* moveRecord = nullptr;
     static void (*moveListener)(Transform* moved);
     /// Bumped by every change of any transform's parent: lets caches of "the first ancestor
     /// with ..." notice that the answer may have changed.
