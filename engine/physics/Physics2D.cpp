@@ -107,6 +107,7 @@ public:
         std::vector<int> restProxies;  // its fixtures in the resting index while it rests
         Vector3 builtScale{1, 1, 1};
         float builtMirror = 1.0f;
+        size_t slot = 0;  // its place in records_
     };
 
     PhysicsWorld() : world_(B(Physics2D::gravity)) {
@@ -114,7 +115,7 @@ public:
         world_.SetAllowSleeping(true);
     }
     ~PhysicsWorld() override {
-        for (auto& [go, rec] : records_) go->transform().moveRecord = nullptr;
+        for (const auto& rec : records_) rec->object->transform().moveRecord = nullptr;
     }
 
     static PhysicsWorld& Get() {
@@ -138,12 +139,11 @@ public:
 
     // --- membership -------------------------------------------------------------------------
     Record& RecordOf(GameObject* go) {
-        auto& rec = records_[go];
-        if (!rec) {
-            rec = std::make_unique<Record>();
-            rec->object = go;
-            go->transform().moveRecord = rec.get();
-        }
+        if (Record* rec = Find(go)) return *rec;
+        auto& rec = records_.emplace_back(std::make_unique<Record>());
+        rec->object = go;
+        rec->slot = records_.size() - 1;
+        go->transform().moveRecord = rec.get();
         return *rec;
     }
 
@@ -450,13 +450,17 @@ public:
 
     b2Body* GroundAt(float x, float y) {
         const int64_t gx = CellOf(x / kGroundSide), gy = CellOf(y / kGroundSide);
-        b2Body*& ground = grounds_[CellKey(gx, gy)];
+        const uint64_t key = CellKey(gx, gy);
+        if (lastGround_ && key == lastGroundKey_) return lastGround_;  // tiles come in runs
+        b2Body*& ground = grounds_[key];
         if (!ground) {
             b2BodyDef def;
             def.type = b2_staticBody;
             def.position = {static_cast<float>(gx) * kGroundSide, static_cast<float>(gy) * kGroundSide};
             ground = world_.CreateBody(&def);  // no record: its user data stays 0
         }
+        lastGroundKey_ = key;
+        lastGround_ = ground;
         return ground;
     }
     static bool IsGround(const b2Body* body) { return const_cast<b2Body*>(body)->GetUserData().pointer == 0; }
@@ -664,12 +668,17 @@ public:
         if (rec->listedMoving) std::erase(moving_, rec);
         if (rec->body && !rec->shared) world_.DestroyBody(rec->body);
         go->transform().moveRecord = nullptr;
+        std::unique_ptr<Record> owned = std::move(records_[rec->slot]);
+        if (rec->slot + 1 != records_.size()) {
+            records_[rec->slot] = std::move(records_.back());
+            records_[rec->slot]->slot = rec->slot;
+        }
+        records_.pop_back();
         if (rec->dirty) {
             // Still in a list of moves: it is passed over there and freed after.
             rec->object = nullptr;
-            dropped_.push_back(std::move(records_.find(go)->second));
+            dropped_.push_back(std::move(owned));
         }
-        records_.erase(go);
     }
 
     void AddCollider(Collider2D* c) {
@@ -1419,7 +1428,7 @@ private:
     static inline std::unique_ptr<PhysicsWorld> instance_;
     b2World world_;
     b2World parked_{b2Vec2(0.0f, 0.0f)};  // the resting bodies', never stepped
-    std::unordered_map<GameObject*, std::unique_ptr<Record>> records_;
+    std::vector<std::unique_ptr<Record>> records_;  // each object's is found through its transform
     std::vector<Record*> moving_;  // records whose body is not static: the only ones a step moves
     std::vector<Record*> dirty_;
     std::vector<Record*> spareDirty_;  // an empty buffer for dirty_ while Sync works
@@ -1440,6 +1449,8 @@ private:
     CellGrid<Placed> statics_;  // static colliders by the cell of their centre
     std::vector<Placed> largeStatics_;
     std::unordered_map<uint64_t, b2Body*> grounds_;
+    uint64_t lastGroundKey_ = 0;
+    b2Body* lastGround_ = nullptr;
     Physics2D::StepTimes stepTimes_;
     float cellReach_ = 0.0f;  // the largest half-extent of a collider filed by cell so far
     static constexpr int64_t kMostCellsPerQuery = 400;
