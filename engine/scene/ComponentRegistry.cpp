@@ -24,6 +24,7 @@ Registry& R() {
 bool ComponentRegistry::Register(const std::string& name, std::type_index type, Factory factory) {
     std::unique_ptr<ComponentType>& record = R().types[type];
     if (!record) record = std::make_unique<ComponentType>(ComponentType{name});
+    else if (record->name == Component::kUnregistered.name) record->name = name;  // met before it was registered
     R().factories[name] = Entry{std::move(factory), record.get()};
     return true;
 }
@@ -47,8 +48,13 @@ ComponentType* ComponentRegistry::TypeOf(const std::string& name) {
 }
 
 ComponentType* ComponentRegistry::TypeOf(const Component& component) {
-    const auto it = R().types.find(std::type_index(typeid(component)));
-    return it == R().types.end() ? &Component::kUnregistered : it->second.get();
+    // A type never registered (one that code adds, like the pool's membership mark) gets a
+    // record of its own as well, named as the stand-in: it learns which hooks it leaves unused
+    // like any other, instead of each of its thousands of components being listed for every
+    // hook and called once to find out.
+    std::unique_ptr<ComponentType>& record = R().types[std::type_index(typeid(component))];
+    if (!record) record = std::make_unique<ComponentType>(ComponentType{Component::kUnregistered.name});
+    return record.get();
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(const Factory& factory, ComponentType* type) {
