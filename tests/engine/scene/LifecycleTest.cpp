@@ -247,3 +247,31 @@ TEST_F(LifecycleTest, HooksThatSleepAreCalledAgainInTheirPlaceOnceWoken) {
     EXPECT_EQ(b->asleepHooks(), 0);
     EXPECT_EQ(frame(), "acdb");
 }
+
+namespace {
+// Types that code adds and no template names: never registered.
+struct MarkWithoutHooks : Component {};
+struct MarkThatUpdates : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, TypesNeverRegisteredLearnTheirUnusedHooksEachOnItsOwn) {
+    GameObject* first = CreateGameObject("first");
+    first->AddComponent<MarkWithoutHooks>();
+    auto* updating = CreateGameObject("updating")->AddComponent<MarkThatUpdates>();
+    Frames(1);
+    // The first mark showed its type leaves Update as the base does: the next one starts knowing.
+    auto* later = CreateGameObject("later")->AddComponent<MarkWithoutHooks>();
+    EXPECT_FALSE(later->mayWant(Component::kUpdate));
+    EXPECT_FALSE(later->mayWant(Component::kLateUpdate));
+    // What one type learned is not taken for another.
+    EXPECT_TRUE(updating->mayWant(Component::kUpdate));
+    EXPECT_EQ(later->typeName(), "Component");
+    Frames(2);
+    EXPECT_EQ(updating->updates, 3);
+    auto* another = CreateGameObject("another")->AddComponent<MarkThatUpdates>();
+    Frames(1);
+    EXPECT_EQ(another->updates, 1);
+}
