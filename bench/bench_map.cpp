@@ -127,8 +127,11 @@ void MeasureOnce(int stage, const MapInfo& authored, int seed, bool frames, int 
 // Measures builds with seeds from `seed` on, in this process, after one untimed build: the first
 // in a process reads the templates and takes its memory fresh from the system.
 void MeasureRuns(int stage, const MapInfo& authored, int seed, int runs, bool frames, int timed, Series& series) {
+    // The untimed build always plays its frames: a type learns which hooks it leaves unused
+    // from its first component called in a frame's pass, and a build alone ends before any pass
+    // comes to the components it made, so without them every build would list them all.
     Series warmUp{series.scale, {}, {}, {}};
-    MeasureOnce(stage, authored, seed, frames, timed, warmUp);
+    MeasureOnce(stage, authored, seed, true, 1, warmUp);
     for (int r = 0; r < runs; ++r) MeasureOnce(stage, authored, seed + r, frames, timed, series);
 }
 
