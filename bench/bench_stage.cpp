@@ -175,14 +175,15 @@ int main(int argc, char** argv) {
     Log::SetEcho(false);
     Resources::ChooseRoot("");
 
-    // Every run of a setting, its frames of play together.
+    // Every run of a setting, its frames of play together; cleared when every run cleared.
     auto measure = [&](const Play& p, Figures& all) {
+        all.cleared = true;
         for (int r = 0; r < runs; ++r) {
             Figures f = PlayOnce(p);
             all.game.insert(all.game.end(), f.game.begin(), f.game.end());
             all.bot.insert(all.bot.end(), f.bot.begin(), f.bot.end());
             all.result = f.result;
-            all.cleared = f.cleared;
+            all.cleared = all.cleared && f.cleared;
             all.width = f.width;
             all.height = f.height;
         }
