@@ -824,13 +824,16 @@ public:
         moved.swap(dirty_);
         dirty_.swap(spareDirty_);
         struct GiveBack {
+            PhysicsWorld& world;
             std::vector<Record*>& list;
-            std::vector<Record*>& spare;
             ~GiveBack() {
                 list.clear();
-                if (list.capacity() > spare.capacity()) spare.swap(list);
+                if (list.capacity() > world.spareDirty_.capacity()) world.spareDirty_.swap(list);
+                // Records dropped while their moves waited go once no Sync is working through them.
+                if (--world.syncing_ == 0 && !world.dropped_.empty())
+                    std::erase_if(world.dropped_, [](const std::unique_ptr<Record>& r) { return !r->dirty; });
             }
-        } giveBack{moved, spareDirty_};
+        } giveBack{*this, moved};
         ++syncing_;
         for (Record* rec : moved) {
             rec->dirty = false;
@@ -861,8 +864,6 @@ public:
                 ApplyMass(*rec);
             }
         }
-        if (--syncing_ == 0 && !dropped_.empty())
-            std::erase_if(dropped_, [](const std::unique_ptr<Record>& r) { return !r->dirty; });
     }
 
     // --- stepping ------------------------------------------------------------------------------
