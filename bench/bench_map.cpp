@@ -10,7 +10,8 @@
 // are read), the smallest first, and the medians are over all rounds.
 //   ./build/bench/bench_map [STAGE] [--rounds N (5; 1: every scale once, in this process)]
 //   [--runs R (builds per scale and round, 5)] [--scale K (that scale alone)] [--timed F (frames
-//   timed per build, 30)] [--no-frames (builds only)]
+//   timed per build, 30)] [--no-frames (builds only)] [--cold (every build starts with the caches
+//   holding nothing of the map before it)]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -52,6 +53,16 @@ MapInfo* Description(int stage) {
         if (info.name == "MapInfo_" + std::to_string(stage)) return &info;
     return nullptr;
 }
+
+// Writes over three times the machine's last-level cache (32 MB here), so that a build finds
+// nothing of the map torn down before it in any cache. In the game a stage is built after other
+// screens have drawn (the lobby, a story page, the last stage's result), which leave the caches
+// as cold as this; a map rebuilt at once after the last one was torn down is not.
+void EvictCaches() {
+    static std::vector<unsigned char> sweep(96u << 20);
+    for (size_t i = 0; i < sweep.size(); i += 64) sweep[i] = static_cast<unsigned char>(sweep[i] + 1);
+}
+bool coldBuilds = false;
 
 // The timed frames go through here, so that a profiler can be told to look at them alone
 // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect=TimedFrame).
@@ -96,6 +107,7 @@ void MeasureOnce(int stage, const MapInfo& authored, int seed, bool frames, int 
     Random::InitState(seed);
     PlayStateManager::instance().SetState(PlayState::Idle);
     MapCreater* builder = Instantiate("MapCreater")->GetComponent<MapCreater>();
+    if (coldBuilds) EvictCaches();
     const auto t0 = Clock::now();
     TimedBuild(*builder, stage, seed);
     series.build.push_back(Ms(t0, Clock::now()));
@@ -233,12 +245,14 @@ int main(int argc, char** argv) {
             timed = std::max(1, std::atoi(argv[++a]));
         } else if (!std::strcmp(argv[a], "--no-frames")) {
             frames = false;
+        } else if (!std::strcmp(argv[a], "--cold")) {
+            coldBuilds = true;
         } else if (!std::strcmp(argv[a], "--scale") && a + 1 < argc) {
             scales = {std::max(1, std::atoi(argv[++a]))};
         } else if (argv[a][0] != '-') {
             stage = std::atoi(argv[a]);
         } else {
-            std::fprintf(stderr, "bench_map: unknown option %s (use STAGE, --rounds N, --runs R, --scale K, --timed F, --no-frames)\n", argv[a]);
+            std::fprintf(stderr, "bench_map: unknown option %s (use STAGE, --rounds N, --runs R, --scale K, --timed F, --no-frames, --cold)\n", argv[a]);
             return 2;
         }
     }
@@ -263,7 +277,7 @@ int main(int argc, char** argv) {
     const int builds = rounds * runs;
     std::printf("map of stage %d, %d builds per scale (seeds 1000..%d", stage, builds, 999 + builds);
     if (rounds > 1) std::printf(", %d rounds of %d, each scale in a process of its own", rounds, runs);
-    std::printf("); medians in ms\n");
+    std::printf("); medians in ms%s\n", coldBuilds ? "; every build with cold caches" : "");
     std::printf("%-6s %-9s %8s %8s %8s %8s %8s %8s %8s\n", "scale", "cells", "objects", "drops", "build", "min", "x 1x",
                 "frame", "x 1x");
     // In one process, one scale after the other, the smallest first: a map built after a larger
