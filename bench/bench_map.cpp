@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "MapScale.h"
+#include "Timing.h"
 #include "engine/Core.h"
 #include "game/common/PlayStateManager.h"
 #include "game/map/MapCreater.h"
@@ -32,15 +33,11 @@
 #include "game/tiles/Fluid.h"
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 namespace {
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Median;
+using bench::Ms;
 
 void ClearScene() {
     for (GameObject* go : std::vector<GameObject*>(World::AllObjects()))

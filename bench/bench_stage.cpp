@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "MapScale.h"
+#include "Timing.h"
 #include "content/art/SpriteArt.h"
 #include "engine/Core.h"
 #include "engine/audio/AudioModule.h"
@@ -36,16 +37,11 @@
 #include "game/stage/StageManager.h"
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 namespace {
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Median;
+using bench::Ms;
 
 // Runs the bot's frame work and times it; with the optimizer off, stops it before its first pass.
 class TimedBot : public EngineModule {
