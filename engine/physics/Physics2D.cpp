@@ -110,10 +110,7 @@ public:
         size_t slot = 0;  // its place in records_
     };
 
-    PhysicsWorld() : world_(B(Physics2D::gravity)) {
-        world_.SetContactFilter(this);
-        world_.SetAllowSleeping(true);
-    }
+    PhysicsWorld() { NewWorlds(); }
     ~PhysicsWorld() override {
         for (const auto& rec : records_) rec->object->transform().moveRecord = nullptr;
     }
@@ -137,9 +134,28 @@ public:
         return Layers::Collide(ca->gameObject()->layer, cb->gameObject()->layer);
     }
 
+    // Box2D's worlds, new and empty; the ground bodies stood in the old one.
+    void NewWorlds() {
+        grounds_.clear();
+        lastGround_ = nullptr;
+        parked_.reset();
+        world_.reset();
+        world_.emplace(B(Physics2D::gravity));
+        world_->SetContactFilter(this);
+        world_->SetAllowSleeping(true);
+        parked_.emplace(b2Vec2(0.0f, 0.0f));
+    }
+
     // --- membership -------------------------------------------------------------------------
     Record& RecordOf(GameObject* go) {
         if (Record* rec = Find(go)) return *rec;
+        // The last map's objects are all gone: Box2D's worlds start afresh, so that the next
+        // map's bodies, fixtures and contacts stand in order in fresh memory as the first map's
+        // did, not in the scattered blocks the last one left (and its play leaves nothing in
+        // the next one's history).
+        if (records_.empty() && dropped_.empty() && resting_ == 0 && world_->GetBodyCount() != 0 &&
+            world_->GetBodyCount() == static_cast<int>(grounds_.size()) && parked_->GetBodyCount() == 0)
+            NewWorlds();
         auto& rec = records_.emplace_back(std::make_unique<Record>());
         rec->object = go;
         rec->slot = records_.size() - 1;
@@ -172,7 +188,7 @@ public:
             rec.body = GroundAt(def.position.x, def.position.y);
             rec.shared = true;
         } else {
-            rec.body = world_.CreateBody(&def);
+            rec.body = world_->CreateBody(&def);
         }
         if (rec.rigidbody) ConfigureBody(rec);
         UpdateMoving(rec);
@@ -244,7 +260,7 @@ public:
             rec.rigidbody->restingSince_ = 0;
             if (rec.rigidbody->hasRestSleeper_) rec.rigidbody->WakeRestSleeper();
         }
-        if (rec.body) MoveBody(rec, world_, true);
+        if (rec.body) MoveBody(rec, *world_, true);
         if (rec.listedMoving) moving_.push_back(&rec);
     }
 
@@ -386,7 +402,7 @@ public:
         }
         for (Record* rec : restCandidates_) {
             if (!rec->mayRest) continue;
-            MoveBody(*rec, parked_, false);
+            MoveBody(*rec, *parked_, false);
             rec->resting = true;
             ++resting_;
             rec->rigidbody->restingSince_ = ++restings_;
@@ -457,7 +473,7 @@ public:
             b2BodyDef def;
             def.type = b2_staticBody;
             def.position = {static_cast<float>(gx) * kGroundSide, static_cast<float>(gy) * kGroundSide};
-            ground = world_.CreateBody(&def);  // no record: its user data stays 0
+            ground = world_->CreateBody(&def);  // no record: its user data stays 0
         }
         lastGroundKey_ = key;
         lastGround_ = ground;
@@ -477,7 +493,7 @@ public:
         }
         rec.shared = false;
         const b2BodyDef def = OwnBodyDef(rec);
-        rec.body = world_.CreateBody(&def);
+        rec.body = world_->CreateBody(&def);
         for (Collider2D* c : rec.colliders) BuildFixtures(rec, c);
         UpdateMoving(rec);
     }
@@ -666,7 +682,7 @@ public:
         if (!rec || rec->rigidbody || !rec->colliders.empty()) return;
         Restore(*rec);
         if (rec->listedMoving) std::erase(moving_, rec);
-        if (rec->body && !rec->shared) world_.DestroyBody(rec->body);
+        if (rec->body && !rec->shared) world_->DestroyBody(rec->body);
         go->transform().moveRecord = nullptr;
         std::unique_ptr<Record> owned = std::move(records_[rec->slot]);
         if (rec->slot + 1 != records_.size()) {
@@ -772,7 +788,7 @@ public:
     // Settling the buffer first (a step of zero time only pairs new contacts) keeps it linear.
     void SettleMoves() {
         if (movesSinceStep_ <= 256) return;
-        world_.Step(0.0f, 1, 1);
+        world_->Step(0.0f, 1, 1);
         movesSinceStep_ = 0;
     }
 
@@ -877,7 +893,7 @@ public:
     };
 
     void Step(float dt) {
-        world_.SetGravity(B(Physics2D::gravity));
+        world_->SetGravity(B(Physics2D::gravity));
         Sync();
         for (Record* rec : moving_) {
             rec->awakeBeforeStep = rec->body && rec->body->IsAwake();
@@ -890,8 +906,8 @@ public:
             }
         }
         RestoreAroundAwake(dt);
-        world_.Step(dt, 8, 3);
-        const b2Profile& profile = world_.GetProfile();
+        world_->Step(dt, 8, 3);
+        const b2Profile& profile = world_->GetProfile();
         ++stepTimes_.steps;
         stepTimes_.step += profile.step;
         stepTimes_.collide += profile.collide;
@@ -933,7 +949,7 @@ public:
 
     void DeliverStays() {
         pairs_.clear();
-        for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
+        for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
             if (!c->IsTouching() || !c->IsEnabled()) continue;
             b2Fixture* fa = c->GetFixtureA();
             b2Fixture* fb = c->GetFixtureB();
@@ -1102,7 +1118,7 @@ public:
             }
         } cb;
         cb.f = &visit;
-        world_.QueryAABB(&cb, box);
+        world_->QueryAABB(&cb, box);
         VisitResting(box, [&](b2Fixture* f) {
             visit(f);
             return false;
@@ -1162,7 +1178,7 @@ public:
             bool ReportFixture(b2Fixture* fixture) override { return !(stopped = (*f)(fixture)); }
         } cb;
         cb.f = &visit;
-        world_.QueryAABB(&cb, box);
+        world_->QueryAABB(&cb, box);
         if (!cb.stopped) VisitResting(box, visit);
     }
 
@@ -1316,7 +1332,7 @@ public:
         cb.dist = dist;
         const Vector2 end = origin + d * dist;
         if (dist > 0.0f) {
-            world_.RayCast(&cb, B(origin), B(end));
+            world_->RayCast(&cb, B(origin), B(end));
             if (resting_ > 0) {
                 b2RayCastInput in;
                 in.p1 = B(origin);
@@ -1396,12 +1412,12 @@ public:
         return hits;
     }
 
-    int BodyCount() const { return world_.GetBodyCount() + parked_.GetBodyCount(); }
+    int BodyCount() const { return world_->GetBodyCount() + parked_->GetBodyCount(); }
     const Physics2D::StepTimes& StepTotals() const { return stepTimes_; }
 
     Physics2D::WorldCounts Counts() const {
         Physics2D::WorldCounts n;
-        for (const b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
+        for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
             if (b->GetType() == b2_staticBody) {
                 ++n.staticBodies;
             } else if (b->GetType() == b2_kinematicBody) {
@@ -1414,11 +1430,11 @@ public:
             }
             n.bullets += b->IsBullet();
         }
-        for (const b2Body* b = parked_.GetBodyList(); b; b = b->GetNext()) {
+        for (const b2Body* b = parked_->GetBodyList(); b; b = b->GetNext()) {
             ++n.dynamicBodies;
             ++n.resting;
         }
-        for (const b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
+        for (const b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
             ++n.contacts;
             n.touching += c->IsTouching();
         }
@@ -1427,8 +1443,8 @@ public:
 
 private:
     static inline std::unique_ptr<PhysicsWorld> instance_;
-    b2World world_;
-    b2World parked_{b2Vec2(0.0f, 0.0f)};  // the resting bodies', never stepped
+    std::optional<b2World> world_;
+    std::optional<b2World> parked_;  // the resting bodies', never stepped
     std::vector<std::unique_ptr<Record>> records_;  // each object's is found through its transform
     std::vector<Record*> moving_;  // records whose body is not static: the only ones a step moves
     std::vector<Record*> dirty_;

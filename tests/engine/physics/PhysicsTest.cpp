@@ -488,3 +488,30 @@ TEST_F(PhysicsTest, SettledBodiesRestOutOfTheWorldUntilSomethingComesNear) {
     Frames(60);
     for (GameObject* b : balls) EXPECT_LT(b->transform().position().y, -1.0f) << b->name;
 }
+
+TEST_F(PhysicsTest, APileBuiltAfterEverythingElseWentFallsAsInAFreshWorld) {
+    // A pile of balls tumbling onto a floor: which contact Box2D meets first changes where
+    // each ball ends up, so the pile shows whether anything of an earlier scene lingers.
+    auto pile = [this](int balls, float offset) {
+        std::vector<GameObject*> made{Box("Floor", {0, 0}, {12, 1})};
+        for (int i = 0; i < balls; ++i)
+            made.push_back(Ball("Ball" + std::to_string(i), {offset + 0.3f * static_cast<float>(i % 5), 2.0f + 0.6f * static_cast<float>(i)}, 0.25f));
+        Frames(150);
+        std::vector<Vector2> where;
+        for (GameObject* go : made) {
+            const Vector3 p = go->transform().position();
+            where.push_back({p.x, p.y});
+            Destroy(go);
+        }
+        Frames(1);
+        return where;
+    };
+    const std::vector<Vector2> fresh = pile(12, -1.0f);
+    pile(25, 0.4f);  // another scene, with more bodies and contacts, gone before the next
+    const std::vector<Vector2> again = pile(12, -1.0f);
+    ASSERT_EQ(again.size(), fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        EXPECT_EQ(again[i].x, fresh[i].x) << i;
+        EXPECT_EQ(again[i].y, fresh[i].y) << i;
+    }
+}
