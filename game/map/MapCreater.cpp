@@ -321,9 +321,13 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
     walls[static_cast<size_t>(ex * H + H - 1)] = nullptr;
     wallsOpened = OpenSealedWay(info, W, H, {sx, 0}, {ex, H - 1}, walls, fluidCells, table);
 
-    // 22. The remaining ground learns its neighbours.
-    for (const auto& [c, go] : table)
-        if (MapTile* tile = go->GetComponent<MapTile>()) tile->RefreshNear();
+    // 22. The remaining ground learns its neighbours, column by column as it was placed: each
+    // tile's neighbours were just read as the one before it asked about them, and its memory
+    // follows the last one's (on a large map, in the table's own order every one is a miss).
+    for (int x = 0; x < W; ++x)
+        for (int y = 0; y < H; ++y)
+            if (const auto it = table.find({x, y}); it != table.end())
+                if (MapTile* tile = it->second->GetComponent<MapTile>()) tile->RefreshNear();
 
     // 23, 24. Done; the optimizer takes over.
     MapGrid::width = W;
