@@ -80,7 +80,7 @@ bool coldBuilds = false;
 }
 
 struct Figures {
-    double build = 0.0, frame = 0.0, minBuild = 0.0;
+    double build = 0.0, frame = 0.0, minBuild = 0.0, settling = 0.0;
     size_t objects = 0, drops = 0;
     int width = 0, height = 0;
     Physics2D::WorldCounts world;  // the physics world after the last run's frames
@@ -89,10 +89,15 @@ struct Figures {
 struct Series {
     int scale = 1;
     std::vector<double> build, frame;
+    std::vector<double> settling;  // the first kSettlingFrames of each build's timed frames, again
     Physics2D::StepTimes box2d;  // over the timed frames
     long timedFrames = 0;
     Figures figures;
 };
+
+// The frames timed first, right after the two seconds of play every build is given: on a larger
+// map the drops are still coming down then (its caves are taller), so these are shown apart.
+constexpr int kSettlingFrames = 30;
 
 // One build of the scaled map with the given seed, and its frames in play.
 void MeasureOnce(int stage, const MapInfo& authored, int seed, bool frames, int timed, Series& series) {
@@ -118,6 +123,7 @@ void MeasureOnce(int stage, const MapInfo& authored, int seed, bool frames, int 
             const auto f0 = Clock::now();
             TimedFrame();
             series.frame.push_back(Ms(f0, Clock::now()));
+            if (i < kSettlingFrames) series.settling.push_back(series.frame.back());
         }
         const Physics2D::StepTimes after = Physics2D::StepTotals();
         series.box2d.steps += after.steps - before.steps;
@@ -139,7 +145,7 @@ void MeasureRuns(int stage, const MapInfo& authored, int seed, int runs, bool fr
     // The untimed build always plays its frames: a type learns which hooks it leaves unused
     // from its first component called in a frame's pass, and a build alone ends before any pass
     // comes to the components it made, so without them every build would list them all.
-    Series warmUp{series.scale, {}, {}, {}};
+    Series warmUp{series.scale};
     MeasureOnce(stage, authored, seed, true, 1, warmUp);
     for (int r = 0; r < runs; ++r) MeasureOnce(stage, authored, seed + r, frames, timed, series);
 }
@@ -149,7 +155,7 @@ struct Report {
     Physics2D::StepTimes box2d;
     long timedFrames = 0;
     Figures figures;
-    uint32_t builds = 0, frames = 0;
+    uint32_t builds = 0, frames = 0, settling = 0;
 };
 static_assert(std::is_trivially_copyable_v<Report>);
 
@@ -188,21 +194,24 @@ bool MeasureInChild(int stage, const MapInfo& authored, int seed, int runs, bool
     }
     if (child == 0) {
         close(pipeEnds[0]);
-        Series own{series.scale, {}, {}, {}};
+        Series own{series.scale};
         MeasureRuns(stage, authored, seed, runs, frames, timed, own);
         Report report{own.box2d, own.timedFrames, own.figures, static_cast<uint32_t>(own.build.size()),
-                      static_cast<uint32_t>(own.frame.size())};
+                      static_cast<uint32_t>(own.frame.size()), static_cast<uint32_t>(own.settling.size())};
         const bool sent = WriteAll(pipeEnds[1], &report, sizeof report) &&
                           WriteAll(pipeEnds[1], own.build.data(), own.build.size() * sizeof(double)) &&
-                          WriteAll(pipeEnds[1], own.frame.data(), own.frame.size() * sizeof(double));
+                          WriteAll(pipeEnds[1], own.frame.data(), own.frame.size() * sizeof(double)) &&
+                          WriteAll(pipeEnds[1], own.settling.data(), own.settling.size() * sizeof(double));
         _exit(sent ? 0 : 1);
     }
     close(pipeEnds[1]);
     Report report;
     bool got = ReadAll(pipeEnds[0], &report, sizeof report);
-    std::vector<double> build(got ? report.builds : 0), frame(got ? report.frames : 0);
+    std::vector<double> build(got ? report.builds : 0), frame(got ? report.frames : 0),
+        settling(got ? report.settling : 0);
     got = got && ReadAll(pipeEnds[0], build.data(), build.size() * sizeof(double)) &&
-          ReadAll(pipeEnds[0], frame.data(), frame.size() * sizeof(double));
+          ReadAll(pipeEnds[0], frame.data(), frame.size() * sizeof(double)) &&
+          ReadAll(pipeEnds[0], settling.data(), settling.size() * sizeof(double));
     close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -212,6 +221,7 @@ bool MeasureInChild(int stage, const MapInfo& authored, int seed, int runs, bool
     }
     series.build.insert(series.build.end(), build.begin(), build.end());
     series.frame.insert(series.frame.end(), frame.begin(), frame.end());
+    series.settling.insert(series.settling.end(), settling.begin(), settling.end());
     series.box2d.steps += report.box2d.steps;
     series.box2d.step += report.box2d.step;
     series.box2d.collide += report.box2d.collide;
@@ -232,7 +242,7 @@ int main(int argc, char** argv) {
     int stage = 0;
     std::vector<int> scales = {1, 2, 4};
     bool frames = true;
-    int timed = 30;
+    int timed = 600;
     for (int a = 1; a < argc; ++a) {
         if (!std::strcmp(argv[a], "--runs") && a + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++a]));
@@ -275,12 +285,12 @@ int main(int argc, char** argv) {
     std::printf("map of stage %d, %d builds per scale (seeds 1000..%d", stage, builds, 999 + builds);
     if (rounds > 1) std::printf(", %d rounds of %d, each scale in a process of its own", rounds, runs);
     std::printf("); medians in ms%s\n", coldBuilds ? "; every build with cold caches" : "");
-    std::printf("%-6s %-9s %8s %8s %8s %8s %8s %8s %8s\n", "scale", "cells", "objects", "drops", "build", "min", "x 1x",
-                "frame", "x 1x");
+    std::printf("%-6s %-9s %8s %8s %8s %8s %8s %8s %8s %8s %8s\n", "scale", "cells", "objects", "drops", "build", "min",
+                "x 1x", "frame", "x 1x", "first", "x 1x");
     // In one process, one scale after the other, the smallest first: a map built after a larger
     // one was torn down stands in the heap the larger one spread out, and builds slower for it.
     std::vector<Series> all;
-    for (const int scale : scales) all.push_back(Series{scale, {}, {}, {}});
+    for (const int scale : scales) all.push_back(Series{scale});
     if (rounds == 1) {
         for (Series& series : all) MeasureRuns(stage, authored, 1000, runs, frames, timed, series);
     } else {
@@ -294,14 +304,18 @@ int main(int argc, char** argv) {
         f.build = Median(series.build);
         f.minBuild = *std::min_element(series.build.begin(), series.build.end());
         f.frame = frames ? Median(series.frame) : 0.0;
+        f.settling = frames ? Median(series.settling) : 0.0;
         if (&series == &all.front()) base = f;
         char cells[32];
         std::snprintf(cells, sizeof cells, "%dx%d", f.width, f.height);
-        std::printf("%-6s %-9s %8zu %8zu %8.2f %8.2f %8.2f %8.3f %8.2f\n", (std::to_string(series.scale) + "x").c_str(),
-                    cells, f.objects, f.drops, f.build, f.minBuild, f.build / base.build, f.frame,
-                    frames ? f.frame / base.frame : 0.0);
+        std::printf("%-6s %-9s %8zu %8zu %8.2f %8.2f %8.2f %8.3f %8.2f %8.3f %8.2f\n",
+                    (std::to_string(series.scale) + "x").c_str(), cells, f.objects, f.drops, f.build, f.minBuild,
+                    f.build / base.build, f.frame, frames ? f.frame / base.frame : 0.0, f.settling,
+                    frames ? f.settling / base.settling : 0.0);
     }
-    std::printf("(targets: build at 1x <= 20 ms; at 4x the area, build and frame <= 5x the 1x figures)\n");
+    std::printf("(frame: the %d frames timed after 2 s of play; first: the first %d of them, while a larger map's\n"
+                " drops are still coming down; targets: build at 1x <= 20 ms; at 4x the area, build and frame\n"
+                " <= 5x the 1x figures)\n", timed, std::min(timed, kSettlingFrames));
     std::printf("\nthe physics world with the map standing (last run): bodies by kind, awake of them, dynamic ones\n"
                 "resting out of Box2D's world, contacts; Box2D's own step per timed frame (mean ms, all runs):\n"
                 "whole, finding contacts, islands, impacts\n");
