@@ -153,7 +153,7 @@ public:
         // map's bodies, fixtures and contacts stand in order in fresh memory as the first map's
         // did, not in the scattered blocks the last one left (and its play leaves nothing in
         // the next one's history).
-        if (records_.empty() && dropped_.empty() && resting_ == 0 && world_->GetBodyCount() != 0 &&
+        if (records_.empty() && dropped_.empty() && resting_ == 0 &&
             world_->GetBodyCount() == static_cast<int>(grounds_.size()) && parked_->GetBodyCount() == 0)
             NewWorlds();
         auto& rec = records_.emplace_back(std::make_unique<Record>());
