@@ -18,6 +18,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerStateMachine.h"
 #include "game/stage/StageInfoAssets.h"
+#include "game/stage/StageReplay.h"
 #include "game/stage/StageResults.h"
 #include "game/story/Story.h"
 #include "game/story/StoryPlayer.h"
@@ -174,7 +175,7 @@ void StageManager::SaveEarnedPiecesOfStory() {
 void StageManager::GameOverPenalty() {
     // Taken once per attempt: a write that fails must not halve the materials again on the
     // next press of the button.
-    if (!wasFailed || penaltyTaken_) return;
+    if (!wasFailed || penaltyTaken_ || GameSession::replaying) return;
     penaltyTaken_ = true;
     SaveProgress(kInventory, [this] {
         const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();
@@ -228,7 +229,10 @@ void StageManager::OnDestroy() {
         RetryUnsavedProgress();
         if (unsaved_) Log::Warning("StageManager : progress is still unsaved; it is kept in memory for the next save");
     }
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        StageReplay::OnStageGone();
+    }
 }
 
 void StageManager::Update() {
@@ -268,6 +272,7 @@ void StageManager::Next() {
 
 void StageManager::SpawnMap() {
     // A scene without a builder is reported by the wait for the map, which gives up on it.
+    StageReplay::OnMapBuild();
     if (MapCreater* builder = MapCreater::instance) builder->CreateMap(GameSession::currentStage);
 }
 
@@ -343,6 +348,8 @@ void StageManager::Workflow() {
         case StageState::CheckTutorialBeforeStart: {
             const CharacterType who = GameSession::characterSelected;
             tutorialShown_ = TutorialBeforeStart(who, GameSession::currentStage, PlayerDataManager::data()->GetStageSaved(who));
+            // A run watched again shows what the recording showed, whatever this device's flags say.
+            tutorialShown_ = static_cast<StageTutorial>(StageReplay::OnTutorialChosen(static_cast<int32_t>(tutorialShown_)));
             if (GameObject* panel = TutorialPanel(tutorialShown_)) {
                 Show(panel, true);
                 Next();
@@ -367,6 +374,13 @@ void StageManager::Workflow() {
             // Once, even if something in it throws: the earnings never go in twice.
             if (!clearDone_) {
                 clearDone_ = true;
+                if (GameSession::replaying) {
+                    // Nothing of a run watched again is kept; the playback judges where it ended.
+                    Play().SetState(PlayState::Paused);
+                    StageReplay::OnClear(EndState());
+                    state = StageState::WaitForUserSelection;
+                    break;
+                }
                 Clear();
             }
             Next();
@@ -454,17 +468,33 @@ void StageManager::RetryUnsavedProgress() {
 }
 
 void StageManager::StartTheStage() {
+    StageReplay::OnPlayStart();
     // The spawns happen once whatever becomes of the save below.
     SpawnPlayer();
     SpawnArrowSign();
     SpawnTracer();
     ArmGauges();
-    SaveProgress(kPlayer, [] {
-        PlayerDataManager::data()->SetStageLastPlayed(GameSession::characterSelected, GameSession::currentStage);
-        PlayerDataManager::SaveData();
-    });
+    if (!GameSession::replaying)
+        SaveProgress(kPlayer, [] {
+            PlayerDataManager::data()->SetStageLastPlayed(GameSession::characterSelected, GameSession::currentStage);
+            PlayerDataManager::SaveData();
+        });
     Play().SetState(PlayState::Play);
     SetTimer(stageInfo ? stageInfo->timeLimit : 0.0f);
+}
+
+RunEndState StageManager::EndState() const {
+    RunEndState end;
+    if (const Player* player = Player::instance) {
+        const Vector3 at = player->transform().position();
+        end.x = at.x;
+        end.y = at.y;
+        end.hp = player->hp();
+        end.hpMax = player->hpMax;
+    }
+    end.seconds = GetElapsedTime();
+    end.earnings = earnedItems;
+    return end;
 }
 
 void StageManager::SpawnPlayer() {
@@ -558,6 +588,7 @@ void StageManager::Clear() {
         if (UnlockCharacterAfter(*record, GameSession::characterSelected, GameSession::currentStage))
             PlayerDataManager::SaveData();
     });
+    StageReplay::OnClear(EndState());
 }
 
 bool StageManager::UnlockCharacterAfter(PlayerData& record, CharacterType who, int32_t stage) {

@@ -15,6 +15,7 @@
 #include "game/data/InventoryData.h"
 
 struct StageInfo;
+struct RunEndState;
 class PlayerData;
 struct Item;
 struct Story;
@@ -145,6 +146,9 @@ public:
     /// for its button. startFailureReason is what went wrong, as the log has it.
     StageStartFailure startFailure = StageStartFailure::None;
     std::string startFailureReason;
+
+    /// Where the run stands: the player's place and hit points, the time used, the earnings.
+    RunEndState EndState() const;
 
     /// Gives up on this attempt before play: logs why, hides the loading screen and the
     /// controls, pauses and shows the error pop-up (or, in a scene without one, goes back to
