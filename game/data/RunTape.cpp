@@ -275,8 +275,12 @@ std::string ComputeRulesDigest() {
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
         const std::string relative = fs::relative(it->path(), root, ec).generic_string();
-        // The device's settings (ad units, the probe's address) do not change how a run plays.
-        if (relative.rfind("settings/", 0) == 0) continue;
+        // What a stage never loads does not change how a run plays: the device's settings (ad
+        // units, the probe's address), the lobby's and the login's screens, the diary.
+        bool elsewhere = false;
+        for (const char* prefix : {"settings/", "scenes/Lobby.json", "scenes/Login.json", "templates/UI/lobby/", "templates/UI/diary/"})
+            elsewhere = elsewhere || relative.rfind(prefix, 0) == 0;
+        if (elsewhere) continue;
         files.push_back(relative);
     }
     std::sort(files.begin(), files.end());

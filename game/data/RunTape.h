@@ -77,8 +77,9 @@ struct RunTape {
     RunEndState end;
 };
 
-/// The digest of the rules of play: the build's version and every authored JSON file (the
-/// device settings aside). Two builds with the same digest play a run the same way.
+/// The digest of the rules of play: the build's version and every authored JSON file a stage
+/// may load (the device settings and the lobby's screens aside). Two builds with the same
+/// digest play a run the same way.
 const std::string& RulesDigest();
 
 namespace RunTapeFile {

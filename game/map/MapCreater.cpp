@@ -276,10 +276,12 @@ Routine MapCreater::E_CreateMap(int32_t stage) {
     queue.insert(queue.begin(), inShafts.begin(), inShafts.end());
 
     // 19. Time capsules, buried: the ground stays.
+    timeCapsulesPlaced = 0;
     for (int i = 0; i < info.timeCapsuleNum && !queue.empty(); ++i) {
         const coordIndex c = queue.front();
         queue.pop_front();
         Instantiate(timeCapsulePrefab, cell(c.x, c.y), Vector3{});
+        ++timeCapsulesPlaced;
     }
 
     // 20. Traps, buried too.

@@ -39,6 +39,13 @@ const int onExitReached = StageSignals::exitReached.Connect([] { StageManager::F
 const int onPlayerDied = StageSignals::playerDied.Connect([] { StageManager::GameOver(); });
 const int onItemEarned = StageSignals::itemEarned.Connect([](const Item& item) { StageManager::EarnItem(item); });
 const int onPieceEarned = StageSignals::pieceOfStoryEarned.Connect([](int32_t index) { StageManager::EarnPieceOfStory(index); });
+const int onCapsuleOpened = StageSignals::timeCapsuleOpened.Connect([] {
+    if (StageManager::instance && StageManager::state >= StageState::OnStage) ++StageManager::instance->capsulesFound;
+});
+const int onPlayerHurt = StageSignals::playerHurt.Connect([](float) {
+    if (StageManager::instance && StageManager::state >= StageState::OnStage && StageManager::state < StageState::Finish)
+        ++StageManager::instance->hitsTaken;
+});
 
 const StaticReset resetStage([] {
     StageManager::instance = nullptr;
@@ -377,6 +384,7 @@ void StageManager::Workflow() {
                 if (GameSession::replaying) {
                     // Nothing of a run watched again is kept; the playback judges where it ended.
                     Play().SetState(PlayState::Paused);
+                    WeighMedals();
                     StageReplay::OnClear(EndState());
                     state = StageState::WaitForUserSelection;
                     break;
@@ -481,6 +489,26 @@ void StageManager::StartTheStage() {
         });
     Play().SetState(PlayState::Play);
     SetTimer(stageInfo ? stageInfo->timeLimit : 0.0f);
+    capsulesFound = hitsTaken = 0;
+    capsulesInAll = MapCreater::instance ? MapCreater::instance->timeCapsulesPlaced : 0;
+}
+
+void StageManager::WeighMedals() {
+    clearFacts.seconds = GetElapsedTime();
+    try {
+        clearFacts.target = MedalTargets::TargetOf(GameSession::currentStage);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("StageManager : no medal targets: ") + e.what());
+        clearFacts.target = 0.0f;
+    }
+    clearFacts.capsulesFound = std::min(capsulesFound, capsulesInAll);
+    clearFacts.capsulesInAll = capsulesInAll;
+    clearFacts.hitsTaken = hitsTaken;
+    medals = MedalsResult{};
+    medals.held = MedalsOf(clearFacts);
+    if (GameSession::replaying || GameSession::nickName.empty()) return;
+    medals = Medals::Record(GameSession::nickName, GameSession::currentStage, static_cast<int32_t>(GameSession::characterSelected),
+                            medals.held, clearFacts.capsulesFound, clearFacts.capsulesInAll);
 }
 
 RunEndState StageManager::EndState() const {
@@ -569,6 +597,7 @@ void StageManager::FailToStart(StageStartFailure failure, const std::string& rea
 void StageManager::Clear() {
     Log::Info("Stage Finished!");
     Play().SetState(PlayState::Paused);
+    WeighMedals();
     Show(clearPopUp, true);
     // Each part is done once, even when its write fails: the clear is not repeated next frame.
     SaveProgress(kInventory, [this] { SaveEarnedItems(); });

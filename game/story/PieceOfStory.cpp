@@ -210,6 +210,7 @@ void PieceOfStoryPopUp::DrowAgain() {
 void TimeCapsuleController::PickUp() {
     if (isPickedUp) return;
     isPickedUp = true;
+    StageSignals::timeCapsuleOpened();
     AudioManager::PlaySFX(SFXAssets::GetSFX("TimeCapsule_Open"));
     if (const PieceOfStory* piece = PieceOfStoryAssets::GetRandomPieceOfStory()) {
         StageSignals::pieceOfStoryEarned(piece->index);
