@@ -276,9 +276,11 @@ std::string ComputeRulesDigest() {
         if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
         const std::string relative = fs::relative(it->path(), root, ec).generic_string();
         // What a stage never loads does not change how a run plays: the device's settings (ad
-        // units, the probe's address), the lobby's and the login's screens, the diary.
+        // units, the probe's address), the lobby's and the login's screens, the diary; nor does
+        // the band a run being watched shows.
         bool elsewhere = false;
-        for (const char* prefix : {"settings/", "scenes/Lobby.json", "scenes/Login.json", "templates/UI/lobby/", "templates/UI/diary/"})
+        for (const char* prefix : {"settings/", "scenes/Lobby.json", "scenes/Login.json", "templates/UI/lobby/", "templates/UI/diary/",
+                                   "templates/UI/stage/ReplayOverlay.json"})
             elsewhere = elsewhere || relative.rfind(prefix, 0) == 0;
         if (elsewhere) continue;
         files.push_back(relative);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Core.h"
 #include "game/data/RunTape.h"
 
 class StageReplay {
@@ -71,4 +72,36 @@ public:
     static size_t framesInAll();
     /// Leaves the playback (back to the lobby when it came from there).
     static void Leave();
+};
+
+namespace engine {
+class Text;
+class RectTransform;
+}  // namespace engine
+
+/// The band over a run being watched: what is playing, how far, how fast, and the watcher's
+/// controls (pause, faster, leave), then what the end came to. Its pictures take no taps: the
+/// recorded taps go through to the stage beneath as they did, and the watcher's own taps are
+/// read by the playback, which asks the band what lies under them.
+class ReplayOverlay : public engine::Component {
+public:
+    enum class Control : int32_t { None = 0, Pause = 1, Speed = 2, Leave = 3, End = 4 };
+    static ReplayOverlay* instance;
+
+    engine::Text* label = nullptr;
+    engine::Text* progress = nullptr;
+    engine::RectTransform* pauseButton = nullptr;
+    engine::RectTransform* speedButton = nullptr;
+    engine::RectTransform* leaveButton = nullptr;
+    engine::GameObject* endPanel = nullptr;
+    engine::Text* verdict = nullptr;
+    engine::RectTransform* endButton = nullptr;
+
+    /// The control under a canvas point (none when the band is not shown there).
+    Control At(engine::Vector2 canvasPoint) const;
+
+    void Read(engine::Fields& f) override;
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
 };
