@@ -12,6 +12,9 @@
 #include "game/data/BestTimes.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/RunTape.h"
+#include "game/progress/CharacterUIManager.h"
+#include "game/common/Signals.h"
+#include "game/stage/StageDaily.h"
 #include "game/stage/StageInfoAssets.h"
 #include "game/stage/StageMedals.h"
 #include "game/stage/StageReplay.h"
@@ -29,17 +32,10 @@ const engine::StaticReset resetReopen([] { RecordsView::reopenAfterWatch = false
 }  // namespace
 JISANG_UI_METHOD(RecordsView, PrevCharacter);
 JISANG_UI_METHOD(RecordsView, NextCharacter);
+JISANG_UI_METHOD(RecordsView, PlayDaily);
 
 namespace {
-const char* ShownName(CharacterType who) {
-    switch (who) {
-        case CharacterType::Mice: return "마이스";
-        case CharacterType::Laila: return "라일라";
-        case CharacterType::DrillGgabijo: return "드릴깨비조";
-        case CharacterType::Ailey: return "에일리";
-        default: return "";
-    }
-}
+const char* ShownName(CharacterType who) { return CharacterShownName(who); }
 const char* const kChapters[] = {"프롤로그", "화산지대", "수정동굴", "연구소", "잔해더미"};
 
 Text* TextAt(GameObject* row, const char* path) {
@@ -90,6 +86,7 @@ RecordsBook RecordsBook::Of(const std::string& nickName, CharacterType who) {
 
 void RecordsView::Read(Fields& f) {
     f.GetRef("characterText", characterText);
+    f.GetRef("dailyTitle", dailyTitle);
     f.GetRef("summaryText", summaryText);
     f.GetRef("statusText", statusText);
     f.GetRef("content", content);
@@ -134,8 +131,85 @@ void RecordsView::Watch(int32_t stage) {
     }
 }
 
+std::vector<DailyFloor> RecordsView::TodaysFloors() {
+    std::vector<std::pair<int32_t, int32_t>> chapters(4, {1, 0});
+    for (const StageInfo& info : StageInfoAssets::instance().stageInfos) {
+        if (info.chapter < 1 || info.chapter > 4) continue;
+        auto& [first, last] = chapters[static_cast<size_t>(info.chapter - 1)];
+        if (last < first) first = last = info.stage;
+        first = std::min(first, info.stage);
+        last = std::max(last, info.stage);
+    }
+    return Daily::FloorsOf(Daily::Today(), chapters);
+}
+
+namespace {
+// Whether the character may play a floor: available, and the floor open for it.
+bool OpenFor(CharacterType who, int32_t stage) {
+    const auto record = PlayerDataManager::current();
+    const auto c = record ? record->GetCharacterData(who) : nullptr;
+    return c && c->isAvailable && c->stageSaved >= stage;
+}
+}  // namespace
+
+void RecordsView::PlayDaily(int32_t chapter) {
+    for (const DailyFloor& floor : TodaysFloors()) {
+        if (floor.chapter != chapter) continue;
+        if (!OpenFor(shown, floor.stage)) {
+            if (statusText) statusText->text = "이 캐릭터는 아직 " + std::to_string(floor.stage) + "층을 열지 못했습니다";
+            return;
+        }
+        std::string problem;
+        const std::string today = Daily::Today();
+        const bool counted = Daily::Begin(GameSession::nickName, today, floor, static_cast<int32_t>(shown), true, problem);
+        StageDaily::Arm({today, floor, counted});
+        GameSession::characterSelected = shown;
+        FlowSignals::startStage(floor.stage);
+        return;
+    }
+}
+
+void RecordsView::RefreshDaily() {
+    if (!dailyTitle) return;
+    const std::string today = Daily::Today();
+    dailyTitle->text = "오늘의 층 · " + today + " · 층마다 하루 한 번 도전, 연습은 언제나";
+    DailyBook daily;
+    try {
+        daily = Daily::Read(GameSession::nickName);
+    } catch (const std::exception&) {
+    }
+    std::string why;
+    GameObject* slot = dailyTitle->gameObject()->transform().parent() ? dailyTitle->gameObject()->transform().parent()->gameObject() : nullptr;
+    if (!slot) return;
+    for (const DailyFloor& floor : TodaysFloors()) {
+        const std::string c = std::to_string(floor.chapter);
+        const DailyOffer offer = Daily::OfferFor(GameSession::nickName, today, floor.chapter);
+        const bool open = OpenFor(shown, floor.stage);
+        // The day's own "done" shows on its button; a clock set back or a file that cannot be read
+        // is said once, below.
+        if (!offer.counted && why.empty() && offer.why.rfind("오늘의 도전은", 0) != 0) why = offer.why;
+        if (Transform* t = slot->transform().Find("DailyChapter" + c)) {
+            if (Button* b = t->gameObject()->GetComponent<Button>()) b->interactable = open;
+            if (Text* label = TextAt(t->gameObject(), "Label"))
+                label->text = c + "장 " + std::to_string(floor.stage) + "층\n" + (!open ? "잠김" : offer.counted ? "도전" : "연습");
+        }
+        if (Text* result = TextAt(slot, ("DailyResult" + c).c_str())) {
+            std::string line;
+            if (const DailyResult* r = daily.Find(today, floor.chapter)) {
+                if (r->countedCleared) line = "도전 " + FormatSeconds(r->countedSeconds) + "초";
+                else if (r->countedStarted) line = "도전 실패";
+                if (r->best > 0.0f) line += std::string(line.empty() ? "" : " · ") + "최고 " + FormatSeconds(r->best) + "초";
+                if (r->practices > 0) line += (line.empty() ? "" : "\n") + std::string("연습 ") + std::to_string(r->practices) + "회";
+            }
+            result->text = line;
+        }
+    }
+    if (statusText && !why.empty() && statusText->text.empty()) statusText->text = why;
+}
+
 void RecordsView::Refresh() {
     book = RecordsBook::Of(GameSession::nickName, shown);
+    RefreshDaily();
     if (characterText) characterText->text = ShownName(shown);
     if (summaryText) {
         summaryText->text = "스토리 조각 " + std::to_string(book.pieces) + " / " + std::to_string(book.piecesInAll) + " · 엔딩 카드 " +

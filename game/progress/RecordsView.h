@@ -9,6 +9,7 @@
 
 #include "engine/Core.h"
 #include "game/GameTypes.h"
+#include "game/data/DailyRecords.h"
 #include "game/data/Medals.h"
 
 namespace engine {
@@ -46,6 +47,9 @@ public:
     /// Set when a watch starts from here: the lobby opens the screen again when the watcher is back.
     static bool reopenAfterWatch;
     engine::Text* characterText = nullptr;
+    /// The daily floor's title; its four buttons and results are the children DailyChapter1..4
+    /// and DailyResult1..4 beside it.
+    engine::Text* dailyTitle = nullptr;
     engine::Text* summaryText = nullptr;
     /// Where a refused watch says why.
     engine::Text* statusText = nullptr;
@@ -62,11 +66,17 @@ public:
     void NextCharacter();
     /// Watches the quickest kept run of a floor (the shown character's).
     void Watch(int32_t stage);
+    /// Starts today's floor of a chapter with the shown character: the day's counted attempt
+    /// while it is open, else practice.
+    void PlayDaily(int32_t chapter);
+    /// Today's floors, one per chapter.
+    static std::vector<DailyFloor> TodaysFloors();
 
     void Read(engine::Fields& f) override;
     void OnEnable() override;
 
 private:
+    void RefreshDaily();
     std::vector<engine::WeakRef<engine::GameObject>> rows_;
 };
 

@@ -18,6 +18,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerStateMachine.h"
 #include "game/stage/StageInfoAssets.h"
+#include "game/stage/StageDaily.h"
 #include "game/stage/StageReplay.h"
 #include "game/stage/StageResults.h"
 #include "game/story/Story.h"
@@ -239,6 +240,7 @@ void StageManager::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
         StageReplay::OnStageGone();
+        StageDaily::OnStageGone();
     }
 }
 
@@ -598,6 +600,7 @@ void StageManager::Clear() {
     Log::Info("Stage Finished!");
     Play().SetState(PlayState::Paused);
     WeighMedals();
+    dailyLine = StageDaily::OnClear(GetElapsedTime());
     Show(clearPopUp, true);
     // Each part is done once, even when its write fails: the clear is not repeated next frame.
     SaveProgress(kInventory, [this] { SaveEarnedItems(); });

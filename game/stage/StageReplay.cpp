@@ -15,6 +15,7 @@
 #include "game/data/DataFile.h"
 #include "game/data/NickName.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/stage/StageDaily.h"
 #include "game/stage/StageManager.h"
 
 using namespace engine;
@@ -208,7 +209,9 @@ void StageReplay::OnMapBuild() {
         return;
     }
     r.recording = Recording{};
+    StageDaily::OnMapBuild(GameSession::currentStage);
     RunTape& t = r.recording.tape;
+    if (const DailyAttempt* daily = StageDaily::current()) t.dailyDate = daily->date;
     t.rules = RulesDigest();
     t.stage = GameSession::currentStage;
     t.character = GameSession::characterSelected;
