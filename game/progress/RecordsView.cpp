@@ -172,7 +172,7 @@ void RecordsView::PlayDaily(int32_t chapter) {
 void RecordsView::RefreshDaily() {
     if (!dailyTitle) return;
     const std::string today = Daily::Today();
-    dailyTitle->text = "오늘의 층 · " + today + " · 층마다 하루 한 번 도전, 연습은 언제나";
+    dailyTitle->text = "오늘의 층 · " + today + " · 층마다 하루 한 번 도전";
     DailyBook daily;
     try {
         daily = Daily::Read(GameSession::nickName);
