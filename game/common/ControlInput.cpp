@@ -33,9 +33,11 @@ bool AttackPressed() {
     return Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::J) || Input::GetGamepadButtonDown(GamepadButton::South);
 }
 
-bool ConfirmPressed() { return Input::GetKeyDown(KeyCode::Return) || Input::GetGamepadButtonDown(GamepadButton::South); }
 
-bool BackPressed() { return Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start); }
+bool BackPressed() {
+    return Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start) ||
+           Input::GetGamepadButtonDown(GamepadButton::East);
+}
 
 bool FloatingStick() { return Prefs::GetInt(kFloatingStickKey, 0) != 0; }
 

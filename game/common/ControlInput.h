@@ -1,9 +1,9 @@
 #pragma once
 // The desktop's controls, read in one place: arrow keys, WASD, a game controller's d-pad and left
-// stick steer; Space, J or the controller's south button attack; Enter (or the south button)
-// presses a pop-up's main button; Escape (the phone's back key) or the controller's start button
-// goes back. The on-screen stick and buttons turn these into the same calls a thumb makes, so
-// nothing behind them can tell a key from a touch.
+// stick steer; Space, J or the controller's south button attack. Escape (the phone's back key),
+// the controller's start or east button go back. The on-screen stick and buttons turn these into
+// the same calls a thumb makes, so nothing behind them can tell a key from a touch. Around play,
+// the interface itself routes Enter, Space, Escape and the arrows (engine/ui/UI.h: HandleKeys).
 //
 // Also the device preference for the floating stick: one that appears where the thumb lands.
 #include "engine/core/Math.h"
@@ -15,7 +15,6 @@ namespace ControlInput {
 engine::Vector2 HeldVector(float deadZone = 0.35f);
 /// Went down this frame.
 bool AttackPressed();
-bool ConfirmPressed();
 bool BackPressed();
 
 /// The preference key of the floating stick.

@@ -175,6 +175,11 @@ void StagePauseMenu::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void PauseButton::Awake() {
+    StageButton::Awake();
+    if (Button* b = button()) b->navigable = false;
+}
+
 void PauseButton::OnClick() {
     if (StagePauseMenu::instance) StagePauseMenu::instance->Pause();
 }

@@ -115,6 +115,8 @@ public:
 /// object with a Button and calls the stage's pause menu.
 class PauseButton : public StageButton {
 public:
+    /// The arrows steer the character: the focus never lands on the pause button in play.
+    void Awake() override;
     void OnClick() override;
 };
 class ResumeButton : public StageButton {
