@@ -96,7 +96,7 @@ Selectable* TopmostWith(Selectable::KeyRole role) {
     const std::vector<GameObject*> targets = UI::KeyTargets();
     for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
         Selectable* s = (*it)->GetComponent<Selectable>();
-        if (s && s->keyRole == role) return s;
+        if (s && (s->keyRole == role || (s->keyRole == Selectable::KeyRole::Close && role != Selectable::KeyRole::None))) return s;
     }
     return nullptr;
 }

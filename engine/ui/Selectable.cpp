@@ -23,7 +23,7 @@ void Selectable::Read(Fields& f) {
     f.Get("pressedSprite", pressedSprite);
     f.Get("disabledSprite", disabledSprite);
     f.Get("pressedScale", pressedScale);
-    f.GetEnum("keyRole", keyRole, {{"None", KeyRole::None}, {"Submit", KeyRole::Submit}, {"Cancel", KeyRole::Cancel}});
+    f.GetEnum("keyRole", keyRole, {{"None", KeyRole::None}, {"Submit", KeyRole::Submit}, {"Cancel", KeyRole::Cancel}, {"Close", KeyRole::Close}});
     f.Get("navigable", navigable);
 }
 

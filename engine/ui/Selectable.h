@@ -20,8 +20,9 @@ public:
     enum class Transition { None, ColorTint, SpriteSwap };
     /// What the keys do with it when nothing has the focus: Submit is the screen's main button
     /// (Enter, Space, a controller's south button), Cancel its way back (Escape, the east
-    /// button). The topmost shown one of each takes its key.
-    enum class KeyRole { None, Submit, Cancel };
+    /// button); Close answers both (the 닫기 of a pop-up that has nothing else). The topmost shown
+    /// one of each takes its key.
+    enum class KeyRole { None, Submit, Cancel, Close };
 
     bool interactable = true;
     Transition transition = Transition::ColorTint;

@@ -12,7 +12,7 @@ void MainButtonKey::Awake() {
     if (!button) Log::Warning(gameObject()->name + ": MainButtonKey needs a Button on the same object");
     button_ = button;
     // The interface presses the topmost shown main button on Enter, Space or the south button.
-    if (button) button->keyRole = Selectable::KeyRole::Submit;
+    if (button && button->keyRole == Selectable::KeyRole::None) button->keyRole = Selectable::KeyRole::Submit;
 }
 
 bool MainButtonKey::PressIfShown() { return PressIfOnTop(button_.get()); }
