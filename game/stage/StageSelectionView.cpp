@@ -21,6 +21,7 @@ JISANG_COMPONENT(StageSelectionView);
 JISANG_COMPONENT(StageSelectButton);
 JISANG_COMPONENT(TutorialPlayer);
 JISANG_UI_METHOD(StageSelectButton, OnButtonClick);
+JISANG_UI_METHOD(StageSelectionView, StartSelected);
 JISANG_UI_METHOD(TutorialPlayer, PlayTutorial);
 JISANG_UI_METHOD(TutorialPlayer, NextPage);
 JISANG_UI_METHOD(TutorialPlayer, PrevPage);
@@ -69,6 +70,12 @@ void StageSelectionView::Read(Fields& f) {
     f.GetRef("stagePreviewPanel", stagePreviewPanel);
     f.GetTemplate("dropItemSlotPrefab", dropItemSlotPrefab);
     f.Get("dropSlotSpacing", dropSlotSpacing);
+    f.GetRef("startButton", startButton);
+    f.GetRef("hintText", hintText);
+    f.Get("previewHint", previewHint);
+    f.Get("noneHint", noneHint);
+    f.Get("lockedHint", lockedHint);
+    f.Get("lockedHintSeconds", lockedHintSeconds);
 }
 
 void StageSelectionView::Awake() {
@@ -86,6 +93,7 @@ void StageSelectionView::OnEnable() { SetUP(); }
 
 void StageSelectionView::SetStageSelected(int32_t stage) {
     _stageSelected = stage;
+    lockedHintLeft_ = 0.0f;
     RefreshPreviewPanel();
 }
 
@@ -122,7 +130,34 @@ void StageSelectionView::PlayPrologue() {
     }());
 }
 
+void StageSelectionView::Update() {
+    if (lockedHintLeft_ <= 0.0f) return;
+    lockedHintLeft_ -= Time::unscaledDeltaTime;
+    if (lockedHintLeft_ <= 0.0f) RefreshHint();
+}
+
+void StageSelectionView::RefreshHint() {
+    const bool previewed = StageInfoAssets::GetStageInfo(_stageSelected) != nullptr;
+    if (startButton) startButton->SetActive(previewed);
+    if (hintText && lockedHintLeft_ <= 0.0f) hintText->text = previewed ? previewHint : noneHint;
+}
+
+void StageSelectionView::StartSelected() {
+    for (StageSelectButton* b : stageViews)
+        if (b && b->stage == _stageSelected && b->isActivated()) {
+            b->OnButtonClick();
+            return;
+        }
+}
+
+void StageSelectionView::ShowLockedHint(int32_t stage) {
+    if (!hintText || stage <= 1) return;
+    hintText->text = Format(lockedHint, {std::to_string(stage), std::to_string(stage - 1)});
+    lockedHintLeft_ = lockedHintSeconds;
+}
+
 void StageSelectionView::RefreshPreviewPanel() {
+    RefreshHint();
     const StageInfo* info = StageInfoAssets::GetStageInfo(_stageSelected);
     Transform* titleChild = ChildNamed(stagePreviewPanel, "StageTitle");
     Text* stageTitle = titleChild ? titleChild->gameObject()->GetComponent<Text>() : nullptr;
@@ -205,6 +240,10 @@ void StageSelectButton::OnButtonClick() {
     okListener = ok->onClick.AddListener([self] {
         if (StageSelectButton* b = self.get()) b->PlayWithSelectedStage();
     });
+}
+
+void StageSelectButton::OnPointerClick(const PointerEvent&) {
+    if (!_isActivated && StageSelectionView::instance) StageSelectionView::instance->ShowLockedHint(stage);
 }
 
 void StageSelectButton::PlayWithSelectedStage() {
