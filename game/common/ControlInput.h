@@ -6,7 +6,10 @@
 // the interface itself routes Enter, Space, Escape and the arrows (engine/ui/UI.h: HandleKeys).
 //
 // Also the device preference for the floating stick: one that appears where the thumb lands.
+#include <string>
+
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 
 namespace ControlInput {
 /// The direction the keys and the controller hold now, each axis -1, 0 or 1 for keys and the
@@ -16,6 +19,12 @@ engine::Vector2 HeldVector(float deadZone = 0.35f);
 /// Went down this frame.
 bool AttackPressed();
 bool BackPressed();
+
+/// Help written for the touch controls (the stick at the bottom left, the attack button at the
+/// bottom right), told in the keys' or the controller's words when that is what the player
+/// touched last.
+std::string ForLastInput(const std::string& touchText);
+std::string ForInput(const std::string& touchText, engine::InputDevice device);
 
 /// The preference key of the floating stick.
 inline constexpr const char* kFloatingStickKey = "Touch_FloatingJoystick";

@@ -8,6 +8,7 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/UIEvent.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/common/ControlInput.h"
 #include "game/common/GameSession.h"
 #include "game/common/Signals.h"
 #include "game/items/ItemAssets.h"
@@ -311,8 +312,14 @@ void TutorialPlayer::ShowPage(int32_t index) {
     page = std::clamp(index, 0, static_cast<int32_t>(tutorials.size()) - 1);
     const Tutorial& t = tutorials[static_cast<size_t>(page)];
     if (title) title->text = t.title;
-    if (discription) discription->text = t.description;
+    if (discription) discription->text = ControlInput::ForLastInput(t.description);
+    shownFor_ = Input::lastDevice();
     if (tutorialPage) tutorialPage->text = Format("{0} / {1}", {std::to_string(page + 1), std::to_string(tutorials.size())});
+}
+
+void TutorialPlayer::Update() {
+    // The controls page speaks of whatever the player took up last.
+    if (Input::lastDevice() != shownFor_) ShowPage(page);
 }
 
 void TutorialPlayer::NextPage() { ShowPage(page + 1); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Core.h"
+#include "engine/input/Input.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/GameTypes.h"
 
@@ -124,4 +125,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
+    void Update() override;
+
+private:
+    engine::InputDevice shownFor_ = engine::InputDevice::None;
 };

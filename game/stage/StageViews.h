@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Core.h"
+#include "engine/input/Input.h"
 #include "game/stage/StageResults.h"
 
 namespace engine {
@@ -158,7 +159,9 @@ public:
 
     void Read(engine::Fields& f) override;
     void OnEnable() override;
+    void Update() override;
 
 private:
     void ShowPage();
+    engine::InputDevice shownFor_ = engine::InputDevice::None;
 };
