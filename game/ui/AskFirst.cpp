@@ -46,7 +46,9 @@ GameObject* AskFirstButton::Ask() {
         return nullptr;
     }
     if (!Prepare(panel)) {
-        // Nothing is lost: the answer is yes without asking.
+        // Nothing is lost: the answer is yes without asking. (Shown for the moment of the press,
+        // so that its buttons have woken and hooked their actions.)
+        panel->SetActive(true);
         if (Button* yes = MainButtonOf(panel)) yes->Press();
         if (auto* c = panel->GetComponent<ConfirmPanel>()) c->Close();
         else panel->SetActive(false);
