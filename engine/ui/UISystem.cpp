@@ -274,6 +274,15 @@ void DrawAll() {
         }
     }
     if (current) Draw::PopClip();
+    DrawKeyFocus();
+}
+
+std::vector<GameObject*> DrawnTargets() {
+    std::vector<GameObject*> out;
+    for (const CanvasBatch& b : S().batches)
+        for (const DrawItem& item : b.items)
+            if (item.hittable && !item.graphic->isDestroyed()) out.push_back(item.graphic->gameObject());
+    return out;
 }
 
 float dragThreshold() { return S().dragThreshold; }
@@ -340,6 +349,7 @@ UIModule::~UIModule() {
 void UIModule::BeginFrame() {
     UI::Layout();
     UI::HandlePointers(Input::pointerActions());
+    UI::HandleKeys();
 }
 
 void UIModule::EndFrame() {

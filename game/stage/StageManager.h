@@ -98,6 +98,8 @@ public:
     /// Leaving the stage after a game over that was not undone: the selected character's
     /// inventory is emptied, or halved after the ad that halves the loss.
     void GameOverPenalty();
+    /// Whether this attempt's game-over penalty has been taken already.
+    bool PenaltyTaken() const { return penaltyTaken_; }
     /// Asks the map builder for the map of the current stage.
     void SpawnMap();
     /// state += 1, logging the controller's name and the new state.

@@ -8,6 +8,7 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/UIEvent.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/common/ControlInput.h"
 #include "game/common/GameSession.h"
 #include "game/common/Signals.h"
 #include "game/items/ItemAssets.h"
@@ -21,6 +22,7 @@ JISANG_COMPONENT(StageSelectionView);
 JISANG_COMPONENT(StageSelectButton);
 JISANG_COMPONENT(TutorialPlayer);
 JISANG_UI_METHOD(StageSelectButton, OnButtonClick);
+JISANG_UI_METHOD(StageSelectionView, StartSelected);
 JISANG_UI_METHOD(TutorialPlayer, PlayTutorial);
 JISANG_UI_METHOD(TutorialPlayer, NextPage);
 JISANG_UI_METHOD(TutorialPlayer, PrevPage);
@@ -69,6 +71,12 @@ void StageSelectionView::Read(Fields& f) {
     f.GetRef("stagePreviewPanel", stagePreviewPanel);
     f.GetTemplate("dropItemSlotPrefab", dropItemSlotPrefab);
     f.Get("dropSlotSpacing", dropSlotSpacing);
+    f.GetRef("startButton", startButton);
+    f.GetRef("hintText", hintText);
+    f.Get("previewHint", previewHint);
+    f.Get("noneHint", noneHint);
+    f.Get("lockedHint", lockedHint);
+    f.Get("lockedHintSeconds", lockedHintSeconds);
 }
 
 void StageSelectionView::Awake() {
@@ -86,6 +94,7 @@ void StageSelectionView::OnEnable() { SetUP(); }
 
 void StageSelectionView::SetStageSelected(int32_t stage) {
     _stageSelected = stage;
+    lockedHintLeft_ = 0.0f;
     RefreshPreviewPanel();
 }
 
@@ -122,7 +131,34 @@ void StageSelectionView::PlayPrologue() {
     }());
 }
 
+void StageSelectionView::Update() {
+    if (lockedHintLeft_ <= 0.0f) return;
+    lockedHintLeft_ -= Time::unscaledDeltaTime;
+    if (lockedHintLeft_ <= 0.0f) RefreshHint();
+}
+
+void StageSelectionView::RefreshHint() {
+    const bool previewed = StageInfoAssets::GetStageInfo(_stageSelected) != nullptr;
+    if (startButton) startButton->SetActive(previewed);
+    if (hintText && lockedHintLeft_ <= 0.0f) hintText->text = previewed ? previewHint : noneHint;
+}
+
+void StageSelectionView::StartSelected() {
+    for (StageSelectButton* b : stageViews)
+        if (b && b->stage == _stageSelected && b->isActivated()) {
+            b->OnButtonClick();
+            return;
+        }
+}
+
+void StageSelectionView::ShowLockedHint(int32_t stage) {
+    if (!hintText || stage <= 1) return;
+    hintText->text = Format(lockedHint, {std::to_string(stage), std::to_string(stage - 1)});
+    lockedHintLeft_ = lockedHintSeconds;
+}
+
 void StageSelectionView::RefreshPreviewPanel() {
+    RefreshHint();
     const StageInfo* info = StageInfoAssets::GetStageInfo(_stageSelected);
     Transform* titleChild = ChildNamed(stagePreviewPanel, "StageTitle");
     Text* stageTitle = titleChild ? titleChild->gameObject()->GetComponent<Text>() : nullptr;
@@ -207,6 +243,10 @@ void StageSelectButton::OnButtonClick() {
     });
 }
 
+void StageSelectButton::OnPointerClick(const PointerEvent&) {
+    if (!_isActivated && StageSelectionView::instance) StageSelectionView::instance->ShowLockedHint(stage);
+}
+
 void StageSelectButton::PlayWithSelectedStage() {
     // The game flow, above the stage selection, starts it.
     FlowSignals::startStage(stage);
@@ -272,8 +312,14 @@ void TutorialPlayer::ShowPage(int32_t index) {
     page = std::clamp(index, 0, static_cast<int32_t>(tutorials.size()) - 1);
     const Tutorial& t = tutorials[static_cast<size_t>(page)];
     if (title) title->text = t.title;
-    if (discription) discription->text = t.description;
+    if (discription) discription->text = ControlInput::ForLastInput(t.description);
+    shownFor_ = Input::lastDevice();
     if (tutorialPage) tutorialPage->text = Format("{0} / {1}", {std::to_string(page + 1), std::to_string(tutorials.size())});
+}
+
+void TutorialPlayer::Update() {
+    // The controls page speaks of whatever the player took up last.
+    if (Input::lastDevice() != shownFor_) ShowPage(page);
 }
 
 void TutorialPlayer::NextPage() { ShowPage(page + 1); }

@@ -69,6 +69,16 @@ const char* ToString(PieceOfStoryRarity rarity) {
     return "Common";
 }
 
+const char* ShownName(PieceOfStoryRarity rarity) {
+    switch (rarity) {
+        case PieceOfStoryRarity::Common: return "일반";
+        case PieceOfStoryRarity::Uncommon: return "고급";
+        case PieceOfStoryRarity::Rare: return "희귀";
+        case PieceOfStoryRarity::Heroic: return "영웅";
+    }
+    return "";
+}
+
 // ---------------------------------------------------------------- the catalogue
 
 std::unique_ptr<PieceOfStoryAssets> PieceOfStoryAssets::FromJson(const Json& json, const std::string& source) {
@@ -179,7 +189,7 @@ void PieceOfStoryPopUp::PopUp(const std::string& icon, const std::string& title,
     setText("Title", title);
     setText("Description", decription);
     setText("Index", std::to_string(index));
-    setText("Rarity", ToString(rarity));
+    setText("Rarity", ShownName(rarity));
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
 }
 

@@ -11,6 +11,8 @@
 
 enum class PieceOfStoryRarity : int32_t { Common = 0, Uncommon = 1, Rare = 2, Heroic = 3 };
 const char* ToString(PieceOfStoryRarity rarity);
+/// The rarity as the player reads it: 일반, 고급, 희귀, 영웅.
+const char* ShownName(PieceOfStoryRarity rarity);
 
 struct PieceOfStory {
     /// Piece number; also its entry in PlayerData.piecesOfStory.
