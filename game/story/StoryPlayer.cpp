@@ -6,7 +6,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 #include "engine/ui/Text.h"
+#include "game/common/GameSession.h"
 #include "game/common/PlayStateManager.h"
+#include "game/data/PlayerDataManager.h"
 #include "game/story/TextTypingEffect.h"
 
 using namespace engine;
@@ -62,9 +64,13 @@ void StoryPlayer::ShowPage(int page) {
     if (image) image->sprite = shown.sprite;
     if (page == shownPage_) return;
     shownPage_ = page;
-    if (narrationBox) narrationBox->SetActive(!shown.narration.empty());
+    // The words as this character's choices tell them.
+    std::shared_ptr<CharacterData> who;
+    if (std::shared_ptr<PlayerData> record = PlayerDataManager::current()) who = record->GetCharacterData(GameSession::characterSelected);
+    const std::string words = shown.NarrationFor(who ? &who->selectionHistories : nullptr, _story->name);
+    if (narrationBox) narrationBox->SetActive(!words.empty());
     if (narration) {
-        narration->text = shown.narration;
+        narration->text = words;
         if (TextTypingEffect* typing = Typing()) typing->Restart();
     }
 }
