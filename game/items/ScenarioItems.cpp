@@ -66,6 +66,6 @@ void ScenarioItemsView::Rebuild() {
         if (Transform* icon = chip->transform().Find("Icon"))
             if (auto* image = icon->gameObject()->GetComponent<Image>()) image->sprite = item->icon;
         if (Transform* label = chip->transform().Find("Label"))
-            if (auto* text = label->gameObject()->GetComponent<engine::Text>()) text->text = item->itemName + "  " + item->scenario.status;
+            if (auto* text = label->gameObject()->GetComponent<engine::Text>()) text->text = item->itemName + " · " + item->scenario.status;
     }
 }

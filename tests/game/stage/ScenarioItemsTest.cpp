@@ -55,7 +55,7 @@ TEST_F(ScenarioItemsTest, EachItemIsAtWorkInItsChapterAndNowhereElse) {
         for (auto* text : FindObjectsOfType<Text>())
             if (text->gameObject()->name == "Label" && text->gameObject()->transform().parent() &&
                 text->gameObject()->transform().parent()->gameObject()->name.rfind("ScenarioItemChip", 0) == 0)
-                shown.insert(text->text.substr(0, text->text.find("  ")));
+                shown.insert(text->text.substr(0, text->text.find(" · ")));
         EXPECT_EQ(shown, expected);
     }
 }
