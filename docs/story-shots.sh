@@ -10,4 +10,5 @@ here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp -r "$here/story-save" "$work/data"
+mkdir -p "$out"
 "$binary" --headless --offline --seed 5 --data-dir "$work/data" --screenshot-dir "$out" --script "$here/story.script" "$@"
