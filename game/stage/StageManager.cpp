@@ -11,6 +11,7 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/creatures/Ghosts.h"
 #include "game/items/Item.h"
+#include "game/items/ScenarioItems.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
 #include "game/player/CameraFollowPlayer.h"
@@ -228,6 +229,8 @@ void StageManager::OnDestroy() {
         RetryUnsavedProgress();
         if (unsaved_) Log::Warning("StageManager : progress is still unsaved; it is kept in memory for the next save");
     }
+    // The scenario items work for this stage only.
+    if (instance == this) ScenarioItems::SetActive({});
     if (instance == this) instance = nullptr;
 }
 
@@ -485,6 +488,12 @@ void StageManager::ArmGauges() {
     Stats stats;
     if (const auto data = PlayerDataManager::data())
         if (const auto c = data->GetCharacterData(GameSession::characterSelected)) stats = c->stats;
+    // The character's scenario items that this chapter's story ties them to come into effect first.
+    const auto inventory = InventoryDataManager::data();
+    ScenarioItems::SetActive(inventory && stageInfo ? ScenarioItems::ActiveIn(stageInfo->chapter, inventory->itemsData)
+                                                    : std::vector<const Item*>{});
+    for (const Item* item : ScenarioItems::active())
+        Log::Info(Format("StageManager : {0} is at work in this chapter ({1})", {item->itemName, item->scenario.status}));
     StatusGauges::Configure(GaugeKind::Cold, info && info->coldLimit ? &*info->coldLimit : nullptr, stats.coldResistance);
     StatusGauges::Configure(GaugeKind::Mentality, info && info->mentality ? &*info->mentality : nullptr, stats.mentality);
     GhostSpawner::Configure(info && info->mentality && info->ghosts ? &*info->ghosts : nullptr);
