@@ -314,8 +314,8 @@ public:
         static BandPool pool;
         return pool;
     }
-    void Run(int bands, const std::function<void(int)>& job) {
-        EnsureWorkers(bands - 1);
+    void Run(int bands, int workers, const std::function<void(int)>& job) {
+        EnsureWorkers(workers);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job_ = &job;
@@ -394,7 +394,11 @@ void Rasterize(const DrawList& list, const FrameBuffer& fb, int threads) {
     if (list.layerAt >= list.quads.size()) layerAt = prepared.size();
     const StaticLayer* layer = list.layer;
     const int height = std::min(fb.height, list.height);
-    const int bands = std::clamp(threads, 1, std::max(1, height / 32));
+    // A few bands for each thread, taken in turn as threads come free: the rows under the
+    // interface's strips cost more than the rest, and the machine's other work delays a thread
+    // now and then; small bands even both out.
+    threads = std::clamp(threads, 1, std::max(1, height / 32));
+    const int bands = threads == 1 ? 1 : std::min(threads * 4, std::max(1, height / 16));
     if (bands == 1) {
         DrawBand(prepared, fb, 0, height, layer, layerAt);
         return;
@@ -402,7 +406,7 @@ void Rasterize(const DrawList& list, const FrameBuffer& fb, int threads) {
     const std::function<void(int)> job = [&](int b) {
         DrawBand(prepared, fb, height * b / bands, height * (b + 1) / bands, layer, layerAt);
     };
-    BandPool::Get().Run(bands, job);
+    BandPool::Get().Run(bands, threads - 1, job);
 }
 
 int SuggestedRasterThreads(int pixels) {

@@ -73,14 +73,26 @@ void Visit(GameObject* go, const Rect& parentRect, const Matrix2D& parentMap, Wa
     bool mask = false;
     for (const auto& comp : go->components()) {
         Component* c = comp.get();
-        if (c->isDestroyed()) continue;
-        if (dynamic_cast<Canvas*>(c) && c->enabled()) return;  // a canvas of its own draws by itself
-        if (auto* r = dynamic_cast<RectTransform*>(c)) rt = r;
-        else if (auto* g = dynamic_cast<Graphic*>(c); g && !graphic) graphic = g;
-        else if (auto* grp = dynamic_cast<CanvasGroup*>(c); grp && grp->enabled()) {
-            w.alpha *= grp->alpha;
-            w.blocks = w.blocks && grp->blocksRaycasts;
-        } else if (dynamic_cast<RectMask*>(c) && c->enabled()) mask = true;
+        const Component::UiRole role = c->uiRole();
+        if (role == Component::kUiNone || c->isDestroyed()) continue;
+        switch (role) {
+        case Component::kUiCanvas:
+            if (c->enabled()) return;  // a canvas of its own draws by itself
+            break;
+        case Component::kUiRect: rt = static_cast<RectTransform*>(c); break;
+        case Component::kUiGraphic:
+            if (!graphic) graphic = static_cast<Graphic*>(c);
+            break;
+        case Component::kUiCanvasGroup:
+            if (c->enabled()) {
+                const auto* grp = static_cast<CanvasGroup*>(c);
+                w.alpha *= grp->alpha;
+                w.blocks = w.blocks && grp->blocksRaycasts;
+            }
+            break;
+        case Component::kUiRectMask: mask = mask || c->enabled(); break;
+        case Component::kUiNone: break;
+        }
     }
     Rect rect{};
     Matrix2D map;

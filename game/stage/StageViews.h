@@ -157,6 +157,12 @@ public:
     void Read(engine::Fields& f) override;
     void OnEnable() override;
 
+    StageTutorialPanel();
+    ~StageTutorialPanel() override;
+    /// Every panel that exists, shown or not, in the order they were made: what looks for the
+    /// panel on screen need not search the whole world for one.
+    static const std::vector<StageTutorialPanel*>& Instances();
+
 private:
     void ShowPage();
 };
