@@ -38,6 +38,8 @@ struct UiState {
     std::map<int, PointerState> pointers;
     WeakRef<GameObject> selected;
     float dragThreshold = 10.0f;
+    // The lists above are from before this frame's changes: laid out again before they are read.
+    bool stale = true;
 };
 UiState& S() {
     static UiState s;
@@ -205,6 +207,7 @@ void PointerUp(PointerState& p, Vector2 pos) {
 namespace UI {
 void Layout() {
     UiState& s = S();
+    s.stale = false;
     s.batches.clear();
     s.clips.assign(1, Rect{});
     std::vector<Canvas*> canvases = Canvas::All();
@@ -232,6 +235,7 @@ void Layout() {
 }
 
 GameObject* Raycast(Vector2 p) {
+    if (S().stale) Layout();
     const UiState& s = S();
     for (auto b = s.batches.rbegin(); b != s.batches.rend(); ++b) {
         for (auto it = b->items.rbegin(); it != b->items.rend(); ++it) {
@@ -244,6 +248,7 @@ GameObject* Raycast(Vector2 p) {
 }
 
 void HandlePointers(const std::vector<PointerAction>& actions) {
+    if (!actions.empty() && S().stale) Layout();
     for (const PointerAction& a : actions) {
         PointerState& p = S().pointers[a.pointerId];
         p.ev.pointerId = a.pointerId;
@@ -350,7 +355,9 @@ UIModule::~UIModule() {
 }
 
 void UIModule::BeginFrame() {
-    UI::Layout();
+    // Laid out when something reads the lists: a pointer's press, a raycast, the drawing. A
+    // headless frame without a touch lays nothing out.
+    S().stale = true;
     UI::HandlePointers(Input::pointerActions());
 }
 
