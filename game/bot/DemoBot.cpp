@@ -276,7 +276,11 @@ bool DemoBot::ReadStoriesAndTutorials() {
         if (Tap(next)) return true;
     }
     // A tutorial panel: read it page by page; turning past the last page closes it.
-    if (StageTutorialPanel* panel = ShownComponent<StageTutorialPanel>()) {
+    StageTutorialPanel* panel = nullptr;
+    for (StageTutorialPanel* p : StageTutorialPanel::Instances())
+        if (UI::IsShown(p->gameObject()) && (!panel || p->gameObject()->instanceId() < panel->gameObject()->instanceId()))
+            panel = p;
+    if (panel) {
         Transform* button = panel->transform().Find("Panel/TutorialNextButton");
         if (button && Tap(button->gameObject())) return true;
     }
