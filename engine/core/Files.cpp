@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/StaticReset.h"
@@ -27,6 +27,14 @@ void Changed() {
 }
 
 std::string Reason() { return std::strerror(errno); }
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
 
 // The rename is only durable once the folder's entry is on disk too: without this a power cut
 // right after a save may bring back the old file. The new file is whole either way, so a
@@ -88,20 +96,66 @@ void WriteAllTextAtomic(const std::string& path, const std::string& text) {
 
 void SetAfterChange(void (*hook)()) { afterChange = hook; }
 
-std::optional<std::string> ReadAllText(const std::string& path) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError("cannot read " + path + ": " + Reason());
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw FileError("cannot read " + path);
-    return ss.str();
+std::optional<std::string> ReadAllText(const std::string& path, size_t maxSize) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        throw FileError("cannot read " + path + ": " + Reason());
+    }
+    // Non-blocking, so a FIFO put where a save belongs cannot hold the game at the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (S_ISLNK(link.st_mode) && errno == ENOENT) throw FileError("cannot read " + path + ": a link to nothing");
+        throw FileError("cannot read " + path + ": " + Reason());
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const std::string why = Reason();
+        ::close(fd);
+        throw FileError("cannot read " + path + ": " + why);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileError("cannot read " + path + ": not a regular file (" + KindOf(st.st_mode) + ")");
+    }
+    if (static_cast<uintmax_t>(st.st_size) > maxSize) {
+        ::close(fd);
+        throw FileError("cannot read " + path + ": " + std::to_string(st.st_size) + " bytes, more than the " +
+                        std::to_string(maxSize) + " a file of the game may have");
+    }
+    std::string text;
+    text.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (true) {
+        // One byte more than the limit shows a file that grew while it was read.
+        if (got == text.size()) {
+            if (text.size() > maxSize) break;
+            text.resize(std::min(maxSize + 1, text.size() + 4096));
+        }
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const std::string why = Reason();
+            ::close(fd);
+            throw FileError("cannot read " + path + ": " + why);
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (got > maxSize) throw FileError("cannot read " + path + ": more than the " + std::to_string(maxSize) + " bytes a file of the game may have");
+    text.resize(got);
+    return text;
 }
 
 bool Exists(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
+}
+
+bool Present(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
 bool DirectoryExists(const std::string& path) {

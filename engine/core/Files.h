@@ -26,11 +26,21 @@ void WriteAllTextAtomic(const std::string& path, const std::string& text);
 /// folder lives on storage that needs telling (the browser's), app/ sets it. None by default.
 void SetAfterChange(void (*hook)());
 
-/// The file's contents, or nothing when it does not exist. Throws FileError when it exists but
-/// cannot be read.
-std::optional<std::string> ReadAllText(const std::string& path);
+/// The most any file of the game is read to: saves and preferences are a few kilobytes, the
+/// authored files under a megabyte. Anything larger is refused rather than read into memory.
+constexpr size_t kMaxReadSize = 4u * 1024u * 1024u;
 
+/// The file's contents, or nothing when nothing at all is at the path. Throws FileError, naming
+/// the path, when something is there that is not a regular file of at most maxSize bytes (a
+/// folder, a FIFO, a device such as /dev/zero, a link to nothing) or cannot be read; such a file
+/// is never opened for writing or changed.
+std::optional<std::string> ReadAllText(const std::string& path, size_t maxSize = kMaxReadSize);
+
+/// A regular file (or a link to one) is at the path.
 bool Exists(const std::string& path);
+/// Anything is at the path, even a dangling link or a FIFO: a save whose path is taken by
+/// something odd is to be refused, not taken for a missing one and written over.
+bool Present(const std::string& path);
 bool DirectoryExists(const std::string& path);
 /// Creates the folder and its parents; throws FileError on failure.
 void CreateDirectory(const std::string& path);
