@@ -100,6 +100,8 @@ int main(int argc, char** argv) {
     Files::SetAfterChange(platform::browser::Persist);
 #endif
     Log::OpenFile(Files::Join(Files::DataFolder(), "jisang.log"));
+    // A commit of several saves that a kill cut short is finished (or dropped) before any is read.
+    Files::RollForward();
     std::string assetsChoice;
     try {
         assetsChoice = Resources::ChooseRoot(cl.assetsDir);
@@ -285,6 +287,8 @@ int main(int argc, char** argv) {
             std::cerr << "jisang: the bot had not finished when the run stopped (--frames)\n";
             status = 1;
         }
+        // The last try for whatever a full disk or a read-only folder kept from being saved.
+        if (!Files::RetryWaiting()) Log::Error("jisang: some progress could not be saved before the game closed (the disk refused it)");
         Log::Info("jisang exits with status " + std::to_string(status) + " after " + std::to_string(Time::frameCount) +
                   " frames");
         Engine::ResetAll();

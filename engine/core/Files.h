@@ -22,6 +22,39 @@ void SetDataFolder(const std::string& path);
 /// the old one. If anything fails the old file stays whole and FileError is thrown.
 void WriteAllTextAtomic(const std::string& path, const std::string& text);
 
+}  // namespace Files
+
+/// Several files that must reach the disk together or not at all (a stage clear writes the
+/// inventory, the player file and the best times). While a Batch lives, WriteAllTextAtomic only
+/// keeps the texts (and ReadAllText sees them); Commit then writes them all as one step: each
+/// new file beside its old one, a journal naming them (its rename is the moment of commit), the
+/// renames, the journal removed. A kill at any point leaves either every old file or, once the
+/// journal stands, every new one after RollForward at the next start.
+///
+/// A commit that fails (a full disk, a read-only folder) keeps its texts waiting in memory and
+/// throws FileError: later writes join them, and RetryWaiting (or the next write) tries them all
+/// again as one commit. Nothing that failed is forgotten while the process lives.
+class Batch {
+public:
+    Batch();
+    ~Batch();  // an uncommitted batch's texts join the waiting ones
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    /// Writes everything kept (with whatever was waiting) as one commit. Throws FileError.
+    void Commit();
+};
+
+namespace Files {
+/// Finishes a commit that a kill interrupted after its journal was written; removes the
+/// leftovers of one interrupted before. Call once the data folder is set (and the log open).
+void RollForward();
+/// Writes whatever a failed commit left waiting, as one commit. True when nothing waits now.
+bool RetryWaiting();
+/// Whether the texts of a failed commit are still waiting for the disk.
+bool HasWaiting();
+/// The journal's path (in the data folder).
+std::string JournalPath();
+
 /// Called after every whole-file write and every deletion has taken effect: where the data
 /// folder lives on storage that needs telling (the browser's), app/ sets it. None by default.
 void SetAfterChange(void (*hook)());
