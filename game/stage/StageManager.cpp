@@ -1,5 +1,7 @@
 #include "game/stage/StageManager.h"
 
+#include "game/data/OwedStories.h"
+
 #include "game/player/CameraFollowPlayer.h"
 
 #include "game/buffs/StatusGauges.h"
@@ -332,7 +334,11 @@ void StageManager::Workflow() {
             if (!IsShownNow(loadingUI)) Next();
             break;
         case StageState::StoryPlayBeforeStage:
-            if (const Story* story = StoryNamed(stageInfo ? stageInfo->storyBeforeStage : "")) {
+            // A story still owed by an earlier clear (a kill while it played) comes first.
+            if (const Story* owed = OwedStory()) {
+                StoryPlayer::instance().StartStory(owed);
+                state = StageState::WaitForStoryPlayBeforeStageFinished;
+            } else if (const Story* story = StoryNamed(stageInfo ? stageInfo->storyBeforeStage : "")) {
                 StoryPlayer::instance().StartStory(story);
                 state = StageState::WaitForStoryPlayBeforeStageFinished;
             } else {
@@ -341,7 +347,13 @@ void StageManager::Workflow() {
             }
             break;
         case StageState::WaitForStoryPlayBeforeStageFinished:
-            if (StoryPlayer::isStoryFinished()) state = StageState::CheckTutorialBeforeStart;
+            if (!StoryPlayer::isStoryFinished()) break;
+            if (OwedStories::playing != 0) {
+                SettleOwedStory();
+                state = StageState::StoryPlayBeforeStage;  // then this stage's own story
+            } else {
+                state = StageState::CheckTutorialBeforeStart;
+            }
             break;
         case StageState::CheckTutorialBeforeStart: {
             const CharacterType who = GameSession::characterSelected;
@@ -376,6 +388,7 @@ void StageManager::Workflow() {
             break;
         case StageState::StoryPlayAfterStage:
             if (const Story* story = StoryNamed(stageInfo ? stageInfo->storyAfterStage : "")) {
+                OwedStories::playing = GameSession::currentStage;
                 StoryPlayer::instance().StartStory(story);
                 state = StageState::WaitForStoryPlayAfterStageFinished;
             } else {
@@ -383,7 +396,9 @@ void StageManager::Workflow() {
             }
             break;
         case StageState::WaitForStoryPlayAfterStageFinished:
-            if (StoryPlayer::isStoryFinished()) state = StageState::CheckTutorialAfterClear;
+            if (!StoryPlayer::isStoryFinished()) break;
+            SettleOwedStory();
+            state = StageState::CheckTutorialAfterClear;
             break;
         case StageState::GameOver:
             Fail();
@@ -454,6 +469,39 @@ void StageManager::RetryUnsavedProgress() {
     } catch (const std::exception&) {
         // Still failing: already told; tried again after the pause.
     }
+}
+
+const Story* StageManager::OwedStory() {
+    if (owedChecked_) return nullptr;  // once per attempt, whatever becomes of it
+    owedChecked_ = true;
+    std::optional<int32_t> stage;
+    try {
+        stage = OwedStories::Owed(GameSession::nickName, static_cast<int32_t>(GameSession::characterSelected));
+    } catch (const std::exception& e) {
+        Log::Error(std::string("StageManager : owed stories: ") + e.what());
+    }
+    if (!stage) return nullptr;
+    const StageInfo* info = StageInfoAssets::GetStageInfo(*stage);
+    const Story* story = info ? StoryNamed(info->storyAfterStage) : nullptr;
+    if (!story) {
+        // Nothing left to play for it: the catalogue changed. Nothing is owed any more.
+        OwedStories::Settle(GameSession::nickName, static_cast<int32_t>(GameSession::characterSelected), *stage);
+        return nullptr;
+    }
+    Log::Info(Format("StageManager : the story after stage {0} was not played to its end; it plays now",
+                     {std::to_string(*stage)}));
+    OwedStories::playing = *stage;
+    return story;
+}
+
+void StageManager::SettleOwedStory() {
+    const int32_t stage = OwedStories::playing;
+    OwedStories::playing = 0;
+    if (stage == 0) return;
+    // A write that fails leaves it owed: it plays again, and gives nothing twice.
+    SaveProgress(kPlayer, [stage] {
+        OwedStories::Settle(GameSession::nickName, static_cast<int32_t>(GameSession::characterSelected), stage);
+    });
 }
 
 void StageManager::StartTheStage() {
@@ -548,7 +596,16 @@ void StageManager::FailToStart(StageStartFailure failure, const std::string& rea
 void StageManager::Clear() {
     Log::Info("Stage Finished!");
     Play().SetState(PlayState::Paused);
-    Show(clearPopUp, true);
+    // The inventory, the player file, the best time and the story owed reach the disk as one
+    // commit: a kill leaves the clear either wholly saved or not at all, never earned twice.
+    Batch together;
+    Show(clearPopUp, true);  // weighs the clear against the best time
+    {
+        std::string earned;
+        for (const ItemData& line : earnedItems) earned += " " + line.itemName + "x" + std::to_string(line.num);
+        Log::Info(Format("StageManager : clear of stage {0} by {1} earned:{2}",
+                         {std::to_string(GameSession::currentStage), ToString(GameSession::characterSelected), earned}));
+    }
     // Each part is done once, even when its write fails: the clear is not repeated next frame.
     SaveProgress(kInventory, [this] { SaveEarnedItems(); });
     SaveProgress(kPlayer, [this] { SaveEarnedPiecesOfStory(); });
@@ -567,6 +624,12 @@ void StageManager::Clear() {
         if (UnlockCharacterAfter(*record, GameSession::characterSelected, GameSession::currentStage))
             PlayerDataManager::SaveData();
     });
+    // The story after the stage is owed until it has played to its end.
+    if (StoryNamed(stageInfo ? stageInfo->storyAfterStage : ""))
+        SaveProgress(kPlayer, [] {
+            OwedStories::Owe(GameSession::nickName, static_cast<int32_t>(GameSession::characterSelected), GameSession::currentStage);
+        });
+    SaveProgress(static_cast<SaveTarget>(kInventory | kPlayer), [&together] { together.Commit(); });
 }
 
 bool StageManager::UnlockCharacterAfter(PlayerData& record, CharacterType who, int32_t stage) {

@@ -189,6 +189,11 @@ private:
     bool saveErrorTold_ = false;
     bool penaltyTaken_ = false;
     bool clearDone_ = false;
+    bool owedChecked_ = false;
+    // The story an earlier clear still owes (once per attempt), marked as playing; null when none.
+    const Story* OwedStory();
+    // The owed story that was playing has ended: nothing more is owed for it.
+    void SettleOwedStory();
 };
 
 /// Whether an object is up on the screen (active in the hierarchy).

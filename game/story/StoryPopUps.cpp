@@ -1,5 +1,7 @@
 #include "game/story/StoryPopUps.h"
 
+#include "game/data/OwedStories.h"
+
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
@@ -147,7 +149,19 @@ void ItemEarnedPopUpOnStoryPlay::Read(Fields& f) {
 
 void ItemEarnedPopUpOnStoryPlay::EarnItem() {
     if (!itemToEarn) return;
+    const int32_t owed = OwedStories::playing;
+    const int32_t who = static_cast<int32_t>(GameSession::characterSelected);
+    if (owed == 0) {
+        InventoryDataManager::data()->AddData({itemToEarn->itemName, itemToEarn->num});
+        return;
+    }
+    // A story after a clear: the item and its mark go out together, so playing the story again
+    // after a kill does not give it twice.
+    if (OwedStories::WasGiven(GameSession::nickName, who, owed, itemToEarn->itemName)) return;
+    Batch together;
     InventoryDataManager::data()->AddData({itemToEarn->itemName, itemToEarn->num});
+    OwedStories::MarkGiven(GameSession::nickName, who, owed, itemToEarn->itemName);
+    together.Commit();
 }
 
 void ItemEarnedPopUpOnStoryPlay::OnEnable() {
