@@ -66,6 +66,8 @@ std::shared_ptr<PlayerData> PlayerDataManager::data() {
 
 std::shared_ptr<PlayerData> PlayerDataManager::current() { return H().data; }
 
+void PlayerDataManager::Hold(std::shared_ptr<PlayerData> record) { H().data = std::move(record); }
+
 void PlayerDataManager::SetData(std::shared_ptr<PlayerData> record) {
     H().data = std::move(record);
     SaveData();

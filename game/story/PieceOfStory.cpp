@@ -273,6 +273,7 @@ void PieceOfStoryPopUp::DrowAgain() {
 void TimeCapsuleController::PickUp() {
     if (isPickedUp) return;
     isPickedUp = true;
+    StageSignals::timeCapsuleOpened();
     AudioManager::PlaySFX(SFXAssets::GetSFX("TimeCapsule_Open"));
     PieceOfStoryPopUp& popUp = PieceOfStoryPopUp::instance();
     if (const PieceOfStory* piece = popUp.Draw()) popUp.PopUp(piece->icon, piece->title, piece->description, piece->index, piece->rarity);
