@@ -25,6 +25,9 @@ namespace UI {
 /// at the start of each frame; they are laid out again before pointers are routed (when there
 /// are any), before a raycast that finds them out of date, and before drawing.
 void Layout();
+/// Lays out only when the lists are out of date: for code that reads them between frames' draws
+/// (the keys' routing, when a key or a controller button went down).
+void LayoutIfStale();
 /// The topmost raycast target under a canvas point (laid out first when the lists are out of
 /// date, else as of the last Layout), or null.
 GameObject* Raycast(Vector2 canvasPoint);

@@ -234,6 +234,10 @@ void Layout() {
     }
 }
 
+void LayoutIfStale() {
+    if (S().stale) Layout();
+}
+
 GameObject* Raycast(Vector2 p) {
     if (S().stale) Layout();
     const UiState& s = S();
