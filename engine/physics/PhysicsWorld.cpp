@@ -1,6 +1,8 @@
 // Records, bodies and their kinds, ground bodies, moves and the step.
 #include "engine/physics/PhysicsWorld.h"
 
+#include <cassert>
+
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -150,6 +152,7 @@ void PhysicsWorld::DropBodyIfEmpty(GameObject* go) {
     if (rec->listedMoving) std::erase(moving_, rec);
     if (rec->body && !rec->shared) world_->DestroyBody(rec->body);
     go->transform().moveRecord = nullptr;
+    assert(rec->slot < records_.size() && records_[rec->slot].get() == rec && "a record knows its place in records_");
     std::unique_ptr<Record> owned = std::move(records_[rec->slot]);
     if (rec->slot + 1 != records_.size()) {
         records_[rec->slot] = std::move(records_.back());

@@ -1,6 +1,8 @@
 // Bodies that sleep out of Box2D's world, and bringing them back when something comes near.
 #include "engine/physics/PhysicsWorld.h"
 
+#include <cassert>
+
 namespace engine {
 using namespace physics_internal;
 
@@ -37,6 +39,7 @@ void PhysicsWorld::Restore(Record& rec) {
     if (!rec.resting) return;
     rec.resting = false;
     --resting_;
+    assert(resting_ >= 0 && "more bodies came back than went to rest");
     for (int proxy : rec.restProxies) UnfileResting(proxy);
     rec.restProxies.clear();
     if (rec.rigidbody) {

@@ -4,6 +4,7 @@
 // fluids, buried capsules and traps, creatures, and the walls opened when the cave seals the way
 // up. A plan is made from the map description and the shared random generator alone (no object,
 // no physics), so it can be tested on its own; MapCreater then spawns it, in the order it lists.
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -66,7 +67,10 @@ struct MapPlan {
 
 private:
     struct Planner;
-    size_t Index(coordIndex c) const { return static_cast<size_t>(c.x * height + c.y); }
+    size_t Index(coordIndex c) const {
+        assert(Inside(c) && "a cell outside the map");
+        return static_cast<size_t>(c.x * height + c.y);
+    }
     void Set(coordIndex c, Kind k) { kinds_[Index(c)] = k; }
     std::vector<Kind> kinds_;
 };
