@@ -224,6 +224,12 @@ void PieceOfStoryPopUp::PopUp(const std::string& icon, const std::string& title,
     setText("Description", decription);
     setText("Index", std::to_string(index));
     setText("Rarity", ShownName(rarity));
+    // When it was written, and whether the collection has it yet.
+    if (const PieceOfStory* piece = PieceOfStoryAssets::GetPieceOfStory(index)) {
+        std::string line = piece->date.empty() || piece->date[0] == '?' ? "날짜 모름" : piece->date;
+        if (index == lastDrawn_) line += lastDrawnNew_ ? "  ·  새 조각" : "  ·  이미 모은 조각";
+        setText("Date", line);
+    }
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
 }
 
@@ -250,8 +256,11 @@ std::vector<bool> PieceOfStoryPopUp::Owned() const {
 }
 
 const PieceOfStory* PieceOfStoryPopUp::Draw() {
-    const PieceOfStory* piece = PieceOfStoryAssets::DrawForCollection(Owned());
+    const std::vector<bool> owned = Owned();
+    const PieceOfStory* piece = PieceOfStoryAssets::DrawForCollection(owned);
     if (!piece) return nullptr;
+    lastDrawn_ = piece->index;
+    lastDrawnNew_ = !(piece->index >= 0 && size_t(piece->index) < owned.size() && owned[size_t(piece->index)]);
     if (piece->index >= 0) {
         if (drawnHere.size() <= size_t(piece->index)) drawnHere.resize(size_t(piece->index) + 1, false);
         drawnHere[size_t(piece->index)] = true;

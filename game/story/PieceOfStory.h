@@ -77,6 +77,14 @@ public:
     /// Draws for the collection, notes the piece as drawn here, earns it for the stage and heals.
     const PieceOfStory* Draw();
 
+private:
+    /// The piece Draw gave last and whether it was new to the collection then: the pop-up's
+    /// date line says "새 조각" for it.
+    int32_t lastDrawn_ = -1;
+    bool lastDrawnNew_ = false;
+
+public:
+
     void PopUp(const std::string& icon, const std::string& title, const std::string& decription, int32_t index,
                PieceOfStoryRarity rarity);
     /// A second piece (the ad's reward): earned, healed by, shown; the offer is then withdrawn.

@@ -129,7 +129,9 @@ void EndingCardEarnedPopUpOnStory::OnEnable() {
     AudioManager::PlaySFX(SFXAssets::GetSFX("EndingCard_Get"));
     if (auto* icon = NamedPart<Image>(gameObject(), "Icon")) icon->sprite = endingCardToEarn->icon;
     if (auto* title = NamedPart<Text>(gameObject(), "Title")) title->text = endingCardToEarn->title;
-    if (auto* index = NamedPart<Text>(gameObject(), "Index")) index->text = EndingCardNumberText(endingCardToEarn->index);
+    // The number in plain figures; card 0, which no choice earns, by what it is.
+    if (auto* index = NamedPart<Text>(gameObject(), "Index"))
+        index->text = endingCardToEarn->index == 0 ? EndingCardNumberText(0) : std::to_string(endingCardToEarn->index);
     if (auto* epilogue = NamedPart<Text>(gameObject(), "Epilogue")) epilogue->text = endingCardToEarn->epilogue;
     // The closing scene follows the card that completed the twenty.
     if (closingEarned && !closingStory.empty())

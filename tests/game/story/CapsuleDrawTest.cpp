@@ -2,6 +2,7 @@
 // 62 pieces are all found in a couple of passes instead of the five a plain draw takes, while a
 // piece owned can still come again.
 #include "engine/core/Random.h"
+#include "engine/ui/Text.h"
 #include "game/story/PieceOfStory.h"
 #include "tests/game/story/StoryFixture.h"
 
@@ -63,4 +64,21 @@ TEST_F(CapsuleDrawTest, APieceDrawnInTheStageCountsAsOwnedForTheNextCapsule) {
     EXPECT_TRUE(owned[2]);
     EXPECT_TRUE(owned[size_t(drawn->index)]);
     EXPECT_EQ(std::count(owned.begin(), owned.end(), true), drawn->index == 2 ? 1 : 2);
+}
+
+TEST_F(CapsuleDrawTest, ThePopUpTellsThePiecesDateAndWhetherItIsNewToTheCollection) {
+    auto registry = std::make_unique<PieceOfStoryAssets>();
+    registry->piecesOfStory.push_back({4, "2041.06.01", "해솔시 도심에 거대한 싱크홀", "설명", "piece_article", PieceOfStoryRarity::Uncommon});
+    PieceOfStoryAssets::Use(std::move(registry));
+    PieceOfStoryPopUp& popUp = PieceOfStoryPopUp::instance();
+    auto dateLine = [&popUp] {
+        Transform* date = popUp.transform().GetChild(0)->Find("Date");
+        return date ? date->gameObject()->GetComponent<engine::Text>()->text : "(no date line)";
+    };
+    for (const char* expected : {"2041.06.01  ·  새 조각", "2041.06.01  ·  이미 모은 조각"}) {
+        const PieceOfStory* piece = popUp.Draw();
+        ASSERT_NE(piece, nullptr);
+        popUp.PopUp(piece->icon, piece->title, piece->description, piece->index, piece->rarity);
+        EXPECT_EQ(dateLine(), expected);
+    }
 }

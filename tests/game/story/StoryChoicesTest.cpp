@@ -133,7 +133,7 @@ TEST_F(StoryChoicesTest, TheEndingScenesPopUpShowsTheCardEarned) {
     EXPECT_EQ(Player()._story->name, "Mice_Ending_1");
     Player().EndStory();
     Frames(2);
-    EXPECT_EQ(TextOf("Index"), "#4");
+    EXPECT_EQ(TextOf("Index"), "4");
     EXPECT_EQ(TextOf("Title"), EndingCardAssets::GetEndingCard(4, true).title);
     EXPECT_EQ(TextOf("Epilogue"), EndingCardAssets::GetEndingCard(4, true).epilogue);
     EXPECT_EQ(EarnedCard(), 4);
