@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 #include "engine/core/StaticReset.h"
@@ -41,6 +42,7 @@ struct InputState {
     int compositionCursor = 0;
     bool textInput = false;
     Rect textRect;
+    InputDevice lastDevice = InputDevice::None;
     Input::EventFilter filter;
 };
 InputState& S() {
@@ -80,6 +82,7 @@ void ApplyPointer(const QueuedEvent& e) {
     const bool wasPrimary = s.primaryPointer == e.pointerId;
     if (e.kind == QueuedEvent::PointerDown) {
         a.kind = PointerAction::Down;
+        s.lastDevice = InputDevice::Pointer;
         if (s.primaryPointer == -2) {
             s.primaryPointer = e.pointerId;
             s.mouseHeld = true;
@@ -139,6 +142,7 @@ void Apply(const QueuedEvent& e) {
         const int i = KeyIndex(e.key);
         if (!i) break;
         if (!e.repeat && !s.held[i]) s.down[i] = true;
+        s.lastDevice = InputDevice::Keyboard;
         s.held[i] = true;
         s.presses.push_back(e.key);
         break;
@@ -162,11 +166,15 @@ void Apply(const QueuedEvent& e) {
     case QueuedEvent::PadButton: {
         const auto i = static_cast<size_t>(e.padIndex);
         if (e.padDown && !s.padHeld[i]) s.padDown[i] = true;
+        if (e.padDown) s.lastDevice = InputDevice::Gamepad;
         if (!e.padDown && s.padHeld[i]) s.padUp[i] = true;
         s.padHeld[i] = e.padDown;
         break;
     }
-    case QueuedEvent::PadAxis: s.padAxes[static_cast<size_t>(e.padIndex)] = e.padValue; break;
+    case QueuedEvent::PadAxis:
+        s.padAxes[static_cast<size_t>(e.padIndex)] = e.padValue;
+        if (std::abs(e.padValue) > 0.5f) s.lastDevice = InputDevice::Gamepad;
+        break;
     }
 }
 }  // namespace
@@ -178,6 +186,8 @@ bool GetKeyUp(KeyCode key) { return S().up[KeyIndex(key)] && KeyIndex(key); }
 bool anyKey() { return std::any_of(S().held.begin(), S().held.end(), [](bool b) { return b; }); }
 bool anyKeyDown() { return std::any_of(S().down.begin(), S().down.end(), [](bool b) { return b; }); }
 const std::vector<KeyCode>& keyPresses() { return S().presses; }
+void UseKeyDown(KeyCode key) { S().down[KeyIndex(key)] = false; }
+InputDevice lastDevice() { return S().lastDevice; }
 
 namespace {
 bool PadIndexOk(GamepadButton b) { return static_cast<int>(b) >= 0 && b < GamepadButton::Count; }
@@ -186,6 +196,9 @@ bool PadIndexOk(GamepadAxis a) { return static_cast<int>(a) >= 0 && a < GamepadA
 bool GetGamepadButton(GamepadButton b) { return PadIndexOk(b) && S().padHeld[static_cast<size_t>(b)]; }
 bool GetGamepadButtonDown(GamepadButton b) { return PadIndexOk(b) && S().padDown[static_cast<size_t>(b)]; }
 bool GetGamepadButtonUp(GamepadButton b) { return PadIndexOk(b) && S().padUp[static_cast<size_t>(b)]; }
+void UseGamepadButtonDown(GamepadButton b) {
+    if (PadIndexOk(b)) S().padDown[static_cast<size_t>(b)] = false;
+}
 float GetGamepadAxis(GamepadAxis a) { return PadIndexOk(a) ? S().padAxes[static_cast<size_t>(a)] : 0.0f; }
 
 Vector2 mousePosition() { return S().mousePosition; }

@@ -41,6 +41,9 @@ struct PointerAction {
     Vector2 scrollDelta;        ///< wheel steps (Scroll only); y > 0 scrolls up
 };
 
+/// What the player touched last: the interface shows key or stick help by it.
+enum class InputDevice { None, Pointer, Keyboard, Gamepad };
+
 /// Keys, pointer, touch and text for this frame. The input module fills it at the start of each
 /// frame from SDL events (with a window) or from injected events (headless runs, the automation
 /// driver, the demo bot); both paths feed the same queue, so the game cannot tell them apart.
@@ -56,6 +59,13 @@ bool anyKey();
 bool anyKeyDown();
 /// Keys pressed this frame in order, key repeats included (text fields use this).
 const std::vector<KeyCode>& keyPresses();
+
+/// Takes this frame's press of a key (or controller button) for one reader: GetKeyDown answers
+/// false afterwards, so a key that pressed an interface button does not also act behind it.
+void UseKeyDown(KeyCode key);
+void UseGamepadButtonDown(GamepadButton button);
+/// The device of the latest key press, controller press or stick push, or pointer press.
+InputDevice lastDevice();
 
 // Game controllers. Every connected controller feeds the same buttons and axes (a second pad
 // simply adds its presses), as a phone game has one player.

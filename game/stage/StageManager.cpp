@@ -1,5 +1,7 @@
 #include "game/stage/StageManager.h"
 
+#include "game/data/OwedStories.h"
+
 #include "game/player/CameraFollowPlayer.h"
 
 #include "game/buffs/StatusGauges.h"
@@ -11,6 +13,7 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/creatures/Ghosts.h"
 #include "game/items/Item.h"
+#include "game/items/ScenarioItems.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
 #include "game/player/CameraFollowPlayer.h"
@@ -238,6 +241,8 @@ void StageManager::OnDestroy() {
         if (unsaved_) Log::Warning("StageManager : progress is still unsaved; it is kept in memory for the next save");
     }
     if (instance == this) {
+        // The scenario items work for this stage only.
+        ScenarioItems::SetActive({});
         instance = nullptr;
         StageReplay::OnStageGone();
         StageDaily::OnStageGone();
@@ -343,7 +348,11 @@ void StageManager::Workflow() {
             if (!IsShownNow(loadingUI)) Next();
             break;
         case StageState::StoryPlayBeforeStage:
-            if (const Story* story = StoryNamed(stageInfo ? stageInfo->storyBeforeStage : "")) {
+            // A story still owed by an earlier clear (a kill while it played) comes first.
+            if (const Story* owed = OwedStory()) {
+                StoryPlayer::instance().StartStory(owed);
+                state = StageState::WaitForStoryPlayBeforeStageFinished;
+            } else if (const Story* story = StoryNamed(stageInfo ? stageInfo->storyBeforeStage : "")) {
                 StoryPlayer::instance().StartStory(story);
                 state = StageState::WaitForStoryPlayBeforeStageFinished;
             } else {
@@ -352,7 +361,13 @@ void StageManager::Workflow() {
             }
             break;
         case StageState::WaitForStoryPlayBeforeStageFinished:
-            if (StoryPlayer::isStoryFinished()) state = StageState::CheckTutorialBeforeStart;
+            if (!StoryPlayer::isStoryFinished()) break;
+            if (OwedStories::playing != 0) {
+                SettleOwedStory();
+                state = StageState::StoryPlayBeforeStage;  // then this stage's own story
+            } else {
+                state = StageState::CheckTutorialBeforeStart;
+            }
             break;
         case StageState::CheckTutorialBeforeStart: {
             const CharacterType who = GameSession::characterSelected;
@@ -397,6 +412,7 @@ void StageManager::Workflow() {
             break;
         case StageState::StoryPlayAfterStage:
             if (const Story* story = StoryNamed(stageInfo ? stageInfo->storyAfterStage : "")) {
+                OwedStories::playing = GameSession::currentStage;
                 StoryPlayer::instance().StartStory(story);
                 state = StageState::WaitForStoryPlayAfterStageFinished;
             } else {
@@ -404,7 +420,9 @@ void StageManager::Workflow() {
             }
             break;
         case StageState::WaitForStoryPlayAfterStageFinished:
-            if (StoryPlayer::isStoryFinished()) state = StageState::CheckTutorialAfterClear;
+            if (!StoryPlayer::isStoryFinished()) break;
+            SettleOwedStory();
+            state = StageState::CheckTutorialAfterClear;
             break;
         case StageState::GameOver:
             Fail();
@@ -477,6 +495,39 @@ void StageManager::RetryUnsavedProgress() {
     }
 }
 
+const Story* StageManager::OwedStory() {
+    if (owedChecked_) return nullptr;  // once per attempt, whatever becomes of it
+    owedChecked_ = true;
+    std::optional<int32_t> stage;
+    try {
+        stage = OwedStories::Owed(GameSession::nickName, static_cast<int32_t>(GameSession::characterSelected));
+    } catch (const std::exception& e) {
+        Log::Error(std::string("StageManager : owed stories: ") + e.what());
+    }
+    if (!stage) return nullptr;
+    const StageInfo* info = StageInfoAssets::GetStageInfo(*stage);
+    const Story* story = info ? StoryNamed(info->storyAfterStage) : nullptr;
+    if (!story) {
+        // Nothing left to play for it: the catalogue changed. Nothing is owed any more.
+        OwedStories::Settle(GameSession::nickName, static_cast<int32_t>(GameSession::characterSelected), *stage);
+        return nullptr;
+    }
+    Log::Info(Format("StageManager : the story after stage {0} was not played to its end; it plays now",
+                     {std::to_string(*stage)}));
+    OwedStories::playing = *stage;
+    return story;
+}
+
+void StageManager::SettleOwedStory() {
+    const int32_t stage = OwedStories::playing;
+    OwedStories::playing = 0;
+    if (stage == 0) return;
+    // A write that fails leaves it owed: it plays again, and gives nothing twice.
+    SaveProgress(kPlayer, [stage] {
+        OwedStories::Settle(GameSession::nickName, static_cast<int32_t>(GameSession::characterSelected), stage);
+    });
+}
+
 void StageManager::StartTheStage() {
     StageReplay::OnPlayStart();
     // The spawns happen once whatever becomes of the save below.
@@ -545,6 +596,12 @@ void StageManager::ArmGauges() {
     Stats stats;
     if (const auto data = PlayerDataManager::data())
         if (const auto c = data->GetCharacterData(GameSession::characterSelected)) stats = c->stats;
+    // The character's scenario items that this chapter's story ties them to come into effect first.
+    const auto inventory = InventoryDataManager::data();
+    ScenarioItems::SetActive(inventory && stageInfo ? ScenarioItems::ActiveIn(stageInfo->chapter, inventory->itemsData)
+                                                    : std::vector<const Item*>{});
+    for (const Item* item : ScenarioItems::active())
+        Log::Info(Format("StageManager : {0} is at work in this chapter ({1})", {item->itemName, item->scenario.status}));
     StatusGauges::Configure(GaugeKind::Cold, info && info->coldLimit ? &*info->coldLimit : nullptr, stats.coldResistance);
     StatusGauges::Configure(GaugeKind::Mentality, info && info->mentality ? &*info->mentality : nullptr, stats.mentality);
     GhostSpawner::Configure(info && info->mentality && info->ghosts ? &*info->ghosts : nullptr);
@@ -599,9 +656,18 @@ void StageManager::FailToStart(StageStartFailure failure, const std::string& rea
 void StageManager::Clear() {
     Log::Info("Stage Finished!");
     Play().SetState(PlayState::Paused);
+    // The inventory, the player file, the best time and the story owed reach the disk as one
+    // commit: a kill leaves the clear either wholly saved or not at all, never earned twice.
+    Batch together;
     WeighMedals();
     dailyLine = StageDaily::OnClear(GetElapsedTime());
-    Show(clearPopUp, true);
+    Show(clearPopUp, true);  // weighs the clear against the best time
+    {
+        std::string earned;
+        for (const ItemData& line : earnedItems) earned += " " + line.itemName + "x" + std::to_string(line.num);
+        Log::Info(Format("StageManager : clear of stage {0} by {1} earned:{2}",
+                         {std::to_string(GameSession::currentStage), ToString(GameSession::characterSelected), earned}));
+    }
     // Each part is done once, even when its write fails: the clear is not repeated next frame.
     SaveProgress(kInventory, [this] { SaveEarnedItems(); });
     SaveProgress(kPlayer, [this] { SaveEarnedPiecesOfStory(); });
@@ -620,6 +686,12 @@ void StageManager::Clear() {
         if (UnlockCharacterAfter(*record, GameSession::characterSelected, GameSession::currentStage))
             PlayerDataManager::SaveData();
     });
+    // The story after the stage is owed until it has played to its end.
+    if (StoryNamed(stageInfo ? stageInfo->storyAfterStage : ""))
+        SaveProgress(kPlayer, [] {
+            OwedStories::Owe(GameSession::nickName, static_cast<int32_t>(GameSession::characterSelected), GameSession::currentStage);
+        });
+    SaveProgress(static_cast<SaveTarget>(kInventory | kPlayer), [&together] { together.Commit(); });
     StageReplay::OnClear(EndState());
 }
 

@@ -101,6 +101,8 @@ public:
     /// Leaving the stage after a game over that was not undone: the selected character's
     /// inventory is emptied, or halved after the ad that halves the loss.
     void GameOverPenalty();
+    /// Whether this attempt's game-over penalty has been taken already.
+    bool PenaltyTaken() const { return penaltyTaken_; }
     /// Asks the map builder for the map of the current stage.
     void SpawnMap();
     /// state += 1, logging the controller's name and the new state.
@@ -205,6 +207,11 @@ private:
     bool saveErrorTold_ = false;
     bool penaltyTaken_ = false;
     bool clearDone_ = false;
+    bool owedChecked_ = false;
+    // The story an earlier clear still owes (once per attempt), marked as playing; null when none.
+    const Story* OwedStory();
+    // The owed story that was playing has ended: nothing more is owed for it.
+    void SettleOwedStory();
 };
 
 /// Whether an object is up on the screen (active in the hierarchy).

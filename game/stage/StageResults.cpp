@@ -278,3 +278,57 @@ void HalfLossOfferButton::Awake() {
 void HalfLossOfferButton::Update() {
     if (label) label->text = StageManager::instance && StageManager::instance->dohalfPenalty ? grantedText : offerText;
 }
+
+// --- Leaving after a game over -------------------------------------------------------------------
+
+JISANG_COMPONENT(GameOverLobbyAsk);
+
+void GameOverLobbyAsk::Read(Fields& f) {
+    AskFirstButton::Read(f);
+    f.GetRef("lossTitleText", lossTitleText);
+    f.GetRef("lossText", lossText);
+    f.Get("fullLossTitle", fullLossTitle);
+    f.Get("halfLossTitle", halfLossTitle);
+    f.Get("moreText", moreText);
+    f.Get("perLine", perLine);
+    f.Get("maxLines", maxLines);
+}
+
+std::vector<std::string> GameOverLobbyAsk::Losses(const InventoryData& bag, bool half) {
+    std::vector<std::string> out;
+    for (const ItemData& line : bag.itemsData) {
+        const int32_t lost = half ? line.num - line.num / 2 : line.num;
+        if (lost > 0) out.push_back(line.itemName + " " + std::to_string(lost) + "개");
+    }
+    return out;
+}
+
+std::string GameOverLobbyAsk::LossList(const std::vector<std::string>& losses) const {
+    const size_t each = static_cast<size_t>(std::max(1, perLine));
+    const size_t lines = static_cast<size_t>(std::max(1, maxLines));
+    // Room for the count of the rest takes the last place when the list is cut.
+    size_t shown = std::min(losses.size(), each * lines);
+    if (shown < losses.size()) shown = each * lines - 1;
+    std::string text;
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0) text += i % each == 0 ? "\n" : "   ";
+        text += losses[i];
+    }
+    if (shown < losses.size()) {
+        if (!text.empty()) text += shown % each == 0 ? "\n" : "   ";
+        text += Format(moreText, {std::to_string(losses.size() - shown)});
+    }
+    return text;
+}
+
+bool GameOverLobbyAsk::Prepare(GameObject*) {
+    const StageManager* stage = StageManager::instance;
+    const std::shared_ptr<InventoryData> bag = InventoryDataManager::data();
+    // No penalty to come (already taken, or no game over), or an empty bag: nothing to ask.
+    if (!stage || !stage->wasFailed || stage->PenaltyTaken() || !bag) return false;
+    const std::vector<std::string> losses = Losses(*bag, stage->dohalfPenalty);
+    if (losses.empty()) return false;
+    if (lossTitleText) lossTitleText->text = stage->dohalfPenalty ? halfLossTitle : fullLossTitle;
+    if (lossText) lossText->text = LossList(losses);
+    return true;
+}

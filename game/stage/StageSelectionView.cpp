@@ -10,6 +10,7 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/UIEvent.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/common/ControlInput.h"
 #include "game/common/GameSession.h"
 #include "game/common/Signals.h"
 #include "game/items/ItemAssets.h"
@@ -24,6 +25,7 @@ JISANG_COMPONENT(StageSelectionView);
 JISANG_COMPONENT(StageSelectButton);
 JISANG_COMPONENT(TutorialPlayer);
 JISANG_UI_METHOD(StageSelectButton, OnButtonClick);
+JISANG_UI_METHOD(StageSelectionView, StartSelected);
 JISANG_UI_METHOD(TutorialPlayer, PlayTutorial);
 JISANG_UI_METHOD(TutorialPlayer, NextPage);
 JISANG_UI_METHOD(TutorialPlayer, PrevPage);
@@ -72,6 +74,12 @@ void StageSelectionView::Read(Fields& f) {
     f.GetRef("stagePreviewPanel", stagePreviewPanel);
     f.GetTemplate("dropItemSlotPrefab", dropItemSlotPrefab);
     f.Get("dropSlotSpacing", dropSlotSpacing);
+    f.GetRef("startButton", startButton);
+    f.GetRef("hintText", hintText);
+    f.Get("previewHint", previewHint);
+    f.Get("noneHint", noneHint);
+    f.Get("lockedHint", lockedHint);
+    f.Get("lockedHintSeconds", lockedHintSeconds);
 }
 
 void StageSelectionView::Awake() {
@@ -89,6 +97,7 @@ void StageSelectionView::OnEnable() { SetUP(); }
 
 void StageSelectionView::SetStageSelected(int32_t stage) {
     _stageSelected = stage;
+    lockedHintLeft_ = 0.0f;
     RefreshPreviewPanel();
 }
 
@@ -145,7 +154,34 @@ void StageSelectionView::PlayPrologue() {
     }());
 }
 
+void StageSelectionView::Update() {
+    if (lockedHintLeft_ <= 0.0f) return;
+    lockedHintLeft_ -= Time::unscaledDeltaTime;
+    if (lockedHintLeft_ <= 0.0f) RefreshHint();
+}
+
+void StageSelectionView::RefreshHint() {
+    const bool previewed = StageInfoAssets::GetStageInfo(_stageSelected) != nullptr;
+    if (startButton) startButton->SetActive(previewed);
+    if (hintText && lockedHintLeft_ <= 0.0f) hintText->text = previewed ? previewHint : noneHint;
+}
+
+void StageSelectionView::StartSelected() {
+    for (StageSelectButton* b : stageViews)
+        if (b && b->stage == _stageSelected && b->isActivated()) {
+            b->OnButtonClick();
+            return;
+        }
+}
+
+void StageSelectionView::ShowLockedHint(int32_t stage) {
+    if (!hintText || stage <= 1) return;
+    hintText->text = Format(lockedHint, {std::to_string(stage), std::to_string(stage - 1)});
+    lockedHintLeft_ = lockedHintSeconds;
+}
+
 void StageSelectionView::RefreshPreviewPanel() {
+    RefreshHint();
     const StageInfo* info = StageInfoAssets::GetStageInfo(_stageSelected);
     Transform* titleChild = ChildNamed(stagePreviewPanel, "StageTitle");
     Text* stageTitle = titleChild ? titleChild->gameObject()->GetComponent<Text>() : nullptr;
@@ -230,6 +266,10 @@ void StageSelectButton::OnButtonClick() {
     });
 }
 
+void StageSelectButton::OnPointerClick(const PointerEvent&) {
+    if (!_isActivated && StageSelectionView::instance) StageSelectionView::instance->ShowLockedHint(stage);
+}
+
 void StageSelectButton::PlayWithSelectedStage() {
     // The game flow, above the stage selection, starts it.
     FlowSignals::startStage(stage);
@@ -268,7 +308,7 @@ void TutorialPlayer::Awake() {
          "빠르게 감소될 수 있습니다."},
         {"도구강화",
          "도구 강화\n로비의 강화 화면에서 모은 재료를 사용해 도구를 강화할 수 있습니다.\n굴착력, 공격력, 속도, 행운을 캐릭터마다 각각 10단계까지 강화할 수 "
-         "있습니다.\n재료가 조금 부족할 때는 광고 시청 후 강화할 수 있으며, 가지고 있던 해당 재료는 모두 사용됩니다.\n강화한 도구는 다음 스테이지부터 "
+         "있습니다.\n재료가 조금 부족할 때는 광고 시청 후 강화할 수 있으며, 가지고 있던 해당 재료는 모두 사용됩니다.\n강화한 도구는 다음에 들어가는 층부터 "
          "적용됩니다."},
         {"수집",
          "스토리 조각\n맵에 랜덤으로 존재하는 타임캡슐을 획득할 시 얻을 수 있는 아이템입니다.\n스토리 조각은 기사, 사진, 쪽지, 글귀, 아이템으로 나뉘어져 "
@@ -295,8 +335,14 @@ void TutorialPlayer::ShowPage(int32_t index) {
     page = std::clamp(index, 0, static_cast<int32_t>(tutorials.size()) - 1);
     const Tutorial& t = tutorials[static_cast<size_t>(page)];
     if (title) title->text = t.title;
-    if (discription) discription->text = t.description;
+    if (discription) discription->text = ControlInput::ForLastInput(t.description);
+    shownFor_ = Input::lastDevice();
     if (tutorialPage) tutorialPage->text = Format("{0} / {1}", {std::to_string(page + 1), std::to_string(tutorials.size())});
+}
+
+void TutorialPlayer::Update() {
+    // The controls page speaks of whatever the player took up last.
+    if (Input::lastDevice() != shownFor_) ShowPage(page);
 }
 
 void TutorialPlayer::NextPage() { ShowPage(page + 1); }
