@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -337,6 +338,16 @@ std::string Encode(const RunTape& tape) {
         w.Var(frame->events.size());
         for (const Input::Event& e : frame->events) WriteEvent(w, e);
     }
+    // The ghost's path in hundredths of a unit, each point after the first as a step from the last.
+    w.Var(tape.ghost.size());
+    int64_t px = 0, py = 0;
+    for (const Vector2& p : tape.ghost) {
+        const int64_t x = std::llround(static_cast<double>(p.x) * 100.0), y = std::llround(static_cast<double>(p.y) * 100.0);
+        w.SVar(x - px);
+        w.SVar(y - py);
+        px = x;
+        py = y;
+    }
     w.U64(Fnv(w.bytes));
     return w.bytes;
 }
@@ -369,7 +380,15 @@ RunTape Decode(const std::string& bytes, const std::string& file, bool checkRule
             for (uint64_t c = 1; c < count; ++c) tape.frames.push_back(frame);
             tape.frames.push_back(std::move(frame));
         }
-        if (r.at != body) throw std::runtime_error("bytes follow the last frame");
+        const uint64_t points = r.Var();
+        if (points > body - r.at) throw std::runtime_error("the ghost's path does not add up");
+        int64_t px = 0, py = 0;
+        for (uint64_t i = 0; i < points; ++i) {
+            px += r.SVar();
+            py += r.SVar();
+            tape.ghost.push_back({static_cast<float>(px) / 100.0f, static_cast<float>(py) / 100.0f});
+        }
+        if (r.at != body) throw std::runtime_error("bytes follow the ghost's path");
     } catch (const Truncated&) {
         throw RunTapeError(file, "is cut short (truncated)");
     } catch (const RunTapeError&) {

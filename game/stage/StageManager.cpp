@@ -21,6 +21,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerStateMachine.h"
 #include "game/stage/StageInfoAssets.h"
+#include "game/stage/RunGhost.h"
 #include "game/stage/StageDaily.h"
 #include "game/stage/StageReplay.h"
 #include "game/stage/StageResults.h"
@@ -544,6 +545,7 @@ void StageManager::StartTheStage() {
     SetTimer(stageInfo ? stageInfo->timeLimit : 0.0f);
     capsulesFound = hitsTaken = 0;
     capsulesInAll = MapCreater::instance ? MapCreater::instance->timeCapsulesPlaced : 0;
+    RunGhost::SpawnForThisStage();
 }
 
 void StageManager::WeighMedals() {

@@ -17,6 +17,7 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/stage/StageDaily.h"
 #include "game/stage/StageManager.h"
+#include "game/player/Player.h"
 
 using namespace engine;
 
@@ -227,7 +228,14 @@ void StageReplay::OnMapBuild() {
     r.recording.armed = r.recording.recording = true;
     Input::SetEventFilter([](std::vector<Input::Event>& events) {
         Recording& rec = R().recording;
-        if (rec.recording) rec.tape.frames.push_back({Time::unscaledDeltaTime, events});
+        if (!rec.recording) return;
+        rec.tape.frames.push_back({Time::unscaledDeltaTime, events});
+        // The ghost's path: where the character stands at each step of the floor's clock.
+        if (StageManager::instance && StageManager::state >= StageState::OnStage && Player::instance)
+            while (static_cast<float>(rec.tape.ghost.size()) * RunTape::kGhostStep <= StageManager::instance->GetElapsedTime()) {
+                const Vector3 at = Player::instance->transform().position();
+                rec.tape.ghost.push_back({at.x, at.y});
+            }
     });
 }
 
