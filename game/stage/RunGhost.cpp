@@ -5,7 +5,6 @@
 #include "engine/core/Files.h"
 #include "engine/core/Prefs.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Toggle.h"
 #include "game/common/GameSession.h"
 #include "game/map/MapCreater.h"
 #include "game/player/Player.h"
@@ -75,28 +74,11 @@ void RunGhost::Update() {
     own->color = Color{1.0f, 1.0f, 1.0f, alpha};
 }
 
-void RunGhostToggle::Awake() {
-    Toggle* toggle = gameObject()->GetComponent<Toggle>();
-    if (!toggle) {
-        Log::Warning(gameObject()->name + ": RunGhostToggle needs a Toggle on the same object");
-        return;
-    }
-    toggle_ = toggle;
-    listener_ = toggle->onValueChanged.AddListener([](bool on) {
-        RunGhost::SetEnabled(on);
-        // At once in the stage under way too.
-        const std::vector<RunGhost*> ghosts = FindObjectsOfType<RunGhost>();
-        if (!on)
-            for (RunGhost* ghost : ghosts) Destroy(ghost->gameObject());
-        else if (ghosts.empty() && StageManager::state >= StageState::OnStage && StageManager::state < StageState::Finish)
-            RunGhost::SpawnForThisStage();
-    });
-}
-
-void RunGhostToggle::OnEnable() {
-    if (Toggle* toggle = toggle_.get()) toggle->SetIsOnWithoutNotify(RunGhost::Enabled());
-}
-
-void RunGhostToggle::OnDestroy() {
-    if (Toggle* toggle = toggle_.get()) toggle->onValueChanged.RemoveListener(listener_);
+void RunGhostToggle::Changed(bool on) {
+    RunGhost::SetEnabled(on);
+    const std::vector<RunGhost*> ghosts = FindObjectsOfType<RunGhost>();
+    if (!on)
+        for (RunGhost* ghost : ghosts) Destroy(ghost->gameObject());
+    else if (ghosts.empty() && StageManager::state >= StageState::OnStage && StageManager::state < StageState::Finish)
+        RunGhost::SpawnForThisStage();
 }

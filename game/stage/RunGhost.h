@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "engine/Core.h"
-
-namespace engine {
-class Toggle;
-}
+#include "game/ui/PreferenceToggle.h"
 
 class RunGhost : public engine::Component {
 public:
@@ -33,13 +30,9 @@ public:
 };
 
 /// The setting's switch (on the pause pop-up), as FloatingJoyStickToggle is for the stick.
-class RunGhostToggle : public engine::Component {
-public:
-    void Awake() override;
-    void OnEnable() override;
-    void OnDestroy() override;
-
-private:
-    engine::WeakRef<engine::Toggle> toggle_;
-    int listener_ = 0;
+class RunGhostToggle : public PreferenceToggle {
+protected:
+    bool Current() const override { return RunGhost::Enabled(); }
+    /// At once in the stage under way too.
+    void Changed(bool on) override;
 };
