@@ -312,6 +312,7 @@ void StageReplay::Watch(RunTape tape) {
 }
 
 bool StageReplay::playing() { return R().playback != nullptr; }
+bool StageReplay::standalone() { return R().playback && R().playback->standalone; }
 StageReplay::Outcome StageReplay::outcome() { return R().playback ? R().playback->outcome : Outcome::None; }
 const RunTape* StageReplay::tape() { return R().playback ? &R().playback->tape : nullptr; }
 bool StageReplay::paused() { return R().playback && R().playback->paused; }
@@ -423,6 +424,7 @@ void ReplayOverlay::Update() {
     };
     if (Text* t = labelOf(pauseButton)) t->text = StageReplay::paused() ? "계속" : "멈춤";
     if (Text* t = labelOf(speedButton)) t->text = "빠르게 ×" + std::to_string(StageReplay::speed());
+    if (Text* t = labelOf(endButton)) t->text = StageReplay::standalone() ? "끝내기" : "기록으로";
     const StageReplay::Outcome outcome = StageReplay::outcome();
     const bool ended = outcome == StageReplay::Outcome::Same || outcome == StageReplay::Outcome::Different ||
                        outcome == StageReplay::Outcome::RanOut;

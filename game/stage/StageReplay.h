@@ -56,6 +56,8 @@ public:
     /// the time of the playback and put back after it.
     static void Watch(RunTape tape);
     static bool playing();
+    /// Played from the command line (no lobby to go back to).
+    static bool standalone();
     static Outcome outcome();
     /// The recorded end and, once ended, the played one and the verdict, for the log and the
     /// headless run.
