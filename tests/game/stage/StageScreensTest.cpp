@@ -41,11 +41,13 @@ TEST_F(StageScreensTest, TheBarAndTheGaugeCarryTheirNumbers) {
     Frames(1);
     EXPECT_EQ(TextOf("Value"), "1 / 100");
 
-    const std::string rows = std::to_string(static_cast<int>(MapCreater::mapHeight) - 1);
-    EXPECT_EQ(TextOf("Rows"), "0 / " + rows);
+    // The gauge counts the rows still to climb, down to the exit's row.
+    const int rows = static_cast<int>(MapCreater::mapHeight) - 1;
+    EXPECT_EQ(TextOf("Rows"), std::to_string(rows) + "칸");
     Teleport(StartTile() + Vector3{0.0f, 3.0f * MapCreater::sizeUnit.y, 0.0f});
     Frames(2);
-    EXPECT_EQ(TextOf("Rows"), "3 / " + rows);
+    EXPECT_EQ(TextOf("Rows"), std::to_string(rows - 3) + "칸");
+
 }
 
 TEST_F(StageScreensTest, TheChaserWithinAFewRowsRaisesTheWarningAndTheRumbleAndBothGoWhenItFallsBehind) {
