@@ -24,6 +24,7 @@
 #include "game/stage/StageViews.h"
 #include "game/tiles/Hazards.h"
 #include "game/tiles/MapTile.h"
+#include "game/world/MapGrid.h"
 
 using namespace engine;
 
@@ -51,8 +52,11 @@ bool PlaceCharacterUnder(const std::function<bool(GameObject*)>& wanted) {
     for (MapTile* tile : FindObjectsOfType<MapTile>()) {
         GameObject* go = tile->gameObject();
         const Vector3 p = go->transform().position();
-        // Not the map's outer ring, nor the bottom rows where the start is.
-        if (p.y < MapCreater::instance->mapTile_Start->position().y + 3.0f * cell.y || !wanted(go)) continue;
+        // Not the map's outer ring, nor the bottom rows where the start is, nor the top ones.
+        const float start = MapCreater::instance->mapTile_Start->position().y;
+        const float exit = MapCreater::instance->mapTile_End->position().y;
+        const float side = (static_cast<float>(MapGrid::width) * 0.5f - 1.5f) * cell.x;
+        if (p.y < start + 3.0f * cell.y || p.y > exit - 3.0f * cell.y || std::fabs(p.x) > side || !wanted(go)) continue;
         if (PlaceCharacterAt({p.x, p.y - cell.y})) return true;
     }
     return false;
@@ -166,7 +170,8 @@ const bool registered = [] {
             }
             auto done = std::make_shared<bool>(false);
             return [=] {
-                if (!*done && playing() && MapCreater::instance && MapCreater::instance->mapTile_Start)
+                if (!*done && playing() && MapCreater::instance && MapCreater::instance->mapTile_Start &&
+                    MapCreater::instance->mapTile_End)
                     *done = PlaceCharacterUnder(wanted);
                 return *done;
             };

@@ -36,8 +36,8 @@ public:
 
     engine::Color glowColor{1.0f, 0.55f, 0.25f, 1.0f};
     /// How far towards glowColor the block is tinted, at the low and the high of a pulse.
-    float glowLow = 0.25f;
-    float glowHigh = 0.6f;
+    float glowLow = 0.3f;
+    float glowHigh = 0.7f;
     float pulseSpeed = 2.5f;
     /// Seconds between two drips from a warned block.
     float dripInterval = 0.3f;

@@ -5,6 +5,7 @@
 #include "game/player/CameraFollowPlayer.h"
 #include "game/stage/StageViews.h"
 #include "game/tiles/Hazards.h"
+#include "game/stage/PlayCues.h"
 #include "tests/game/stage/StageFixture.h"
 
 using namespace engine;
@@ -80,6 +81,9 @@ TEST_F(StageScreensTest, TheChaserWithinAFewRowsRaisesTheWarningAndTheRumbleAndB
     chaserRowsBelow(3.0f);
     EXPECT_TRUE(Shown(strip)) << "coming up and close";
     EXPECT_EQ(Rumbles(), (std::vector<bool>{true}));
+    Frames(1);
+    ASSERT_NE(PlayHints::instance, nullptr);
+    EXPECT_EQ(PlayHints::instance->showing(), "FirstChaser") << "the first chaser met gets its line";
     Frames(10);
     EXPECT_EQ(Rumbles().size(), 1u) << "started once, not every frame";
 
