@@ -5,6 +5,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Draw.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/common/PlayStateManager.h"
@@ -88,7 +89,14 @@ void ExitPointer::LateUpdate() {
     float reach = length;
     if (std::fabs(d.x) > 1e-3f) reach = std::min(reach, hx / std::fabs(direction_.x));
     if (std::fabs(d.y) > 1e-3f) reach = std::min(reach, hy / std::fabs(direction_.y));
-    if (auto* rt = arrow->GetComponent<RectTransform>()) rt->SetPosition(centre + direction_ * reach);
+    const Vector2 at = centre + direction_ * reach;
+    if (auto* rt = arrow->GetComponent<RectTransform>()) rt->SetPosition(at);
+    // Over the character it fades, so the character shows through it.
+    const Vector3 p = Player::instance->transform().position();
+    const Vector2 me = ToCanvas(*cam, p);
+    const float cellPixels = ToCanvas(*cam, p + Vector3{MapGrid::sizeUnit.x, 0.0f, 0.0f}).x - me.x;
+    const bool over = std::fabs(me.x - at.x) < cellPixels && std::fabs(me.y - at.y) < cellPixels;
+    for (Graphic* g : arrow->GetComponentsInChildren<Graphic>()) g->color.a = over ? 0.3f : 1.0f;
     const float degrees = std::atan2(direction_.y, direction_.x) * Mathf::Rad2Deg;
     arrow->transform().SetLocalEulerAngles({0.0f, 0.0f, -degrees});
 }
