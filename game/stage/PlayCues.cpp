@@ -121,6 +121,14 @@ void PlayHints::Awake() {
 
 void PlayHints::Start() {
     if (banner) banner->SetActive(false);
+    if (ChaserWarning* warning = FindObjectOfType<ChaserWarning>()) chaserWarning_ = warning->gameObject();
+}
+
+int PlayHints::Count(const std::string& hint) {
+    for (const auto& [name, count] : counts_)
+        if (name == hint) return count;
+    counts_.emplace_back(hint, Settings::Current().HintShownCount(hint));
+    return counts_.back().second;
 }
 
 void PlayHints::OnDestroy() {
@@ -129,8 +137,10 @@ void PlayHints::OnDestroy() {
 }
 
 void PlayHints::Show(const std::string& hint, const std::string& line) {
-    Settings& prefs = Settings::Current();
-    prefs.SetHintShownCount(hint, prefs.HintShownCount(hint) + 1);
+    const int shown = Count(hint) + 1;
+    for (auto& [name, count] : counts_)
+        if (name == hint) count = shown;
+    Settings::Current().SetHintShownCount(hint, shown);
     showing_ = hint;
     left_ = showSeconds;
     if (text) text->text = line;
@@ -140,7 +150,7 @@ void PlayHints::Show(const std::string& hint, const std::string& line) {
 void PlayHints::OnWallBumped() {
     // Holding the stick into the wall while its hint is up is the same time, not another.
     if (!Playing() || showing_ == kWall) return;
-    if (Settings::Current().HintShownCount(kWall) < wallHintTimes) Show(kWall, wallText);
+    if (Count(kWall) < wallHintTimes) Show(kWall, wallText);
 }
 
 void PlayHints::Update() {
@@ -152,16 +162,11 @@ void PlayHints::Update() {
         }
     }
     if (!Playing() || !showing_.empty()) return;
-    Settings& prefs = Settings::Current();
-    if (prefs.HintShownCount(kLava) == 0)
+    if (Count(kLava) == 0)
         if (GameObject* drop = FluidWarning::FluidNear(lavaCells); drop && drop->GetComponent<Fluid_Lava>()) {
             Show(kLava, lavaText);
             return;
         }
-    if (prefs.HintShownCount(kChaser) == 0 && ChaserWarning::RowsToChaser() >= 0.0f)
-        for (ChaserWarning* warning : FindObjectsOfType<ChaserWarning>())
-            if (warning->shown()) {
-                Show(kChaser, chaserText);
-                return;
-            }
+    if (GameObject* go = chaserWarning_.get(); go && Count(kChaser) == 0)
+        if (ChaserWarning* warning = go->GetComponent<ChaserWarning>(); warning && warning->shown()) Show(kChaser, chaserText);
 }

@@ -2,6 +2,8 @@
 // What the stage screen tells the player while it plays: where the exit is when it is off the
 // playfield, and the one-line hints the first time a danger is met.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Core.h"
 
@@ -63,7 +65,11 @@ public:
 
 private:
     void OnWallBumped();
+    /// The account's counts, read once when the stage starts and written through on a show.
+    int Count(const std::string& hint);
     std::string showing_;
+    std::vector<std::pair<std::string, int>> counts_;
+    engine::WeakRef<engine::GameObject> chaserWarning_;
     float left_ = 0.0f;
     int bumpConnection_ = 0;
 };
