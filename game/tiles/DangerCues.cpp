@@ -177,8 +177,10 @@ void FluidWarning::Drip(const Warned& w, Vector2 towards) {
     const float spread = time_ * 7.31f;
     const float along = (spread - std::floor(spread) - 0.5f) * 0.6f;
     Vector3 from = at + Vector3{towards.x * cell.x * 0.5f, towards.y * cell.y * 0.5f, 0.0f};
-    if (towards.x != 0.0f) from.y += along * cell.y;
-    else from.x += along * cell.x;
+    if (towards.x != 0.0f)
+        from.y += along * cell.y;
+    else
+        from.x += along * cell.x;
     GameObject* go = CreateGameObject("FluidDrip");
     go->transform().SetPosition(from);
     go->transform().SetLocalScale({0.35f, 0.35f, 1.0f});

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-
 #include "engine/render/SpriteRenderer.h"
 #include "game/tiles/DangerCues.h"
 #include "tests/game/player/PlayerFixture.h"
