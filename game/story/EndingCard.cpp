@@ -1,5 +1,6 @@
 #include "game/story/EndingCard.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"

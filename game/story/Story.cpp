@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
