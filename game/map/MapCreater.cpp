@@ -220,6 +220,7 @@ void MapCreater::SpawnPlan(const MapInfo& info, const MapPlan& plan) {
 
     // Buried capsules and traps, then the creatures.
     for (const coordIndex& c : plan.timeCapsules) Instantiate(timeCapsulePrefab, cell(c), Vector3{});
+    timeCapsulesPlaced = static_cast<int32_t>(plan.timeCapsules.size());
     for (const coordIndex& c : plan.traps) Instantiate(info.trapInfo.trap, cell(c), Vector3{});
     for (const MapPlan::Placed& e : plan.creatures) Instantiate(e.what, cell(e.cell), Vector3{});
 

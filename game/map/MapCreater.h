@@ -45,6 +45,8 @@ public:
     engine::Vector3 tracerPoint;
     TransformRef mapTile_Start;
     TransformRef mapTile_End;
+    /// How many time capsules the last build buried.
+    int32_t timeCapsulesPlaced = 0;
 
     // Scene settings.
     std::string timeCapsulePrefab;

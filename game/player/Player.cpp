@@ -82,6 +82,7 @@ void Player::Hurt(float damage) {
     const PlayerState before = machineManager ? machineManager->state : PlayerState::Idle;
     const bool alive = _hp > 0.0f;
     SetHp(_hp - damage);
+    if (damage > 0.0f) StageSignals::playerHurt(damage);
     CameraFollowPlayer::Shake(0.12f, 0.2f);
     // Every hit is seen and heard: the hurt workflow says "ouch" when it starts, and a hit it
     // does not start for (an attack or a hurt under way, a blow over time) says it here.

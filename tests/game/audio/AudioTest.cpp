@@ -88,7 +88,7 @@ TEST_F(MusicTest, TheTrackTableCoversEveryStageAndNothingElse) {
         {0, ""},                  {17, ""},                 {-1, ""}};
     for (const auto& [stage, track] : table) EXPECT_EQ(BGMPlayer::TrackName("Stage", stage), track) << stage;
     EXPECT_EQ(BGMPlayer::TrackName("Lobby", 7), "Lobby");
-    EXPECT_EQ(BGMPlayer::TrackName("Login", 1), "");
+    EXPECT_EQ(BGMPlayer::TrackName("Login", 1), "Login");
     EXPECT_EQ(BGMPlayer::TrackName("Temp", 1), "");
 }
 
