@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/core/Json.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"

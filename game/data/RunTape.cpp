@@ -9,6 +9,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "engine/core/Json.h"
 #include "engine/core/Files.h"
 #include "engine/core/Resources.h"
 #include "game/data/DataFile.h"
@@ -216,8 +217,7 @@ Json HeaderOf(const RunTape& t) {
     held["mouse"] = Json::array({t.held.mousePosition.x, t.held.mousePosition.y});
     Json earnings = Json::array();
     for (const ItemData& line : t.end.earnings) earnings.push_back({{"itemName", line.itemName}, {"num", line.num}});
-    Json end = {{"x", t.end.x},         {"y", t.end.y},           {"seconds", t.end.seconds},
-                {"hp", t.end.hp},       {"hpMax", t.end.hpMax},   {"earnings", earnings}};
+    Json end = {{"x", t.end.x}, {"y", t.end.y}, {"seconds", t.end.seconds}, {"hp", t.end.hp}, {"hpMax", t.end.hpMax}, {"earnings", earnings}};
     return Json{{"rules", t.rules},
                 {"stage", t.stage},
                 {"character", static_cast<int>(t.character)},

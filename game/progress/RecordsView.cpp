@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Json.h"
 #include "engine/core/Files.h"
 #include "engine/core/StaticReset.h"
 #include "engine/ui/RectTransform.h"
@@ -191,13 +192,16 @@ void RecordsView::RefreshDaily() {
         if (Transform* t = slot->transform().Find("DailyChapter" + c)) {
             if (Button* b = t->gameObject()->GetComponent<Button>()) b->interactable = open;
             if (Text* label = TextAt(t->gameObject(), "Label"))
-                label->text = c + "장 " + std::to_string(floor.stage) + "층\n" + (!open ? "잠김" : offer.counted ? "도전" : "연습");
+                label->text = c + "장 " + std::to_string(floor.stage) + "층\n" + (!open ? "잠김" : offer.counted ? "도전"
+                                                                                                                 : "연습");
         }
         if (Text* result = TextAt(slot, ("DailyResult" + c).c_str())) {
             std::string line;
             if (const DailyResult* r = daily.Find(today, floor.chapter)) {
-                if (r->countedCleared) line = "도전 " + FormatSeconds(r->countedSeconds) + "초";
-                else if (r->countedStarted) line = "도전 실패";
+                if (r->countedCleared)
+                    line = "도전 " + FormatSeconds(r->countedSeconds) + "초";
+                else if (r->countedStarted)
+                    line = "도전 실패";
                 if (r->best > 0.0f) line += std::string(line.empty() ? "" : " · ") + "최고 " + FormatSeconds(r->best) + "초";
                 if (r->practices > 0) line += (line.empty() ? "" : "\n") + std::string("연습 ") + std::to_string(r->practices) + "회";
             }
@@ -248,7 +252,8 @@ void RecordsView::Refresh() {
                 button->onClick.AddListener([this, stage] { Watch(stage); });
             }
             if (Text* t = TextAt(watch->gameObject(), "Label"))
-                t->text = playable ? "다시 보기" : floor.replayProblem.empty() ? "-" : "볼 수 없음";
+                t->text = playable ? "다시 보기" : floor.replayProblem.empty() ? "-"
+                                                                               : "볼 수 없음";
         }
         rows_.emplace_back(row);
     }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/Json.h"
 #include "engine/Core.h"
 #include "engine/core/Files.h"
 #include "engine/core/StaticReset.h"
@@ -92,10 +93,14 @@ public:
             if (e.kind == Input::Event::KeyDown && !e.repeat && e.key == KeyCode::Return && outcome != StageReplay::Outcome::Playing)
                 pendingLeave = true;
             if (e.kind == Input::Event::KeyDown && !e.repeat) {
-                if (e.key == KeyCode::Space || e.key == KeyCode::P) paused = !paused;
-                else if (e.key == KeyCode::RightArrow || e.key == KeyCode::UpArrow) speed = std::min(speed * 2, 8);
-                else if (e.key == KeyCode::LeftArrow || e.key == KeyCode::DownArrow) speed = std::max(speed / 2, 1);
-                else if (e.key == KeyCode::Escape) pendingLeave = true;
+                if (e.key == KeyCode::Space || e.key == KeyCode::P)
+                    paused = !paused;
+                else if (e.key == KeyCode::RightArrow || e.key == KeyCode::UpArrow)
+                    speed = std::min(speed * 2, 8);
+                else if (e.key == KeyCode::LeftArrow || e.key == KeyCode::DownArrow)
+                    speed = std::max(speed / 2, 1);
+                else if (e.key == KeyCode::Escape)
+                    pendingLeave = true;
             }
         }
     }
@@ -248,7 +253,8 @@ int32_t StageReplay::OnTutorialChosen(int32_t tutorial) {
 
 void StageReplay::OnPlayStart() {
     ReplayState& r = R();
-    if (r.recording.recording) r.recording.tape.playRandom = Random::GetState();
+    if (r.recording.recording)
+        r.recording.tape.playRandom = Random::GetState();
     else if (r.playback && !(Random::GetState() == r.playback->tape.playRandom))
         Log::Warning("Replay: the generator stands elsewhere than in the recording when the character is placed");
 }
@@ -321,7 +327,9 @@ void StageReplay::SetPaused(bool paused) {
 }
 int StageReplay::speed() { return R().playback ? R().playback->speed : 1; }
 void StageReplay::SetSpeed(int speed) {
-    if (R().playback) R().playback->speed = speed >= 8 ? 8 : speed >= 4 ? 4 : speed >= 2 ? 2 : 1;
+    if (R().playback) R().playback->speed = speed >= 8 ? 8 : speed >= 4 ? 4
+                                                         : speed >= 2   ? 2
+                                                                        : 1;
 }
 size_t StageReplay::framesPlayed() { return R().playback ? R().playback->next : 0; }
 size_t StageReplay::framesInAll() { return R().playback ? R().playback->tape.frames.size() : 0; }

@@ -20,12 +20,12 @@
 class StageReplay {
 public:
     enum class Outcome : int32_t {
-        None = 0,      ///< nothing played back (yet)
-        Playing = 1,   ///< under way
-        Same = 2,      ///< ended where the recording ended
-        Different = 3, ///< cleared, but somewhere else, at another time or with other earnings
-        RanOut = 4,    ///< the frames ran out before the floor was cleared
-        Left = 5,      ///< the watcher left before the end
+        None = 0,       ///< nothing played back (yet)
+        Playing = 1,    ///< under way
+        Same = 2,       ///< ended where the recording ended
+        Different = 3,  ///< cleared, but somewhere else, at another time or with other earnings
+        RanOut = 4,     ///< the frames ran out before the floor was cleared
+        Left = 5,       ///< the watcher left before the end
     };
 
     // --- Kept runs ---------------------------------------------------------------------------
@@ -87,7 +87,11 @@ class RectTransform;
 /// read by the playback, which asks the band what lies under them.
 class ReplayOverlay : public engine::Component {
 public:
-    enum class Control : int32_t { None = 0, Pause = 1, Speed = 2, Leave = 3, End = 4 };
+    enum class Control : int32_t { None = 0,
+                                   Pause = 1,
+                                   Speed = 2,
+                                   Leave = 3,
+                                   End = 4 };
     static ReplayOverlay* instance;
 
     engine::Text* label = nullptr;

@@ -68,7 +68,8 @@ TEST(StageReplay, EveryCharactersClearPlaysBackToTheSameEndForSeveralSeeds) {
             ASSERT_TRUE(fs::exists(run)) << run;
             // Played in a data folder of its own: the replay needs no account.
             const GameRun replay = RunGame("--headless --data-dir " + Scratch("play") + " --replay " + run);
-            EXPECT_EQ(replay.status, 0) << who << " seed " << seed << "\n" << replay.output;
+            EXPECT_EQ(replay.status, 0) << who << " seed " << seed << "\n"
+                                        << replay.output;
             const std::string recorded = LineAfter(replay.output, "recorded: ");
             EXPECT_NE(recorded, "");
             EXPECT_EQ(LineAfter(replay.output, "replayed: "), recorded) << who << " seed " << seed;
@@ -104,9 +105,12 @@ TEST(StageReplay, AnEditedOrCutReplayIsRefusedByName) {
         const std::string path = dir + "/" + c.name;
         WriteBytes(path, c.bytes);
         const GameRun run = RunGame("--headless --data-dir " + dir + " --replay " + path);
-        EXPECT_EQ(run.status, 1) << c.name << "\n" << run.output;
-        EXPECT_NE(run.output.find(path), std::string::npos) << c.name << "\n" << run.output;
-        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << "\n" << run.output;
+        EXPECT_EQ(run.status, 1) << c.name << "\n"
+                                 << run.output;
+        EXPECT_NE(run.output.find(path), std::string::npos) << c.name << "\n"
+                                                            << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << "\n"
+                                                              << run.output;
     }
     const GameRun missing = RunGame("--headless --data-dir " + dir + " --replay " + dir + "/none.jsrp");
     EXPECT_EQ(missing.status, 1);
