@@ -20,6 +20,8 @@ namespace {
 
 struct NavState {
     WeakRef<GameObject> focus;
+    // The focus a pop-up covered: it comes back when the pop-up has gone.
+    WeakRef<GameObject> covered;
 };
 NavState& N() {
     static NavState s;
@@ -113,15 +115,20 @@ void MoveFocus(Vector2 dir) {
     } else {
         const Vector2 at = CentreOf(from);
         float best = std::numeric_limits<float>::max();
+        bool bestInCone = false;
         for (GameObject* go : targets) {
             if (go == from || !go->GetComponent<Selectable>()->navigable) continue;
             const Vector2 v = CentreOf(go) - at;
             const float along = v.x * dir.x + v.y * dir.y;
             if (along <= 1.0f) continue;
-            // Straight on is nearer than off to a side.
-            const float score = along + 2.0f * std::abs(v.x * dir.y - v.y * dir.x);
-            if (score < best) {
+            // Within 45 degrees of the arrow before anything further aside; among those,
+            // straight on is nearer than off to a side.
+            const float aside = std::abs(v.x * dir.y - v.y * dir.x);
+            const bool inCone = aside <= along;
+            const float score = along + 2.0f * aside;
+            if ((inCone && !bestInCone) || (inCone == bestInCone && score < best)) {
                 best = score;
+                bestInCone = inCone;
                 next = go;
             }
         }
@@ -163,10 +170,24 @@ void SetKeyFocus(GameObject* go) {
 void HandleKeys() {
     NavState& n = N();
     for (const PointerAction& a : Input::pointerActions())
-        if (a.kind == PointerAction::Down) n.focus.Reset(nullptr);
+        if (a.kind == PointerAction::Down) {
+            n.focus.Reset(nullptr);
+            n.covered.Reset(nullptr);
+        }
     if (GameObject* f = n.focus.get()) {
         Selectable* s = f->GetComponent<Selectable>();
-        if (!s || !s->isActiveAndEnabled() || !Reachable(s)) n.focus.Reset(nullptr);
+        if (!s || !s->isActiveAndEnabled() || !Reachable(s)) {
+            // Still there, only covered: remembered for when it is uncovered again.
+            if (s && s->isActiveAndEnabled() && UI::IsShown(f)) n.covered.Reset(f);
+            n.focus.Reset(nullptr);
+        }
+    } else if (GameObject* c = n.covered.get()) {
+        Selectable* s = c->GetComponent<Selectable>();
+        if (!s || !s->isActiveAndEnabled() || !UI::IsShown(c)) n.covered.Reset(nullptr);
+        else if (Reachable(s)) {
+            n.focus.Reset(c);
+            n.covered.Reset(nullptr);
+        }
     }
     const bool editing = Editing();
 
