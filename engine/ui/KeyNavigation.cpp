@@ -86,11 +86,11 @@ void Activate(GameObject* go) {
     PointerEvent ev;
     ev.position = ev.pressPosition = r.center();
     ev.hit = go;
+    // Every click taker on the widget, as a tap's click reaches them all.
+    std::vector<IPointerClickHandler*> takers;
     for (const auto& comp : go->components())
-        if (auto* h = dynamic_cast<IPointerClickHandler*>(comp.get()); h && comp->isActiveAndEnabled()) {
-            h->OnPointerClick(ev);
-            return;
-        }
+        if (auto* h = dynamic_cast<IPointerClickHandler*>(comp.get()); h && comp->isActiveAndEnabled()) takers.push_back(h);
+    for (IPointerClickHandler* h : takers) h->OnPointerClick(ev);
 }
 
 // The topmost reachable widget with this role.
