@@ -10,20 +10,7 @@
 namespace engine {
 namespace {
 
-struct QueuedEvent {
-    enum Kind { PointerDown, PointerMove, PointerUp, Scroll, KeyDown, KeyUp, Text, Composition, PadButton, PadAxis };
-    Kind kind = PointerDown;
-    int pointerId = 0;
-    Vector2 position;
-    Vector2 delta;
-    KeyCode key = KeyCode::None;
-    bool repeat = false;
-    std::string text;
-    int cursor = 0;
-    int padIndex = 0;  // the button or axis
-    bool padDown = false;
-    float padValue = 0.0f;
-};
+using QueuedEvent = Input::Event;
 
 constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
 
@@ -56,12 +43,16 @@ struct InputState {
     bool textInput = false;
     Rect textRect;
     InputDevice lastDevice = InputDevice::None;
+    Input::EventFilter filter;
 };
 InputState& S() {
     static InputState s;
     return s;
 }
-const StaticReset resetInput([] { Input::Clear(); });
+const StaticReset resetInput([] {
+    Input::Clear();
+    Input::SetEventFilter(nullptr);
+});
 
 int KeyIndex(KeyCode k) {
     const int i = static_cast<int>(k);
@@ -309,10 +300,48 @@ void ProcessEvents() {
     events.swap(s.queue);
     for (QueuedEvent& e : s.nextFrame) s.queue.push_back(std::move(e));
     s.nextFrame.clear();
+    if (s.filter) {
+        const Input::EventFilter filter = s.filter;  // it may remove itself
+        filter(events);
+    }
     for (const QueuedEvent& e : events) Apply(e);
 }
 
-void Clear() { S() = InputState{}; }
+void SetEventFilter(EventFilter filter) { S().filter = std::move(filter); }
+
+Held HeldNow() {
+    const InputState& s = S();
+    Held held;
+    for (int i = 1; i < kKeyCount; ++i)
+        if (s.held[static_cast<size_t>(i)]) held.keys.push_back(static_cast<KeyCode>(i));
+    for (int b = 0; b < InputState::kPadButtons; ++b)
+        if (s.padHeld[static_cast<size_t>(b)]) held.padButtons.push_back(static_cast<GamepadButton>(b));
+    for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a)
+        if (s.padAxes[static_cast<size_t>(a)] != 0.0f) held.padAxes.emplace_back(static_cast<GamepadAxis>(a), s.padAxes[static_cast<size_t>(a)]);
+    held.mousePosition = s.mousePosition;
+    return held;
+}
+
+void RestoreHeld(const Held& held) {
+    InputState& s = S();
+    s.held.fill(false);
+    s.padHeld.fill(false);
+    s.padAxes.fill(0.0f);
+    for (KeyCode k : held.keys)
+        if (const int i = KeyIndex(k)) s.held[static_cast<size_t>(i)] = true;
+    for (GamepadButton b : held.padButtons)
+        if (PadIndexOk(b)) s.padHeld[static_cast<size_t>(b)] = true;
+    for (const auto& [a, v] : held.padAxes)
+        if (PadIndexOk(a)) s.padAxes[static_cast<size_t>(a)] = std::clamp(v, -1.0f, 1.0f);
+    s.mousePosition = held.mousePosition;
+}
+
+void Clear() {
+    // A focus loss drops the input, not whoever records or replays it.
+    Input::EventFilter filter = std::move(S().filter);
+    S() = InputState{};
+    S().filter = std::move(filter);
+}
 }  // namespace Input
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -117,6 +119,39 @@ void InjectGamepadAxis(GamepadAxis axis, float value);
 void InjectText(const std::string& utf8);
 /// The input method's composition (Korean syllables being assembled); empty text ends it.
 void InjectComposition(const std::string& utf8, int cursor = -1);
+
+/// One happening as the frame's input step applies it: what a recorded run keeps of its input.
+struct Event {
+    enum Kind { PointerDown, PointerMove, PointerUp, Scroll, KeyDown, KeyUp, Text, Composition, PadButton, PadAxis };
+    Kind kind = PointerDown;
+    int pointerId = 0;
+    Vector2 position;
+    Vector2 delta;
+    KeyCode key = KeyCode::None;
+    bool repeat = false;
+    std::string text;
+    int cursor = 0;
+    int padIndex = 0;  ///< the button or axis
+    bool padDown = false;
+    float padValue = 0.0f;
+};
+/// Sees (and may replace) the events each frame's input step is about to apply, in order: a
+/// recorder copies them, a replay swaps them for the recorded ones and keeps the live ones for
+/// its own controls. Null removes it.
+using EventFilter = std::function<void(std::vector<Event>& events)>;
+void SetEventFilter(EventFilter filter);
+
+/// What is held down between frames (keys, controller buttons and axes, the mouse's place),
+/// so a recorded run starts from the same hands on the controls.
+struct Held {
+    std::vector<KeyCode> keys;
+    std::vector<GamepadButton> padButtons;
+    std::vector<std::pair<GamepadAxis, float>> padAxes;
+    Vector2 mousePosition;
+};
+Held HeldNow();
+/// Puts the held state back without any "went down this frame".
+void RestoreHeld(const Held& held);
 
 /// The frame's input step: forgets last frame's happenings and applies the queued events.
 /// The input module calls it once per frame; tests without the module may call it themselves.

@@ -12,10 +12,19 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/StaticLayer.h"
 
 namespace engine {
 namespace {
 RenderModule* current = nullptr;
+
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point& t) {
+    const Clock::time_point now = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - t).count();
+    t = now;
+    return ms;
+}
 
 // Events nobody reads pile up when a program runs without the input module.
 constexpr int kUnreadEventLimit = 4096;
@@ -45,7 +54,8 @@ RenderModule::Backend BackendFromEnvironment(RenderModule::Backend fallback) {
 }
 }  // namespace
 
-RenderModule::RenderModule(Options options) : options_(std::move(options)) {
+RenderModule::RenderModule(Options options)
+    : options_(std::move(options)), layer_(std::make_unique<render::StaticLayer>()) {
     current = this;
     // A headless run must not reach for a display, even when DISPLAY is set.
     if (options_.headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -237,7 +247,9 @@ void RenderModule::DrawSoftware() {
     surfaceWarned_ = false;
     const int w = surface->w, h = surface->h;
     if (w != Screen::width() || h != Screen::height()) Screen::SetSize(w, h);
-    render::BuildFrame(list_, w, h);
+    Clock::time_point t = Clock::now();
+    render::BuildFrame(list_, w, h, layer_.get());
+    timings_.build = MsSince(t);
     const bool direct = surface->format->BytesPerPixel == 4 &&
                         (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                          surface->format->format == SDL_PIXELFORMAT_ARGB8888);
@@ -252,15 +264,21 @@ void RenderModule::DrawSoftware() {
                           surface->pixels, surface->pitch);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    timings_.raster = MsSince(t);
     SDL_UpdateWindowSurface(window_);
+    timings_.present = MsSince(t);
 }
 
 void RenderModule::Render() {
     if (options_.headless && options_.drawHeadlessFrames) {
         const int w = Screen::width(), h = Screen::height();
-        render::BuildFrame(list_, w, h);
+        Clock::time_point t = Clock::now();
+        render::BuildFrame(list_, w, h, layer_.get());
+        timings_.build = MsSince(t);
         scratch_.resize(static_cast<size_t>(w) * h);
         render::Rasterize(list_, {scratch_.data(), w, h, w}, render::SuggestedRasterThreads(w * h));
+        timings_.raster = MsSince(t);
+        timings_.present = 0.0;
         ++framesDrawn_;
         return;
     }
@@ -269,9 +287,13 @@ void RenderModule::Render() {
     if (gpu_) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
+        Clock::time_point t = Clock::now();
         render::BuildFrame(list_, w, h);
+        timings_.build = MsSince(t);
         gpu_->Draw(list_);
+        timings_.raster = MsSince(t);
         SDL_RenderPresent(renderer_);
+        timings_.present = MsSince(t);
     } else {
         DrawSoftware();
     }
@@ -289,6 +311,7 @@ void RenderModule::EndFrame() {
 
 void RenderModule::CollectGarbage() {
     if (gpu_) gpu_->CollectGarbage();
+    layer_->Clear();
 }
 
 }  // namespace engine

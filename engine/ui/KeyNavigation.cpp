@@ -169,6 +169,12 @@ void SetKeyFocus(GameObject* go) {
 
 void HandleKeys() {
     NavState& n = N();
+    // The lists are laid out lazily: a key or a button that may press or move reads them fresh.
+    bool padPressed = false;
+    for (const GamepadButton b : {GamepadButton::South, GamepadButton::East, GamepadButton::DPadUp, GamepadButton::DPadDown,
+                                  GamepadButton::DPadLeft, GamepadButton::DPadRight})
+        padPressed = padPressed || PadDown(b);
+    if (Input::anyKeyDown() || padPressed) LayoutIfStale();
     for (const PointerAction& a : Input::pointerActions())
         if (a.kind == PointerAction::Down) {
             n.focus.Reset(nullptr);

@@ -21,10 +21,15 @@ class GameObject;
 /// OnPointerUp to the press taker, OnPointerClick when the click taker under the pointer is the
 /// one found at the press, and OnEndDrag to a drag in progress.
 namespace UI {
-/// Lays out every canvas and rebuilds the draw and hit lists. The module calls it each frame
-/// before routing and again before drawing.
+/// Lays out every canvas and rebuilds the draw and hit lists. The module marks them out of date
+/// at the start of each frame; they are laid out again before pointers are routed (when there
+/// are any), before a raycast that finds them out of date, and before drawing.
 void Layout();
-/// The topmost raycast target under a canvas point (as of the last Layout), or null.
+/// Lays out only when the lists are out of date: for code that reads them between frames' draws
+/// (the keys' routing, when a key or a controller button went down).
+void LayoutIfStale();
+/// The topmost raycast target under a canvas point (laid out first when the lists are out of
+/// date, else as of the last Layout), or null.
 GameObject* Raycast(Vector2 canvasPoint);
 /// Routes pointer happenings to widgets (the module passes Input::pointerActions()).
 void HandlePointers(const std::vector<PointerAction>& actions);

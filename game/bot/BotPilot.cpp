@@ -104,7 +104,7 @@ bool BotPilot::Begin(std::string& why) {
     begun_ = true;
     haveLast_ = false;
     replans_ = stuckEvents_ = attacks_ = hitsTaken_ = digs_ = 0;
-    wornOff_ = 0.0f;
+    wornOff_ = hpLost_ = 0.0f;
     for (int k = 0; k < 8; ++k) effects_[k] = 0, effectOn_[k] = false;
     for (float& seconds : secondsIn_) seconds = 0.0f;
     lastHp_ = -1.0f;
@@ -296,6 +296,7 @@ void BotPilot::Count(const Player& player, const PlayerStateMachineManager& m) {
     lastState_ = m.state;
     if (lastHp_ >= 0.0f && player.hp() < lastHp_) {
         ++hitsTaken_;
+        hpLost_ += lastHp_ - player.hp();
         // Status effects tick a couple of points wherever the character goes: only blows count.
         if (lastHp_ - player.hp() >= kLeastBlow) NoteBlow(player, lastHp_);
         else wornOff_ += lastHp_ - player.hp();

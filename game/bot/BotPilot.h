@@ -56,6 +56,8 @@ public:
     int hitsTaken() const { return hitsTaken_; }
     /// Hit points lost to things smaller than a blow: effects ticking, a ghost's touch.
     float wornOff() const { return wornOff_; }
+    /// Every hit point lost, blows and wearing alike (healing not counted back).
+    float hpLost() const { return hpLost_; }
     /// Digs started (each one a hit on whatever tile is ahead).
     int digs() const { return digs_; }
     /// How often each status effect came on (indexed by BuffType).
@@ -184,6 +186,7 @@ private:
     float secondsIn_[6] = {};
     int hitsTaken_ = 0;
     float wornOff_ = 0.0f;
+    float hpLost_ = 0.0f;
     int digs_ = 0;
     PlayerState lastState_ = PlayerState::Idle;
     float lastHp_ = -1.0f;

@@ -276,7 +276,11 @@ bool DemoBot::ReadStoriesAndTutorials() {
         if (Tap(next)) return true;
     }
     // A tutorial panel: read it page by page; turning past the last page closes it.
-    if (StageTutorialPanel* panel = ShownComponent<StageTutorialPanel>()) {
+    StageTutorialPanel* panel = nullptr;
+    for (StageTutorialPanel* p : StageTutorialPanel::Instances())
+        if (UI::IsShown(p->gameObject()) && (!panel || p->gameObject()->instanceId() < panel->gameObject()->instanceId()))
+            panel = p;
+    if (panel) {
         Transform* button = panel->transform().Find("Panel/TutorialNextButton");
         if (button && Tap(button->gameObject())) return true;
     }
@@ -513,6 +517,7 @@ void DemoBot::StepLoading() {
     if (GameManager::gameState() == GameState::StageLoaded && s == StageState::OnStage && StageManager::instance) {
         std::string why;
         if (pilot_.Begin(why)) {
+            chase_.Begin();
             Enter(Phase::Playing);
             return;
         }
@@ -544,6 +549,7 @@ void DemoBot::StepPlaying() {
     if (!tapping_ && waitFrames_ == 0 && CloseCapsulePopUp()) return;
     if (waitFrames_ > 0) --waitFrames_;
     pilot_.Frame();
+    chase_.Frame(stage->GetElapsedTime());
     TakeMomentShots();
     const float limit = stage->_timeLimitOrigin + respawns_ * StageManager::kRespawnBonus + kStageGrace;
     if (phaseTime_ > limit) Fail("stage " + std::to_string(stage_) + " ran past its time limit without ending");
@@ -619,6 +625,12 @@ void DemoBot::RecordResult(bool cleared) {
                       std::to_string(pilot_.view().cellsOpened()), std::to_string(pilot_.attacks()),
                       std::to_string(pilot_.view().creaturesKilled()), effects.empty() ? "none" : effects,
                       std::to_string(Mathf::RoundToInt(pilot_.wornOff()))}));
+    // The balance report's line: who played, what it cost them, what the chaser did.
+    const float hpMax = Player::instance ? Player::instance->hpMax : 0.0f;
+    Log::Info(Format("bot: stage {0} as {1} ({2} hit points): {3} hits taken, {4} hit points lost; {5}",
+                     {std::to_string(stage_), ToString(options_.characters[character_]), FormatSeconds(hpMax),
+                      std::to_string(pilot_.hitsTaken()), std::to_string(Mathf::RoundToInt(pilot_.hpLost())),
+                      chase_.Line(r.timeUsed)}));
 }
 
 void DemoBot::StepResult() {

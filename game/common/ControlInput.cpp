@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <optional>
+
 #include "engine/core/Prefs.h"
+#include "engine/core/StaticReset.h"
+#include "game/common/Settings.h"
 #include "engine/input/Input.h"
 
 using namespace engine;
@@ -60,7 +64,26 @@ std::string ForInput(const std::string& touchText, InputDevice device) {
 
 std::string ForLastInput(const std::string& touchText) { return ForInput(touchText, Input::lastDevice()); }
 
-bool FloatingStick() { return Prefs::GetInt(kFloatingStickKey, 0) != 0; }
+namespace {
+std::optional<StickSettings>& Override() {
+    static std::optional<StickSettings> settings;
+    return settings;
+}
+const StaticReset resetOverride([] { Override().reset(); });
+}  // namespace
+
+StickSettings StickSettingsNow() {
+    if (Override()) return *Override();
+    const Settings& settings = Settings::Current();
+    return {Prefs::GetInt(kFloatingStickKey, 0) != 0, settings.Touch_JoystickSensitivityStored(), settings.Touch_JoystickSensitivity()};
+}
+
+void OverrideStickSettings(const StickSettings* settings) {
+    if (settings) Override() = *settings;
+    else Override().reset();
+}
+
+bool FloatingStick() { return Override() ? Override()->floating : Prefs::GetInt(kFloatingStickKey, 0) != 0; }
 
 void SetFloatingStick(bool on) {
     Prefs::SetInt(kFloatingStickKey, on ? 1 : 0);

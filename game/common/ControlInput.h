@@ -25,6 +25,18 @@ bool BackPressed();
 /// touched last.
 std::string ForLastInput(const std::string& touchText);
 std::string ForInput(const std::string& touchText, engine::InputDevice device);
+/// How this device's on-screen stick turns a thumb into a direction: floating or fixed, and the
+/// settings' sensitivity (its dead zone). A run watched again uses the recording device's.
+struct StickSettings {
+    bool floating = false;
+    bool sensitivityStored = false;
+    float sensitivity = 0.0f;
+    bool operator==(const StickSettings&) const = default;
+};
+/// The device's settings, or the ones put over them.
+StickSettings StickSettingsNow();
+/// Puts other settings over the device's for a while (null: the device's again); nothing is saved.
+void OverrideStickSettings(const StickSettings* settings);
 
 /// The preference key of the floating stick.
 inline constexpr const char* kFloatingStickKey = "Touch_FloatingJoystick";

@@ -19,9 +19,10 @@ using Table = std::map<Key, float>;
 // positive times throws DataFileError (or FileError when it cannot be read at all).
 Table ReadTable(const std::string& path) {
     Table table;
-    const std::optional<std::string> text = Files::ReadAllText(path);
+    const std::optional<std::string> text = DataFile::ReadTextIfPresent(path);
     if (!text) return table;
     const Json json = DataFile::Parse(*text, path);
+    if (!json.is_object()) throw DataFileError(path, "top level", "expected a JSON object with \"bestTimes\"");
     const RecordReader root(json, path);
     for (const RecordReader& entry : root.Array("bestTimes")) {
         int32_t stage = 0, character = 0;

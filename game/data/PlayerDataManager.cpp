@@ -66,6 +66,8 @@ std::shared_ptr<PlayerData> PlayerDataManager::data() {
 
 std::shared_ptr<PlayerData> PlayerDataManager::current() { return H().data; }
 
+void PlayerDataManager::Hold(std::shared_ptr<PlayerData> record) { H().data = std::move(record); }
+
 void PlayerDataManager::SetData(std::shared_ptr<PlayerData> record) {
     H().data = std::move(record);
     SaveData();
@@ -73,7 +75,7 @@ void PlayerDataManager::SetData(std::shared_ptr<PlayerData> record) {
 
 std::shared_ptr<PlayerData> PlayerDataManager::LoadData() {
     const std::string path = FilePathOf(GameSession::nickName);
-    if (!Files::Exists(path)) throw std::runtime_error("faied to load player data");
+    if (!Files::Present(path)) throw std::runtime_error("faied to load player data");
     return ReadFile(path);
 }
 
@@ -124,7 +126,8 @@ bool PlayerDataManager::TryLoadData(const std::string& nickName, std::shared_ptr
         playerData = nullptr;
         const std::string path = FilePathOf(nickName);
         StatusLine::Show(path);
-        if (Files::Exists(path)) {
+        // Anything at the path is read (and an odd file refused): only nothing at all is a new account.
+        if (Files::Present(path)) {
             StatusLine::Show("Trinyg to load player data from " + path + "...");
             // Parsing and checking come before any write: a malformed file is reported and left
             // as it is (and not read again until it changes).

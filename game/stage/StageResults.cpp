@@ -68,6 +68,8 @@ void StageClearPopUp::Read(Fields& f) {
     f.Get("bestTimeFormat", bestTimeFormat);
     f.Get("firstTimeFormat", firstTimeFormat);
     f.Get("unreadableText", unreadableText);
+    f.GetRef("medalsText", medalsText);
+    f.Get("medalsUnreadableText", medalsUnreadableText);
 }
 
 void StageClearPopUp::OnEnable() {
@@ -96,6 +98,17 @@ void StageClearPopUp::Refresh() {
             bestTimeText->text = engine::Format(bestTime.hadRecord ? bestTimeFormat : firstTimeFormat, {FormatSeconds(bestTime.best)});
     }
     if (newRecordMark) newRecordMark->SetActive(bestTimeKept && bestTime.beaten);
+    if (medalsText && stage) {
+        // Each line with its mark: a full star for a medal won, an empty one for a medal missed.
+        const MedalSet won = MedalsOf(stage->clearFacts);
+        const bool marks[] = {won.time, won.capsules, won.unhurt};
+        std::string lines;
+        const std::vector<std::string> described = DescribeMedals(stage->clearFacts);
+        for (size_t i = 0; i < described.size(); ++i)
+            lines += (lines.empty() ? "" : "\n") + std::string(i < 3 && marks[i] ? "★ " : "☆ ") + described[i];
+        if (!stage->medals.problem.empty()) lines += "\n" + medalsUnreadableText;
+        medalsText->text = lines;
+    }
 
     for (auto& slot : slots)
         if (GameObject* go = slot.get()) Destroy(go);

@@ -52,6 +52,11 @@ public:
     BestTimeResult bestTime;
     bool bestTimeKept = false;
 
+    /// Optional: one line per medal, won or missed (and capsules found "n / m"); the medals
+    /// file's trouble, when it could not be read, goes under them.
+    engine::Text* medalsText = nullptr;
+    std::string medalsUnreadableText = "메달 파일을 읽지 못해 그대로 두었습니다";
+
     /// Time used, then one slot per earned line in list order.
     void Refresh();
 

@@ -215,6 +215,17 @@ void TutorialPage::Read(Fields& f) {
     f.Get("description", description);
 }
 
+namespace {
+std::vector<StageTutorialPanel*>& TutorialPanels() {
+    static std::vector<StageTutorialPanel*> panels;
+    return panels;
+}
+}  // namespace
+
+StageTutorialPanel::StageTutorialPanel() { TutorialPanels().push_back(this); }
+StageTutorialPanel::~StageTutorialPanel() { std::erase(TutorialPanels(), this); }
+const std::vector<StageTutorialPanel*>& StageTutorialPanel::Instances() { return TutorialPanels(); }
+
 bool StageTutorialPanel::SetPreference(const std::string& key, bool value) {
     Settings& prefs = Settings::Current();
     if (key == "Tutorial_FirstStage") prefs.SetTutorial_FirstStage(value);

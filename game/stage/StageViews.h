@@ -161,6 +161,12 @@ public:
     void OnEnable() override;
     void Update() override;
 
+    StageTutorialPanel();
+    ~StageTutorialPanel() override;
+    /// Every panel that exists, shown or not, in the order they were made: what looks for the
+    /// panel on screen need not search the whole world for one.
+    static const std::vector<StageTutorialPanel*>& Instances();
+
 private:
     void ShowPage();
     engine::InputDevice shownFor_ = engine::InputDevice::None;

@@ -19,11 +19,18 @@ const StaticReset resetCards([] { Instance().reset(); });
 EndingCard ReadCard(const Json& node, const std::string& source, const std::string& where) {
     if (!node.is_object()) FailAuthored(source, where, "expected an object");
     EndingCard card;
-    for (const char* key : {"name", "title", "icon"}) {
+    const std::pair<const char*, std::string*> texts[] = {
+        {"name", &card.name}, {"title", &card.title}, {"icon", &card.icon}, {"epilogue", &card.epilogue}};
+    for (const auto& [key, value] : node.items()) {
+        bool known = key == "index";
+        for (const auto& [k, out] : texts) known = known || key == k;
+        if (!known) FailAuthored(source, where + "." + key, "unknown field");
+    }
+    for (const auto& [key, out] : texts) {
         const auto it = node.find(key);
         if (it == node.end() || it->is_null()) continue;
         if (!it->is_string()) FailAuthored(source, where + "." + key, "expected a string");
-        (std::string(key) == "name" ? card.name : std::string(key) == "title" ? card.title : card.icon) = it->get<std::string>();
+        *out = it->get<std::string>();
     }
     const auto index = node.find("index");
     if (index != node.end() && !index->is_null()) {
@@ -48,6 +55,20 @@ std::unique_ptr<EndingCardAssets> EndingCardAssets::FromJson(const Json& json, c
             {ReadCard(pair["activated"], source, where + ".activated"), ReadCard(pair["deactivated"], source, where + ".deactivated")});
     }
     return registry;
+}
+
+std::string EndingCardNumberText(int32_t index) { return index == 0 ? "특별 카드" : "#" + std::to_string(index); }
+
+int32_t EndingCardAssets::ChoiceCardsCollected(const std::vector<bool>& cards) {
+    const size_t count = instance().endingCardPairs.size();
+    int32_t n = 0;
+    for (size_t i = 1; i < count; ++i) n += i < cards.size() && cards[i];
+    return n;
+}
+
+bool EndingCardAssets::AllChoiceCardsCollected(const std::vector<bool>& cards) {
+    const size_t count = instance().endingCardPairs.size();
+    return count > 1 && ChoiceCardsCollected(cards) == static_cast<int32_t>(count - 1);
 }
 
 EndingCardAssets& EndingCardAssets::instance() {

@@ -10,7 +10,9 @@
 #include "engine/ui/Text.h"
 #include "game/audio/BGMAssets.h"
 #include "game/audio/BGMPlayer.h"
+#include "game/common/GameSession.h"
 #include "game/common/PlayStateManager.h"
+#include "game/data/PlayerDataManager.h"
 #include "game/story/TextTypingEffect.h"
 
 using namespace engine;
@@ -74,9 +76,13 @@ void StoryPlayer::ShowPage(int page) {
     if (image) image->sprite = shown.sprite;
     if (page == shownPage_) return;
     shownPage_ = page;
-    if (narrationBox) narrationBox->SetActive(!shown.narration.empty());
+    // The words as this character's choices tell them.
+    std::shared_ptr<CharacterData> who;
+    if (std::shared_ptr<PlayerData> record = PlayerDataManager::current()) who = record->GetCharacterData(GameSession::characterSelected);
+    const std::string words = shown.NarrationFor(who ? &who->selectionHistories : nullptr, _story->name);
+    if (narrationBox) narrationBox->SetActive(!words.empty());
     if (narration) {
-        narration->text = shown.narration;
+        narration->text = words;
         if (TextTypingEffect* typing = Typing()) typing->Restart();
     }
 }
