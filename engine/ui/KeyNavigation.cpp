@@ -174,7 +174,8 @@ void HandleKeys() {
     for (const GamepadButton b : {GamepadButton::South, GamepadButton::East, GamepadButton::DPadUp, GamepadButton::DPadDown,
                                   GamepadButton::DPadLeft, GamepadButton::DPadRight})
         padPressed = padPressed || PadDown(b);
-    if (Input::anyKeyDown() || padPressed) LayoutIfStale();
+    // A focus shown (or waiting under a pop-up) is checked against this frame's screen too.
+    if (Input::anyKeyDown() || padPressed || n.focus.get() || n.covered.get()) LayoutIfStale();
     for (const PointerAction& a : Input::pointerActions())
         if (a.kind == PointerAction::Down) {
             n.focus.Reset(nullptr);
