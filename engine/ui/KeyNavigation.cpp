@@ -22,7 +22,20 @@ struct NavState {
     WeakRef<GameObject> focus;
     // The focus a pop-up covered: it comes back when the pop-up has gone.
     WeakRef<GameObject> covered;
+    // The way the controller's left stick was last pushed (index into the arrows), -1 at rest:
+    // a push moves the focus once, as a press of the d-pad does.
+    int stickArrow = -1;
 };
+
+// The arrow the left stick is pushed towards: past 0.6 along one axis, back at rest under 0.3;
+// in between it keeps what it had, so a stick hovering at the edge does not flicker.
+int StickArrow(int before) {
+    const float x = Input::GetGamepadAxis(GamepadAxis::LeftX), y = Input::GetGamepadAxis(GamepadAxis::LeftY);
+    if (std::abs(x) < 0.3f && std::abs(y) < 0.3f) return -1;
+    if (std::max(std::abs(x), std::abs(y)) < 0.6f) return before;
+    if (std::abs(y) >= std::abs(x)) return y > 0 ? 0 : 1;
+    return x < 0 ? 2 : 3;
+}
 NavState& N() {
     static NavState s;
     return s;
@@ -175,7 +188,8 @@ void HandleKeys() {
                                   GamepadButton::DPadLeft, GamepadButton::DPadRight})
         padPressed = padPressed || PadDown(b);
     // A focus shown (or waiting under a pop-up) is checked against this frame's screen too.
-    if (Input::anyKeyDown() || padPressed || n.focus.get() || n.covered.get()) LayoutIfStale();
+    if (Input::anyKeyDown() || padPressed || n.focus.get() || n.covered.get() || StickArrow(n.stickArrow) != n.stickArrow)
+        LayoutIfStale();
     for (const PointerAction& a : Input::pointerActions())
         if (a.kind == PointerAction::Down) {
             n.focus.Reset(nullptr);
@@ -229,9 +243,13 @@ void HandleKeys() {
                                    {KeyCode::DownArrow, GamepadButton::DPadDown, {0, -1}, false},
                                    {KeyCode::LeftArrow, GamepadButton::DPadLeft, {-1, 0}, true},
                                    {KeyCode::RightArrow, GamepadButton::DPadRight, {1, 0}, true}};
-    for (const Arrow& a : arrows) {
+    const int stick = StickArrow(n.stickArrow);
+    const int stickPushed = stick != n.stickArrow ? stick : -1;
+    n.stickArrow = stick;
+    for (int i = 0; i < 4; ++i) {
+        const Arrow& a = arrows[i];
         const bool key = KeyDown(a.key) && !(editing && a.sideways);
-        if (!key && !PadDown(a.pad)) continue;
+        if (!key && !PadDown(a.pad) && stickPushed != i) continue;
         GameObject* before = n.focus.get();
         // A slider with the focus takes the side arrows as steps of its value.
         if (auto* slider = before ? before->GetComponent<Slider>() : nullptr; slider && a.sideways) {
