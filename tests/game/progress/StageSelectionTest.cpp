@@ -140,3 +140,28 @@ TEST_F(StageSelectionTest, TheHelpPagesTurnAndOnlyTheirOwnIndicesOpenThem) {
     TapAt("LobbyUI/TutorialUI/ClosePageButton");
     EXPECT_FALSE(At("LobbyUI/TutorialUI")->activeSelf());
 }
+
+TEST_F(StageSelectionTest, TheControlsPagesSpeakOfWhatThePlayerLastUsed) {
+    EnterLobby();
+    auto* help = At("LobbyUI/TutorialUI")->GetComponent<TutorialPlayer>();
+    TapAt("LobbyUI/CharacterUI/HelpButton");
+    ASSERT_TRUE(help->gameObject()->activeSelf());
+    // Opened by a tap: the stick and the button, as the page was written.
+    EXPECT_NE(help->discription->text.find("좌측 하단에 있는 조이스틱으로"), std::string::npos) << help->discription->text;
+    // A key: the same page in the keys' words, at once.
+    Input::InjectKey(KeyCode::RightArrow);
+    Frames(2);
+    EXPECT_NE(help->discription->text.find("방향키(또는 W A S D)로"), std::string::npos) << help->discription->text;
+    EXPECT_EQ(help->discription->text.find("조이스틱"), std::string::npos);
+    help->ShowPage(1);
+    EXPECT_NE(help->discription->text.find("Space 키(또는 J)로"), std::string::npos) << help->discription->text;
+    // A controller's button: its words.
+    Input::InjectGamepadButton(GamepadButton::West, true);
+    Frames(1);
+    Input::InjectGamepadButton(GamepadButton::West, false);
+    Frames(1);
+    EXPECT_NE(help->discription->text.find("패드의 아래쪽 버튼으로"), std::string::npos) << help->discription->text;
+    // Pages that name no control read the same whatever was used.
+    help->ShowPage(2);
+    EXPECT_EQ(help->discription->text, help->tutorials[2].description);
+}
