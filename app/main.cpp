@@ -98,6 +98,15 @@ int main(int argc, char** argv) {
     }
 #ifdef __EMSCRIPTEN__
     Files::SetAfterChange(platform::browser::Persist);
+#else
+    // One game at a time on a data folder: a second one would write over the first one's saves
+    // with older ones. The page keeps to one tab the same way (web/pre.js).
+    if (std::string holder; !Files::LockDataFolder(holder)) {
+        std::cerr << "jisang: the data folder " << Files::DataFolder() << " is in use by another jisang"
+                  << (holder.empty() ? std::string() : " (process " + holder + ")")
+                  << "; close that one first, or give this one another --data-dir\n";
+        return 1;
+    }
 #endif
     Log::OpenFile(Files::Join(Files::DataFolder(), "jisang.log"));
     std::string assetsChoice;

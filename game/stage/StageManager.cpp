@@ -255,8 +255,8 @@ void StageManager::Update() {
 
 void StageManager::OnApplicationPause(bool paused) {
     // Both directions alike: going to the background and coming back leave the game paused
-    // behind the pause pop-up, but only once the stage has started.
-    if (state < StageState::OnStage) return;
+    // behind the pause pop-up, but only during play (not over a result pop-up).
+    if (state != StageState::OnStage) return;
     Show(pausePopUp, true);
     Play().SetState(PlayState::Paused);
 }
