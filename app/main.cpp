@@ -31,6 +31,9 @@
 
 #include <functional>
 
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "game/stage/StageManager.h"
 #include "platform/web/Browser.h"
 #endif
 
@@ -54,6 +57,12 @@ std::string DefaultDataFolder() {
 // In the browser the page paces the frames: one step per animation frame, never a loop of our
 // own. The steps run after main() has handed control back to the page (its locals stay where
 // they are: the page never unwinds main's frame); the last one runs the end of the run.
+// The phone's back key, which the page turns into Escape, and what leaving the page would lose.
+extern "C" EMSCRIPTEN_KEEPALIVE void jisang_web_back() { Input::InjectKey(KeyCode::Escape); }
+extern "C" EMSCRIPTEN_KEEPALIVE int jisang_web_mid_stage() {
+    return StageManager::state > StageState::Idle && StageManager::state <= StageState::OnStage ? 1 : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void jisang_web_covered(int covered) { InputModule::SetCoveredByHost(covered != 0); }
 std::function<bool()> browserStep;
 std::function<int()> browserFinish;
 void BrowserFrame() {
@@ -169,6 +178,8 @@ int main(int argc, char** argv) {
     renderOptions.fitToDisplay = false;
     renderOptions.highDpi = true;
     renderOptions.pace = false;
+    // A phone's screen is taller than 9:16: the world and the backdrops fill it, not black bars.
+    Screen::SetFillsFrame(true);
 #endif
     RenderModule render(renderOptions);  // the window and its frames; headless, nothing
     if (!render.Open(error)) {

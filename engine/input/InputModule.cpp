@@ -25,7 +25,7 @@ struct ModuleState {
     std::map<SDL_JoystickID, SDL_GameController*> pads;  // open game controllers by instance id
     bool padsStarted = false;
     // Why the application is away, if it is: the game pauses and goes quiet while any holds.
-    bool unfocused = false, minimised = false, hidden = false, background = false;
+    bool unfocused = false, minimised = false, hidden = false, background = false, covered = false;
     bool away = false;
 };
 ModuleState& M() {
@@ -148,7 +148,7 @@ int FingerNumber(SDL_FingerID id, bool allocate) {
 // over, the sound comes back (the stage stays behind its pause pop-up).
 void UpdateAway() {
     ModuleState& m = M();
-    const bool away = m.unfocused || m.minimised || m.hidden || m.background;
+    const bool away = m.unfocused || m.minimised || m.hidden || m.background || m.covered;
     if (away == m.away) return;
     m.away = away;
     Engine::SetApplicationPaused(away);
@@ -300,6 +300,7 @@ void InputModule::BeginFrame() {
             for (const auto& [id, hook] : hooks) hook(e);
             Translate(e);
         }
+        UpdateAway();
     }
     Input::ProcessEvents();
 }
@@ -309,6 +310,8 @@ int InputModule::AddEventHook(std::function<void(const SDL_Event&)> hook) {
     M().hooks.emplace_back(id, std::move(hook));
     return id;
 }
+
+void InputModule::SetCoveredByHost(bool covered) { M().covered = covered; }
 
 void InputModule::RemoveEventHook(int id) {
     std::erase_if(M().hooks, [id](const auto& h) { return h.first == id; });

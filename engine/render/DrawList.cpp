@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Draw.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/TextureStore.h"
 
@@ -99,6 +100,8 @@ uint32_t DrawList::PushClip(const Rect& frameRect) {
     clipStack_.push_back(index);
     return index;
 }
+
+void DrawList::PushWholeFrame() { clipStack_.push_back(0); }
 
 void DrawList::PopClip() {
     if (!clipStack_.empty()) clipStack_.pop_back();
@@ -206,6 +209,33 @@ void Texture(TextureId texture, const Rect& src, const Rect& dst, Color tint) {
 }
 
 void FillRect(const Rect& dst, Color color) { render::EmitCanvasRect(0, dst, 0, 0, 0, 0, color, 0.0f, {}); }
+
+void BackdropBeyondCanvas(const Sprite* sprite, Color tint) {
+    if (!currentList || !Screen::fillsFrame()) return;
+    const CanvasFit& fit = currentFit;
+    const float left = fit.offsetX / fit.scale, top = fit.offsetY / fit.scale;
+    if (left < 0.5f && top < 0.5f) return;
+    currentList->PushWholeFrame();
+    const float W = kCanvasWidth, H = kCanvasHeight;
+    if (!sprite) {
+        const Rect all{-left, -top, W + 2 * left, H + 2 * top};
+        render::EmitCanvasRect(0, all, 0, 0, 0, 0, tint, 0.0f, {});
+    } else {
+        const uint32_t tex = render::PageOf(sprite);
+        const float x0 = static_cast<float>(sprite->x), y0 = static_cast<float>(sprite->y);
+        const float x1 = x0 + static_cast<float>(sprite->width), y1 = y0 + static_cast<float>(sprite->height);
+        // Above and below: flipped upside down; left and right: flipped sideways.
+        if (top >= 0.5f) {
+            render::EmitCanvasRect(tex, {0, -H, W, H}, x0, y1, x1, y0, tint, 0.0f, {});
+            render::EmitCanvasRect(tex, {0, H, W, H}, x0, y1, x1, y0, tint, 0.0f, {});
+        }
+        if (left >= 0.5f) {
+            render::EmitCanvasRect(tex, {-W, 0, W, H}, x1, y0, x0, y1, tint, 0.0f, {});
+            render::EmitCanvasRect(tex, {W, 0, W, H}, x1, y0, x0, y1, tint, 0.0f, {});
+        }
+    }
+    currentList->PopClip();
+}
 
 void PushClip(const Rect& clip) {
     if (!currentList) return;

@@ -101,9 +101,11 @@ void EmitRenderer(DrawList& list, const WorldToFrame& view, SpriteRenderer& r, u
 }
 }  // namespace
 
-void CollectVisible(const Camera& camera, std::vector<SpriteRenderer*>& out) {
+void CollectVisible(const Camera& camera, std::vector<SpriteRenderer*>& out) { CollectVisible(camera, camera.worldRect(), out); }
+
+void CollectVisible(const Camera& camera, const Rect& view, std::vector<SpriteRenderer*>& out) {
+    (void)camera;
     out.clear();
-    const Rect view = camera.worldRect();
     static std::vector<Entry> entries;
     entries.clear();
     int culled = 0;
@@ -135,15 +137,26 @@ void BuildFrame(DrawList& list, int width, int height) {
 
     Camera* camera = Camera::main();
     const bool barsShow = canvas.x > 0.5f || canvas.y > 0.5f;
-    if (barsShow) list.Fill({0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, Color::black(), 0);
-    list.Fill(canvas, camera ? camera->backgroundColor : Color::black(), canvasClip);
+    // Filling the frame, the world is drawn over all of it (clip 0 is the whole frame).
+    const bool fill = barsShow && Screen::fillsFrame();
+    const uint32_t worldClip = fill ? 0 : canvasClip;
+    const Color background = camera ? camera->backgroundColor : Color::black();
+    if (barsShow) list.Fill({0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, fill ? background : Color::black(), 0);
+    list.Fill(canvas, background, canvasClip);
     if (camera) {
         static std::vector<SpriteRenderer*> visible;
-        CollectVisible(*camera, visible);
         const Vector3 p = camera->transform().position();
         const float k = canvas.height / (2.0f * camera->orthographicSize);
+        Rect seen = camera->worldRect();
+        if (fill) {
+            const float w = static_cast<float>(list.width) / k, h = static_cast<float>(list.height) / k;
+            const float cx = p.x + (static_cast<float>(list.width) * 0.5f - (canvas.x + canvas.width * 0.5f)) / k;
+            const float cy = p.y - (static_cast<float>(list.height) * 0.5f - (canvas.y + canvas.height * 0.5f)) / k;
+            seen = {cx - w * 0.5f, cy - h * 0.5f, w, h};
+        }
+        CollectVisible(*camera, seen, visible);
         const WorldToFrame view{k, canvas.x + canvas.width * 0.5f, canvas.y + canvas.height * 0.5f, p.x, p.y};
-        for (SpriteRenderer* r : visible) EmitRenderer(list, view, *r, canvasClip);
+        for (SpriteRenderer* r : visible) EmitRenderer(list, view, *r, worldClip);
     } else {
         lastStats.drawn = lastStats.culled = 0;
     }

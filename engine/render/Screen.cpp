@@ -9,10 +9,12 @@ namespace engine {
 namespace {
 int screenWidth = Screen::kDefaultWidth;
 int screenHeight = Screen::kDefaultHeight;
+bool fillFrame = false;
 // A windowed run sets the size again every frame, so going back to the default is safe.
 const StaticReset resetScreen([] {
     screenWidth = Screen::kDefaultWidth;
     screenHeight = Screen::kDefaultHeight;
+    fillFrame = false;
 });
 }  // namespace
 
@@ -38,6 +40,8 @@ void SetSize(int width, int height) {
     screenHeight = std::max(height, 1);
 }
 CanvasFit canvasFit() { return CanvasFit::For(screenWidth, screenHeight); }
+void SetFillsFrame(bool fills) { fillFrame = fills; }
+bool fillsFrame() { return fillFrame; }
 }  // namespace Screen
 
 }  // namespace engine

@@ -31,6 +31,11 @@ int height();
 void SetSize(int width, int height);
 /// The canvas placement in the current screen.
 CanvasFit canvasFit();
+/// When set (the phone's browser, whose screen is seldom 9:16), what is left of the frame beside
+/// the canvas is not black: the world goes on into it, and backdrops that cover the whole canvas
+/// carry on into it too, while the interface keeps to the canvas. Off by default.
+void SetFillsFrame(bool fills);
+bool fillsFrame();
 }  // namespace Screen
 
 }  // namespace engine

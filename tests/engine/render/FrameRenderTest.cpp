@@ -161,6 +161,33 @@ TEST_F(FrameRenderTest, TheCanvasIsLetterboxedAndOverlaysDrawOnTop) {
     EXPECT_EQ(At(200, 30), kBlack);       // never in the bars
 }
 
+TEST_F(FrameRenderTest, AFilledFrameCarriesTheWorldAndTheBackdropsIntoTheBars) {
+    camera->backgroundColor = {0, 1, 0, 1};
+    // Taller than 9:16 (a phone): bars of 170 pixels above and below the canvas. A sprite one
+    // unit above the camera's view lands in the top bar, 74 pixels down.
+    Screen::SetSize(540, 1300);
+    MakeSprite("above", "red", {0, 6, 0});
+    EXPECT_EQ(At(270, 74), kBlack);  // letterboxed: the bars are black
+    passes.push_back(Draw::AddOverlayPass(100, [] {
+        Draw::FillRect({0, 0, 100, 100}, Color{1, 1, 1, 1});
+        Draw::BackdropBeyondCanvas(nullptr, Color{0, 0, 1, 1});
+    }));
+    Redraw();
+    EXPECT_EQ(At(270, 74), kBlack);
+    EXPECT_EQ(At(10, 1290), kBlack);
+
+    Screen::SetFillsFrame(true);
+    Redraw();
+    EXPECT_EQ(At(10, 1290), kBlue);  // the backdrop covers the whole screen
+    Draw::RemoveOverlayPass(passes[0]);
+    passes.erase(passes.begin());
+    Redraw();
+    EXPECT_EQ(At(270, 74), kRed);     // the world goes on past the canvas
+    EXPECT_EQ(At(10, 1290), kGreen);  // in the camera's own colour
+    EXPECT_EQ(At(10, 171), kGreen);
+    Screen::SetFillsFrame(false);
+}
+
 // Drawing in bands on several threads gives the same picture as one thread.
 TEST_F(FrameRenderTest, BandsOnThreadsDrawTheSamePicture) {
     for (int i = 0; i < 200; ++i) {
