@@ -73,8 +73,14 @@ try {
 
   // A new visit: nothing in memory, the saves come from IndexedDB before the game starts. It
   // waits at the login screen from now on.
+  const opened = Date.now();
   await page.open(`${server.url}?args=--offline`);
   await page.waitFor("typeof FS !== 'undefined' && Module.calledRun", 120, "the page to load again");
+  const running = (Date.now() - opened) / 1000;
+  if (await saysSoon(page, "WaitForLogin", 120, "the login screen"))
+    console.log(`browser: a second visit (from the offline copy) runs the game after ${running.toFixed(1)} s and shows the ` +
+                `login screen after ${((Date.now() - opened) / 1000).toFixed(1)} s; WebAssembly memory ` +
+                `${(await page.evaluate("HEAP8.length") / 1048576).toFixed(0)} MiB`);
   const record = await readData(page, `PlayerDatas/Player_${nick}.json`);
   check(record !== null, "the account's file is there after the reload");
   const stageOf = (text) => { try { return JSON.parse(text).charactersData.find((c) => c.type === 1).stageSaved; } catch { return undefined; } };
@@ -109,13 +115,19 @@ try {
   await page.evaluate(`FS.writeFile("/data/PlayerDatas/Player_${nick}.json", ${JSON.stringify(record)}); Module.jisangPersist("/data/PlayerDatas/Player_${nick}.json")`);
 
   if (await saysSoon(second, "StageManager : OnStage", 300, "stage 3 to start in the second tab")) {
-    // Frames a second with the CPU slowed four times, as a slow phone would run the stage.
-    await second.send("Emulation.setCPUThrottlingRate", {rate: 4});
-    const fps = await second.evaluate(`new Promise((done) => { let n = 0; const t0 = performance.now();
-      const tick = () => { n++; if (performance.now() - t0 < 10000) requestAnimationFrame(tick); else done(n * 1000 / (performance.now() - t0)); };
-      requestAnimationFrame(tick); })`);
+    // Frames a second as this machine runs the stage, then with the CPU slowed four times as a
+    // slow phone would; the game's own work in a frame is timed around the page's frame step.
+    for (const rate of [1, 4]) {
+      await second.send("Emulation.setCPUThrottlingRate", {rate});
+      const [fps, work] = await second.evaluate(`new Promise((done) => { let n = 0, busy = 0, at = 0; const t0 = performance.now();
+        Module.preMainLoop = () => { at = performance.now(); };
+        Module.postMainLoop = () => { busy += performance.now() - at; n++; };
+        setTimeout(() => { Module.preMainLoop = Module.postMainLoop = undefined;
+                           done([n * 1000 / (performance.now() - t0), busy / Math.max(n, 1)]); }, 8000); })`);
+      console.log(`browser: ${fps.toFixed(1)} frames a second in stage 3 with the CPU ${rate === 1 ? "as it is" : `slowed ${rate} times`} ` +
+                  `(the game's own work ${work.toFixed(1)} ms a frame)`);
+    }
     await second.send("Emulation.setCPUThrottlingRate", {rate: 1});
-    console.log(`browser: ${fps.toFixed(1)} frames a second in stage 3 with the CPU slowed four times`);
 
     // The back key opens the pause menu, and again closes it.
     await second.tap(195, 30);  // the sound starts with a tap (above the interface, where it does nothing)
