@@ -63,6 +63,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int jisang_web_mid_stage() {
     return StageManager::state > StageState::Idle && StageManager::state <= StageState::OnStage ? 1 : 0;
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void jisang_web_covered(int covered) { InputModule::SetCoveredByHost(covered != 0); }
+// The screen's safe area (notch, rounded corners, home bar) in the canvas's pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void jisang_web_safe_area(int left, int top, int right, int bottom) {
+    Screen::SetSafeInsets({left, top, right, bottom});
+}
 std::function<bool()> browserStep;
 std::function<int()> browserFinish;
 void BrowserFrame() {

@@ -213,26 +213,24 @@ void FillRect(const Rect& dst, Color color) { render::EmitCanvasRect(0, dst, 0, 
 void BackdropBeyondCanvas(const Sprite* sprite, Color tint) {
     if (!currentList || !Screen::fillsFrame()) return;
     const CanvasFit& fit = currentFit;
-    const float left = fit.offsetX / fit.scale, top = fit.offsetY / fit.scale;
-    if (left < 0.5f && top < 0.5f) return;
-    currentList->PushWholeFrame();
     const float W = kCanvasWidth, H = kCanvasHeight;
+    const float left = fit.offsetX / fit.scale, top = fit.offsetY / fit.scale;
+    const float right = static_cast<float>(currentList->width) / fit.scale - left - W;
+    const float bottom = static_cast<float>(currentList->height) / fit.scale - top - H;
+    if (left < 0.5f && top < 0.5f && right < 0.5f && bottom < 0.5f) return;
+    currentList->PushWholeFrame();
     if (!sprite) {
-        const Rect all{-left, -top, W + 2 * left, H + 2 * top};
+        const Rect all{-left, -top, W + left + right, H + top + bottom};
         render::EmitCanvasRect(0, all, 0, 0, 0, 0, tint, 0.0f, {});
     } else {
         const uint32_t tex = render::PageOf(sprite);
         const float x0 = static_cast<float>(sprite->x), y0 = static_cast<float>(sprite->y);
         const float x1 = x0 + static_cast<float>(sprite->width), y1 = y0 + static_cast<float>(sprite->height);
         // Above and below: flipped upside down; left and right: flipped sideways.
-        if (top >= 0.5f) {
-            render::EmitCanvasRect(tex, {0, -H, W, H}, x0, y1, x1, y0, tint, 0.0f, {});
-            render::EmitCanvasRect(tex, {0, H, W, H}, x0, y1, x1, y0, tint, 0.0f, {});
-        }
-        if (left >= 0.5f) {
-            render::EmitCanvasRect(tex, {-W, 0, W, H}, x1, y0, x0, y1, tint, 0.0f, {});
-            render::EmitCanvasRect(tex, {W, 0, W, H}, x1, y0, x0, y1, tint, 0.0f, {});
-        }
+        if (top >= 0.5f) render::EmitCanvasRect(tex, {0, -H, W, H}, x0, y1, x1, y0, tint, 0.0f, {});
+        if (bottom >= 0.5f) render::EmitCanvasRect(tex, {0, H, W, H}, x0, y1, x1, y0, tint, 0.0f, {});
+        if (left >= 0.5f) render::EmitCanvasRect(tex, {-W, 0, W, H}, x1, y0, x0, y1, tint, 0.0f, {});
+        if (right >= 0.5f) render::EmitCanvasRect(tex, {W, 0, W, H}, x1, y0, x0, y1, tint, 0.0f, {});
     }
     currentList->PopClip();
 }

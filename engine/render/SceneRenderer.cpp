@@ -131,12 +131,13 @@ void CollectVisible(const Camera& camera, const Rect& view, std::vector<SpriteRe
 
 void BuildFrame(DrawList& list, int width, int height) {
     list.Reset(width, height);
-    const CanvasFit fit = CanvasFit::For(width, height);
+    const CanvasFit fit = Screen::canvasFitFor(width, height);
     const Rect canvas = fit.FrameRect();
     const uint32_t canvasClip = list.PushClip(canvas);
 
     Camera* camera = Camera::main();
-    const bool barsShow = canvas.x > 0.5f || canvas.y > 0.5f;
+    const bool barsShow = canvas.x > 0.5f || canvas.y > 0.5f || canvas.xMax() < static_cast<float>(list.width) - 0.5f ||
+                          canvas.yMax() < static_cast<float>(list.height) - 0.5f;
     // Filling the frame, the world is drawn over all of it (clip 0 is the whole frame).
     const bool fill = barsShow && Screen::fillsFrame();
     const uint32_t worldClip = fill ? 0 : canvasClip;
