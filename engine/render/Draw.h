@@ -53,9 +53,10 @@ void SpriteFilled(const Sprite* sprite, const Rect& dst, Color tint, float fillA
 void Texture(TextureId texture, const Rect& src, const Rect& dst, Color tint);
 void FillRect(const Rect& dst, Color color);
 /// A backdrop that covers the whole canvas carried on into the bars of a frame that is filled
-/// (Screen::SetFillsFrame): mirrored copies of the sprite beside each edge, so the picture runs
-/// on without a seam and what lines up with the canvas stays where it is; a plain colour (null
-/// sprite) simply covers the frame. Nothing when the frame is not filled or has no bars.
+/// (Screen::SetFillsFrame): each bar in the colour of the picture's edge beside it, so the sky
+/// goes on above and the ground below, and nothing of the picture (a character, a sun) shows
+/// twice; a plain colour (null sprite) simply covers the frame. Nothing when the frame is not
+/// filled or has no bars.
 void BackdropBeyondCanvas(const Sprite* sprite, Color tint);
 /// Limits drawing to a rectangle until the matching PopClip (scroll views).
 void PushClip(const Rect& clip);
