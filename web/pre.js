@@ -18,7 +18,7 @@ if (jisangIsNode) {
 function jisangSaves(mount, lost) {
   var known = {};      // path -> time (ms) of the stored copy this tab's file comes from
   var marked = {};     // paths written or deleted since the last copy
-  var copying = false, again = false, stopped = false, waiting = [];
+  var copying = false, again = false, stopped = false, scheduled = false, waiting = [];
   var logs = [mount + "/jisang.log", mount + "/jisang.log.1"];
   function warn(what, error) { console.warn("jisang: " + what, error || ""); }
   function statOf(path) { try { return FS.stat(path); } catch (e) { return null; } }
@@ -35,7 +35,7 @@ function jisangSaves(mount, lost) {
   }
 
   function settle() {
-    if (copying || again || Object.keys(marked).length) return;
+    if (scheduled || copying || again || Object.keys(marked).length) return;
     var callbacks = waiting;
     waiting = [];
     callbacks.forEach(function (f) { f(); });
@@ -99,12 +99,17 @@ function jisangSaves(mount, lost) {
 
   return {
     load: load,
+    // Files written together (a stage clear's commit of several) are told one after another in
+    // one go: the copy starts once they all are, so they reach the storage in one transaction.
     changed: function (path) {
       if (stopped) return;
       if (path) marked[path] = true;
-      copy();
+      if (!scheduled) {
+        scheduled = true;
+        Promise.resolve().then(function () { scheduled = false; copy(); });
+      }
     },
-    idle: function () { return !copying && !again && !Object.keys(marked).length; },
+    idle: function () { return !scheduled && !copying && !again && !Object.keys(marked).length; },
     // Calls done once everything marked has been copied.
     flush: function (done) { waiting.push(done); settle(); },
     stop: function () { stopped = true; },
