@@ -143,6 +143,8 @@ void BotPilot::End() {
     stick_.Release();
     button_.Release();
     HoldKey({});
+    if (padAttackDown_) Input::InjectGamepadButton(GamepadButton::South, false);
+    padAttackDown_ = false;
     held_ = {};
     begun_ = false;
 }
@@ -189,9 +191,22 @@ void BotPilot::HoldKey(Vector2 direction) {
     else if (direction.x < -0.5f) key = KeyCode::LeftArrow;
     held_ = key == KeyCode::None ? Vector2{} : direction;
     if (key == heldKey_) return;
-    if (heldKey_ != KeyCode::None) Input::InjectKeyUp(heldKey_);
-    if (key != KeyCode::None) Input::InjectKeyDown(key);
+    if (heldKey_ != KeyCode::None) Hold(heldKey_, false);
+    if (key != KeyCode::None) Hold(key, true);
     heldKey_ = key;
+}
+
+void BotPilot::Hold(KeyCode key, bool down) {
+    if (!useGamepad_) {
+        if (down) Input::InjectKeyDown(key);
+        else Input::InjectKeyUp(key);
+        return;
+    }
+    const GamepadButton pad = key == KeyCode::UpArrow     ? GamepadButton::DPadUp
+                              : key == KeyCode::DownArrow ? GamepadButton::DPadDown
+                              : key == KeyCode::LeftArrow ? GamepadButton::DPadLeft
+                                                          : GamepadButton::DPadRight;
+    Input::InjectGamepadButton(pad, down);
 }
 
 void BotPilot::HoldStick(Vector2 direction) {
@@ -215,6 +230,10 @@ void BotPilot::HoldStick(Vector2 direction) {
 
 void BotPilot::Frame() {
     if (!begun_) return;
+    if (padAttackDown_) {
+        Input::InjectGamepadButton(GamepadButton::South, false);
+        padAttackDown_ = false;
+    }
     if (button_.isDown() && --buttonFrames_ <= 0) button_.Release();
     attackCooldown_ -= Time::deltaTime;
 
@@ -531,7 +550,12 @@ void BotPilot::MaybeAttack() {
         Vector2 press;
         if (!BotPressPoint(attack, press)) return;
         if (useKeyboard_) {
-            Input::InjectKey(KeyCode::Space);
+            if (useGamepad_) {
+                Input::InjectGamepadButton(GamepadButton::South, true);
+                padAttackDown_ = true;
+            } else {
+                Input::InjectKey(KeyCode::Space);
+            }
             attackCooldown_ = kAttackCooldown;
             ++attacks_;
             return;

@@ -77,6 +77,7 @@ void Player::SetHp(float value) {
 void Player::Hurt(float damage) {
     if (invincible || (invincibleRoutine && Routines::IsRunning(invincibleRoutine))) return;
     SetHp(_hp - damage);
+    if (damage > 0.0f) StageSignals::playerHurt(damage);
     CameraFollowPlayer::Shake(0.12f, 0.2f);
     invincibleRoutine = StartCoroutine(E_Invincible());
     if (PlayerHooks::damagePopUp) {

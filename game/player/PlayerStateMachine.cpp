@@ -257,6 +257,30 @@ void PlayerStateMachine::PlaySFX(const char* clipName) {
     AudioManager::PlaySFX(SFXAssets::GetSFX(clipName));
 }
 
+PlayerState PlayerStateMachine::PlayOnce(const char* clip, const char* sound, std::optional<PlayerState> after) {
+    if (!manager) return playerState;
+    switch (state) {
+        case State::Prepare:
+            manager->move = Vector2::zero();
+            if (modelManager) modelManager->Play(clip);
+            PlaySFX(sound);
+            state = State::Casting;
+            break;
+        case State::Casting:
+            state = State::OnAction;
+            break;
+        case State::OnAction:
+            PlayOut();
+            break;
+        case State::Finish:
+            if (after) return *after;
+            break;
+        case State::Idle:
+            break;
+    }
+    return playerState;
+}
+
 // --- Move ---------------------------------------------------------------------------------------
 
 PlayerState PlayerStateMachine_Move::Workflow() {
@@ -404,49 +428,8 @@ bool PlayerStateMachine_Hurt::IsExecuteOK() {
     return s == PlayerState::Idle || s == PlayerState::Movement || s == PlayerState::Dig;
 }
 
-PlayerState PlayerStateMachine_Hurt::Workflow() {
-    if (!manager) return playerState;
-    switch (state) {
-        case State::Prepare:
-            manager->move = Vector2::zero();
-            if (modelManager) modelManager->Play("Hurt");
-            PlaySFX("Player_Hurt");
-            state = State::Casting;
-            break;
-        case State::Casting:
-            state = State::OnAction;
-            break;
-        case State::OnAction:
-            PlayOut();
-            break;
-        case State::Finish:
-            return PlayerState::Movement;
-        case State::Idle:
-            break;
-    }
-    return playerState;
-}
+PlayerState PlayerStateMachine_Hurt::Workflow() { return PlayOnce("Hurt", "Player_Hurt", PlayerState::Movement); }
 
 // --- Die ----------------------------------------------------------------------------------------
 
-PlayerState PlayerStateMachine_Die::Workflow() {
-    if (!manager) return playerState;
-    switch (state) {
-        case State::Prepare:
-            manager->move = Vector2::zero();
-            if (modelManager) modelManager->Play("Die");
-            PlaySFX("Player_Die");
-            state = State::Casting;
-            break;
-        case State::Casting:
-            state = State::OnAction;
-            break;
-        case State::OnAction:
-            PlayOut();
-            break;
-        case State::Finish:
-        case State::Idle:
-            break;
-    }
-    return playerState;
-}
+PlayerState PlayerStateMachine_Die::Workflow() { return PlayOnce("Die", "Player_Die", std::nullopt); }

@@ -4,6 +4,7 @@
 // clip and names the state to go to next; the manager owns the movement input, the facing and
 // the body, turns joystick input into movement and starts digging by itself when the player
 // pushes against a diggable tile.
+#include <optional>
 #include <vector>
 
 #include "engine/Core.h"
@@ -112,6 +113,9 @@ protected:
     void PlayOut();
     /// Plays one of the player's sound effects.
     void PlaySFX(const char* clipName);
+    /// The shape of a hurt and of a death: stand still, play the clip and its sound, let the
+    /// clip play out; then go on to `after`, or stay in the state when there is none.
+    PlayerState PlayOnce(const char* clip, const char* sound, std::optional<PlayerState> after);
 };
 
 class PlayerStateMachine_Move : public PlayerStateMachine {

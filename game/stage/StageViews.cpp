@@ -175,6 +175,11 @@ void StagePauseMenu::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void PauseButton::Awake() {
+    StageButton::Awake();
+    if (Button* b = button()) b->navigable = false;
+}
+
 void PauseButton::OnClick() {
     if (StagePauseMenu::instance) StagePauseMenu::instance->Pause();
 }
@@ -209,6 +214,17 @@ void TutorialPage::Read(Fields& f) {
     f.Get("title", title);
     f.Get("description", description);
 }
+
+namespace {
+std::vector<StageTutorialPanel*>& TutorialPanels() {
+    static std::vector<StageTutorialPanel*> panels;
+    return panels;
+}
+}  // namespace
+
+StageTutorialPanel::StageTutorialPanel() { TutorialPanels().push_back(this); }
+StageTutorialPanel::~StageTutorialPanel() { std::erase(TutorialPanels(), this); }
+const std::vector<StageTutorialPanel*>& StageTutorialPanel::Instances() { return TutorialPanels(); }
 
 bool StageTutorialPanel::SetPreference(const std::string& key, bool value) {
     Settings& prefs = Settings::Current();
@@ -249,9 +265,14 @@ void StageTutorialPanel::ShowPage() {
     if (pages.empty()) return;
     const TutorialPage& p = pages[static_cast<size_t>(page)];
     if (titleText) titleText->text = p.title;
-    if (descriptionText) descriptionText->text = p.description;
+    if (descriptionText) descriptionText->text = ControlInput::ForLastInput(p.description);
+    shownFor_ = Input::lastDevice();
     if (pageText) pageText->text = engine::Format("{0} / {1}", {std::to_string(page + 1), std::to_string(pages.size())});
     if (nextLabel) nextLabel->text = page + 1 < static_cast<int>(pages.size()) ? nextText : closeText;
+}
+
+void StageTutorialPanel::Update() {
+    if (Input::lastDevice() != shownFor_) ShowPage();
 }
 
 void StageTutorialPanel::NextPage() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Core.h"
+#include "engine/input/Input.h"
 #include "game/stage/StageResults.h"
 
 namespace engine {
@@ -115,6 +116,8 @@ public:
 /// object with a Button and calls the stage's pause menu.
 class PauseButton : public StageButton {
 public:
+    /// The arrows steer the character: the focus never lands on the pause button in play.
+    void Awake() override;
     void OnClick() override;
 };
 class ResumeButton : public StageButton {
@@ -156,7 +159,15 @@ public:
 
     void Read(engine::Fields& f) override;
     void OnEnable() override;
+    void Update() override;
+
+    StageTutorialPanel();
+    ~StageTutorialPanel() override;
+    /// Every panel that exists, shown or not, in the order they were made: what looks for the
+    /// panel on screen need not search the whole world for one.
+    static const std::vector<StageTutorialPanel*>& Instances();
 
 private:
     void ShowPage();
+    engine::InputDevice shownFor_ = engine::InputDevice::None;
 };
