@@ -145,8 +145,8 @@ int FingerNumber(SDL_FingerID id, bool allocate) {
 void Translate(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: Engine::Quit(0); break;
-    case SDL_APP_WILLENTERBACKGROUND: Engine::SetApplicationPaused(true); break;
-    case SDL_APP_DIDENTERFOREGROUND: Engine::SetApplicationPaused(false); break;
+    case SDL_APP_WILLENTERBACKGROUND: Input::InjectApplicationPause(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: Input::InjectApplicationPause(false); break;
     case SDL_KEYDOWN:
         if (const KeyCode k = FromSdl(e.key.keysym.sym); k != KeyCode::None) Input::InjectKeyDown(k, e.key.repeat != 0);
         break;
@@ -239,6 +239,7 @@ void SyncTextInput() {
 }  // namespace
 
 InputModule::InputModule() {
+    Input::SetApplicationPauseHandler([](bool paused) { Engine::SetApplicationPaused(paused); });
     // Desktop SDL starts with text input on; the interface turns it on when a field is focused.
     if (!Engine::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_StopTextInput();
