@@ -32,6 +32,9 @@
 
 #include <functional>
 
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "game/stage/StageManager.h"
 #include "platform/web/Browser.h"
 #endif
 
@@ -55,6 +58,16 @@ std::string DefaultDataFolder() {
 // In the browser the page paces the frames: one step per animation frame, never a loop of our
 // own. The steps run after main() has handed control back to the page (its locals stay where
 // they are: the page never unwinds main's frame); the last one runs the end of the run.
+// The phone's back key, which the page turns into Escape, and what leaving the page would lose.
+extern "C" EMSCRIPTEN_KEEPALIVE void jisang_web_back() { Input::InjectKey(KeyCode::Escape); }
+extern "C" EMSCRIPTEN_KEEPALIVE int jisang_web_mid_stage() {
+    return StageManager::state > StageState::Idle && StageManager::state <= StageState::OnStage ? 1 : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void jisang_web_covered(int covered) { InputModule::SetCoveredByHost(covered != 0); }
+// The screen's safe area (notch, rounded corners, home bar) in the canvas's pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void jisang_web_safe_area(int left, int top, int right, int bottom) {
+    Screen::SetSafeInsets({left, top, right, bottom});
+}
 std::function<bool()> browserStep;
 std::function<int()> browserFinish;
 void BrowserFrame() {
@@ -100,6 +113,15 @@ int main(int argc, char** argv) {
     }
 #ifdef __EMSCRIPTEN__
     Files::SetAfterChange(platform::browser::Persist);
+#else
+    // One game at a time on a data folder: a second one would write over the first one's saves
+    // with older ones. The page keeps to one tab the same way (web/pre.js).
+    if (std::string holder; !Files::LockDataFolder(holder)) {
+        std::cerr << "jisang: the data folder " << Files::DataFolder() << " is in use by another jisang"
+                  << (holder.empty() ? std::string() : " (process " + holder + ")")
+                  << "; close that one first, or give this one another --data-dir\n";
+        return 1;
+    }
 #endif
     Log::OpenFile(Files::Join(Files::DataFolder(), "jisang.log"));
     // A commit of several saves that a kill cut short is finished (or dropped) before any is read.
@@ -170,6 +192,8 @@ int main(int argc, char** argv) {
     renderOptions.fitToDisplay = false;
     renderOptions.highDpi = true;
     renderOptions.pace = false;
+    // A phone's screen is taller than 9:16: the world and the backdrops fill it, not black bars.
+    Screen::SetFillsFrame(true);
 #endif
     RenderModule render(renderOptions);  // the window and its frames; headless, nothing
     if (!render.Open(error)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
@@ -159,7 +160,12 @@ void RemoveGarbageHook(int id) {
     std::erase_if(L().garbageHooks, [id](const auto& h) { return h.first == id; });
 }
 
-void SetApplicationPaused(bool paused) { World::SendApplicationPause(paused); }
+void SetApplicationPaused(bool paused) {
+    AudioOutput::SetSilenced(paused);
+    Log::Info(paused ? "The application is away (hidden, minimised or in the background): sound off"
+                     : "The application is back: sound on");
+    World::SendApplicationPause(paused);
+}
 
 void ResetAll() {
     World::Clear();

@@ -64,7 +64,8 @@ void CollectGarbage();
 int AddGarbageHook(std::function<void()> hook);
 void RemoveGarbageHook(int id);
 
-/// Tells every component that the application was paused or resumed (the phone's home key).
+/// Tells every component that the application was paused or resumed (the phone's home key, a
+/// hidden tab, a minimised or unfocused window), and silences the sound while it is away.
 void SetApplicationPaused(bool paused);
 
 /// Destroys every object and puts all process-wide state back to its start, so tests and

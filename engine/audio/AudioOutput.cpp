@@ -4,7 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,11 @@ const StaticReset resetVoices([] {
     for (auto& v : S().voices) v->finished = true;
     S().voices.clear();
 });
+
+// While the application is away (a hidden tab, a minimised window) the device plays silence and
+// the voices stand where they are, so the music goes on from there on return.
+std::atomic<bool> silenced{false};
+const StaticReset resetSilence([] { silenced = false; });
 
 void DropFinished(std::vector<std::shared_ptr<Voice>>& voices) {
     std::erase_if(voices, [](const std::shared_ptr<Voice>& v) { return v->finished; });
@@ -111,6 +118,8 @@ float Voice::seconds() const {
 
 namespace AudioOutput {
 std::mutex& Mutex() { return S().mutex; }
+void SetSilenced(bool silent) { silenced = silent; }
+bool IsSilenced() { return silenced; }
 
 void Start(std::shared_ptr<Voice> voice) {
     auto& voices = S().voices;
@@ -149,6 +158,10 @@ void Advance(Voice& v, float seconds) {
 
 void Render(int16_t* out, int frames, int outputRate) {
     if (frames <= 0) return;
+    if (silenced) {
+        std::memset(out, 0, static_cast<size_t>(frames) * kOutputChannels * sizeof(int16_t));
+        return;
+    }
     thread_local std::vector<float> mix;
     mix.assign(static_cast<size_t>(frames) * kOutputChannels, 0.0f);
     {

@@ -274,8 +274,9 @@ void StageManager::Update() {
 
 void StageManager::OnApplicationPause(bool paused) {
     // Both directions alike: going to the background and coming back leave the game paused
-    // behind the pause pop-up, but only once the stage has started.
-    if (state < StageState::OnStage) return;
+    // behind the pause pop-up, but only during play (not over a result pop-up).
+    if (state != StageState::OnStage) return;
+    if (!IsShownNow(pausePopUp)) Log::Info(Format("{0} : paused while the game was away", {gameObject()->name}));
     Show(pausePopUp, true);
     Play().SetState(PlayState::Paused);
 }

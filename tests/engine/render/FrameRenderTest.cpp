@@ -161,6 +161,56 @@ TEST_F(FrameRenderTest, TheCanvasIsLetterboxedAndOverlaysDrawOnTop) {
     EXPECT_EQ(At(200, 30), kBlack);       // never in the bars
 }
 
+TEST_F(FrameRenderTest, AFilledFrameCarriesTheWorldAndTheBackdropsIntoTheBars) {
+    camera->backgroundColor = {0, 1, 0, 1};
+    // Taller than 9:16 (a phone): bars of 170 pixels above and below the canvas. A sprite one
+    // unit above the camera's view lands in the top bar, 74 pixels down.
+    Screen::SetSize(540, 1300);
+    MakeSprite("above", "red", {0, 6, 0});
+    EXPECT_EQ(At(270, 74), kBlack);  // letterboxed: the bars are black
+    passes.push_back(Draw::AddOverlayPass(100, [] {
+        Draw::FillRect({0, 0, 100, 100}, Color{1, 1, 1, 1});
+        Draw::BackdropBeyondCanvas(nullptr, Color{0, 0, 1, 1});
+    }));
+    Redraw();
+    EXPECT_EQ(At(270, 74), kBlack);
+    EXPECT_EQ(At(10, 1290), kBlack);
+
+    Screen::SetFillsFrame(true);
+    Redraw();
+    EXPECT_EQ(At(10, 1290), kBlue);  // the backdrop covers the whole screen
+    Draw::RemoveOverlayPass(passes[0]);
+    passes.erase(passes.begin());
+    Redraw();
+    EXPECT_EQ(At(270, 74), kRed);     // the world goes on past the canvas
+    EXPECT_EQ(At(10, 1290), kGreen);  // in the camera's own colour
+    EXPECT_EQ(At(10, 171), kGreen);
+    Screen::SetFillsFrame(false);
+}
+
+// The canvas keeps clear of a phone's notch and home bar: centred while the bars are deep enough,
+// moved or made smaller when they are not.
+TEST(CanvasFitTest, TheCanvasKeepsToTheSafeArea) {
+    struct Case {
+        int width, height;
+        SafeInsets insets;
+        float scale, offsetX, offsetY;
+    };
+    const Case cases[] = {
+        {1080, 1920, {}, 1.0f, 0, 0},                          // 9:16, nothing to keep clear of
+        {1170, 2532, {0, 141, 0, 102}, 1.0833f, 0, 226},       // deep bars: centred
+        {1170, 2340, {0, 141, 0, 102}, 1.0833f, 0, 141},       // the top bar too thin: moved down
+        {1170, 2340, {0, 200, 0, 200}, 1.0104f, 39.5f, 200},   // both too thin: smaller
+        {2532, 1170, {141, 0, 141, 63}, 0.5766f, 954.7f, 0},   // sideways: the canvas shrinks to the height left
+    };
+    for (const Case& c : cases) {
+        const CanvasFit fit = CanvasFit::For(c.width, c.height, c.insets);
+        EXPECT_NEAR(fit.scale, c.scale, 1e-3f) << c.width << " x " << c.height;
+        EXPECT_NEAR(fit.offsetX, c.offsetX, 0.6f) << c.width << " x " << c.height;
+        EXPECT_NEAR(fit.offsetY, c.offsetY, 0.6f) << c.width << " x " << c.height;
+    }
+}
+
 // Drawing in bands on several threads gives the same picture as one thread.
 TEST_F(FrameRenderTest, BandsOnThreadsDrawTheSamePicture) {
     for (int i = 0; i < 200; ++i) {
