@@ -148,13 +148,14 @@ void WriteEvent(Writer& w, const Input::Event& e) {
             w.U8(static_cast<uint8_t>(e.padIndex));
             w.F32(e.padValue);
             break;
+        case Input::Event::AppPause: w.U8(e.padDown ? 1 : 0); break;
     }
 }
 
 Input::Event ReadEvent(Reader& r) {
     Input::Event e;
     const uint8_t kind = r.U8();
-    if (kind > Input::Event::PadAxis) throw std::runtime_error("an input of unknown kind " + std::to_string(kind));
+    if (kind > Input::Event::AppPause) throw std::runtime_error("an input of unknown kind " + std::to_string(kind));
     e.kind = static_cast<Input::Event::Kind>(kind);
     switch (e.kind) {
         case Input::Event::PointerDown:
@@ -193,6 +194,7 @@ Input::Event ReadEvent(Reader& r) {
             if (e.padIndex >= static_cast<int>(GamepadAxis::Count)) throw std::runtime_error("an unknown controller axis");
             e.padValue = r.F32();
             break;
+        case Input::Event::AppPause: e.padDown = r.U8() != 0; break;
     }
     return e;
 }

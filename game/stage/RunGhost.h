@@ -1,8 +1,8 @@
 #pragma once
 // A faint ghost of the floor's quickest kept run, walking its path by the floor's clock beside
-// the character, for a player racing their own best. Every attempt has a map of its own (the
-// daily floor's aside), so the path is laid from this map's start: the ghost shows how far the
-// best run had got by now. A setting (off at first, on the pause
+// the character, for a player racing their own best. Every attempt has a map of its own (but
+// the same day's daily floor), so the path is laid from this map's start: the ghost shows how far
+// the best run had got by now. A setting (off at first, on the pause
 // pop-up); it has no body and touches nothing, so a run is the same with it or without it.
 #include <vector>
 
