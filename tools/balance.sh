@@ -12,7 +12,8 @@
 # Options: -n SEEDS (default 20), -f FIRST (default 1), -s A-B (stages, default 1-16), -j JOBS
 # (runs at once, default 6: the machine is shared), -c LIST (--characters), -u (--bot-upgrades),
 # -b BINARY (default $JISANG_BUILD_DIR/app/jisang or build/app/jisang), -k (keep the runs),
-# -r DIR (report on kept runs without playing).
+# -r DIR (report on kept runs without playing). Stages that do not start at 1 are played on the
+# account that starts with every stage open.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seeds=20
@@ -35,7 +36,7 @@ while getopts "n:f:s:j:c:ub:kr:h" opt; do
     b) binary="$OPTARG" ;;
     k) keep=1 ;;
     r) reuse="$OPTARG" ;;
-    h) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    h) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "balance: unknown option (try -h)" >&2; exit 2 ;;
   esac
 done
@@ -55,6 +56,9 @@ run_one() {
   local extra=()
   [ -n "$characters" ] && extra+=(--characters "$characters")
   [ -n "$upgrades" ] && extra+=("$upgrades")
+  # A fresh account has only the first stage open: measuring later floors alone plays them on
+  # the account that starts with every stage (its upgrades stay at zero).
+  [ "${stages%%-*}" != 1 ] && extra+=(--developer-nickname 봇)
   "$binary" --headless --offline --autoplay --nickname 봇 --stages "$stages" --data-dir "$dir/data" --seed "$1" \
     "${extra[@]}" >"$dir/out.txt" 2>"$dir/err.txt" || true
 }

@@ -32,6 +32,9 @@ constexpr int kExitHintSlack = 1;
 constexpr float kArrowSteepest = 0.05f;
 // A beam this close to a cell's centre (in cells, beyond half a cell) touches a character there.
 constexpr float kBeamReach = 0.4f;
+// Two beams fired closer together than this are one shot seen twice (the estimate of when a beam
+// came wobbles by a frame's growth).
+constexpr float kSameShotSeconds = 1.0f;
 // Whether the segment from a along ab (in cells) passes close enough to cell c's centre to touch
 // a character standing there.
 bool Crosses(Vector2 a, Vector2 ab, coordIndex c) {
@@ -72,6 +75,8 @@ bool BotMapView::Attach(std::string& why) {
     chaser_ = ChaserForecast{};
     chaserSeen_ = false;
     beams_.clear();
+    lastShotAt_ = -1.0f;
+    shotEvery_ = -1.0f;
     creatures_.clear();
     creaturesSeen_.clear();
     creaturesKilled_ = 0;
@@ -216,6 +221,22 @@ bool BotMapView::Observe() {
     return changed;
 }
 
+void BotMapView::NoteShot(float firedAt) {
+    if (lastShotAt_ >= 0.0f && std::fabs(firedAt - lastShotAt_) < kSameShotSeconds) return;
+    if (lastShotAt_ >= 0.0f && firedAt > lastShotAt_) {
+        // A shot that never came on screen makes a gap twice as long: keep the shortest.
+        const float gap = firedAt - lastShotAt_;
+        shotEvery_ = shotEvery_ > 0.0f ? std::min(shotEvery_, gap) : gap;
+    }
+    lastShotAt_ = std::max(lastShotAt_, firedAt);
+}
+
+float BotMapView::ShotDueAfter(float t) const {
+    if (shotEvery_ <= 0.0f || lastShotAt_ < 0.0f) return -1.0f;
+    if (t <= lastShotAt_) return lastShotAt_;
+    return lastShotAt_ + std::ceil((t - lastShotAt_) / shotEvery_) * shotEvery_;
+}
+
 float BotMapView::BeamSecondsAt(coordIndex c) const {
     float left = 0.0f;
     for (const BotBeam& beam : beams_) {
@@ -315,6 +336,8 @@ void BotMapView::ObserveChaser() {
             const float grown = go->transform().localScale().x;
             const float left = lasor->speed > 0.0f ? std::max(full - grown, 0.0f) / lasor->speed : 0.0f;
             beams_.push_back({{o.x, o.y}, {std::cos(radians), std::sin(radians)}, full, left});
+            // It starts one unit long: what it has grown beyond that tells how long ago it came.
+            if (lasor->speed > 0.0f) NoteShot(now - std::max(grown - 1.0f, 0.0f) / lasor->speed);
             continue;
         }
         Tracer* tracer = go->GetComponent<Tracer>();

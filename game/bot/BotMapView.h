@@ -67,6 +67,13 @@ public:
     /// Whether a beam on screen crosses cell c (the character standing there would be in it),
     /// and for how many seconds yet; 0 when none does.
     float BeamSecondsAt(coordIndex c) const;
+    /// The laser chaser's rhythm as the bot has made it out: when the last beam it saw was fired
+    /// (the time it took to grow as long as it is, back from when it was seen) and the shortest
+    /// time seen between two shots. ShotDueAfter(t) is the first shot at t or later by that
+    /// rhythm, or -1 before two shots were seen.
+    float lastShotAt() const { return lastShotAt_; }
+    float shotEvery() const { return shotEvery_; }
+    float ShotDueAfter(float t) const;
     /// Bodies of chasers that stand still and hurt on contact (the laser chaser), world boxes.
     const std::vector<engine::Rect>& chaserBodies() const { return chaserBodies_; }
     /// Creatures on screen, world positions.
@@ -116,6 +123,9 @@ private:
     float chaserTopWorld_ = 0.0f;
     float chaserSpeedWorld_ = 0.0f;
     std::vector<BotBeam> beams_;
+    float lastShotAt_ = -1.0f;
+    float shotEvery_ = -1.0f;
+    void NoteShot(float firedAt);
     std::vector<engine::Rect> chaserBodies_;
     std::vector<engine::Vector2> creatures_;
     /// The creatures seen so far: whether their death was counted, and where and when each was

@@ -113,6 +113,8 @@ bool BotPilot::Begin(std::string& why) {
     refusals_.clear();
     detours_.clear();
     leaving_.clear();
+    dodgedShot_ = -100.0f;
+    dodging_.clear();
     progressMark_ = 0;
     progressAt_ = Time::time;
     commitUntil_ = -1.0f;
@@ -255,11 +257,12 @@ void BotPilot::Frame() {
     const coordIndex cell{Mathf::RoundToInt(at.x), Mathf::RoundToInt(at.y)};
     trail_.insert({cell.x, cell.y});
 
+    DodgeShot(at);
     // Standing in a laser beam: step out of it first, the quickest way to a cell no beam crosses.
     // Once out, it settles in the middle of its cell, clear of the beam's edge.
     const Vector2 centreNow{static_cast<float>(cell.x), static_cast<float>(cell.y)};
-    const bool inBeam = view_.BeamSecondsAt(cell) > 0.0f ||
-                        (escaping_ && !view_.beams().empty() && Vector2::Distance(at, centreNow) > kEscapeSettle);
+    const bool inBeam = DangerAt(cell) > 0.0f ||
+                        (escaping_ && (!view_.beams().empty() || !dodging_.empty()) && Vector2::Distance(at, centreNow) > kEscapeSettle);
     if (inBeam != escaping_) {
         escaping_ = inBeam;
         plan_.found = false;
@@ -275,6 +278,11 @@ void BotPilot::Frame() {
     // While a dig, an attack or a hurt plays, the stick is not read: keep holding what started it.
     // A dig is headway; a hurt is not, so one that keeps coming (fluid on the character's head)
     // cannot hide that the bot is going nowhere.
+    if (m->state == PlayerState::Dig && (ShotBeforeDigEnds() || DangerAt(cell) > 0.0f)) {
+        // Held on, the stick starts the next dig as soon as this one is over: with a shot about
+        // to come along this row, this dig is the last one.
+        HoldStick({});
+    }
     if (m->state == PlayerState::Hurt) return;
     if (m->state != PlayerState::Movement) {
         stillFor_ = 0.0f;
@@ -354,20 +362,22 @@ void BotPilot::NoteBlow(const Player& player, float hpBefore) {
 
 void BotPilot::ApplyDetours() {
     const float now = Time::time;
-    for (auto it = leaving_.begin(); it != leaving_.end();) {
-        if (it->second <= now) {
-            it = leaving_.erase(it);
-            continue;
+    // Cells left for a while, and the rows a shot is on its way along: digging out of one costs
+    // dearly, so the way on starts by walking out; coming back costs as much as a cell that
+    // keeps refusing the bot.
+    for (auto* cells : {&leaving_, &dodging_})
+        for (auto it = cells->begin(); it != cells->end();) {
+            if (it->second <= now) {
+                it = cells->erase(it);
+                continue;
+            }
+            const coordIndex c{it->first.first, it->first.second};
+            if (view_.grid().Contains(c)) {
+                view_.grid().at(c).dwell += kDetourHazard;
+                view_.grid().at(c).hazard += kDetourHazard;
+            }
+            ++it;
         }
-        const coordIndex c{it->first.first, it->first.second};
-        if (view_.grid().Contains(c)) {
-            // Digging out of it costs dearly, so the way on starts by walking out; coming back
-            // costs as much as a cell that keeps refusing the bot.
-            view_.grid().at(c).dwell += kDetourHazard;
-            view_.grid().at(c).hazard += kDetourHazard;
-        }
-        ++it;
-    }
     for (auto it = detours_.begin(); it != detours_.end();) {
         if (it->second <= now) {
             it = detours_.erase(it);
@@ -464,7 +474,7 @@ void BotPilot::TryEscape(PlanRequest request) {
     float onOut = 0.0f;
     for (const PlanStep& step : plan_.steps) {
         onOut += static_cast<float>(step.hits) * request.costs.hitSeconds + request.costs.walkSeconds;
-        if (view_.BeamSecondsAt(step.cell) <= 0.0f) break;
+        if (DangerAt(step.cell) <= 0.0f) break;
     }
     const coordIndex from = request.from;
     request.goals.clear();
@@ -472,11 +482,11 @@ void BotPilot::TryEscape(PlanRequest request) {
         for (int dx = -kEscapeReach; dx <= kEscapeReach; ++dx) {
             const coordIndex c{from.x + dx, from.y + dy};
             if (std::abs(dx) + std::abs(dy) > kEscapeReach || !view_.grid().Contains(c)) continue;
-            if (view_.grid().at(c).kind != BotCellKind::Solid && view_.BeamSecondsAt(c) <= 0.0f) request.goals.push_back(c);
+            if (view_.grid().at(c).kind != BotCellKind::Solid && DangerAt(c) <= 0.0f) request.goals.push_back(c);
         }
     Plan out = FindPath(view_.grid(), request);
     // An escape slower than the beam lasts is no escape: carry on as if there were none.
-    if (out.found && out.seconds <= std::min(kEscapeSeconds, view_.BeamSecondsAt(from)) && (!plan_.found || out.seconds < onOut))
+    if (out.found && out.seconds <= std::min(kEscapeSeconds, DangerAt(from)) && (!plan_.found || out.seconds < onOut))
         plan_ = std::move(out);
 }
 
@@ -505,6 +515,7 @@ Vector2 BotPilot::Steer(Vector2 at, coordIndex cell) {
     if (!plan_.found || plan_.steps.empty()) return {};
     const coordIndex next = plan_.steps.front().cell;
     if (!escaping_ && plan_.steps.front().hits == 0 && WaitForBeam()) return {};
+    if (!escaping_ && plan_.steps.front().hits > 0 && ShotBeforeDigEnds()) return {};
     const Vector2 dir = Axis(cell, next);
     if (std::fabs(dir.x) + std::fabs(dir.y) != 1.0f) return {};  // not a neighbour: wait for the replan
 
@@ -527,15 +538,52 @@ bool BotPilot::WaitForBeam() const {
     // The way ahead walks into a beam. A short walk across it is over before the beam can hurt
     // more than once; a long one, or digging while standing in it, is not: wait for it to go.
     // So is a beam about to go anyway.
-    const float first = view_.BeamSecondsAt(plan_.steps.front().cell);
+    const float first = DangerAt(plan_.steps.front().cell);
     if (first <= 0.0f) return false;
     if (first <= kWaitForBeamSeconds) return true;
     int walks = 0;
     for (const PlanStep& step : plan_.steps) {
-        if (view_.BeamSecondsAt(step.cell) <= 0.0f) return false;
+        if (DangerAt(step.cell) <= 0.0f) return false;
         if (step.hits > 0 || ++walks > kQuickBeamCrossing) return true;
     }
     return true;
+}
+
+bool BotPilot::ShotBeforeDigEnds() const {
+    const float now = Time::time;
+    const float due = view_.ShotDueAfter(now);
+    return due >= 0.0f && due - now < CostsFor().hitSeconds;
+}
+
+float BotPilot::DangerAt(coordIndex c) const {
+    float left = view_.BeamSecondsAt(c);
+    if (const auto it = dodging_.find(Key(c)); it != dodging_.end()) left = std::max(left, it->second - static_cast<float>(Time::time));
+    return left;
+}
+
+void BotPilot::DodgeShot(Vector2 at) {
+    // The beam comes through where the character stood when it was fired, a moment later: it
+    // grows from far off to one side and a little above, so it lies almost along the row the
+    // character stood in. Leaving that row then is the whole dodge; once the beam is on screen,
+    // its own cells keep the bot out of its way for as long as it lasts.
+    const float now = Time::time;
+    const float due = view_.ShotDueAfter(dodgedShot_ + kDodgeSeconds);
+    if (due < 0.0f || now < due) return;
+    dodgedShot_ = due;
+    if (now - due > kDodgeSeconds) return;
+    const int column = Mathf::RoundToInt(at.x);
+    for (int y = Mathf::FloorToInt(at.y - kDodgeRows); y <= Mathf::CeilToInt(at.y + kDodgeRows); ++y) {
+        if (std::fabs(static_cast<float>(y) - at.y) > kDodgeRows) continue;
+        for (int x = column - kDodgeColumns; x <= column + kDodgeColumns; ++x) {
+            const coordIndex c{x, y};
+            if (!view_.grid().Contains(c)) continue;
+            dodging_[Key(c)] = now + kDodgeSeconds;
+            view_.grid().at(c).dwell += kDetourHazard;
+            view_.grid().at(c).hazard += kDetourHazard;
+        }
+    }
+    plan_.found = false;
+    commitUntil_ = -1.0f;
 }
 
 void BotPilot::MaybeAttack() {

@@ -96,6 +96,13 @@ public:
     /// of a beam the bot walks across rather than wait.
     static constexpr float kEscapeSettle = 0.15f;
     static constexpr int kQuickBeamCrossing = 2;
+    /// The laser chaser fires on a beat at where the character stands: once the bot has seen its
+    /// beat, it starts no dig that would still be under way when a shot is due, and when one is
+    /// due it keeps out of the row it stood in for this long (until the beam has come and shows):
+    /// rows whose centre is this close to where it stood, this many columns to either side.
+    static constexpr float kDodgeSeconds = 3.0f;
+    static constexpr float kDodgeRows = 0.6f;
+    static constexpr int kDodgeColumns = 6;
 
 private:
     void Count(const Player& player, const PlayerStateMachineManager& m);
@@ -114,6 +121,16 @@ private:
     static constexpr float kFluidEscapeSeconds = 2.0f;
     engine::Vector2 Steer(engine::Vector2 at, coordIndex cell);
     bool WaitForBeam() const;
+    /// A shot is due before a dig started now would be over.
+    bool ShotBeforeDigEnds() const;
+    /// A shot due now: leaves the row it is aimed along (at: where the character stands, cells).
+    void DodgeShot(engine::Vector2 at);
+    float dodgedShot_ = -100.0f;
+    /// Cells along a shot's way, until the beam shows (game time).
+    std::map<std::pair<int, int>, float> dodging_;
+    /// Seconds a cell stays dangerous: a beam on screen crosses it, or a shot just fired is on its
+    /// way along its row; 0 when neither.
+    float DangerAt(coordIndex c) const;
     void HoldStick(engine::Vector2 direction);
     void MaybeAttack();
     /// A creature close by but not ahead: turns the character to it (the stick towards it for a

@@ -1,6 +1,6 @@
 // What the demo bot reads off a built map: tiles and their hit points, walls, the start and the
 // exit, what is off screen, a trap that shows only once its tile is dug, fluid drops, the chaser's
-// edge and speed, and the cells a laser beam crosses.
+// edge and speed, the cells a laser beam crosses and the beat the laser chaser fires on.
 #include <cmath>
 #include <cstdlib>
 
@@ -194,6 +194,33 @@ TEST_F(BotMapViewTest, ALaserBeamMakesTheCellsItCrossesHazardous) {
         EXPECT_LE(view_.BeamSecondsAt({x, 5}), lifetime) << x;
         EXPECT_EQ(view_.BeamSecondsAt({x, 7}), 0.0f) << x;
     }
+}
+
+TEST_F(BotMapViewTest, TheLasersBeatIsMadeOutFromTheBeamsSeen) {
+    LookAt(H / 2.0f, H);
+    std::string why;
+    ASSERT_TRUE(view_.Attach(why)) << why;
+    const float first = static_cast<float>(Time::time);
+    Instantiate("Beam", At({0, 5}) + Vector3{-2.0f, 0.0f, 0.0f}, Vector3{});
+    view_.Observe();
+    EXPECT_NEAR(view_.lastShotAt(), first, 0.05f);
+    EXPECT_LT(view_.ShotDueAfter(first + 1.0f), 0.0f) << "one shot tells no beat";
+    // Five seconds on, a second beam, first looked at half a second after it came: how far it
+    // has grown tells when it was fired.
+    Frames(300);
+    const float second = static_cast<float>(Time::time);
+    Instantiate("Beam", At({0, 8}) + Vector3{-2.0f, 0.0f, 0.0f}, Vector3{});
+    Frames(30);
+    view_.Observe();
+    EXPECT_NEAR(view_.lastShotAt(), second, 0.05f);
+    EXPECT_NEAR(view_.shotEvery(), second - first, 0.05f);
+    // The same beam seen again is no new shot; the next is due a beat after the last.
+    Frames(10);
+    view_.Observe();
+    EXPECT_NEAR(view_.shotEvery(), second - first, 0.05f);
+    const float now = static_cast<float>(Time::time);
+    EXPECT_NEAR(view_.ShotDueAfter(now), second + (second - first), 0.1f);
+    EXPECT_NEAR(view_.ShotDueAfter(second + (second - first) + 0.1f), second + 2.0f * (second - first), 0.1f);
 }
 
 TEST_F(BotMapViewTest, ACreatureThatLeftTheScreenIsExpectedWhereItWasForAWhile) {
