@@ -77,6 +77,7 @@ bool BotMapView::Attach(std::string& why) {
     beams_.clear();
     lastShotAt_ = -1.0f;
     shotEvery_ = -1.0f;
+    beamLifetime_ = -1.0f;
     creatures_.clear();
     creaturesSeen_.clear();
     creaturesKilled_ = 0;
@@ -337,7 +338,10 @@ void BotMapView::ObserveChaser() {
             const float left = lasor->speed > 0.0f ? std::max(full - grown, 0.0f) / lasor->speed : 0.0f;
             beams_.push_back({{o.x, o.y}, {std::cos(radians), std::sin(radians)}, full, left});
             // It starts one unit long: what it has grown beyond that tells how long ago it came.
-            if (lasor->speed > 0.0f) NoteShot(now - std::max(grown - 1.0f, 0.0f) / lasor->speed);
+            if (lasor->speed > 0.0f) {
+                NoteShot(now - std::max(grown - 1.0f, 0.0f) / lasor->speed);
+                beamLifetime_ = std::max(full - 1.0f, 0.0f) / lasor->speed;
+            }
             continue;
         }
         Tracer* tracer = go->GetComponent<Tracer>();

@@ -74,6 +74,9 @@ public:
     float lastShotAt() const { return lastShotAt_; }
     float shotEvery() const { return shotEvery_; }
     float ShotDueAfter(float t) const;
+    /// How long a beam lasts from the moment it is fired, as the last one seen grew (-1 before
+    /// any was seen): a shot is gone this long after it came, wherever it went.
+    float beamLifetime() const { return beamLifetime_; }
     /// Bodies of chasers that stand still and hurt on contact (the laser chaser), world boxes.
     const std::vector<engine::Rect>& chaserBodies() const { return chaserBodies_; }
     /// Creatures on screen, world positions.
@@ -125,6 +128,7 @@ private:
     std::vector<BotBeam> beams_;
     float lastShotAt_ = -1.0f;
     float shotEvery_ = -1.0f;
+    float beamLifetime_ = -1.0f;
     void NoteShot(float firedAt);
     std::vector<engine::Rect> chaserBodies_;
     std::vector<engine::Vector2> creatures_;

@@ -570,14 +570,16 @@ void BotPilot::DodgeShot(Vector2 at) {
     const float due = view_.ShotDueAfter(dodgedShot_ + kDodgeSeconds);
     if (due < 0.0f || now < due) return;
     dodgedShot_ = due;
-    if (now - due > kDodgeSeconds) return;
+    // The shot is gone a beam's lifetime after it came, wherever it went.
+    const float lasts = std::min(kDodgeSeconds, view_.beamLifetime() > 0.0f ? view_.beamLifetime() : kDodgeSeconds);
+    if (now - due > lasts) return;
     const int column = Mathf::RoundToInt(at.x);
     for (int y = Mathf::FloorToInt(at.y - kDodgeRows); y <= Mathf::CeilToInt(at.y + kDodgeRows); ++y) {
         if (std::fabs(static_cast<float>(y) - at.y) > kDodgeRows) continue;
         for (int x = column - kDodgeColumns; x <= column + kDodgeColumns; ++x) {
             const coordIndex c{x, y};
             if (!view_.grid().Contains(c)) continue;
-            dodging_[Key(c)] = now + kDodgeSeconds;
+            dodging_[Key(c)] = due + lasts;
             view_.grid().at(c).dwell += kDetourHazard;
             view_.grid().at(c).hazard += kDetourHazard;
         }

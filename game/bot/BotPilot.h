@@ -98,7 +98,7 @@ public:
     static constexpr int kQuickBeamCrossing = 2;
     /// The laser chaser fires on a beat at where the character stands: once the bot has seen its
     /// beat, it starts no dig that would still be under way when a shot is due, and when one is
-    /// due it keeps out of the row it stood in for this long (until the beam has come and shows):
+    /// due it keeps out of the row it stood in for as long as a beam lasts, this long at most:
     /// rows whose centre is this close to where it stood, this many columns to either side.
     static constexpr float kDodgeSeconds = 3.0f;
     static constexpr float kDodgeRows = 0.6f;

@@ -214,6 +214,8 @@ TEST_F(BotMapViewTest, TheLasersBeatIsMadeOutFromTheBeamsSeen) {
     view_.Observe();
     EXPECT_NEAR(view_.lastShotAt(), second, 0.05f);
     EXPECT_NEAR(view_.shotEvery(), second - first, 0.05f);
+    // It starts one unit long and grows at 10 a second to twice the map's height.
+    EXPECT_NEAR(view_.beamLifetime(), (2.0f * MapCreater::mapHeight - 1.0f) / 10.0f, 0.01f);
     // The same beam seen again is no new shot; the next is due a beat after the last.
     Frames(10);
     view_.Observe();
