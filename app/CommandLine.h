@@ -52,6 +52,8 @@ struct CommandLine {
     bool botKeyboard = false;
     bool botWatchAds = false;
     bool adsFailToLoad = false;
+    /// The developer's tools (the F3 overlay, the map lab) on any account, the overlay shown.
+    bool developerTools = false;
 
     /// Parses argv; on error returns false and sets error to a message naming the flag.
     bool Parse(const std::vector<std::string>& args, std::string& error);

@@ -13,6 +13,7 @@
 #include "engine/Core.h"
 #include "game/common/Configuration.h"
 #include "game/bot/DemoBot.h"
+#include "game/devtools/DeveloperOverlay.h"
 #include "game/map/MapPreview.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
     if (!cl.probeMarker.empty()) Configuration::probeMarker = cl.probeMarker;
     if (cl.signedInUser) Configuration::signedInUser = *cl.signedInUser;
     if (cl.adsFailToLoad) Configuration::adsFailToLoad = true;
+    if (cl.developerTools) Configuration::developerTools = true;
 #ifdef __EMSCRIPTEN__
     // A page may read only its own origin: the probe asks for the marker file beside the page.
     if (cl.probeUrl.empty())
@@ -232,6 +234,8 @@ int main(int argc, char** argv) {
     Engine::AddModule(&input);
     UIModule ui;
     Engine::AddModule(&ui);
+    DeveloperOverlay overlay(cl.developerTools);  // F3, on the developer account or with the flag
+    Engine::AddModule(&overlay);
     if (std::string fontError; !Fonts::Check(Fonts::DefaultPath(), fontError)) Log::Error("Text: " + fontError);
 
     const std::string scene = StartScene(cl);

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -22,7 +23,10 @@ struct LoopState {
     std::vector<std::pair<int, std::function<void()>>> garbageHooks;
     int nextHookId = 1;
     bool headless = true;
+    Engine::FrameTimes last, current;
 };
+using Clock = std::chrono::steady_clock;
+double MsBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 LoopState& L() {
     static LoopState s;
     return s;
@@ -35,6 +39,7 @@ const StaticReset resetLoop([] {
     s.quit = false;
     s.exitStatus = 0;
     s.garbageHooks.clear();
+    s.last = s.current = Engine::FrameTimes{};
 });
 
 template <class F>
@@ -50,6 +55,8 @@ void Step(const char* what, F&& f) {
 namespace Engine {
 void Frame(float realDelta) {
     LoopState& s = L();
+    const Clock::time_point frameStart = Clock::now();
+    s.current = FrameTimes{};
     realDelta = std::max(0.0f, realDelta);
     ++Time::frameCount;
     Time::unscaledDeltaTime = realDelta;
@@ -72,7 +79,9 @@ void Frame(float realDelta) {
         Time::inFixedTimeStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
         Step("FixedUpdate", [] { World::CallFixedUpdate(); });
+        const Clock::time_point physicsStart = Clock::now();
         Step("physics", [] { Physics2D::Simulate(Time::fixedDeltaTime); });
+        s.current.physics += MsBetween(physicsStart, Clock::now());
         Time::inFixedTimeStep = false;
         Time::deltaTime = frameDelta;
     }
@@ -84,13 +93,20 @@ void Frame(float realDelta) {
     Step("routines", [] { Routines::Step(); });
     Step("Invoke", [] { World::StepInvokes(); });
     Step("LateUpdate", [] { World::CallLateUpdate(); });
+    const Clock::time_point renderStart = Clock::now();
+    const double layoutBefore = s.current.uiLayout;
     for (EngineModule* m : s.modules) Step("render", [m] { m->Render(); });
+    s.current.render = std::max(0.0, MsBetween(renderStart, Clock::now()) - (s.current.uiLayout - layoutBefore));
     Step("destroy", [] { World::ProcessDestroyed(); });
     Step("scene switch", [] { World::SwitchPendingScene(); });
     for (EngineModule* m : s.modules) Step("end of frame", [m] { m->EndFrame(); });
+    s.current.total = MsBetween(frameStart, Clock::now());
+    s.last = s.current;
 }
 
 int LastFixedSteps() { return L().lastFixedSteps; }
+const FrameTimes& LastFrameTimes() { return L().last; }
+void CountUiLayout(double ms) { L().current.uiLayout += ms; }
 
 void AddModule(EngineModule* module) {
     auto& m = L().modules;

@@ -29,6 +29,20 @@ void Frame(float realDelta);
 /// How many fixed steps the last frame ran.
 int LastFixedSteps();
 
+/// Where the last frame's wall time went, in milliseconds: the physics steps, the interface's
+/// layout (wherever it ran), the modules' drawing (the layout done while drawing left out), and
+/// the rest, which is the game's own work (its hooks, routines, input and the end of the frame).
+struct FrameTimes {
+    double total = 0.0, physics = 0.0, uiLayout = 0.0, render = 0.0;
+    double game() const {
+        const double rest = total - physics - uiLayout - render;
+        return rest > 0.0 ? rest : 0.0;
+    }
+};
+const FrameTimes& LastFrameTimes();
+/// The interface's layout tells the frame how long it took.
+void CountUiLayout(double ms);
+
 void AddModule(EngineModule* module);
 void RemoveModule(EngineModule* module);
 

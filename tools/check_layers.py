@@ -14,7 +14,7 @@ import sys
 
 # game/ from the top floor down; folders on one line share a floor and may not include each other.
 GAME_FLOORS = [
-    ["bot", "demo"],
+    ["bot", "demo", "devtools"],
     ["flow"],
     ["ads"],
     ["progress"],
