@@ -14,7 +14,8 @@ import sys
 
 # game/ from the top floor down; folders on one line share a floor and may not include each other.
 GAME_FLOORS = [
-    ["bot", "demo", "devtools"],
+    ["devtools"],
+    ["bot", "demo"],
     ["flow"],
     ["ads"],
     ["progress"],

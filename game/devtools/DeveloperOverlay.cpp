@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/common/Configuration.h"
+#include "game/devtools/DevToolsUi.h"
 #include "game/common/GameSession.h"
 #include "game/common/PlayStateManager.h"
 #include "game/common/StatusLine.h"
@@ -20,6 +21,7 @@
 #include "game/world/ObjectPool.h"
 
 using namespace engine;
+
 
 namespace DeveloperTools {
 bool Available() {
@@ -76,15 +78,6 @@ public:
     }
 };
 JISANG_COMPONENT(FrameGraph);
-
-RectTransform* Place(GameObject* go, Vector2 anchored, Vector2 size) {
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchors({0, 1}, {0, 1});
-    rt->SetPivot({0, 1});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(anchored);
-    return rt;
-}
 
 std::string Ms(double ms) {
     char b[32];
@@ -167,20 +160,20 @@ void DeveloperOverlay::Build() {
     root->AddComponent<Canvas>()->sortingOrder = 32000;
     root->AddComponent<RectTransform>();
     GameObject* panel = CreateGameObject("Panel", &root->transform());
-    Place(panel, {12, -260}, {700, 520});
+    devtools::PlaceTopLeft(panel, {12, -260}, {700, 520});
     auto* back = panel->AddComponent<Image>();
     back->color = Color{0.0f, 0.0f, 0.0f, 0.72f};
     back->raycastTarget = false;
     GameObject* text = CreateGameObject("Figures", &panel->transform());
-    Place(text, {16, -12}, {668, 300});
+    devtools::PlaceTopLeft(text, {16, -12}, {668, 300});
     text_ = text->AddComponent<Text>();
     text_->fontSize = 26.0f;
     text_->color = Color::white();
     GameObject* graph = CreateGameObject("FrameGraph", &panel->transform());
-    Place(graph, {16, -316}, {668, 150});
+    devtools::PlaceTopLeft(graph, {16, -316}, {668, 150});
     graph->AddComponent<FrameGraph>()->overlay = this;
     GameObject* legend = CreateGameObject("Legend", &panel->transform());
-    Place(legend, {16, -472}, {668, 40});
+    devtools::PlaceTopLeft(legend, {16, -472}, {668, 40});
     auto* key = legend->AddComponent<Text>();
     key->fontSize = 22.0f;
     key->color = Color{0.85f, 0.85f, 0.85f, 1.0f};
