@@ -138,10 +138,16 @@ int main(int argc, char** argv) {
     {
         std::vector<std::string> clipNames;
         for (const content::SoundListing& sound : content::ListSounds()) clipNames.push_back(sound.name);
-        AudioClips::RegisterGenerator(clipNames, content::GenerateSound);
+        AudioClips::RegisterGenerator(clipNames, content::GenerateSound, [](const std::string& name) {
+            for (const content::SoundListing& sound : content::ListSounds())
+                if (sound.name == name) return sound.isMusic;
+            return false;
+        });
     }
     AudioModule audio;  // the sound device (none in headless runs)
     Engine::AddModule(&audio);
+    // Nothing will hear the music: it is timed, not made (a minute's synthesis a track saved).
+    if (!audio.deviceOpen() && cl.recordAudio.empty()) AudioClips::SetMusicUnheard(true);
 
     // The sprite atlas: the painted pictures, with the PNG sheets of assets/sprites over them.
     try {
