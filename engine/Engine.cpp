@@ -99,9 +99,11 @@ void Frame(float realDelta) {
     s.current.render = std::max(0.0, MsBetween(renderStart, Clock::now()) - (s.current.uiLayout - layoutBefore));
     Step("destroy", [] { World::ProcessDestroyed(); });
     Step("scene switch", [] { World::SwitchPendingScene(); });
-    for (EngineModule* m : s.modules) Step("end of frame", [m] { m->EndFrame(); });
+    // The frame's work ends here: what the end of the frame does is mostly waiting for the
+    // display (the window's pacing), which is not the game's cost.
     s.current.total = MsBetween(frameStart, Clock::now());
     s.last = s.current;
+    for (EngineModule* m : s.modules) Step("end of frame", [m] { m->EndFrame(); });
 }
 
 int LastFixedSteps() { return L().lastFixedSteps; }
