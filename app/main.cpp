@@ -20,6 +20,7 @@
 #include "engine/automation/Script.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/TextureStore.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Font.h"
@@ -283,8 +284,11 @@ int main(int argc, char** argv) {
             std::cerr << "jisang: the bot had not finished when the run stopped (--frames)\n";
             status = 1;
         }
+        const render::TextureStore::Totals textures = render::TextureStore::Count();
         Log::Info("jisang exits with status " + std::to_string(status) + " after " + std::to_string(Time::frameCount) +
-                  " frames");
+                  " frames; " + std::to_string(textures.textures) + " textures hold " +
+                  std::to_string(textures.rgbaBytes >> 20) + " MB of pixels and " +
+                  std::to_string(textures.levelBytes >> 20) + " MB of the software renderer's copies");
         Engine::ResetAll();
         Log::CloseFile();
         return status;

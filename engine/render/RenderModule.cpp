@@ -13,6 +13,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/StaticLayer.h"
+#include "engine/render/TextureStore.h"
 
 namespace engine {
 namespace {
@@ -62,6 +63,7 @@ RenderModule::RenderModule(Options options)
 }
 
 RenderModule::~RenderModule() {
+    render::TextureStore::SetKeepRgba(true);
     if (window_) SDL_DelEventWatch(&RenderModule::EventWatch, this);
     gpu_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -75,6 +77,7 @@ RenderModule* RenderModule::Current() { return current; }
 bool RenderModule::Open(std::string& error) {
     if (options_.headless) {
         Screen::SetSize(options_.width, options_.height);
+        render::TextureStore::SetKeepRgba(false);
         return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -138,6 +141,8 @@ bool RenderModule::Open(std::string& error) {
         driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
         Log::Warning(std::string("No display: the window is drawn off screen (SDL video driver \"") + driver +
                      "\"); run under xvfb-run to see it, or use --headless");
+    // Frames drawn on the CPU alone read the textures' premultiplied copies only.
+    render::TextureStore::SetKeepRgba(gpu_ != nullptr);
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) frameSeconds_ = 1.0 / mode.refresh_rate;
     SyncSize();

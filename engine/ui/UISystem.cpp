@@ -373,6 +373,7 @@ void UIModule::BeginFrame() {
 void UIModule::EndFrame() {
     // Text pictures unseen for two seconds go; scrolling lists bring them back quickly enough.
     if (Time::frameCount % 60 == 0) TextCache::Sweep(120);
+    TextCache::Trim(TextCache::kPixelBudget);
 }
 
 void UIModule::CollectGarbage() { TextCache::Sweep(1); }

@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/TextureStore.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -175,4 +176,28 @@ TEST_F(FrameRenderTest, BandsOnThreadsDrawTheSamePicture) {
     render::Rasterize(list, {one.data(), 540, 960, 540}, 1);
     render::Rasterize(list, {many.data(), 540, 960, 540}, 6);
     EXPECT_TRUE(one == many);
+}
+
+TEST_F(FrameRenderTest, DrawnOnTheCpuAloneASmoothTextureLetsItsStraightPixelsGo) {
+    std::vector<uint8_t> rgba(64 * 32 * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = static_cast<uint8_t>(i % 251), rgba[i + 1] = 90, rgba[i + 2] = 200;
+        rgba[i + 3] = (i / 4) % 3 ? 255 : 128;
+    }
+    const Draw::TextureId texture = Draw::CreateTexture(64, 32, rgba.data());
+    passes.push_back(Draw::AddOverlayPass(100, [texture] { Draw::Texture(texture, {}, {100, 100, 400, 200}, Color::white()); }));
+    const SpriteImage kept = Screenshot::Render();
+    render::TextureStore::SetKeepRgba(false);
+    render::TextureStore::SetSmooth(texture.id, false);
+    render::TextureStore::SetSmooth(texture.id, true);  // its levels are built afresh: the pixels go
+    EXPECT_EQ(Screenshot::Render().rgba, kept.rgba);
+    EXPECT_TRUE(render::TextureStore::Find(texture.id)->rgba.empty());
+    render::TextureStore::SetSmooth(texture.id, false);  // and come back from the first level
+    const SpriteImage nearest = Screenshot::Render();
+    render::TextureStore::SetSmooth(texture.id, true);
+    const SpriteImage again = Screenshot::Render();
+    render::TextureStore::SetKeepRgba(true);
+    EXPECT_EQ(again.rgba, kept.rgba);
+    EXPECT_NE(nearest.rgba, kept.rgba);
+    Draw::DestroyTexture(texture);
 }
