@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -43,6 +44,18 @@ bool IsCpuOpenGl(const SDL_RendererInfo& info) {
     for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
         if (std::strstr(name, cpu)) return true;
     return false;
+}
+
+// A desktop Linux without a GPU device node has only a CPU OpenGL to offer; asking for it would
+// load that driver (its shader compiler among it: some 50 MB that stay in the process) only to
+// find it slower than our own rasteriser.
+bool NoGpuDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    return !std::filesystem::exists("/dev/dri", ec) && !std::filesystem::exists("/dev/nvidiactl", ec);
+#else
+    return false;
+#endif
 }
 
 RenderModule::Backend BackendFromEnvironment(RenderModule::Backend fallback) {
@@ -109,7 +122,9 @@ bool RenderModule::Open(std::string& error) {
     SDL_AddEventWatch(&RenderModule::EventWatch, this);
 
     const Backend want = BackendFromEnvironment(options_.backend);
-    if (want != Backend::Software) {
+    const bool cpuOnly = want == Backend::Auto && NoGpuDevice();
+    if (cpuOnly) Log::Info("Renderer: no GPU here; drawing with our own software renderer");
+    if (want != Backend::Software && !cpuOnly) {
         Uint32 rflags = SDL_RENDERER_ACCELERATED;
         if (options_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
         renderer_ = SDL_CreateRenderer(window_, -1, rflags);
@@ -120,6 +135,7 @@ bool RenderModule::Open(std::string& error) {
             Log::Info("Renderer: OpenGL here runs on the CPU; drawing with our own software renderer instead");
             SDL_DestroyRenderer(renderer_);
             renderer_ = nullptr;
+
         } else if (accelerated) {
             vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
             gpu_ = std::make_unique<render::GpuBackend>(renderer_);
