@@ -71,7 +71,8 @@ Button* AddButton(GameObject* parent, const std::string& name, const std::string
     rt->SetSizeDelta({0, 0});
     auto* text = textObject->AddComponent<Text>();
     text->text = label;
-    text->fontSize = size.y * 0.42f;
+    // Short labels (the - and + of a value) read larger.
+    text->fontSize = label.size() <= 3 ? size.y * 0.8f : size.y * 0.42f;
     text->alignment = TextAnchor::MiddleCenter;
     text->color = Color{0.24f, 0.15f, 0.09f, 1.0f};
     return button;
