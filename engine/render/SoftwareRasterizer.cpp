@@ -194,20 +194,17 @@ inline void NearestSpan(const Prepared& q, uint32_t* row, int xs, int xe, int32_
 // once for its run.
 template <bool kPlain>
 void NearestRuns(const Prepared& q, uint32_t* row, int xs, int xe, int32_t U, int32_t dU, const uint32_t* texRow) {
-    for (int x = xs; x < xe;) {
-        const int iu = U >> 16;
-        const int64_t next = (static_cast<int64_t>(iu) + 1) << 16;
-        const int n = std::min(xe - x, static_cast<int>((next - U + dU - 1) / dU));
-        uint32_t s = texRow[iu];
-        if (s >= 0x01000000u) {
-            if constexpr (!kPlain) s = Tint(s, q);
-            if ((s >> 24) == 255)
-                FillPixels(row + x, n, s);
-            else
-                for (int i = 0; i < n; ++i) Put(row + x + i, s);
+    int last = -1;
+    uint32_t s = 0;
+    for (int x = xs; x < xe; ++x, U += dU) {
+        if (const int iu = U >> 16; iu != last) {
+            last = iu;
+            s = texRow[iu];
+            if constexpr (!kPlain)
+                if (s >= 0x01000000u) s = Tint(s, q);
         }
-        x += n;
-        U += dU * n;
+        if (s < 0x01000000u) continue;
+        Put(row + x, s);
     }
 }
 
@@ -230,7 +227,7 @@ void NearestRow(const Prepared& q, uint32_t* row, int xs, int xe, float py) {
     };
     const bool safe = inside(U, uEnd, q.umin, q.umax) && (kAxis || inside(V, vEnd, q.vmin, q.vmax));
     if constexpr (kAxis) {
-        if (safe && dU > 0 && dU < 0xC000) {
+        if (safe && dU > 0 && dU <= 0x8000) {
             NearestRuns<kPlain>(q, row, xs, xe, U, dU, texRow);
             return;
         }
