@@ -54,6 +54,8 @@ struct CommandLine {
     bool adsFailToLoad = false;
     /// The developer's tools (the F3 overlay, the map lab) on any account, the overlay shown.
     bool developerTools = false;
+    /// A kept run to play back (game/stage/StageReplay.h); headless, its end state is printed.
+    std::string replay;
 
     /// Parses argv; on error returns false and sets error to a message naming the flag.
     bool Parse(const std::vector<std::string>& args, std::string& error);

@@ -15,6 +15,7 @@
 #include "game/bot/DemoBot.h"
 #include "game/devtools/DeveloperOverlay.h"
 #include "game/map/MapPreview.h"
+#include "game/stage/StageReplay.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/automation/Script.h"
@@ -68,7 +69,8 @@ void BrowserFrame() {
 
 std::string StartScene(const CommandLine& cl) {
     if (!cl.scene.empty()) return cl.scene;
-    return Templates::SceneExists("Boot") ? "Boot" : "Demo";
+    if (!cl.replay.empty()) return "Stage";
+    return "Boot";
 }
 }  // namespace
 
@@ -95,19 +97,22 @@ int main(int argc, char** argv) {
     try {
         Files::SetDataFolder(cl.dataDir.empty() ? DefaultDataFolder() : cl.dataDir);
     } catch (const FileError& e) {
-        std::cerr << "jisang: " << e.what() << "\n";
-        return 1;
+        std::cerr << "jisang: " << (cl.dataDir.empty() ? "" : "--data-dir: ") << e.what() << "\n";
+        return cl.dataDir.empty() ? 1 : 2;
     }
 #ifdef __EMSCRIPTEN__
     Files::SetAfterChange(platform::browser::Persist);
 #endif
     Log::OpenFile(Files::Join(Files::DataFolder(), "jisang.log"));
+    // A commit of several saves that a kill cut short is finished (or dropped) before any is read.
+    Files::RollForward();
     std::string assetsChoice;
     try {
         assetsChoice = Resources::ChooseRoot(cl.assetsDir);
     } catch (const AssetError& e) {
+        // A folder named by the flag or the environment that holds no game data: a bad value.
         std::cerr << "jisang: " << e.what() << "\n";
-        return 1;
+        return 2;
     }
     const uint64_t seed =
         cl.seed ? *cl.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -118,6 +123,11 @@ int main(int argc, char** argv) {
         Configuration::Load();
     } catch (const std::exception& e) {
         std::cerr << "jisang: " << e.what() << "\n";
+        return 1;
+    }
+    // Every template of the game names its physics layer; without the table none would load.
+    if (const std::string missing = Layers::MissingTable(); !missing.empty()) {
+        std::cerr << "jisang: the layer table is missing: " << missing << "\n";
         return 1;
     }
     if (cl.offline) Configuration::offline = true;
@@ -187,7 +197,7 @@ int main(int argc, char** argv) {
             std::cerr << "jisang: --map-preview " << *cl.mapPreview << ": " << preview.message << "\n";
         Engine::ResetAll();
         Log::CloseFile();
-        return preview.ok ? 0 : 1;
+        return preview.ok ? 0 : preview.noSuchStage ? 2 : 1;
     }
 
     // The script injects input first; the input module turns it (and the window's events) into
@@ -197,8 +207,8 @@ int main(int argc, char** argv) {
         try {
             script = ScriptRunner::Load(cl.script);
         } catch (const ScriptError& e) {
-            std::cerr << "jisang: " << e.what() << "\n";
-            return 1;
+            std::cerr << "jisang: --script: " << e.what() << "\n";
+            return 2;
         }
         Engine::AddModule(script.get());
     }
@@ -210,7 +220,7 @@ int main(int argc, char** argv) {
         options.keyboard = cl.botKeyboard;
         options.watchAds = cl.botWatchAds;
         if (cl.stages) std::tie(options.firstStage, options.lastStage) = *cl.stages;
-        else options.lastStage = 16;
+        else options.lastStage = kStageCount;
         if (cl.botChoices)
             options.choices = *cl.botChoices == "second" ? DemoBotOptions::Choices::Second
                               : *cl.botChoices == "random" ? DemoBotOptions::Choices::Random
@@ -245,7 +255,21 @@ int main(int argc, char** argv) {
     Engine::AddModule(&overlay);
     if (std::string fontError; !Fonts::Check(Fonts::DefaultPath(), fontError)) Log::Error("Text: " + fontError);
 
+    if (!cl.replay.empty()) {
+        try {
+            StageReplay::PlayStandalone(RunTapeFile::Read(cl.replay), cl.headless);
+        } catch (const RunTapeError& e) {
+            std::cerr << "jisang: --replay: " << e.what() << "\n";
+            return 1;
+        }
+    }
     const std::string scene = StartScene(cl);
+    if (!Templates::SceneExists(scene)) {
+        // A scene named on the command line is a bad value; a missing boot scene is the data's.
+        std::cerr << "jisang: " << (cl.scene.empty() ? "the boot scene is missing: " : "--scene " + scene + ": no such scene: ")
+                  << Resources::PathOf("scenes/" + scene + ".json") << "\n";
+        return cl.scene.empty() ? 1 : 2;
+    }
     try {
         World::LoadScene(scene);
         World::SwitchPendingScene();
@@ -280,10 +304,16 @@ int main(int argc, char** argv) {
             }
         }
         if (recording && !recording->done() && !recording->Finish()) status = 1;
+        if (!cl.replay.empty()) {
+            std::cout << "replay " << cl.replay << ": " << StageReplay::Report() << "\n";
+            if (StageReplay::outcome() != StageReplay::Outcome::Same && status == 0) status = 1;
+        }
         if (bot && !bot->finished() && !(recording && recording->endedTheRun() && status == 0)) {
             std::cerr << "jisang: the bot had not finished when the run stopped (--frames)\n";
             status = 1;
         }
+        // The last try for whatever a full disk or a read-only folder kept from being saved.
+        if (!Files::RetryWaiting()) Log::Error("jisang: some progress could not be saved before the game closed (the disk refused it)");
         const render::TextureStore::Totals textures = render::TextureStore::Count();
         Log::Info("jisang exits with status " + std::to_string(status) + " after " + std::to_string(Time::frameCount) +
                   " frames; " + std::to_string(textures.textures) + " textures hold " +

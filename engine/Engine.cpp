@@ -24,6 +24,7 @@ struct LoopState {
     int nextHookId = 1;
     bool headless = true;
     Engine::FrameTimes last, current;
+    FramePacer* pacer = nullptr;
 };
 using Clock = std::chrono::steady_clock;
 double MsBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
@@ -40,6 +41,7 @@ const StaticReset resetLoop([] {
     s.exitStatus = 0;
     s.garbageHooks.clear();
     s.last = s.current = Engine::FrameTimes{};
+    s.pacer = nullptr;
 });
 
 template <class F>
@@ -52,11 +54,42 @@ void Step(const char* what, F&& f) {
 }
 }  // namespace
 
+namespace {
+// A frame in which the game holds still: devices are read and the screen drawn.
+void HeldFrame(float realDelta) {
+    LoopState& s = L();
+    Time::unscaledDeltaTime = std::max(0.0f, realDelta);
+    Time::unscaledTime += Time::unscaledDeltaTime;
+    Time::deltaTime = 0.0f;
+    for (EngineModule* m : s.modules) Step("input", [m] { m->BeginFrame(); });
+    for (EngineModule* m : s.modules) Step("render", [m] { m->Render(); });
+    for (EngineModule* m : s.modules) Step("end of frame", [m] { m->EndFrame(); });
+}
+void OneFrame(float realDelta, bool draw);
+}  // namespace
+
 namespace Engine {
 void Frame(float realDelta) {
     LoopState& s = L();
+    FramePacer* pacer = s.pacer;
+    if (!pacer) return OneFrame(realDelta, true);
+    const int frames = pacer->FramesFor(realDelta);
+    if (s.pacer != pacer) return OneFrame(realDelta, true);  // it gave the clock back
+    if (frames <= 0) return HeldFrame(realDelta);
+    for (int i = 0; i < frames && s.pacer == pacer; ++i) OneFrame(pacer->NextDelta(realDelta), i + 1 == frames || s.pacer != pacer);
+}
+
+void SetPacer(FramePacer* pacer) { L().pacer = pacer; }
+double FixedStepRemainder() { return L().accumulator; }
+void SetFixedStepRemainder(double seconds) { L().accumulator = seconds; }
+FramePacer* Pacer() { return L().pacer; }
+}  // namespace Engine
+
+namespace {
+void OneFrame(float realDelta, bool draw) {
+    LoopState& s = L();
     const Clock::time_point frameStart = Clock::now();
-    s.current = FrameTimes{};
+    s.current = Engine::FrameTimes{};
     realDelta = std::max(0.0f, realDelta);
     ++Time::frameCount;
     Time::unscaledDeltaTime = realDelta;
@@ -95,7 +128,8 @@ void Frame(float realDelta) {
     Step("LateUpdate", [] { World::CallLateUpdate(); });
     const Clock::time_point renderStart = Clock::now();
     const double layoutBefore = s.current.uiLayout;
-    for (EngineModule* m : s.modules) Step("render", [m] { m->Render(); });
+    if (draw)
+        for (EngineModule* m : s.modules) Step("render", [m] { m->Render(); });
     s.current.render = std::max(0.0, MsBetween(renderStart, Clock::now()) - (s.current.uiLayout - layoutBefore));
     Step("destroy", [] { World::ProcessDestroyed(); });
     Step("scene switch", [] { World::SwitchPendingScene(); });
@@ -103,9 +137,12 @@ void Frame(float realDelta) {
     // display (the window's pacing), which is not the game's cost.
     s.current.total = MsBetween(frameStart, Clock::now());
     s.last = s.current;
-    for (EngineModule* m : s.modules) Step("end of frame", [m] { m->EndFrame(); });
+    if (draw)
+        for (EngineModule* m : s.modules) Step("end of frame", [m] { m->EndFrame(); });
 }
+}  // namespace
 
+namespace Engine {
 int LastFixedSteps() { return L().lastFixedSteps; }
 const FrameTimes& LastFrameTimes() { return L().last; }
 void CountUiLayout(double ms) { L().current.uiLayout += ms; }

@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-nanum
   xvfb xauth
   python3
+  clang-format
 )
 
 missing=()

@@ -20,6 +20,8 @@ namespace engine {
 namespace {
 constexpr double kDefaultWaitForTimeout = 10.0;
 constexpr double kDefaultUntilTimeout = 30.0;
+// Real seconds a `wait S seconds` may take beyond twice S before the script counts as stuck.
+constexpr double kGameTimeWaitSlack = 30.0;
 
 std::map<std::string, WaitConditions::Factory>& Conditions() {
     static std::map<std::string, WaitConditions::Factory> m;
@@ -215,7 +217,12 @@ std::vector<ScriptStep> ScriptRunner::Parse(const std::string& text, const std::
 }
 
 std::unique_ptr<ScriptRunner> ScriptRunner::Load(const std::string& path) {
-    const std::optional<std::string> text = Files::ReadAllText(path);
+    std::optional<std::string> text;
+    try {
+        text = Files::ReadAllText(path);
+    } catch (const FileError& e) {
+        throw ScriptError(std::string("script: ") + e.what());  // a folder, a FIFO, a file too large
+    }
     if (!text) throw ScriptError("script \"" + path + "\" not found or not readable");
     return std::make_unique<ScriptRunner>(Parse(*text, path), path);
 }
@@ -399,12 +406,22 @@ bool ScriptRunner::Step(const ScriptStep& s) {
             if (first) ParseInt(a[0], framesLeft_);
             return framesLeft_-- <= 0;
         }
+        double wanted = 0.0;
+        ParseDouble(a[0], wanted);
         if (first) {
-            ParseDouble(a[0], timeLeft_);
+            timeLeft_ = wanted;
+            realElapsed_ = 0.0;
             return timeLeft_ <= 0.0;
         }
         timeLeft_ -= Time::deltaTime;
-        return timeLeft_ <= 1e-9;
+        if (timeLeft_ <= 1e-9) return true;
+        // Game time stands still while a story or a pop-up holds it; a script does not wait on it forever.
+        realElapsed_ += Time::unscaledDeltaTime;
+        const double limit = 2.0 * wanted + kGameTimeWaitSlack;
+        if (realElapsed_ >= limit)
+            Fail(s, "game time did not run: " + Format("{0}", {std::to_string(wanted - timeLeft_)}) + " of " + a[0] +
+                        " s passed in " + std::to_string(static_cast<int>(limit)) + " s");
+        return false;
     }
     if (s.verb == "waitfor") {
         if (first) {

@@ -47,7 +47,8 @@ struct ScriptStep {
 ///   hold NAME / release       press and keep holding / let go
 ///   key NAME                  press a key (Escape is the back key)
 ///   type TEXT                 type into the focused text field
-///   wait N frames | wait S seconds (game time) | wait until CONDITION ARGS... [timeout S]
+///   wait N frames | wait S seconds (game time; fails if it has not passed within 2 S + 30 s of
+///   real time, as while the game stands paused) | wait until CONDITION ARGS... [timeout S]
 ///   waitfor NAME [TIMEOUT_S]  until the object is shown (10 s by default)
 ///   screenshot FILE           save the frame as a PNG
 ///   quit STATUS               stop the game with an exit status
@@ -94,6 +95,7 @@ private:
     bool started_ = false;
     int framesLeft_ = 0;
     double timeLeft_ = 0.0;
+    double realElapsed_ = 0.0;  // real time spent in a wait of game time
     double timeout_ = 0.0;
     WaitConditions::Predicate predicate_;
     Vector2 from_{}, to_{};

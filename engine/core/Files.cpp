@@ -4,10 +4,16 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
 
 #include "engine/core/StaticReset.h"
 
@@ -28,6 +34,73 @@ void Changed() {
 
 std::string Reason() { return std::strerror(errno); }
 
+// Test hooks for the crash-point test, read once from the environment: the k-th write of a
+// file's bytes fails with EIO (JISANG_TEST_FAIL_WRITE=k), or the process kills itself just
+// before its k-th rename (JISANG_TEST_KILL_AT_RENAME=k). Without them nothing changes.
+struct TestHooks {
+    long failWrite = 0, killAtRename = 0;
+    long writes = 0, renames = 0;
+    TestHooks() {
+        if (const char* v = std::getenv("JISANG_TEST_FAIL_WRITE")) failWrite = std::atol(v);
+        if (const char* v = std::getenv("JISANG_TEST_KILL_AT_RENAME")) killAtRename = std::atol(v);
+    }
+};
+TestHooks& Hooks() {
+    static TestHooks hooks;
+    return hooks;
+}
+// False (errno EIO) when this write is the one a test asked to fail.
+bool WriteAllowed() {
+    TestHooks& h = Hooks();
+    if (++h.writes == h.failWrite) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+int Rename(const char* from, const char* to) {
+    TestHooks& h = Hooks();
+    if (++h.renames == h.killAtRename) ::kill(::getpid(), SIGKILL);
+    return std::rename(from, to);
+}
+
+// Writes a file's bytes to disk under this exact name (no rename). False with errno set.
+bool WriteDurably(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = WriteAllowed() ? ::write(fd, text.data() + written, text.size() - written) : -1;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int why = errno;
+            ::close(fd);
+            errno = why;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (text.empty() && !WriteAllowed()) {
+        ::close(fd);
+        errno = EIO;
+        return false;
+    }
+    // The descriptor is closed whatever fsync says; the first failure is the one reported.
+    const bool synced = ::fsync(fd) == 0;
+    const int syncWhy = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced) errno = syncWhy;
+    return synced && closed;
+}
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
+
 // The rename is only durable once the folder's entry is on disk too: without this a power cut
 // right after a save may bring back the old file. The new file is whole either way, so a
 // folder that cannot be synced is not an error.
@@ -37,6 +110,135 @@ void SyncFolderOf(const fs::path& file) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+void SyncFolderOfPath(const std::string& path) { SyncFolderOf(fs::path(path)); }
+
+// One file, alone: a temporary beside it, then the rename.
+void WriteOne(const std::string& path, const std::string& text) {
+    const fs::path target(path);
+    if (target.has_parent_path() && !fs::exists(target.parent_path())) Files::CreateDirectory(target.parent_path().string());
+    const std::string temp = path + ".tmp";
+    if (!WriteDurably(temp, text)) {
+        const std::string why = Reason();
+        ::unlink(temp.c_str());
+        throw FileError("cannot write " + path + ": " + why);
+    }
+    if (Rename(temp.c_str(), path.c_str()) != 0) {
+        const std::string why = Reason();
+        ::unlink(temp.c_str());
+        throw FileError("cannot replace " + path + ": " + why);
+    }
+    SyncFolderOf(target);
+    Changed();
+}
+
+// --- Commits of several files --------------------------------------------------------------------
+
+constexpr const char* kJournal = "commit.journal";
+constexpr const char* kCommitSuffix = ".commit";
+
+int& BatchDepth() {
+    static int depth = 0;
+    return depth;
+}
+// The texts of the open batch and of a commit that failed, in the order first written.
+std::vector<std::pair<std::string, std::string>>& Waiting() {
+    static std::vector<std::pair<std::string, std::string>> texts;
+    return texts;
+}
+const StaticReset resetWaiting([] {
+    Waiting().clear();
+    BatchDepth() = 0;
+});
+
+void Keep(const std::string& path, const std::string& text) {
+    for (auto& [p, t] : Waiting())
+        if (p == path) {
+            t = text;
+            return;
+        }
+    Waiting().emplace_back(path, text);
+}
+const std::string* Kept(const std::string& path) {
+    for (const auto& [p, t] : Waiting())
+        if (p == path) return &t;
+    return nullptr;
+}
+
+std::string Relative(const std::string& path) {
+    const std::string& folder = Folder();
+    if (path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/')
+        return path.substr(folder.size() + 1);
+    return path;
+}
+
+// A short fingerprint of a file's bytes for the log: the crash-point test compares the files
+// on disk with the last commit the log names.
+std::string Fingerprint(const std::string& text) {
+    uint32_t h = 2166136261u;
+    for (const unsigned char c : text) h = (h ^ c) * 16777619u;
+    char out[9];
+    std::snprintf(out, sizeof out, "%08x", h);
+    return out;
+}
+
+void CommitWaiting() {
+    auto& texts = Waiting();
+    if (texts.empty()) return;
+    if (texts.size() == 1) {
+        // One file needs no journal: its own rename is all or nothing.
+        WriteOne(texts[0].first, texts[0].second);
+        Log::Info("Files : committed " + Relative(texts[0].first) + " #" + Fingerprint(texts[0].second));
+        texts.clear();
+        return;
+    }
+    const std::string journal = Files::JournalPath();
+    std::vector<std::string> written;
+    auto undo = [&](const std::string& what) {
+        const std::string why = Reason();
+        for (const std::string& w : written) ::unlink(w.c_str());
+        ::unlink((journal + ".tmp").c_str());
+        throw FileError(what + ": " + why);
+    };
+    std::string list;
+    for (const auto& [path, text] : texts) {
+        const fs::path target(path);
+        if (target.has_parent_path() && !fs::exists(target.parent_path())) Files::CreateDirectory(target.parent_path().string());
+        const std::string staged = path + kCommitSuffix;
+        written.push_back(staged);
+        if (!WriteDurably(staged, text)) undo("cannot write " + path);
+        list += path + "\n";
+    }
+    if (!WriteDurably(journal + ".tmp", list)) undo("cannot write " + journal);
+    for (const std::string& w : written) SyncFolderOfPath(w);
+    // The moment of commit: from here a kill is finished by RollForward.
+    if (Rename((journal + ".tmp").c_str(), journal.c_str()) != 0) undo("cannot write " + journal);
+    SyncFolderOfPath(journal);
+    std::string names;
+    for (const auto& [path, text] : texts) names += " " + Relative(path) + " #" + Fingerprint(text);
+    Log::Info("Files : committed" + names);
+    for (const auto& [path, text] : texts) {
+        if (Rename((path + kCommitSuffix).c_str(), path.c_str()) != 0)
+            throw FileError("cannot replace " + path + ": " + Reason() + " (finished at the next start)");
+        SyncFolderOfPath(path);
+    }
+    ::unlink(journal.c_str());
+    SyncFolderOfPath(journal);
+    texts.clear();
+    Changed();
+}
+
+void RemoveLeftovers(const fs::path& folder, int depth) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory(ec) && !entry.is_symlink(ec)) {
+            if (depth > 0) RemoveLeftovers(entry.path(), depth - 1);
+        } else if (name.size() > 7 && name.compare(name.size() - 7, 7, kCommitSuffix) == 0 && entry.is_regular_file(ec)) {
+            fs::remove(entry.path(), ec);
+        }
+    }
 }
 }  // namespace
 
@@ -51,57 +253,79 @@ void SetDataFolder(const std::string& path) {
 }
 
 void WriteAllTextAtomic(const std::string& path, const std::string& text) {
-    const fs::path target(path);
-    if (target.has_parent_path() && !fs::exists(target.parent_path())) CreateDirectory(target.parent_path().string());
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw FileError("cannot write " + path + ": " + Reason());
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const std::string why = Reason();
-            ::close(fd);
-            ::unlink(temp.c_str());
-            throw FileError("cannot write " + path + ": " + why);
-        }
-        written += static_cast<size_t>(n);
+    if (BatchDepth() > 0 || !Waiting().empty()) {
+        // Kept with the batch; outside one, a write after a failed commit goes out with it, so
+        // the files of that commit still reach the disk together.
+        Keep(path, text);
+        if (BatchDepth() == 0) CommitWaiting();
+        return;
     }
-    // The descriptor is closed whatever fsync says; the first failure is the one reported.
-    const bool synced = ::fsync(fd) == 0;
-    const std::string syncWhy = synced ? std::string() : Reason();
-    const bool closed = ::close(fd) == 0;
-    if (!synced || !closed) {
-        const std::string why = synced ? Reason() : syncWhy;
-        ::unlink(temp.c_str());
-        throw FileError("cannot write " + path + ": " + why);
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string why = Reason();
-        ::unlink(temp.c_str());
-        throw FileError("cannot replace " + path + ": " + why);
-    }
-    SyncFolderOf(target);
-    Changed();
+    WriteOne(path, text);
 }
 
 void SetAfterChange(void (*hook)()) { afterChange = hook; }
 
-std::optional<std::string> ReadAllText(const std::string& path) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError("cannot read " + path + ": " + Reason());
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw FileError("cannot read " + path);
-    return ss.str();
+std::optional<std::string> ReadAllText(const std::string& path, size_t maxSize) {
+    if (const std::string* kept = Kept(path)) return *kept;
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        throw FileError("cannot read " + path + ": " + Reason());
+    }
+    // Non-blocking, so a FIFO put where a save belongs cannot hold the game at the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (S_ISLNK(link.st_mode) && errno == ENOENT) throw FileError("cannot read " + path + ": a link to nothing");
+        throw FileError("cannot read " + path + ": " + Reason());
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const std::string why = Reason();
+        ::close(fd);
+        throw FileError("cannot read " + path + ": " + why);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileError("cannot read " + path + ": not a regular file (" + KindOf(st.st_mode) + ")");
+    }
+    if (static_cast<uintmax_t>(st.st_size) > maxSize) {
+        ::close(fd);
+        throw FileError("cannot read " + path + ": " + std::to_string(st.st_size) + " bytes, more than the " +
+                        std::to_string(maxSize) + " a file of the game may have");
+    }
+    std::string text;
+    text.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (true) {
+        // One byte more than the limit shows a file that grew while it was read.
+        if (got == text.size()) {
+            if (text.size() > maxSize) break;
+            text.resize(std::min(maxSize + 1, text.size() + 4096));
+        }
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const std::string why = Reason();
+            ::close(fd);
+            throw FileError("cannot read " + path + ": " + why);
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (got > maxSize) throw FileError("cannot read " + path + ": more than the " + std::to_string(maxSize) + " bytes a file of the game may have");
+    text.resize(got);
+    return text;
 }
 
 bool Exists(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
+}
+
+bool Present(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
 bool DirectoryExists(const std::string& path) {
@@ -132,6 +356,64 @@ std::vector<std::string> ListFiles(const std::string& folder) {
     return names;
 }
 
+std::string JournalPath() { return Join(Folder(), kJournal); }
+
+bool HasWaiting() { return !Waiting().empty() && BatchDepth() == 0; }
+
+bool RetryWaiting() {
+    if (BatchDepth() > 0) return false;
+    if (Waiting().empty()) return true;
+    try {
+        CommitWaiting();
+        Log::Info("Files : what could not be saved before is saved now");
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+void RollForward() {
+    const std::string journal = JournalPath();
+    const std::optional<std::string> list = [&]() -> std::optional<std::string> {
+        try {
+            return ReadAllText(journal);
+        } catch (const FileError& e) {
+            Log::Error(std::string(e.what()) + " (the commit it names is left as it is)");
+            return std::nullopt;
+        }
+    }();
+    if (!list) {
+        // A commit interrupted before its journal stood: its new files are dropped, the old stay.
+        RemoveLeftovers(Folder(), 2);
+        ::unlink((journal + ".tmp").c_str());
+        return;
+    }
+    size_t named = 0, renamed = 0;
+    size_t start = 0;
+    while (start < list->size()) {
+        size_t end = list->find('\n', start);
+        if (end == std::string::npos) end = list->size();
+        const std::string path = list->substr(start, end - start);
+        start = end + 1;
+        if (path.empty()) continue;
+        ++named;
+        const std::string staged = path + kCommitSuffix;
+        if (Exists(staged)) {
+            if (Rename(staged.c_str(), path.c_str()) != 0) {
+                Log::Error("Files : cannot finish the commit of " + path + ": " + Reason());
+                return;  // the journal stays for the next start
+            }
+            SyncFolderOfPath(path);
+            ++renamed;
+        }
+    }
+    ::unlink(journal.c_str());
+    SyncFolderOfPath(journal);
+    Log::Info("Files : rolled forward a commit of " + std::to_string(named) + " files (" + std::to_string(renamed) +
+              " renamed now)");
+    Changed();
+}
+
 std::string Join(const std::string& a, const std::string& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
@@ -142,5 +424,25 @@ std::string Join(const std::string& a, const std::string& b) {
     return a + "/" + b;
 }
 }  // namespace Files
+
+Batch::Batch() { ++BatchDepth(); }
+
+Batch::~Batch() {
+    // Committed or not, its texts are kept: left uncommitted (an exception on the way), they wait
+    // and go out with the next commit.
+    if (BatchDepth() > 0) --BatchDepth();
+}
+
+void Batch::Commit() {
+    if (BatchDepth() > 1) return;  // an outer batch commits
+    --BatchDepth();
+    try {
+        CommitWaiting();
+    } catch (...) {
+        ++BatchDepth();
+        throw;
+    }
+    ++BatchDepth();
+}
 
 }  // namespace engine

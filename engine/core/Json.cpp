@@ -41,6 +41,23 @@ size_t Depth(const Json& value, size_t limit) {
     return deepest + 1;
 }
 
+// The library's own reader, except that every error it meets (a syntax error, a number too
+// large for a double such as 1e400) becomes a JsonError with the byte where it stands: left to
+// itself the library throws a number overflow with no position at all.
+class OwnErrors : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit OwnErrors(Json& root) : json_sax_dom_parser(root, true) {}
+    [[noreturn]] bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+        std::string what = e.what();
+        // The library's text starts with its own "[json.exception.parse_error.101] " prefix.
+        if (const size_t cut = what.find("] "); cut != std::string::npos) what = what.substr(cut + 2);
+        // A number too large is reported once read whole; its first byte is where to look.
+        const bool number = dynamic_cast<const nlohmann::detail::out_of_range*>(&e) != nullptr;
+        throw JsonError(source, number && position >= token.size() ? position - token.size() + 1 : position, what);
+    }
+    std::string source;
+};
+
 std::string TooDeep() {
     return "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels of arrays and objects";
 }
@@ -56,14 +73,11 @@ Json ParseJson(const std::string& text, const std::string& sourceName) {
     // file with thousands of brackets would overflow the stack long after it was read.
     size_t where = 0;
     if (DeepestNesting(text, kMaxJsonDepth, where) > kMaxJsonDepth) throw JsonError(sourceName, where, TooDeep());
-    try {
-        return Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        // nlohmann's text starts with its own "[json.exception.parse_error.101] " prefix.
-        if (const size_t cut = what.find("] "); cut != std::string::npos) what = what.substr(cut + 2);
-        throw JsonError(sourceName, e.byte, what);
-    }
+    Json result;
+    OwnErrors reader(result);
+    reader.source = sourceName;
+    Json::sax_parse(text, &reader);
+    return result;
 }
 
 std::string WriteCompactJson(const Json& value, const std::string& targetName) {

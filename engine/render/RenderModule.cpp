@@ -185,8 +185,42 @@ int RenderModule::EventWatch(void* self, SDL_Event* e) {
     return 1;
 }
 
+// On X11 the system's fullscreen is a request to the window manager; with none running (a bare
+// X server, a kiosk) nothing resizes the window and only a slice of the picture shows. A window
+// with no frame around it tells that no manager decorates it: there the window itself is made
+// borderless and laid over the whole display, and put back as it was afterwards.
+bool RenderModule::SetHandMadeFullscreen(bool on) {
+    if (!on) {
+        if (!handMadeFullscreen_) return false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        handMadeFullscreen_ = false;
+        return true;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top || left || bottom || right);
+    if (!driver || std::strcmp(driver, "x11") != 0 || framed) return false;
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return false;
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    handMadeFullscreen_ = true;
+    Log::Info("Renderer: no window manager to make the window fullscreen; covering the display with it instead");
+    return true;
+}
+
 void RenderModule::SetFullscreen(bool on) {
     if (!window_ || on == fullscreen_) return;
+    if (SetHandMadeFullscreen(on)) {
+        fullscreen_ = on;
+        SyncSize();
+        return;
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("Renderer: cannot switch fullscreen: ") + SDL_GetError());
         return;

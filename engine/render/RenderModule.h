@@ -97,6 +97,11 @@ private:
     bool vsync_ = false;
     bool fullscreen_ = false;
     bool toggleFullscreen_ = false;
+    // Fullscreen made by hand (a borderless window over the display) where no window manager
+    // is there to carry out the system's own, and the window it replaced.
+    bool handMadeFullscreen_ = false;
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
+    bool SetHandMadeFullscreen(bool on);
     bool videoStarted_ = false;
     bool surfaceWarned_ = false;
     int rasterThreads_ = 1;

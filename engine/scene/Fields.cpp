@@ -1,5 +1,9 @@
 #include "engine/scene/Fields.h"
 
+#include <climits>
+#include <cmath>
+#include <limits>
+
 #include "engine/core/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
@@ -84,7 +88,7 @@ const std::string* Fields::StringValue(const Json& v) {
 }
 
 int Fields::EnumValue(const char* key, const Json& v, const std::vector<std::pair<const char*, int>>& names) const {
-    if (v.is_number_integer()) return v.get<int>();
+    if (v.is_number_integer()) return IntOf(key, v);
     if (v.is_string()) {
         const std::string& s = v.get_ref<const std::string&>();
         for (const auto& [n, e] : names)
@@ -94,6 +98,19 @@ int Fields::EnumValue(const char* key, const Json& v, const std::vector<std::pai
         Fail(key, "unknown value \"" + s + "\" (expected one of: " + known + ")");
     }
     Fail(key, "expected a name or a number");
+}
+
+int Fields::IntOf(const char* key, const Json& v) const {
+    if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(INT_MAX)
+                               : (v.get<int64_t>() < INT_MIN || v.get<int64_t>() > INT_MAX))
+        Fail(key, v.dump() + " is out of range for a whole number");
+    return static_cast<int>(v.get<int64_t>());
+}
+
+float Fields::FloatOf(const char* key, const Json& v) const {
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Fail(key, v.dump() + " is out of range for a number");
+    return static_cast<float>(d);
 }
 
 void Fields::Fail(const std::string& key, const std::string& problem) const {
@@ -135,7 +152,7 @@ bool Fields::Get(const char* key, int& out) {
     const Json* v = Take(key);
     if (!v) return false;
     EXPECT(v->is_number_integer(), "a whole number");
-    out = v->get<int>();
+    out = IntOf(key, *v);
     return true;
 }
 
@@ -151,7 +168,7 @@ bool Fields::Get(const char* key, float& out) {
     const Json* v = Take(key);
     if (!v) return false;
     EXPECT(v->is_number(), "a number");
-    out = v->get<float>();
+    out = FloatOf(key, *v);
     return true;
 }
 
@@ -212,7 +229,7 @@ bool Fields::Get(const char* key, Rect& out) {
     const Json* v = Take(key);
     if (!v) return false;
     EXPECT(NumberArray(*v, 4, 4), "[x, y, width, height]");
-    out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>()};
+    out = {FloatOf(key, (*v)[0]), FloatOf(key, (*v)[1]), FloatOf(key, (*v)[2]), FloatOf(key, (*v)[3])};
     return true;
 }
 
@@ -224,12 +241,12 @@ void Fields::ReadElement(const char* key, const Json& el, bool& out, size_t) {
 void Fields::ReadElement(const char* key, const Json& el, int& out, size_t) {
     const Json* v = &el;
     EXPECT(v->is_number_integer(), "whole numbers");
-    out = v->get<int>();
+    out = IntOf(key, *v);
 }
 void Fields::ReadElement(const char* key, const Json& el, float& out, size_t) {
     const Json* v = &el;
     EXPECT(v->is_number(), "numbers");
-    out = v->get<float>();
+    out = FloatOf(key, *v);
 }
 void Fields::ReadElement(const char* key, const Json& el, std::string& out, size_t) {
     const Json* v = &el;
@@ -239,18 +256,18 @@ void Fields::ReadElement(const char* key, const Json& el, std::string& out, size
 void Fields::ReadElement(const char* key, const Json& el, Vector2& out, size_t) {
     const Json* v = &el;
     EXPECT(NumberArray(*v, 2, 2), "[x, y]");
-    out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
+    out = {FloatOf(key, (*v)[0]), FloatOf(key, (*v)[1])};
 }
 void Fields::ReadElement(const char* key, const Json& el, Vector3& out, size_t) {
     const Json* v = &el;
     EXPECT(NumberArray(*v, 2, 3), "[x, y] or [x, y, z]");
-    out = {(*v)[0].get<float>(), (*v)[1].get<float>(), v->size() > 2 ? (*v)[2].get<float>() : 0.0f};
+    out = {FloatOf(key, (*v)[0]), FloatOf(key, (*v)[1]), v->size() > 2 ? FloatOf(key, (*v)[2]) : 0.0f};
 }
 void Fields::ReadElement(const char* key, const Json& el, Vector2Int& out, size_t) {
     const Json* v = &el;
     EXPECT(v->is_array() && v->size() == 2 && (*v)[0].is_number_integer() && (*v)[1].is_number_integer(),
            "[x, y] in whole numbers");
-    out = {(*v)[0].get<int>(), (*v)[1].get<int>()};
+    out = {IntOf(key, (*v)[0]), IntOf(key, (*v)[1])};
 }
 void Fields::ReadElement(const char* key, const Json& el, Color& out, size_t) {
     const Json* v = &el;
@@ -266,7 +283,7 @@ void Fields::ReadElement(const char* key, const Json& el, Color& out, size_t) {
         return;
     }
     EXPECT(NumberArray(*v, 3, 4), "a colour \"#RRGGBB\" or [r, g, b] / [r, g, b, a] in 0..1");
-    out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), v->size() > 3 ? (*v)[3].get<float>() : 1.0f};
+    out = {FloatOf(key, (*v)[0]), FloatOf(key, (*v)[1]), FloatOf(key, (*v)[2]), v->size() > 3 ? FloatOf(key, (*v)[3]) : 1.0f};
 }
 #undef EXPECT
 

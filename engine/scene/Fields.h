@@ -186,6 +186,10 @@ private:
     // The JSON work of the templates above, kept out of this header so that a component's
     // Read compiles without the JSON library.
     size_t ArraySize(const char* key, const Json& v, const char* problem) const;  // fails unless an array
+    // A number brought into the C++ type, or a failure naming the field when it does not fit
+    // (a float past 3.4e38, an int past 2^31): converting such a value is undefined.
+    int IntOf(const char* key, const Json& v) const;
+    float FloatOf(const char* key, const Json& v) const;
     static const Json& Element(const Json& array, size_t i);
     /// The value's text when it is a string, else null.
     static const std::string* StringValue(const Json& v);

@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 struct LayerTable {
     bool loaded = false;
+    bool missing = false;  // no settings/Layers.json in the assets
     std::array<std::string, Layers::kCount> names{};
     std::array<uint32_t, Layers::kCount> collides{};
     std::set<std::string> tags;
@@ -30,7 +31,10 @@ void Load() {
     t.names[0] = "Default";
     t.collides.fill(0xFFFFFFFFu);
     t.tags = {"Untagged"};
-    if (!Resources::Exists("settings/Layers")) return;
+    if (!Resources::Exists("settings/Layers")) {
+        t.missing = true;
+        return;
+    }
     const Json& doc = Resources::LoadJson("settings/Layers");
     const std::string file = Resources::PathOf("settings/Layers.json");
     if (const auto it = doc.find("layers"); it != doc.end()) {
@@ -60,6 +64,10 @@ int NameToLayer(const std::string& name) {
     for (int i = 0; i < kCount; ++i)
         if (T().names[static_cast<size_t>(i)] == name) return i;
     return -1;
+}
+std::string MissingTable() {
+    Load();
+    return T().missing ? Resources::PathOf("settings/Layers.json") : std::string();
 }
 std::string LayerToName(int layer) {
     Load();

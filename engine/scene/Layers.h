@@ -11,6 +11,9 @@ namespace Layers {
 constexpr int kCount = 32;
 /// The layer's number, or -1 for an unknown name.
 int NameToLayer(const std::string& name);
+/// The layer table's path when the assets have none (every name but "Default" is then unknown);
+/// "" when it was read.
+std::string MissingTable();
 /// The layer's name ("" for unnamed).
 std::string LayerToName(int layer);
 /// The layer's bit in a mask; nothing for -1 (an unknown name's layer).

@@ -159,7 +159,11 @@ void ApplyBasics(GameObject* go, const PreparedNode::Basics& b, const std::strin
             if (go->layer < 0 || go->layer >= Layers::kCount) NodeError(file, path, "\"layer\" must be 0..31");
         } else if (b.layer->is_string()) {
             go->layer = Layers::NameToLayer(b.layer->get<std::string>());
-            if (go->layer < 0) NodeError(file, path, "unknown layer \"" + b.layer->get<std::string>() + "\"");
+            if (go->layer < 0) {
+                const std::string missing = Layers::MissingTable();
+                NodeError(file, path, "unknown layer \"" + b.layer->get<std::string>() + "\"" +
+                                          (missing.empty() ? "" : " (the layer table " + missing + " is missing)"));
+            }
         } else {
             NodeError(file, path, "\"layer\" must be a layer name or number");
         }

@@ -243,6 +243,10 @@ static void LayOutCanvases() {
     }
 }
 
+void LayoutIfStale() {
+    if (S().stale) Layout();
+}
+
 GameObject* Raycast(Vector2 p) {
     if (S().stale) Layout();
     const UiState& s = S();
@@ -300,6 +304,15 @@ void DrawAll() {
         }
     }
     if (current) Draw::PopClip();
+    DrawKeyFocus();
+}
+
+std::vector<GameObject*> DrawnTargets() {
+    std::vector<GameObject*> out;
+    for (const CanvasBatch& b : S().batches)
+        for (const DrawItem& item : b.items)
+            if (item.hittable && !item.graphic->isDestroyed()) out.push_back(item.graphic->gameObject());
+    return out;
 }
 
 float dragThreshold() { return S().dragThreshold; }
@@ -368,6 +381,7 @@ void UIModule::BeginFrame() {
     // headless frame without a touch lays nothing out.
     S().stale = true;
     UI::HandlePointers(Input::pointerActions());
+    UI::HandleKeys();
 }
 
 void UIModule::EndFrame() {

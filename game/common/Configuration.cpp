@@ -62,18 +62,21 @@ void Configuration::Load() {
             if (!v.is_boolean()) throw AssetError(file + ": " + key + ": expected true or false");
             out = v.get<bool>();
         };
-        auto number = [&](float& out) {
-            if (!v.is_number() || v.get<double>() < 0) throw AssetError(file + ": " + key + ": expected a number of at least 0");
-            out = v.get<float>();
+        // Every number here is a time in seconds; past the bound a wait would never end.
+        auto number = [&](float& out, double most) {
+            if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= most))
+                throw AssetError(file + ": " + key + ": expected a number of seconds from 0 to " + std::to_string(static_cast<int>(most)) +
+                                 (v.is_number() ? ", not " + v.dump() : ""));
+            out = static_cast<float>(v.get<double>());
         };
         if (key == "developerNickName") text(developerNickName);
         else if (key == "probeAddress") text(probeAddress);
         else if (key == "probeMarker") text(probeMarker);
-        else if (key == "probeTimeout") number(probeTimeout);
+        else if (key == "probeTimeout") number(probeTimeout, 60);
         else if (key == "signedInUser") text(signedInUser);
-        else if (key == "adsInitialiseDelay") number(adsInitialiseDelay);
-        else if (key == "adsLoadDelay") number(adsLoadDelay);
-        else if (key == "adsWatchSeconds") number(adsWatchSeconds);
+        else if (key == "adsInitialiseDelay") number(adsInitialiseDelay, 60);
+        else if (key == "adsLoadDelay") number(adsLoadDelay, 60);
+        else if (key == "adsWatchSeconds") number(adsWatchSeconds, 120);
         else if (key == "offline") flag(offline);
         else if (key == "adsFailToLoad") flag(adsFailToLoad);
         else {

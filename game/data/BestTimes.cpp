@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/core/Json.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "game/data/DataFile.h"
@@ -19,9 +20,10 @@ using Table = std::map<Key, float>;
 // positive times throws DataFileError (or FileError when it cannot be read at all).
 Table ReadTable(const std::string& path) {
     Table table;
-    const std::optional<std::string> text = Files::ReadAllText(path);
+    const std::optional<std::string> text = DataFile::ReadTextIfPresent(path);
     if (!text) return table;
     const Json json = DataFile::Parse(*text, path);
+    if (!json.is_object()) throw DataFileError(path, "top level", "expected a JSON object with \"bestTimes\"");
     const RecordReader root(json, path);
     for (const RecordReader& entry : root.Array("bestTimes")) {
         int32_t stage = 0, character = 0;

@@ -8,8 +8,11 @@
 #include <map>
 #include <optional>
 
+#include "engine/core/Json.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
+#include "game/common/GameSession.h"
 
 using namespace engine;
 
@@ -47,8 +50,21 @@ Json Parse(const std::string& text, const std::string& file) {
     }
 }
 
+std::optional<std::string> ReadTextIfPresent(const std::string& path) {
+    try {
+        return Files::ReadAllText(path, kMaxSaveSize);
+    } catch (const FileError& e) {
+        // Something odd where a save belongs (a FIFO, a device, a link to nothing, a huge file)
+        // is a save that cannot be read: reported like a malformed one and left as it is.
+        std::string why = e.what();
+        const std::string prefix = "cannot read " + path + ": ";
+        if (why.rfind(prefix, 0) == 0) why = why.substr(prefix.size());
+        throw DataFileError(path, "the file itself", why);
+    }
+}
+
 std::string ReadText(const std::string& path) {
-    std::optional<std::string> text = Files::ReadAllText(path);
+    std::optional<std::string> text = ReadTextIfPresent(path);
     if (!text) throw FileError("cannot read " + path + ": no such file");
     return std::move(*text);
 }
@@ -101,7 +117,14 @@ double FloatForJson(float value) {
     return std::strtod(buffer, nullptr);
 }
 
-void Write(const std::string& path, const Json& record) { Files::WriteAllTextAtomic(path, WriteCompactJson(record, path)); }
+void Write(const std::string& path, const Json& record) {
+    // A run being watched again changes nothing of the account: whatever it would save is dropped.
+    if (GameSession::replaying) {
+        Log::Info("Not saved while a replay plays: " + path);
+        return;
+    }
+    Files::WriteAllTextAtomic(path, WriteCompactJson(record, path));
+}
 }  // namespace DataFile
 
 RecordReader::RecordReader(const Json& node, std::string file, std::string path)
@@ -144,9 +167,11 @@ void RecordReader::Get(const char* key, bool& out) const {
 void RecordReader::Get(const char* key, int32_t& out) const {
     if (const Json* v = Member(key)) {
         if (!v->is_number_integer()) Fail(key, "expected a whole number");
-        const int64_t n = v->get<int64_t>();
-        if (n < INT32_MIN || n > INT32_MAX) Fail(key, "number out of range");
-        out = static_cast<int32_t>(n);
+        // A number past int64's range is stored unsigned; read as int64 it would wrap to -1.
+        if (v->is_number_unsigned() ? v->get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
+                                    : (v->get<int64_t>() < INT32_MIN || v->get<int64_t>() > INT32_MAX))
+            Fail(key, v->dump() + " is out of range (" + std::to_string(INT32_MIN) + " to " + std::to_string(INT32_MAX) + ")");
+        out = static_cast<int32_t>(v->get<int64_t>());
     }
 }
 
@@ -155,7 +180,8 @@ void RecordReader::Get(const char* key, float& out) const {
         if (!v->is_number()) Fail(key, "expected a number");
         // Past the float's range the value would be saved back as null.
         const double d = v->get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Fail(key, "number out of range");
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            Fail(key, "number out of range (" + v->dump() + " is beyond a float)");
         out = static_cast<float>(d);
     }
 }

@@ -1,11 +1,12 @@
 #pragma once
 // Shared pieces of the saved-data files: the error that names a bad file and where it broke,
 // a lenient reader that fills what a file leaves out, and the number form floats are saved in.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 /// A saved file that cannot be read: names the file and the position (line and column for a
 /// syntax error, the member for a value of the wrong kind). The file is left as it is.
@@ -18,7 +19,12 @@ struct DataFileError : std::runtime_error {
 namespace DataFile {
 /// Parses a saved file's text; a syntax error becomes a DataFileError with line and column.
 engine::Json Parse(const std::string& text, const std::string& file);
-/// The text of a file that must exist (FileError from the engine when it cannot be read).
+/// The most a save file is read to; an account's records are a few kilobytes.
+constexpr size_t kMaxSaveSize = 2u * 1024u * 1024u;
+/// The text of a save, or nothing when nothing is at the path. Anything there that is not a
+/// regular file of at most kMaxSaveSize bytes is a DataFileError naming it.
+std::optional<std::string> ReadTextIfPresent(const std::string& path);
+/// The text of a file that must exist (FileError when it is missing, DataFileError as above).
 std::string ReadText(const std::string& path);
 /// Reads and parses a file that must exist.
 engine::Json ReadJson(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Json.h"
 #include "engine/Core.h"
 #include "game/common/Configuration.h"
 #include "game/common/GameSession.h"
@@ -120,7 +121,7 @@ std::shared_ptr<InventoryData> InventoryDataManager::data() {
 
 std::shared_ptr<InventoryData> InventoryDataManager::LoadData(CharacterType characterType) {
     const std::string path = FilePathOf(characterType);
-    if (!Files::Exists(path)) {
+    if (!Files::Present(path)) {
         CreateData(characterType);
         const auto it = dataDictionary.find(characterType);
         return it != dataDictionary.end() ? it->second : nullptr;
@@ -163,12 +164,12 @@ void InventoryDataManager::LoadAll() {
     for (const auto& c : player->charactersData) {
         if (!c) continue;
         const std::string path = FilePathOf(c->type);
-        if (Files::Exists(path)) read.emplace_back(c->type, ReadFile(path));
+        if (Files::Present(path)) read.emplace_back(c->type, ReadFile(path));
     }
     for (const auto& c : player->charactersData) {
         if (!c) continue;
         const std::string path = FilePathOf(c->type);
-        if (!Files::Exists(path)) CreateData(c->type);
+        if (!Files::Present(path)) CreateData(c->type);
     }
     for (auto& [type, record] : read) dataDictionary[type] = record;
 }

@@ -1,5 +1,6 @@
 #include "game/data/PlayerDataManager.h"
 
+#include "engine/core/Json.h"
 #include "engine/Core.h"
 #include "game/common/Configuration.h"
 #include "game/common/GameSession.h"
@@ -66,6 +67,8 @@ std::shared_ptr<PlayerData> PlayerDataManager::data() {
 
 std::shared_ptr<PlayerData> PlayerDataManager::current() { return H().data; }
 
+void PlayerDataManager::Hold(std::shared_ptr<PlayerData> record) { H().data = std::move(record); }
+
 void PlayerDataManager::SetData(std::shared_ptr<PlayerData> record) {
     H().data = std::move(record);
     SaveData();
@@ -73,7 +76,7 @@ void PlayerDataManager::SetData(std::shared_ptr<PlayerData> record) {
 
 std::shared_ptr<PlayerData> PlayerDataManager::LoadData() {
     const std::string path = FilePathOf(GameSession::nickName);
-    if (!Files::Exists(path)) throw std::runtime_error("faied to load player data");
+    if (!Files::Present(path)) throw std::runtime_error("faied to load player data");
     return ReadFile(path);
 }
 
@@ -124,7 +127,8 @@ bool PlayerDataManager::TryLoadData(const std::string& nickName, std::shared_ptr
         playerData = nullptr;
         const std::string path = FilePathOf(nickName);
         StatusLine::Show(path);
-        if (Files::Exists(path)) {
+        // Anything at the path is read (and an odd file refused): only nothing at all is a new account.
+        if (Files::Present(path)) {
             StatusLine::Show("Trinyg to load player data from " + path + "...");
             // Parsing and checking come before any write: a malformed file is reported and left
             // as it is (and not read again until it changes).

@@ -3,6 +3,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
 #include "game/data/NickName.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LoginManager.h"
@@ -37,12 +38,33 @@ void LoginButton::Read(Fields& f) {
     f.Get("emptyText", emptyText);
 }
 
+void LoginButton::Start() {
+    if (!inputField) return;
+    // Held weakly: the field and the message go with the scene in either order.
+    WeakRef<engine::Text> status(statusText);
+    inputField->onValueChanged.AddListener([status](const std::string&) {
+        if (engine::Text* t = status.get(); t && !t->text.empty()) t->text.clear();
+    });
+}
+
+void LoginButton::Update() {
+    // A player who sees the field can type at once, without pointing at it first; after a
+    // refusal (Enter ended the editing too) the field takes the keys again.
+    if (!inputField || !UI::IsShown(inputField->gameObject())) return;
+    const bool again = refocusFrame_ && Time::frameCount >= refocusFrame_;
+    if (fieldFocused_ && !again) return;
+    fieldFocused_ = true;
+    refocusFrame_ = 0;
+    if (!UI::selected()) UI::SetSelected(inputField->gameObject());
+}
+
 void LoginButton::OnClick() {
     if (!inputField) return;
     const std::string typed = inputField->text();
     if (typed.empty()) {
         // Nothing to log in with: say so, rather than a button that seems dead.
         if (statusText) statusText->text = emptyText;
+        refocusFrame_ = Time::frameCount + 1;
         return;
     }
     // The nickname names the saved files: one that could change their path is refused here,
@@ -51,6 +73,7 @@ void LoginButton::OnClick() {
     if (!problem.empty()) {
         Log::Warning("login refused for nickname \"" + NickName::Printable(typed) + "\": " + problem);
         if (statusText) statusText->text = problem;
+        refocusFrame_ = Time::frameCount + 1;
         return;
     }
     if (statusText) statusText->text.clear();

@@ -198,6 +198,12 @@ Routine GameManager::E_StartUpWait() {
 
 void GameManager::Update() {
     if (instance != this) return;
+    // Saves a full disk refused wait in memory; they are tried again every few seconds, on any
+    // screen, until the disk takes them.
+    if (Files::HasWaiting() && Time::unscaledTime >= nextWaitingRetry_) {
+        nextWaitingRetry_ = Time::unscaledTime + kWaitingRetryPause;
+        Files::RetryWaiting();
+    }
     // A step that throws leaves the state as it was, so it runs again next frame. The error goes
     // to the log once (not sixty times a second) and to the status line the loading screen shows.
     try {

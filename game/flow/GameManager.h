@@ -52,6 +52,8 @@ public:
 private:
     engine::Routine E_StartUpWait();
     // The last error a step raised, so a step that keeps failing is logged once, not every frame.
+    double nextWaitingRetry_ = 0.0;
+    static constexpr double kWaitingRetryPause = 5.0;
     std::string lastStepError_;
     /// Logs a waiting state's warning the first frame of a stay in it.
     void WarnOnEntry(const char* text);

@@ -9,6 +9,12 @@ using namespace engine;
 JISANG_COMPONENT(MapInfoAssets);
 
 namespace {
+constexpr int kMaxMapWidth = 200;
+constexpr int kMaxMapHeight = 400;
+constexpr int kMaxAlgoNum = 100;
+constexpr int kMaxPlacedCount = 1000;
+constexpr int kMaxCreatures = 200;
+
 MapInfoAssets* registered = nullptr;
 const StaticReset resetMapInfos([] { registered = nullptr; });
 }  // namespace
@@ -60,7 +66,24 @@ void MapInfo::Read(Fields& f) {
     if (MapElement_Start.empty()) f.Fail("MapElement_Start", who + " needs a start tile");
     if (MapElement_End.empty()) f.Fail("MapElement_End", who + " needs an exit tile");
     if (size.x < 3.0f || size.y < 3.0f) f.Fail("size", who + " must be at least 3 x 3 cells");
-    if (algoNum < 0) f.Fail("algoNum", "must not be negative");
+    // Upper bounds far past any floor a player meets (the largest is 28 x 70 with seven
+    // creatures), low enough that a slip of the keyboard cannot build a map that stalls or
+    // overflows the physics: see docs/authored-limits.md.
+    if (size.x > kMaxMapWidth || size.y > kMaxMapHeight)
+        f.Fail("size", who + " must be at most " + std::to_string(kMaxMapWidth) + " x " + std::to_string(kMaxMapHeight) + " cells");
+    if (algoNum < 0 || algoNum > kMaxAlgoNum) f.Fail("algoNum", who + ": must be 0 to " + std::to_string(kMaxAlgoNum));
+    if (timeCapsuleNum < 0 || timeCapsuleNum > kMaxPlacedCount)
+        f.Fail("timeCapsuleNum", who + ": must be 0 to " + std::to_string(kMaxPlacedCount));
+    if (trapInfo.num < 0 || trapInfo.num > kMaxPlacedCount)
+        f.Fail("trapInfo", who + ": num must be 0 to " + std::to_string(kMaxPlacedCount));
+    int64_t creatures = 0;
+    for (const EnemyInfo& e : enemyInfo) {
+        if (e.num < 0 || e.num > kMaxCreatures)
+            f.Fail("enemyInfo", who + ": a num of " + std::to_string(e.num) + " creatures; each must be 0 to " + std::to_string(kMaxCreatures));
+        creatures += e.num;
+    }
+    if (creatures > kMaxCreatures)
+        f.Fail("enemyInfo", who + ": " + std::to_string(creatures) + " creatures in all; at most " + std::to_string(kMaxCreatures));
     if (fluidPercents < 0 || obstaclePercents < 0 || fluidPercents + obstaclePercents > 100)
         f.Fail("fluidPercents", who + ": fluidPercents and obstaclePercents must be 0 or more and add up to at most 100");
     std::set<std::string> seen;

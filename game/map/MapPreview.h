@@ -8,6 +8,8 @@ struct MapPreviewResult {
     bool ok = false;
     /// The picture written, or what went wrong.
     std::string message;
+    /// The stage asked for has no map: the caller's value was wrong, not the data.
+    bool noSuchStage = false;
 };
 
 /// Builds stage's map with the random generator as it is seeded now, frames the whole map with a

@@ -1,5 +1,7 @@
 #include "game/story/StoryPopUps.h"
 
+#include "game/data/OwedStories.h"
+
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
@@ -79,6 +81,8 @@ void SelectButtonOnStoryPlay::OnClick() {
 void EndingCardEarnedPopUpOnStory::Read(Fields& f) {
     int32_t card = -1;
     if (f.Get("endingCardToEarn", card) && card >= 0) endingCardToEarn = &EndingCardAssets::GetEndingCard(card, true);
+    f.Get("earnedByChoices", earnedByChoices);
+    f.Get("closingStory", closingStory);
 }
 
 bool EndingCardEarnedPopUpOnStory::EndingCardNumber(CharacterType who, int32_t& number) {
@@ -106,12 +110,18 @@ void EndingCardEarnedPopUpOnStory::EarnEndingCard() {
     std::shared_ptr<PlayerData> record = PlayerDataManager::data();
     if (n < static_cast<int32_t>(record->endingCards.size()) && !record->endingCards[size_t(n)]) {
         record->endingCards[size_t(n)] = true;
+        // The twentieth different ending opens the last card, the one no choice reaches.
+        if (!record->endingCards.empty() && !record->endingCards[0] && EndingCardAssets::AllChoiceCardsCollected(record->endingCards)) {
+            record->endingCards[0] = true;
+            closingEarned = true;
+            Log::Info("Ending card to earn : " + EndingCardAssets::GetEndingCard(0, true).name + " (all twenty collected)");
+        }
         PlayerDataManager::SaveData();
     }
 }
 
 void EndingCardEarnedPopUpOnStory::OnEnable() {
-    EarnEndingCard();
+    if (earnedByChoices) EarnEndingCard();
     if (!endingCardToEarn) {
         gameObject()->SetActive(false);
         return;
@@ -119,7 +129,14 @@ void EndingCardEarnedPopUpOnStory::OnEnable() {
     AudioManager::PlaySFX(SFXAssets::GetSFX("EndingCard_Get"));
     if (auto* icon = NamedPart<Image>(gameObject(), "Icon")) icon->sprite = endingCardToEarn->icon;
     if (auto* title = NamedPart<Text>(gameObject(), "Title")) title->text = endingCardToEarn->title;
-    if (auto* index = NamedPart<Text>(gameObject(), "Index")) index->text = std::to_string(endingCardToEarn->index);
+    // The number in plain figures; card 0, which no choice earns, by what it is.
+    if (auto* index = NamedPart<Text>(gameObject(), "Index"))
+        index->text = endingCardToEarn->index == 0 ? EndingCardNumberText(0) : std::to_string(endingCardToEarn->index);
+    if (auto* epilogue = NamedPart<Text>(gameObject(), "Epilogue")) epilogue->text = endingCardToEarn->epilogue;
+    // The closing scene follows the card that completed the twenty.
+    if (closingEarned && !closingStory.empty())
+        if (GameObject* ok = FindNamedChild(gameObject(), "OkButton"))
+            if (auto* play = ok->GetComponent<SelectButtonOnStoryPlay>()) play->storyWantsToPlay = closingStory;
 }
 
 // ---------------------------------------------------------------- scenario items
@@ -134,7 +151,19 @@ void ItemEarnedPopUpOnStoryPlay::Read(Fields& f) {
 
 void ItemEarnedPopUpOnStoryPlay::EarnItem() {
     if (!itemToEarn) return;
+    const int32_t owed = OwedStories::playing;
+    const int32_t who = static_cast<int32_t>(GameSession::characterSelected);
+    if (owed == 0) {
+        InventoryDataManager::data()->AddData({itemToEarn->itemName, itemToEarn->num});
+        return;
+    }
+    // A story after a clear: the item and its mark go out together, so playing the story again
+    // after a kill does not give it twice.
+    if (OwedStories::WasGiven(GameSession::nickName, who, owed, itemToEarn->itemName)) return;
+    Batch together;
     InventoryDataManager::data()->AddData({itemToEarn->itemName, itemToEarn->num});
+    OwedStories::MarkGiven(GameSession::nickName, who, owed, itemToEarn->itemName);
+    together.Commit();
 }
 
 void ItemEarnedPopUpOnStoryPlay::OnEnable() {

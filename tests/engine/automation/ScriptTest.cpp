@@ -173,7 +173,19 @@ TEST(GameScript, TappingTheDemoButtonDropsCircles) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(GameScript, ScriptErrorsExitOneNamingTheStep) {
+TEST_F(ScriptTest, AWaitOfGameTimeWhileTheGameStandsStillFailsNamingTheStep) {
+    const float scale = Time::timeScale;
+    Time::timeScale = 0.0f;  // a story or a pop-up holding game time
+    Run("wait 1 seconds\nquit 0", 60 * 40);
+    Time::timeScale = scale;
+    EXPECT_TRUE(runner->failed());
+    EXPECT_NE(runner->error().find("test.script:1: \"wait 1 seconds\": game time did not run"), std::string::npos)
+        << runner->error();
+}
+
+// A step that fails while the game runs exits 1; a script that cannot be read at all is a bad
+// --script value and exits 2.
+TEST(GameScript, ScriptErrorsNameTheStep) {
     const std::string dir = ::testing::TempDir() + "jisang-script-err-" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
     const std::string missing = dir + "/missing.script", unknown = dir + "/unknown.script";
@@ -182,9 +194,11 @@ TEST(GameScript, ScriptErrorsExitOneNamingTheStep) {
     std::string out;
     EXPECT_EQ(RunGame("--headless --scene Demo --data-dir " + dir + "/data --script " + missing, out), 1) << out;
     EXPECT_NE(out.find(missing + ":2: \"tap NoSuchButton\": no object named \"NoSuchButton\""), std::string::npos) << out;
-    EXPECT_EQ(RunGame("--headless --scene Demo --data-dir " + dir + "/data --script " + unknown, out), 1) << out;
+    EXPECT_EQ(RunGame("--headless --scene Demo --data-dir " + dir + "/data --script " + unknown, out), 2) << out;
     EXPECT_NE(out.find(unknown + ":2: \"fly away\": unknown step \"fly\""), std::string::npos) << out;
-    EXPECT_EQ(RunGame("--headless --scene Demo --data-dir " + dir + "/data --script " + dir + "/none.script", out), 1) << out;
+    EXPECT_EQ(RunGame("--headless --scene Demo --data-dir " + dir + "/data --script " + dir + "/none.script", out), 2) << out;
     EXPECT_NE(out.find("none.script\" not found"), std::string::npos) << out;
+    EXPECT_EQ(RunGame("--headless --scene Demo --data-dir " + dir + "/data --script " + dir, out), 2) << out;
+    EXPECT_NE(out.find(dir + ": not a regular file (a folder)"), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }

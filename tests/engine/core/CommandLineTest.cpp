@@ -47,6 +47,83 @@ TEST(CommandLine, BadFlagsExitTwoNamingTheProblem) {
     }
 }
 
+// Values that read well as flags but name nothing usable: each exits 2 naming what is wrong.
+TEST(CommandLine, ValuesThatNameNothingUsableExitTwo) {
+    const std::string dir = Scratch() + "-values";
+    std::filesystem::create_directories(dir);
+    std::FILE* f = std::fopen((dir + "/a-file").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const std::string run = "--headless --frames 2 --seed 1 ";
+    const std::string data = "--data-dir " + dir + "/data ";
+    struct Case {
+        std::string args;
+        std::string mention;
+    };
+    const Case cases[] = {
+        {run + data + "--scene NoSuchScene", "--scene NoSuchScene: no such scene"},
+        {run + data + "--map-preview 17 --screenshot-dir " + dir, "no map description for stage 17"},
+        {run + "--data-dir " + dir + "/a-file --scene Demo", "--data-dir: "},
+        {run + data + "--scene Demo --script " + dir, "not a regular file (a folder)"},
+        {run + data + "--scene Demo --script " + dir + "/none.script", "none.script\" not found"},
+        {run + data + "--scene Demo --assets-dir " + dir + "/none", dir + "/none (--assets-dir) does not exist"},
+    };
+    for (const Case& c : cases) {
+        const GameRun r = Jisang(c.args);
+        EXPECT_EQ(r.status, 2) << c.args << ": " << r.output;
+        EXPECT_NE(r.output.find(c.mention), std::string::npos) << c.args << ": " << r.output;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+// A copy of the real assets (links to its files) with one file left out or replaced.
+std::string AssetsWith(const std::string& root, const std::string& relative, const char* replacement) {
+    namespace fs = std::filesystem;
+    const fs::path real = JISANG_ASSETS_DIR;
+    fs::remove_all(root);
+    const fs::path changed = fs::path(relative);
+    for (auto it = fs::recursive_directory_iterator(real); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path rel = fs::relative(it->path(), real);
+        if (it->is_directory()) {
+            fs::create_directories(root / rel);
+        } else if (rel != changed) {
+            fs::create_symlink(it->path(), root / rel);
+        }
+    }
+    if (replacement) {
+        std::FILE* f = std::fopen((root / changed).string().c_str(), "w");
+        std::fputs(replacement, f);
+        std::fclose(f);
+    }
+    return root;
+}
+}  // namespace
+
+// Authored data the game cannot start on: it stops at once (status 1), naming the file and the field.
+TEST(CommandLine, AuthoredDataItCannotStartOnIsAnErrorNamingTheFile) {
+    const std::string dir = Scratch() + "-authored";
+    struct Case {
+        const char* relative;
+        const char* replacement;  // null: the file is left out
+        std::string mention;
+    };
+    const Case cases[] = {
+        {"scenes/Boot.json", nullptr, "the boot scene is missing: " + dir + "/assets/scenes/Boot.json"},
+        {"settings/Configuration.json", R"({"adsInitialiseDelay": 1e30})",
+         dir + "/assets/settings/Configuration.json: adsInitialiseDelay: expected a number of seconds from 0 to 60"},
+        {"settings/Configuration.json", R"({"probeTimeout": 1e400})", dir + "/assets/settings/Configuration.json"},
+        {"settings/Layers.json", nullptr, "the layer table is missing: " + dir + "/assets/settings/Layers.json"},
+    };
+    for (const Case& c : cases) {
+        const std::string assets = AssetsWith(dir + "/assets", c.relative, c.replacement);
+        const GameRun r = Jisang("--headless --offline --frames 400 --seed 1 --data-dir " + dir + "/data --assets-dir " + assets);
+        EXPECT_EQ(r.status, 1) << c.relative << ": " << r.output;
+        EXPECT_NE(r.output.find(c.mention), std::string::npos) << c.relative << ": " << r.output;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(CommandLine, HelpAndVersion) {
     const GameRun help = Jisang("--help");
     EXPECT_EQ(help.status, 0);
@@ -74,9 +151,9 @@ TEST(CommandLine, TheAssetsFolderIsChosenExplicitlyAndAMissingOneIsAClearError) 
         {"beside the binary", nullptr, "", 0, {"app/assets (beside the binary)"}},
         {"the environment", real.c_str(), "", 0, {real + " ($JISANG_ASSETS_DIR)"}},
         {"the flag over the environment", empty.c_str(), real, 0, {real + " (--assets-dir)"}},
-        {"a flag naming no folder", nullptr, "/nonexistent/jisang-assets", 1,
+        {"a flag naming no folder", nullptr, "/nonexistent/jisang-assets", 2,
          {"/nonexistent/jisang-assets (--assets-dir) does not exist", "--assets-dir DIR"}},
-        {"an environment naming an empty folder", empty.c_str(), "", 1,
+        {"an environment naming an empty folder", empty.c_str(), "", 2,
          {empty + " ($JISANG_ASSETS_DIR) holds no game data"}},
     };
     for (const Case& c : cases) {

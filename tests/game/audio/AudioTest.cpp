@@ -88,7 +88,7 @@ TEST_F(MusicTest, TheTrackTableCoversEveryStageAndNothingElse) {
         {0, ""},                  {17, ""},                 {-1, ""}};
     for (const auto& [stage, track] : table) EXPECT_EQ(BGMPlayer::TrackName("Stage", stage), track) << stage;
     EXPECT_EQ(BGMPlayer::TrackName("Lobby", 7), "Lobby");
-    EXPECT_EQ(BGMPlayer::TrackName("Login", 1), "");
+    EXPECT_EQ(BGMPlayer::TrackName("Login", 1), "Login");
     EXPECT_EQ(BGMPlayer::TrackName("Temp", 1), "");
 }
 
@@ -106,6 +106,30 @@ TEST_F(MusicTest, EachStageSceneStartsItsChapterTrackAndOneTrackPlaysAtATime) {
     EXPECT_EQ(Playing(), "Chapter4_Tracing");
     Enter("Login");
     EXPECT_EQ(Playing(), "Chapter4_Tracing");
+}
+
+TEST_F(MusicTest, TheLoginScreenAndTheStoriesHaveTracksAndTheScenesOwnComesBackAfterAStory) {
+    std::vector<std::string> tracks = kTracks;
+    for (const char* t : {"Login", "Story"}) {
+        Add(Constant(t, 2.0f, 8000, 22050, true));
+        tracks.push_back(t);
+    }
+    Boot(tracks);
+    Enter("Login");
+    EXPECT_EQ(Playing(), "Login");
+    Enter("Lobby");
+    Sound* lobby = BGMAssets::GetBGM("Lobby");
+    Frames(60);
+    // A story lends the music its own track; at its end the scene's track comes back.
+    BGMPlayer::PlayTrack(BGMAssets::GetBGM("Story"));
+    EXPECT_EQ(Playing(), "Story");
+    BGMPlayer::PlayTrack(BGMAssets::GetBGM("Story"));  // a story after a story: it goes on
+    Frames(30);
+    EXPECT_GT(BGMAssets::GetBGM("Story")->source->time(), 0.3f);
+    BGMPlayer::PlaySceneTrack();
+    EXPECT_EQ(Playing(), "Lobby");
+    EXPECT_EQ(PlayingSources(), 1);
+    EXPECT_LT(lobby->source->time(), 0.1f);
 }
 
 TEST_F(MusicTest, ATrackNoClipHasStartsNothing) {
@@ -250,7 +274,7 @@ protected:
 }  // namespace
 
 TEST_F(SoundCatalogueTest, EveryNameTheCodeAsksForIsInTheCatalogues) {
-    std::set<std::string> effects = NamesAskedForInCode(std::regex(R"re((?:GetSFX|PlaySFX)\("([A-Za-z0-9_]+)"\))re"));
+    std::set<std::string> effects = NamesAskedForInCode(std::regex(R"re((?:GetSFX\(|PlaySFX\(|PlayOnce\("[A-Za-z0-9_]+", )"([A-Za-z0-9_]+)"[,)])re"));
     // The names the other screens and actors are known to ask for, so the scan cannot pass empty.
     for (const char* name : {"Player_Dig", "Player_Attack", "Player_Hurt", "Player_Die", "Player_Heal", "Player_Respawn",
                              "Creature_Hurt", "MapTile_Hit", "MapTile_Break", "Item_PickUp", "TimeCapsule_Open",

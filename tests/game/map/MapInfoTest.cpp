@@ -46,6 +46,15 @@ TEST_F(MapInfoRegistryTest, BadDescriptionsAreClearErrors) {
         {R"("algoNum": "many")", "algoNum"},
         {R"("trapInfo": {"num": 3})", "traps to place need a template"},
         {R"("colour": 3)", "unknown field colour"},
+        // Counts and sizes past what a floor can hold, each named with the field.
+        {R"("enemyInfo": [{"enemy": "Critter", "num": 100000}])", "enemyInfo: MapInfo_1: a num of 100000 creatures"},
+        {R"("enemyInfo": [{"enemy": "Critter", "num": 150}, {"enemy": "Critter", "num": 150}])", "300 creatures in all"},
+        {R"("enemyInfo": [{"enemy": "Critter", "num": -1}])", "enemyInfo: MapInfo_1: a num of -1"},
+        {R"("timeCapsuleNum": 100000)", "timeCapsuleNum: MapInfo_1: must be 0 to"},
+        {R"("trapInfo": {"trap": "Critter", "num": 2000000})", "trapInfo: MapInfo_1: num must be 0 to"},
+        {R"("algoNum": 1000000000)", "algoNum: MapInfo_1: must be 0 to"},
+        {R"("algoNum": 4294967296)", "algoNum: 4294967296 is out of range"},
+        {R"("fluidPercents": 1e400)", "number overflow"},
     };
     for (const Case& c : cases) {
         Engine::ResetAll();
@@ -54,6 +63,13 @@ TEST_F(MapInfoRegistryTest, BadDescriptionsAreClearErrors) {
         const std::string error = ErrorOf([] { MapInfoAssets::instance(); });
         EXPECT_NE(error.find(c.says), std::string::npos) << c.fields << " -> " << error;
         EXPECT_NE(error.find("MapInfoAssets.json"), std::string::npos) << error;
+    }
+    for (const auto& [w, h] : {std::pair{201, 10}, std::pair{8, 401}}) {
+        Engine::ResetAll();
+        Resources::SetRoot((root_ / "assets").string());
+        WriteDescriptions(Description(1, w, h));
+        const std::string error = ErrorOf([] { MapInfoAssets::instance(); });
+        EXPECT_NE(error.find("size: MapInfo_1 must be at most 200 x 400 cells"), std::string::npos) << error;
     }
     Engine::ResetAll();
     Resources::SetRoot((root_ / "assets").string());

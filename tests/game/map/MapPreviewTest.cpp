@@ -48,7 +48,7 @@ TEST(MapPreviewCommand, BadRequestsSayWhatIsWrong) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("stage number"), std::string::npos) << r.output;
     r = Jisang("--headless --map-preview 99 --data-dir " + dir + "/data --screenshot-dir " + dir);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2) << "a stage with no map is a bad value";
     EXPECT_NE(r.output.find("MapInfo_99"), std::string::npos) << r.output;
     std::filesystem::remove_all(dir);
 }

@@ -1,4 +1,5 @@
 // A stage step whose save fails: the step's work is done once (the clear's earnings merged once,
+// and the clear's files written together or not at all;
 // the start's player spawned once), the failure is told once in the log and once on screen, and
 // the write alone is retried until it goes through. Counts saturate instead of wrapping round.
 #include <filesystem>
@@ -29,12 +30,18 @@ protected:
     }
     // A folder where the temporary file of a save would go stops the write, as a full disk or
     // a read-only folder would, and does so for root too.
+    // The folder stands both where a single write puts its temporary file and where a commit of
+    // several files puts the new one.
     void Block(const std::string& relative) {
-        blocked_ = DataPath(relative) + ".tmp";
-        std::filesystem::create_directories(blocked_);
+        blocked_ = DataPath(relative);
+        std::filesystem::create_directories(blocked_ + ".tmp");
+        std::filesystem::create_directories(blocked_ + ".commit");
     }
     void Unblock() {
-        if (!blocked_.empty()) std::filesystem::remove_all(blocked_);
+        if (!blocked_.empty()) {
+            std::filesystem::remove_all(blocked_ + ".tmp");
+            std::filesystem::remove_all(blocked_ + ".commit");
+        }
         blocked_.clear();
     }
     std::string InventoryPath() { return std::string("InventoryDatas/Inventory_Mice_") + kNick + ".json"; }
@@ -61,12 +68,14 @@ TEST_F(StageSaveFaultTest, AClearWhoseInventoryWriteFailsMergesTheEarningsOnceAn
     EXPECT_EQ(InventoryFile(), before);
     EXPECT_EQ(saveErrors_, 1);
     EXPECT_TRUE(NoticeShown());
-    // The rest of the clear went through: the next floor is open.
-    EXPECT_EQ(MiceOf(PlayerFile())["stageSaved"], 2);
+    // The clear is one commit: none of it is on disk yet, so a kill now replays the stage with
+    // nothing earned twice.
+    EXPECT_EQ(MiceOf(PlayerFile())["stageSaved"], 1);
 
     Unblock();
     Frames(90);
     EXPECT_EQ(InventoryFile(), R"({"itemsData":[{"itemName":"석탄","num":3},{"itemName":"부싯돌","num":18}]})");
+    EXPECT_EQ(MiceOf(PlayerFile())["stageSaved"], 2);
     EXPECT_EQ(saveErrors_, 1);
     Frames(240);
     EXPECT_FALSE(NoticeShown());
