@@ -78,6 +78,25 @@ inline void FillPixels(uint32_t* d, int n, uint32_t value) {
     for (; n > 0; --n) *d++ = value;
 }
 
+// A translucent fill (the interface's dark strips) over n pixels, four at a time: the same
+// arithmetic as Over, channel by channel in 16-bit lanes (no channel's sum passes 255, so
+// nothing carries between them).
+inline void BlendPixels(uint32_t* d, int n, uint32_t src) {
+#ifdef __SSE2__
+    const uint32_t a = src >> 24;
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - (a + (a >> 7))));
+    const __m128i add = _mm_set1_epi32(static_cast<int>(src));
+    const __m128i zero = _mm_setzero_si128();
+    for (; n >= 4; n -= 4, d += 4) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), keep), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), keep), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_add_epi8(_mm_packus_epi16(lo, hi), add));
+    }
+#endif
+    for (; n > 0; --n, ++d) *d = Over(src, *d);
+}
+
 // Where 0 <= c + d * px < 1 along a row, as a column range [lo, hi); dInv is 1 / d.
 inline void Narrow(float c, float d, float dInv, int& lo, int& hi) {
     if (d == 0.0f) {
@@ -290,7 +309,7 @@ void DrawBand(const std::vector<Prepared>& quads, const FrameBuffer& fb, int ban
                 if ((q.solid >> 24) == 255)
                     FillPixels(row + xs, xe - xs, q.solid);
                 else
-                    for (int x = xs; x < xe; ++x) row[x] = Over(q.solid, row[x]);
+                    BlendPixels(row + xs, xe - xs, q.solid);
                 break;
             case Kind::Nearest:
                 if (q.axisAligned)

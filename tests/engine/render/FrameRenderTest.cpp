@@ -201,3 +201,29 @@ TEST_F(FrameRenderTest, DrawnOnTheCpuAloneASmoothTextureLetsItsStraightPixelsGo)
     EXPECT_NE(nearest.rgba, kept.rgba);
     Draw::DestroyTexture(texture);
 }
+
+TEST_F(FrameRenderTest, ATranslucentFillBlendsEveryPixelAlike) {
+    // Something of every colour under the fill, then the fill: each pixel is the one "over" gives.
+    auto draw = [](bool fill) {
+        render::DrawList list;
+        list.Reset(64, 8);
+        for (int x = 0; x < 64; ++x)
+            list.Fill({static_cast<float>(x), 0, 1, 8}, Color{x / 63.0f, 1.0f - x / 63.0f, (x % 7) / 6.0f, 1.0f}, 0);
+        if (fill) list.Fill({3, 0, 37, 8}, Color{0.05f, 0.04f, 0.03f, 0.55f}, 0);  // an odd width: four at a time and the rest
+        std::vector<uint32_t> px(64 * 8, 0xFF000000u);
+        render::Rasterize(list, {px.data(), 64, 8, 64}, 1);
+        return px;
+    };
+    const std::vector<uint32_t> under = draw(false), over = draw(true);
+    const uint32_t a = 140, src = (a << 24) | (((13 * a + 127) / 255) << 16) | (((10 * a + 127) / 255) << 8) | ((8 * a + 127) / 255);
+    const uint32_t keep = 256 - (a + (a >> 7));
+    for (int x = 0; x < 64; ++x) {
+        const uint32_t d = under[static_cast<size_t>(3 * 64 + x)];
+        uint32_t want = d;
+        if (x >= 3 && x < 40) {
+            want = src;
+            for (int c = 0; c < 32; c += 8) want += (((d >> c) & 0xFF) * keep >> 8) << c;
+        }
+        EXPECT_EQ(over[static_cast<size_t>(3 * 64 + x)], want) << "column " << x;
+    }
+}
