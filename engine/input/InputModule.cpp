@@ -151,7 +151,8 @@ void UpdateAway() {
     const bool away = m.unfocused || m.minimised || m.hidden || m.background || m.covered;
     if (away == m.away) return;
     m.away = away;
-    Engine::SetApplicationPaused(away);
+    // With the frame's input, so that a kept run has its pauses where they came.
+    Input::InjectApplicationPause(away);
 }
 
 void TranslateWindow(const SDL_WindowEvent& w) {
@@ -274,6 +275,7 @@ void SyncTextInput() {
 }  // namespace
 
 InputModule::InputModule() {
+    Input::SetApplicationPauseHandler([](bool paused) { Engine::SetApplicationPaused(paused); });
     // Desktop SDL starts with text input on; the interface turns it on when a field is focused.
     if (!Engine::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_StopTextInput();

@@ -21,6 +21,8 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerStateMachine.h"
 #include "game/stage/StageInfoAssets.h"
+#include "game/stage/RunGhost.h"
+#include "game/stage/StageDaily.h"
 #include "game/stage/StageReplay.h"
 #include "game/stage/StageResults.h"
 #include "game/story/Story.h"
@@ -244,6 +246,7 @@ void StageManager::OnDestroy() {
         ScenarioItems::SetActive({});
         instance = nullptr;
         StageReplay::OnStageGone();
+        StageDaily::OnStageGone();
     }
 }
 
@@ -543,6 +546,7 @@ void StageManager::StartTheStage() {
     SetTimer(stageInfo ? stageInfo->timeLimit : 0.0f);
     capsulesFound = hitsTaken = 0;
     capsulesInAll = MapCreater::instance ? MapCreater::instance->timeCapsulesPlaced : 0;
+    RunGhost::SpawnForThisStage();
 }
 
 void StageManager::WeighMedals() {
@@ -659,6 +663,7 @@ void StageManager::Clear() {
     // commit: a kill leaves the clear either wholly saved or not at all, never earned twice.
     Batch together;
     WeighMedals();
+    dailyLine = StageDaily::OnClear(GetElapsedTime());
     Show(clearPopUp, true);  // weighs the clear against the best time
     {
         std::string earned;
