@@ -110,8 +110,12 @@ public:
     void SpawnMap();
     /// state += 1, logging the controller's name and the new state.
     void Next();
-    /// The frame step: one switch on state.
+    /// The frame step: one switch on state, the loading, the steps before play and those after
+    /// the exit each in a switch of their own.
     void Workflow();
+    void StepLoading();
+    void StepBeforeStage();
+    void StepAfterStage();
     /// The panel of a tutorial (null for None or when the scene has none).
     engine::GameObject* TutorialPanel(StageTutorial tutorial) const;
 
