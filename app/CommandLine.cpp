@@ -145,10 +145,14 @@ bool ParseCharacters(const std::string& text, std::vector<CharacterType>& out) {
 // A value read by its option's kind, before it goes into the option's field.
 using Value = std::variant<std::string, uint64_t, int64_t, std::pair<int32_t, int32_t>, std::vector<CharacterType>>;
 
+// "--name needs what it needs, not "v"".
+std::string BadValue(const Option& o, const std::string& v) {
+    return std::string(o.name) + " needs " + std::string(o.needs) + ", not \"" + v + "\"";
+}
+
 // Reads v as the option's kind into out; an error message naming the option and the value otherwise.
 std::string Read(const Option& o, const std::string& v, Value& out) {
     const std::string name(o.name);
-    const std::string bad = name + " needs " + std::string(o.needs) + ", not \"" + v + "\"";
     switch (o.kind) {
         case Kind::Flag:
             return {};
@@ -158,18 +162,18 @@ std::string Read(const Option& o, const std::string& v, Value& out) {
             out = v;
             return {};
         case Kind::Choice:
-            if (std::find(o.choices.begin(), o.choices.end(), v) == o.choices.end()) return bad;
+            if (std::find(o.choices.begin(), o.choices.end(), v) == o.choices.end()) return BadValue(o, v);
             out = v;
             return {};
         case Kind::Seed: {
             uint64_t n = 0;
-            if (!ParseNumber(v, n)) return bad;
+            if (!ParseNumber(v, n)) return BadValue(o, v);
             out = n;
             return {};
         }
         case Kind::Count: {
             int64_t n = 0;
-            if (!ParseNumber(v, n) || n < 1) return bad;
+            if (!ParseNumber(v, n) || n < 1) return BadValue(o, v);
             out = n;
             return {};
         }
@@ -179,14 +183,14 @@ std::string Read(const Option& o, const std::string& v, Value& out) {
             int32_t first = 0, last = 0;
             if (!ParseNumber(dash == std::string::npos ? text : text.substr(0, dash), first) ||
                 !ParseNumber(dash == std::string::npos ? text : text.substr(dash + 1), last) || first < 1 || last < 1)
-                return bad;
+                return BadValue(o, v);
             if (first > last) return name + " " + v + " runs backwards: the first stage comes after the last";
             out = std::make_pair(first, last);
             return {};
         }
         case Kind::Characters: {
             std::vector<CharacterType> characters;
-            if (!ParseCharacters(v, characters)) return bad;
+            if (!ParseCharacters(v, characters)) return BadValue(o, v);
             out = std::move(characters);
             return {};
         }
@@ -195,12 +199,12 @@ std::string Read(const Option& o, const std::string& v, Value& out) {
             int32_t w = 0, h = 0;
             if (x == std::string::npos || !ParseNumber(std::string_view(v).substr(0, x), w) ||
                 !ParseNumber(std::string_view(v).substr(x + 1), h) || w < 90 || h < 160 || w > 4320 || h > 7680)
-                return bad;
+                return BadValue(o, v);
             out = std::make_pair(w, h);
             return {};
         }
     }
-    return bad;
+    return BadValue(o, v);
 }
 
 template <class... F>
@@ -304,7 +308,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         Value value;
         if (error = Read(*option, text, value); !error.empty()) return false;
         if (!Store(*option, value, *this)) {
-            error = std::string(option->name) + " needs " + std::string(option->needs) + ", not \"" + text + "\"";
+            error = BadValue(*option, text);
             return false;
         }
     }

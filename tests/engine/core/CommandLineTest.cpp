@@ -87,6 +87,7 @@ TEST(CommandLine, GoodLinesAreRead) {
         "--headless --record-audio mix.wav --record-scene Stage --record-seconds 3",
         "--record-seconds 60",
         "--replay run.json --headless",
+        "--version",
         "-h",
     };
     for (const char* args : good) {
