@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
         options.keyboard = cl.botKeyboard;
         options.watchAds = cl.botWatchAds;
         if (cl.stages) std::tie(options.firstStage, options.lastStage) = *cl.stages;
-        else options.lastStage = 16;
+        else options.lastStage = kStageCount;
         if (cl.botChoices)
             options.choices = *cl.botChoices == "second" ? DemoBotOptions::Choices::Second
                               : *cl.botChoices == "random" ? DemoBotOptions::Choices::Random

@@ -13,7 +13,7 @@ JISANG_COMPONENT(BGMPlayer);
 
 namespace {
 // Each chapter's first three stages farm; its fourth is the chase.
-constexpr std::array<const char*, 16> kStageTracks = {
+constexpr std::array<const char*, kStageCount> kStageTracks = {
     "Chapter1_Farming", "Chapter1_Farming", "Chapter1_Farming", "Chapter1_Tracing",
     "Chapter2_Farming", "Chapter2_Farming", "Chapter2_Farming", "Chapter2_Tracing",
     "Chapter3_Farming", "Chapter3_Farming", "Chapter3_Farming", "Chapter3_Tracing",

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/core/Json.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"

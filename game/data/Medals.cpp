@@ -1,5 +1,6 @@
 #include "game/data/Medals.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "game/data/DataFile.h"

@@ -1,5 +1,6 @@
 #include "game/data/PlayerDataManager.h"
 
+#include "engine/core/Json.h"
 #include "engine/Core.h"
 #include "game/common/Configuration.h"
 #include "game/common/GameSession.h"

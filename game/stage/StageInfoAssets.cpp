@@ -1,5 +1,6 @@
 #include "game/stage/StageInfoAssets.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
 #include "game/common/AuthoredFields.h"

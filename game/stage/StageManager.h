@@ -80,7 +80,7 @@ public:
     /// preference is not set.
     static StageTutorial TutorialBeforeStart(CharacterType character, int32_t stage, int32_t stageSaved);
     /// The last floor of the game: clearing it with a character makes the next one available.
-    static constexpr int32_t kLastStage = 16;
+    static constexpr int32_t kLastStage = kStageCount;
     /// After a clear of `stage` by `who`: makes the next character available (its first stage
     /// open) when that was the last floor and the next one is still locked. True when it did;
     /// the caller saves the record.

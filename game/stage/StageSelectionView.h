@@ -104,7 +104,10 @@ struct Tutorial {
 
 class TutorialPlayer : public engine::Component {
 public:
-    static constexpr int32_t kPageCount = 13;
+    /// The help pages, from "settings/HelpPages" (assets/settings/HelpPages.json); an AssetError
+    /// names the file and the field when one is missing or malformed.
+    static std::vector<Tutorial> LoadHelpPages();
+    static std::vector<Tutorial> HelpPagesFromJson(const engine::Json& doc, const std::string& file);
     static TutorialPlayer* instance;
 
     std::vector<Tutorial> tutorials;

@@ -1,5 +1,6 @@
 #include "game/story/EndingCard.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
@@ -8,13 +9,7 @@
 using namespace engine;
 
 namespace {
-constexpr const char* kResourcePath = "Assets/EndingCardAssets";
-
-std::unique_ptr<EndingCardAssets>& Instance() {
-    static std::unique_ptr<EndingCardAssets> registry;
-    return registry;
-}
-const StaticReset resetCards([] { Instance().reset(); });
+Catalogue<EndingCardAssets> cards("Assets/EndingCardAssets");
 
 EndingCard ReadCard(const Json& node, const std::string& source, const std::string& where) {
     if (!node.is_object()) FailAuthored(source, where, "expected an object");
@@ -71,19 +66,15 @@ bool EndingCardAssets::AllChoiceCardsCollected(const std::vector<bool>& cards) {
     return count > 1 && ChoiceCardsCollected(cards) == static_cast<int32_t>(count - 1);
 }
 
-EndingCardAssets& EndingCardAssets::instance() {
-    if (!Instance())
-        Instance() = FromJson(Resources::LoadJson(kResourcePath), Resources::PathOf(std::string(kResourcePath) + ".json"));
-    return *Instance();
-}
+EndingCardAssets& EndingCardAssets::instance() { return cards.Get(); }
 
-void EndingCardAssets::Use(std::unique_ptr<EndingCardAssets> registry) { Instance() = std::move(registry); }
+void EndingCardAssets::Use(std::unique_ptr<EndingCardAssets> registry) { cards.Use(std::move(registry)); }
 
 const EndingCard& EndingCardAssets::GetEndingCard(int32_t index, bool activated) {
     Log::Info("찾을 엔딩카드 인덱스 : " + std::to_string(index));
     const auto& pairs = instance().endingCardPairs;
     if (index < 0 || index >= static_cast<int32_t>(pairs.size()))
-        throw AssetError(Resources::PathOf(std::string(kResourcePath) + ".json") + ": there is no ending card " +
+        throw AssetError(cards.FileName() + ": there is no ending card " +
                          std::to_string(index) + " (the catalogue holds " + std::to_string(pairs.size()) + ")");
     return activated ? pairs[size_t(index)].activated : pairs[size_t(index)].deactivated;
 }

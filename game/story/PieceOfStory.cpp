@@ -1,5 +1,6 @@
 #include "game/story/PieceOfStory.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Core.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 enum class PieceOfStoryRarity : int32_t { Common = 0, Uncommon = 1, Rare = 2, Heroic = 3 };
 const char* ToString(PieceOfStoryRarity rarity);

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
@@ -12,21 +13,14 @@
 using namespace engine;
 
 namespace {
-constexpr const char* kResourcePath = "Assets/StoryAssets";
+Catalogue<StoryAssets> stories("Assets/StoryAssets");
 
-std::unique_ptr<StoryAssets>& Instance() {
-    static std::unique_ptr<StoryAssets> registry;
-    return registry;
-}
 // The callback lines already reported as keyed on a choice never made.
 std::set<std::string>& Reported() {
     static std::set<std::string> reported;
     return reported;
 }
-const StaticReset resetStories([] {
-    Instance().reset();
-    Reported().clear();
-});
+const StaticReset resetReported([] { Reported().clear(); });
 
 // A member the reader does not know is a slip of the writer's (a misspelt key would otherwise
 // silently drop a line): an error naming the file and the entry.
@@ -144,11 +138,7 @@ std::unique_ptr<StoryAssets> StoryAssets::FromJson(const Json& json, const std::
     return registry;
 }
 
-StoryAssets& StoryAssets::instance() {
-    if (!Instance())
-        Instance() = LoadCatalogue<StoryAssets>(kResourcePath);
-    return *Instance();
-}
+StoryAssets& StoryAssets::instance() { return stories.Get(); }
 
 const std::vector<Story>* StoryAssets::ListOf(CharacterType type) const {
     switch (type) {
