@@ -101,6 +101,8 @@ const std::vector<Option>& Options() {
          "play a kept run (data folder, Replays/); headless, print where it ends and\n"
          "exit 0 when that is where the run ended, 1 otherwise"},
         {"--scene", Kind::Text, &C::scene, "NAME", "", "start in scene NAME instead of the boot scene"},
+        {"--developer-tools", Kind::Flag, &C::developerTools, "", "",
+         "the developer's tools on any account: the frame overlay shown (F3\nhides it) and the map lab (--scene MapLab)"},
         {"--assets-dir", Kind::Path, &C::assetsDir, "DIR", "",
          "read authored data from DIR (else $JISANG_ASSETS_DIR, else assets/\nbeside the binary)"},
         {"--version", Kind::Flag, &C::version, "", "", "print the version and exit"},

@@ -38,7 +38,7 @@ bad=0
 for f in "${files[@]}"; do
   if ! diff -q "$f" <("$tool" "$f") >/dev/null; then
     echo "$f: not formatted as .clang-format says; the first change:"
-    diff "$f" <("$tool" "$f") | head -6 | sed 's/^/    /'
+    { diff "$f" <("$tool" "$f") || true; } | head -6 | sed 's/^/    /'
     bad=$((bad + 1))
   fi
 done

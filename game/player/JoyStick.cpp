@@ -167,23 +167,9 @@ void JoyStickArea::OnEndDrag(const PointerEvent& e) {
 
 // --- Setting -------------------------------------------------------------------------------------
 
-void FloatingJoyStickToggle::Awake() {
-    Toggle* toggle = gameObject()->GetComponent<Toggle>();
-    if (!toggle) {
-        Log::Warning(gameObject()->name + ": FloatingJoyStickToggle needs a Toggle on the same object");
-        return;
-    }
-    toggle_ = toggle;
-    listener_ = toggle->onValueChanged.AddListener([](bool on) {
-        ControlInput::SetFloatingStick(on);
-        for (JoyStick* stick : FindObjectsOfType<JoyStick>()) stick->SetFloating(on);
-    });
-}
+bool FloatingJoyStickToggle::Current() const { return ControlInput::FloatingStick(); }
 
-void FloatingJoyStickToggle::OnEnable() {
-    if (Toggle* toggle = toggle_.get()) toggle->SetIsOnWithoutNotify(ControlInput::FloatingStick());
-}
-
-void FloatingJoyStickToggle::OnDestroy() {
-    if (Toggle* toggle = toggle_.get()) toggle->onValueChanged.RemoveListener(listener_);
+void FloatingJoyStickToggle::Changed(bool on) {
+    ControlInput::SetFloatingStick(on);
+    for (JoyStick* stick : FindObjectsOfType<JoyStick>()) stick->SetFloating(on);
 }

@@ -7,6 +7,7 @@
 // goes home when the thumb lifts.
 #include "engine/Core.h"
 #include "engine/ui/PointerEvents.h"
+#include "game/ui/PreferenceToggle.h"
 
 namespace engine {
 class RectTransform;
@@ -100,13 +101,8 @@ public:
 
 /// A switch for the floating stick (on the pause pop-up): shows the preference and changes it,
 /// for the live stick too.
-class FloatingJoyStickToggle : public engine::Component {
-public:
-    void Awake() override;
-    void OnEnable() override;
-    void OnDestroy() override;
-
-private:
-    engine::WeakRef<engine::Toggle> toggle_;
-    int listener_ = 0;
+class FloatingJoyStickToggle : public PreferenceToggle {
+protected:
+    bool Current() const override;
+    void Changed(bool on) override;
 };

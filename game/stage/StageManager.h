@@ -148,6 +148,8 @@ public:
     /// Filled at the clear: what it did, and the medals held now for this floor and character.
     ClearFacts clearFacts;
     MedalsResult medals;
+    /// What a daily floor's clear came to (empty for an ordinary stage).
+    std::string dailyLine;
     /// This attempt cleared the stage for the first time for this character.
     bool isFirstClear = false;
     /// This attempt ended in a game over and was not respawned.

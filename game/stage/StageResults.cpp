@@ -96,6 +96,8 @@ void StageClearPopUp::Refresh() {
         if (!bestTime.problem.empty()) bestTimeText->text = unreadableText;
         else
             bestTimeText->text = engine::Format(bestTime.hadRecord ? bestTimeFormat : firstTimeFormat, {FormatSeconds(bestTime.best)});
+        // A daily floor says what it counted for instead (the floor's own best time is kept as ever).
+        if (stage && !stage->dailyLine.empty()) bestTimeText->text = stage->dailyLine;
     }
     if (newRecordMark) newRecordMark->SetActive(bestTimeKept && bestTime.beaten);
     if (medalsText && stage) {

@@ -69,6 +69,8 @@ void StageTimer::Update() {
 void HeightGauge::Read(Fields& f) {
     f.GetRef("slider", slider);
     f.GetRef("rowText", rowText);
+    f.Get("rowFormat", rowFormat);
+    f.Get("arrivedText", arrivedText);
 }
 
 void HeightGauge::Update() {
@@ -81,8 +83,12 @@ void HeightGauge::Update() {
     // The slider's own range holds the value in bounds.
     slider->SetValue(climbed / (MapCreater::mapHeight - 2.0f));
     if (rowText && MapCreater::sizeUnit.y > 0.0f) {
-        const int rows = static_cast<int>(std::lround(std::max(climbed, 0.0f) / MapCreater::sizeUnit.y));
-        rowText->text = engine::Format("{0} / {1}", {std::to_string(rows), std::to_string(static_cast<int>(MapCreater::mapHeight) - 1)});
+        const int climbedRows = static_cast<int>(std::lround(std::max(climbed, 0.0f) / MapCreater::sizeUnit.y));
+        const int total = static_cast<int>(MapCreater::mapHeight) - 1;
+        const int left = std::max(total - climbedRows, 0);
+        rowText->text = left == 0 ? arrivedText
+                                  : engine::Format(rowFormat, {std::to_string(left), std::to_string(climbedRows),
+                                                               std::to_string(total)});
     }
 }
 
@@ -193,11 +199,13 @@ void StagePauseMenu::Pause() {
     if (StageManager::state != StageState::OnStage) return;
     if (popUp) popUp->SetActive(true);
     PlayStateManager::instance().SetState(PlayState::Paused);
+    Log::Info("StagePauseMenu : the pause menu opens");
 }
 
 void StagePauseMenu::Resume() {
     if (popUp) popUp->SetActive(false);
     PlayStateManager::instance().SetState(PlayState::Play);
+    Log::Info("StagePauseMenu : play goes on");
 }
 
 void StagePauseMenu::Update() {

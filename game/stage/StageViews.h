@@ -39,8 +39,13 @@ private:
 class HeightGauge : public engine::Component {
 public:
     engine::Slider* slider = nullptr;
-    /// Optional: the floor the player stands on, "12 / 28".
+    /// Optional: the rows left to climb to the exit's row.
     engine::Text* rowText = nullptr;
+    /// {0}: rows left to the exit's row, {1}: rows climbed, {2}: the rows from the start's to
+    /// the exit's.
+    std::string rowFormat = "{0}칸";
+    /// What rowText says on the exit's row.
+    std::string arrivedText = "도착!";
 
     void Read(engine::Fields& f) override;
     void Update() override;

@@ -88,6 +88,7 @@ TEST(CommandLine, GoodLinesAreRead) {
         "--record-seconds 60",
         "--replay run.json --headless",
         "--version",
+        "--developer-tools --scene MapLab",
         "-h",
     };
     for (const char* args : good) {
