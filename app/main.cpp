@@ -202,7 +202,8 @@ int main(int argc, char** argv) {
     renderOptions.highDpi = true;
     renderOptions.pace = false;
     // A phone's screen is taller than 9:16: the world and the backdrops fill it, not black bars.
-    Screen::SetFillsFrame(true);
+    // (Not headless under node: there the frame is the desktop's, so the runs stay the same.)
+    if (!cl.headless) Screen::SetFillsFrame(true);
 #endif
     RenderModule render(renderOptions);  // the window and its frames; headless, nothing
     if (!render.Open(error)) {

@@ -13,6 +13,7 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/creatures/Ghosts.h"
 #include "game/items/Item.h"
+#include "game/items/ItemAssets.h"
 #include "game/items/ScenarioItems.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
@@ -192,9 +193,13 @@ void StageManager::GameOverPenalty() {
     SaveProgress(kInventory, [this] {
         const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();
         if (!inventory) return;
-        if (dohalfPenalty) inventory->HalfClearData();
-        else inventory->ClearData();
+        inventory->LoseAllBut(dohalfPenalty, KeptOnGameOver);
     });
+}
+
+bool StageManager::KeptOnGameOver(const ItemData& line) {
+    const Item* item = ItemAssets::FindItem(line.itemName);
+    return item && item->type == ItemType::Special;
 }
 
 // --- Engine hooks --------------------------------------------------------------------------------
