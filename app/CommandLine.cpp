@@ -2,10 +2,123 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
+#include <string_view>
+#include <tuple>
+#include <variant>
 
+// Every option is one row of a table: its name, the kind of value it takes, the field it sets,
+// what a bad value is told it needs, and its help. The parser and --help both read the table, so
+// an option cannot be parsed without being listed, nor listed under another name.
 namespace {
+enum class Kind {
+    Flag,        // no value
+    Path,        // a file or a folder
+    Text,        // any text
+    Seed,        // a whole number from 0 to 2^64 - 1
+    Count,       // a whole number of at least 1
+    StageRange,  // "A-B" or "A", stages from 1, not backwards
+    Choice,      // one of a few words
+    Characters,  // "all", or character names joined by commas
+    ScreenSize,  // "WxH" within the sizes a window can take
+};
+
+// The field an option sets; the option's kind decides how its value is read.
+struct ScreenSizeFields {
+    int CommandLine::*width;
+    int CommandLine::*height;
+};
+using Target = std::variant<bool CommandLine::*, std::string CommandLine::*, std::optional<std::string> CommandLine::*,
+                            std::optional<uint64_t> CommandLine::*, std::optional<int64_t> CommandLine::*,
+                            std::optional<int32_t> CommandLine::*, float CommandLine::*,
+                            std::optional<std::pair<int32_t, int32_t>> CommandLine::*,
+                            std::optional<std::vector<CharacterType>> CommandLine::*, ScreenSizeFields>;
+
+struct Option {
+    std::string_view name;
+    Kind kind;
+    Target target;
+    /// The value's placeholder in the help ("N", "DIR"); empty for a flag.
+    std::string_view value;
+    /// What a bad value needs, after "--name needs ". For a path or a text, the refusal of an
+    /// empty value ("a folder"); empty lets an empty value through.
+    std::string_view needs;
+    /// The help text; a line break continues it on the next line of the help.
+    std::string_view help;
+    /// The words a choice takes.
+    std::vector<std::string_view> choices = {};
+    /// Another name for the same option, not listed in the help ("-h").
+    std::string_view alias = {};
+};
+
+// The options in the order --help lists them.
+const std::vector<Option>& Options() {
+    using C = CommandLine;
+    static const std::vector<Option> options = {
+        {"--headless", Kind::Flag, &C::headless, "", "", "run without window or sound, frames of exactly 1/60 s, no sleeping"},
+        {"--data-dir", Kind::Path, &C::dataDir, "DIR", "a folder", "keep saves, preferences and the log in DIR"},
+        {"--seed", Kind::Seed, &C::seed, "N", "a whole number from 0 to 18446744073709551615",
+         "seed the random generator (maps, drops) with N"},
+        {"--frames", Kind::Count, &C::frames, "N", "a whole number of at least 1", "quit after N frames"},
+        {"--screenshot-dir", Kind::Path, &C::screenshotDir, "DIR", "a folder",
+         "save the last frame there as a PNG on exit (window or headless); with\n"
+         "--autoplay also the first creature fight and each first status effect"},
+        {"--script", Kind::Path, &C::script, "FILE", "a file",
+         "run an automation script (tap, drag, key, type, wait, screenshot, quit)"},
+        {"--offline", Kind::Flag, &C::offline, "", "", "play without network (skip the start-up connectivity check)"},
+        {"--developer-nickname", Kind::Text, &C::developerNickName, "NAME", "a value",
+         "the account that starts with every stage and item"},
+        {"--probe-url", Kind::Text, &C::probeUrl, "URL", "a value", "the page the connectivity check fetches"},
+        {"--probe-marker", Kind::Text, &C::probeMarker, "TEXT", "a value", "a text the first 80 characters of that page carry"},
+        {"--signed-in-user", Kind::Text, &C::signedInUser, "NAME", "",
+         "pretend the platform's game-services user NAME is signed in"},
+        {"--map-preview", Kind::Count, &C::mapPreview, "N", "a stage number of at least 1",
+         "build stage N's map, save a picture of it in --screenshot-dir, exit"},
+        {"--autoplay", Kind::Flag, &C::autoplay, "", "", "the demo bot plays: logs in, watches the prologue, plays the stages"},
+        {"--nickname", Kind::Text, &C::nickName, "NAME", "a name", "the guest the bot logs in as (with --autoplay; default 봇)"},
+        {"--stages", Kind::StageRange, &C::stages, "A-B", "a range of stages like 1-16, or one stage like 3",
+         "the stages the bot plays, in order (with --autoplay; default 1-16)"},
+        {"--bot-choices", Kind::Choice, &C::botChoices, "WHICH", "first, second or random", "the option the bot takes in story choices: first, second or random\n(with --autoplay; default first)", {"first", "second", "random"}},
+        {"--bot-upgrades", Kind::Flag, &C::botUpgrades, "", "", "the bot buys the tool upgrades it can afford before each stage"},
+        {"--characters", Kind::Characters, &C::characters, "LIST",
+         "\"all\" or character names like Mice,Laila (Mice, Laila, DrillGgabijo, Ailey)",
+         "the bot plays the stages with each in turn: all, or names like Mice,Laila"},
+        {"--bot-keyboard", Kind::Flag, &C::botKeyboard, "", "", "the bot plays with the arrow keys, Space and Enter (with --autoplay)"},
+        {"--bot-watch-ads", Kind::Flag, &C::botWatchAds, "", "",
+         "the bot watches the rewarded ads: the respawn after a game over and the\n"
+         "double loot after a clear (with --autoplay; the ads check the connection,\n"
+         "see --probe-url). Without it a game over that offers a respawn is replayed"},
+        {"--ads-fail-to-load", Kind::Flag, &C::adsFailToLoad, "", "", "every ad load fails (the ads stand-in's failed-to-load event)"},
+        {"--screen-size", Kind::ScreenSize, ScreenSizeFields{&C::screenWidth, &C::screenHeight}, "WxH",
+         "a size like 1080x1920 (90x160 to 4320x7680)", "the window (or headless frame) size in pixels, like 1080x1920"},
+        {"--record-audio", Kind::Path, &C::recordAudio, "FILE", "a file",
+         "headless: write a minute of the mix to FILE (WAV) and print its levels"},
+        {"--record-scene", Kind::Text, &C::recordScene, "NAME", "a scene name",
+         "start that recording when scene NAME is first shown (with --record-audio)"},
+        {"--record-seconds", Kind::Count, &C::recordSeconds, "N", "a whole number of seconds of at least 1",
+         "record N seconds instead of 60 (with --record-audio)"},
+        {"--replay", Kind::Path, &C::replay, "FILE", "a file",
+         "play a kept run (data folder, Replays/); headless, print where it ends and\n"
+         "exit 0 when that is where the run ended, 1 otherwise"},
+        {"--scene", Kind::Text, &C::scene, "NAME", "", "start in scene NAME instead of the boot scene"},
+        {"--developer-tools", Kind::Flag, &C::developerTools, "", "",
+         "the developer's tools on any account: the frame overlay shown (F3\nhides it) and the map lab (--scene MapLab)"},
+        {"--assets-dir", Kind::Path, &C::assetsDir, "DIR", "",
+         "read authored data from DIR (else $JISANG_ASSETS_DIR, else assets/\nbeside the binary)"},
+        {"--version", Kind::Flag, &C::version, "", "", "print the version and exit"},
+        {"--help", Kind::Flag, &C::help, "", "", "print this help and exit", {}, "-h"},
+    };
+    return options;
+}
+
+const Option* FindOption(const std::string& flag) {
+    for (const Option& o : Options())
+        if (flag == o.name || (!o.alias.empty() && flag == o.alias)) return &o;
+    return nullptr;
+}
+
 template <class T>
-bool ParseNumber(const std::string& text, T& out) {
+bool ParseNumber(std::string_view text, T& out) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
@@ -13,277 +126,208 @@ bool ParseNumber(const std::string& text, T& out) {
 
 // "all", or member names joined by commas ("Mice,Laila"), each once.
 bool ParseCharacters(const std::string& text, std::vector<CharacterType>& out) {
+    constexpr CharacterType kAll[] = {CharacterType::Mice, CharacterType::Laila, CharacterType::DrillGgabijo, CharacterType::Ailey};
     out.clear();
     if (text == "all") {
-        out = {CharacterType::Mice, CharacterType::Laila, CharacterType::DrillGgabijo, CharacterType::Ailey};
+        out.assign(std::begin(kAll), std::end(kAll));
         return true;
     }
     size_t start = 0;
     while (start <= text.size()) {
         const size_t comma = std::min(text.find(',', start), text.size());
         const std::string name = text.substr(start, comma - start);
-        bool known = false;
-        for (CharacterType c : {CharacterType::Mice, CharacterType::Laila, CharacterType::DrillGgabijo, CharacterType::Ailey})
-            if (name == ToString(c)) {
-                if (std::find(out.begin(), out.end(), c) != out.end()) return false;
-                out.push_back(c);
-                known = true;
-            }
-        if (!known) return false;
+        const auto* c = std::find_if(std::begin(kAll), std::end(kAll), [&](CharacterType t) { return name == ToString(t); });
+        if (c == std::end(kAll) || std::find(out.begin(), out.end(), *c) != out.end()) return false;
+        out.push_back(*c);
         start = comma + 1;
     }
     return !out.empty();
+}
+
+// A value read by its option's kind, before it goes into the option's field.
+using Value = std::variant<std::string, uint64_t, int64_t, std::pair<int32_t, int32_t>, std::vector<CharacterType>>;
+
+// "--name needs what it needs, not "v"".
+std::string BadValue(const Option& o, const std::string& v) {
+    return std::string(o.name) + " needs " + std::string(o.needs) + ", not \"" + v + "\"";
+}
+
+// Reads v as the option's kind into out; an error message naming the option and the value otherwise.
+std::string Read(const Option& o, const std::string& v, Value& out) {
+    const std::string name(o.name);
+    switch (o.kind) {
+        case Kind::Flag:
+            return {};
+        case Kind::Path:
+        case Kind::Text:
+            if (v.empty() && !o.needs.empty()) return name + " needs " + std::string(o.needs);
+            out = v;
+            return {};
+        case Kind::Choice:
+            if (std::find(o.choices.begin(), o.choices.end(), v) == o.choices.end()) return BadValue(o, v);
+            out = v;
+            return {};
+        case Kind::Seed: {
+            uint64_t n = 0;
+            if (!ParseNumber(v, n)) return BadValue(o, v);
+            out = n;
+            return {};
+        }
+        case Kind::Count: {
+            int64_t n = 0;
+            if (!ParseNumber(v, n) || n < 1) return BadValue(o, v);
+            out = n;
+            return {};
+        }
+        case Kind::StageRange: {
+            const size_t dash = v.find('-');
+            const std::string_view text = v;
+            int32_t first = 0, last = 0;
+            if (!ParseNumber(dash == std::string::npos ? text : text.substr(0, dash), first) ||
+                !ParseNumber(dash == std::string::npos ? text : text.substr(dash + 1), last) || first < 1 || last < 1)
+                return BadValue(o, v);
+            if (first > last) return name + " " + v + " runs backwards: the first stage comes after the last";
+            out = std::make_pair(first, last);
+            return {};
+        }
+        case Kind::Characters: {
+            std::vector<CharacterType> characters;
+            if (!ParseCharacters(v, characters)) return BadValue(o, v);
+            out = std::move(characters);
+            return {};
+        }
+        case Kind::ScreenSize: {
+            const size_t x = v.find('x');
+            int32_t w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(std::string_view(v).substr(0, x), w) ||
+                !ParseNumber(std::string_view(v).substr(x + 1), h) || w < 90 || h < 160 || w > 4320 || h > 7680)
+                return BadValue(o, v);
+            out = std::make_pair(w, h);
+            return {};
+        }
+    }
+    return BadValue(o, v);
+}
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+// Puts a value read by Read (none for a flag) into the option's field; false when it does not
+// fit the field (a count too large for it).
+bool Store(const Option& o, const Value& v, CommandLine& cl) {
+    constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+    return std::visit(Overloaded{
+                          [&](bool CommandLine::*f) { return cl.*f = true; },
+                          [&](std::string CommandLine::*f) { return (cl.*f = std::get<std::string>(v), true); },
+                          [&](std::optional<std::string> CommandLine::*f) { return (cl.*f = std::get<std::string>(v), true); },
+                          [&](std::optional<uint64_t> CommandLine::*f) { return (cl.*f = std::get<uint64_t>(v), true); },
+                          [&](std::optional<int64_t> CommandLine::*f) { return (cl.*f = std::get<int64_t>(v), true); },
+                          [&](std::optional<int32_t> CommandLine::*f) {
+                              const int64_t n = std::get<int64_t>(v);
+                              if (n > kInt32Max) return false;
+                              cl.*f = static_cast<int32_t>(n);
+                              return true;
+                          },
+                          [&](float CommandLine::*f) {
+                              const int64_t n = std::get<int64_t>(v);
+                              if (n > kInt32Max) return false;
+                              cl.*f = static_cast<float>(n);
+                              return true;
+                          },
+                          [&](std::optional<std::pair<int32_t, int32_t>> CommandLine::*f) {
+                              return (cl.*f = std::get<std::pair<int32_t, int32_t>>(v), true);
+                          },
+                          [&](std::optional<std::vector<CharacterType>> CommandLine::*f) {
+                              return (cl.*f = std::get<std::vector<CharacterType>>(v), true);
+                          },
+                          [&](ScreenSizeFields f) {
+                              std::tie(cl.*f.width, cl.*f.height) = std::get<std::pair<int32_t, int32_t>>(v);
+                              return true;
+                          },
+                      },
+                      o.target);
+}
+
+// The options that only make sense together with another; the first that is wrong, or "".
+std::string CheckCombination(const CommandLine& cl) {
+    if (!cl.autoplay && (cl.nickName || cl.stages || cl.botUpgrades || cl.characters || cl.botKeyboard || cl.botChoices || cl.botWatchAds))
+        return std::string(cl.nickName      ? "--nickname"
+                           : cl.stages      ? "--stages"
+                           : cl.botUpgrades ? "--bot-upgrades"
+                           : cl.characters  ? "--characters"
+                           : cl.botKeyboard ? "--bot-keyboard"
+                           : cl.botWatchAds ? "--bot-watch-ads"
+                                            : "--bot-choices") +
+               " is for the demo bot: add --autoplay";
+    if (cl.autoplay && !cl.script.empty()) return "--autoplay and --script both drive the game: give one of them";
+    if (!cl.recordAudio.empty() && !cl.headless)
+        return "--record-audio needs --headless (a window run sends its sound to the device)";
+    if (cl.recordAudio.empty() && (!cl.recordScene.empty() || cl.recordSeconds != 60.0f))
+        return "--record-scene and --record-seconds go with --record-audio FILE";
+    if (!cl.replay.empty() && (cl.autoplay || !cl.script.empty() || !cl.scene.empty() || cl.mapPreview))
+        return std::string("--replay plays a kept run by itself: leave out ") +
+               (cl.autoplay ? "--autoplay" : !cl.script.empty() ? "--script"
+                                         : !cl.scene.empty()    ? "--scene"
+                                                                : "--map-preview");
+    if (cl.mapPreview && cl.screenshotDir.empty()) return "--map-preview needs --screenshot-dir DIR (the folder the picture goes to)";
+    return {};
 }
 }  // namespace
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        // Flags that take a value accept "--flag VALUE" and "--flag=VALUE".
+        // Options that take a value accept "--name VALUE" and "--name=VALUE".
         std::string flag = a;
         std::optional<std::string> inlineValue;
         if (const size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
             flag = a.substr(0, eq);
             inlineValue = a.substr(eq + 1);
         }
-        auto value = [&](std::string& out) {
-            if (inlineValue) {
-                out = *inlineValue;
-                return true;
-            }
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-                error = flag + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        auto noValue = [&] {
+        const Option* option = FindOption(flag);
+        if (!option) {
+            error = "unknown option \"" + a + "\"";
+            return false;
+        }
+        std::string text;
+        if (option->kind == Kind::Flag) {
             if (inlineValue) {
                 error = flag + " takes no value";
                 return false;
             }
-            return true;
-        };
-        std::string v;
-        if (flag == "--headless") {
-            if (!noValue()) return false;
-            headless = true;
-        } else if (flag == "--help" || flag == "-h") {
-            if (!noValue()) return false;
-            help = true;
-        } else if (flag == "--version") {
-            if (!noValue()) return false;
-            version = true;
-        } else if (flag == "--data-dir") {
-            if (!value(dataDir)) return false;
-            if (dataDir.empty()) {
-                error = "--data-dir needs a folder";
-                return false;
-            }
-        } else if (flag == "--assets-dir") {
-            if (!value(assetsDir)) return false;
-        } else if (flag == "--scene") {
-            if (!value(scene)) return false;
-        } else if (flag == "--seed") {
-            if (!value(v)) return false;
-            uint64_t s = 0;
-            if (!ParseNumber(v, s)) {
-                error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
-                return false;
-            }
-            seed = s;
-        } else if (flag == "--frames") {
-            if (!value(v)) return false;
-            int64_t n = 0;
-            if (!ParseNumber(v, n) || n < 1) {
-                error = "--frames needs a whole number of at least 1, not \"" + v + "\"";
-                return false;
-            }
-            frames = n;
-        } else if (flag == "--screenshot-dir") {
-            if (!value(screenshotDir)) return false;
-            if (screenshotDir.empty()) {
-                error = "--screenshot-dir needs a folder";
-                return false;
-            }
-        } else if (flag == "--script") {
-            if (!value(script)) return false;
-            if (script.empty()) {
-                error = "--script needs a file";
-                return false;
-            }
-        } else if (flag == "--offline") {
-            if (!noValue()) return false;
-            offline = true;
-        } else if (flag == "--developer-nickname" || flag == "--probe-url" || flag == "--probe-marker") {
-            std::string& out = flag == "--developer-nickname" ? developerNickName : flag == "--probe-url" ? probeUrl : probeMarker;
-            if (!value(out)) return false;
-            if (out.empty()) {
-                error = flag + " needs a value";
-                return false;
-            }
-        } else if (flag == "--signed-in-user") {
-            if (!value(v)) return false;
-            signedInUser = v;
-        } else if (flag == "--map-preview") {
-            if (!value(v)) return false;
-            int32_t n = 0;
-            if (!ParseNumber(v, n) || n < 1) {
-                error = "--map-preview needs a stage number of at least 1, not \"" + v + "\"";
-                return false;
-            }
-            mapPreview = n;
-        } else if (flag == "--autoplay") {
-            if (!noValue()) return false;
-            autoplay = true;
-        } else if (flag == "--nickname") {
-            if (!value(v)) return false;
-            if (v.empty()) {
-                error = "--nickname needs a name";
-                return false;
-            }
-            nickName = v;
-        } else if (flag == "--stages") {
-            if (!value(v)) return false;
-            // "A-B", or "A" for one stage.
-            const size_t dash = v.find('-');
-            int32_t first = 0, last = 0;
-            if (!ParseNumber(dash == std::string::npos ? v : v.substr(0, dash), first) ||
-                !ParseNumber(dash == std::string::npos ? v : v.substr(dash + 1), last) || first < 1 || last < 1) {
-                error = "--stages needs a range of stages like 1-16, or one stage like 3, not \"" + v + "\"";
-                return false;
-            }
-            if (first > last) {
-                error = "--stages " + v + " runs backwards: the first stage comes after the last";
-                return false;
-            }
-            stages = std::make_pair(first, last);
-        } else if (flag == "--bot-choices") {
-            if (!value(v)) return false;
-            if (v != "first" && v != "second" && v != "random") {
-                error = "--bot-choices needs first, second or random, not \"" + v + "\"";
-                return false;
-            }
-            botChoices = v;
-        } else if (flag == "--bot-upgrades") {
-            if (!noValue()) return false;
-            botUpgrades = true;
-        } else if (flag == "--characters") {
-            if (!value(v)) return false;
-            if (!ParseCharacters(v, characters.emplace())) {
-                error = "--characters needs \"all\" or character names like Mice,Laila (Mice, Laila, DrillGgabijo, Ailey), not \"" +
-                        v + "\"";
-                return false;
-            }
-        } else if (flag == "--screen-size") {
-            if (!value(v)) return false;
-            const size_t x = v.find('x');
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), screenWidth) || !ParseNumber(v.substr(x + 1), screenHeight) ||
-                screenWidth < 90 || screenHeight < 160 || screenWidth > 4320 || screenHeight > 7680) {
-                error = "--screen-size needs a size like 1080x1920 (90x160 to 4320x7680), not \"" + v + "\"";
-                return false;
-            }
-        } else if (flag == "--record-audio" || flag == "--record-scene") {
-            if (!value(v)) return false;
-            if (v.empty()) {
-                error = flag + (flag == "--record-audio" ? " needs a file" : " needs a scene name");
-                return false;
-            }
-            (flag == "--record-audio" ? recordAudio : recordScene) = v;
-        } else if (flag == "--record-seconds") {
-            if (!value(v)) return false;
-            int32_t n = 0;
-            if (!ParseNumber(v, n) || n < 1) {
-                error = "--record-seconds needs a whole number of seconds of at least 1, not \"" + v + "\"";
-                return false;
-            }
-            recordSeconds = static_cast<float>(n);
-        } else if (flag == "--bot-keyboard") {
-            if (!noValue()) return false;
-            botKeyboard = true;
-        } else if (flag == "--bot-watch-ads") {
-            if (!noValue()) return false;
-            botWatchAds = true;
-        } else if (flag == "--replay") {
-            if (!value(replay)) return false;
-            if (replay.empty()) {
-                error = "--replay needs a file";
-                return false;
-            }
-        } else if (flag == "--ads-fail-to-load") {
-            if (!noValue()) return false;
-            adsFailToLoad = true;
+        } else if (inlineValue) {
+            text = *inlineValue;
+        } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+            text = args[++i];
         } else {
-            error = "unknown option \"" + a + "\"";
+            error = flag + " needs a value";
+            return false;
+        }
+        Value value;
+        if (error = Read(*option, text, value); !error.empty()) return false;
+        if (!Store(*option, value, *this)) {
+            error = BadValue(*option, text);
             return false;
         }
     }
-    if (!autoplay && (nickName || stages || botUpgrades || characters || botKeyboard || botChoices || botWatchAds)) {
-        error = std::string(nickName ? "--nickname" : stages ? "--stages" : botUpgrades ? "--bot-upgrades" : characters ? "--characters" : botKeyboard ? "--bot-keyboard" : botWatchAds ? "--bot-watch-ads" : "--bot-choices") +
-                " is for the demo bot: add --autoplay";
-        return false;
-    }
-    if (autoplay && !script.empty()) {
-        error = "--autoplay and --script both drive the game: give one of them";
-        return false;
-    }
-    if (!recordAudio.empty() && !headless) {
-        error = "--record-audio needs --headless (a window run sends its sound to the device)";
-        return false;
-    }
-    if (recordAudio.empty() && (!recordScene.empty() || recordSeconds != 60.0f)) {
-        error = "--record-scene and --record-seconds go with --record-audio FILE";
-        return false;
-    }
-    if (!replay.empty() && (autoplay || !script.empty() || !scene.empty() || mapPreview)) {
-        error = std::string("--replay plays a kept run by itself: leave out ") +
-                (autoplay ? "--autoplay" : !script.empty() ? "--script" : !scene.empty() ? "--scene" : "--map-preview");
-        return false;
-    }
-    if (mapPreview && screenshotDir.empty()) {
-        error = "--map-preview needs --screenshot-dir DIR (the folder the picture goes to)";
-        return false;
-    }
-    return true;
+    error = CheckCombination(*this);
+    return error.empty();
 }
 
 std::string CommandLine::Usage() {
-    return "usage: jisang [options]\n"
-           "  --headless           run without window or sound, frames of exactly 1/60 s, no sleeping\n"
-           "  --data-dir DIR       keep saves, preferences and the log in DIR\n"
-           "  --seed N             seed the random generator (maps, drops) with N\n"
-           "  --frames N           quit after N frames\n"
-           "  --screenshot-dir DIR save the last frame there as a PNG on exit (window or headless); with\n"
-           "                       --autoplay also the first creature fight and each first status effect\n"
-           "  --script FILE        run an automation script (tap, drag, key, type, wait, screenshot, quit)\n"
-           "  --offline            play without network (skip the start-up connectivity check)\n"
-           "  --developer-nickname NAME  the account that starts with every stage and item\n"
-           "  --probe-url URL      the page the connectivity check fetches\n"
-           "  --probe-marker TEXT  a text the first 80 characters of that page carry\n"
-           "  --signed-in-user NAME  pretend the platform's game-services user NAME is signed in\n"
-           "  --map-preview N      build stage N's map, save a picture of it in --screenshot-dir, exit\n"
-           "  --autoplay           the demo bot plays: logs in, watches the prologue, plays the stages\n"
-           "  --nickname NAME      the guest the bot logs in as (with --autoplay; default 봇)\n"
-           "  --stages A-B         the stages the bot plays, in order (with --autoplay; default 1-16)\n"
-           "  --bot-choices WHICH  the option the bot takes in story choices: first, second or random\n"
-           "                       (with --autoplay; default first)\n"
-           "  --bot-upgrades       the bot buys the tool upgrades it can afford before each stage\n"
-           "  --characters LIST    the bot plays the stages with each in turn: all, or names like Mice,Laila\n"
-           "  --bot-keyboard       the bot plays with the arrow keys, Space and Enter (with --autoplay)\n"
-           "  --bot-watch-ads      the bot watches the rewarded ads: the respawn after a game over and the\n"
-           "                       double loot after a clear (with --autoplay; the ads check the connection,\n"
-           "                       see --probe-url). Without it a game over that offers a respawn is replayed\n"
-           "  --ads-fail-to-load   every ad load fails (the ads stand-in's failed-to-load event)\n"
-           "  --screen-size WxH    the window (or headless frame) size in pixels, like 1080x1920\n"
-           "  --record-audio FILE  headless: write a minute of the mix to FILE (WAV) and print its levels\n"
-           "  --record-scene NAME  start that recording when scene NAME is first shown (with --record-audio)\n"
-           "  --record-seconds N   record N seconds instead of 60 (with --record-audio)\n"
-           "  --replay FILE        play a kept run (data folder, Replays/); headless, print where it ends and\n"
-           "                       exit 0 when that is where the run ended, 1 otherwise\n"
-           "  --scene NAME         start in scene NAME instead of the boot scene\n"
-           "  --assets-dir DIR     read authored data from DIR (else $JISANG_ASSETS_DIR, else assets/\n"
-           "                       beside the binary)\n"
-           "  --version            print the version and exit\n"
-           "  --help               print this help and exit\n";
+    // The name and its value in a column of 20, the help after; longer names push it along.
+    constexpr size_t kColumn = 20;
+    std::string out = "usage: jisang [options]\n";
+    for (const Option& o : Options()) {
+        std::string left = std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value));
+        left += left.size() <= kColumn ? std::string(kColumn - left.size() + 1, ' ') : "  ";
+        out += "  " + left;
+        for (const char c : o.help) out += c == '\n' ? "\n" + std::string(kColumn + 3, ' ') : std::string(1, c);
+        out += "\n";
+    }
+    return out;
 }

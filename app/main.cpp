@@ -13,6 +13,7 @@
 #include "engine/Core.h"
 #include "game/common/Configuration.h"
 #include "game/bot/DemoBot.h"
+#include "game/devtools/DeveloperOverlay.h"
 #include "game/map/MapPreview.h"
 #include "game/stage/StageReplay.h"
 #include "engine/audio/AudioClip.h"
@@ -20,6 +21,7 @@
 #include "engine/automation/Script.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/TextureStore.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Font.h"
@@ -156,6 +158,7 @@ int main(int argc, char** argv) {
     if (!cl.probeMarker.empty()) Configuration::probeMarker = cl.probeMarker;
     if (cl.signedInUser) Configuration::signedInUser = *cl.signedInUser;
     if (cl.adsFailToLoad) Configuration::adsFailToLoad = true;
+    if (cl.developerTools) Configuration::developerTools = true;
 #ifdef __EMSCRIPTEN__
     // A page may read only its own origin: the probe asks for the marker file beside the page.
     if (cl.probeUrl.empty())
@@ -168,10 +171,16 @@ int main(int argc, char** argv) {
     {
         std::vector<std::string> clipNames;
         for (const content::SoundListing& sound : content::ListSounds()) clipNames.push_back(sound.name);
-        AudioClips::RegisterGenerator(clipNames, content::GenerateSound);
+        AudioClips::RegisterGenerator(clipNames, content::GenerateSound, [](const std::string& name) {
+            for (const content::SoundListing& sound : content::ListSounds())
+                if (sound.name == name) return sound.isMusic;
+            return false;
+        });
     }
     AudioModule audio;  // the sound device (none in headless runs)
     Engine::AddModule(&audio);
+    // Nothing will hear the music: it is timed, not made (a minute's synthesis a track saved).
+    if (!audio.deviceOpen() && cl.recordAudio.empty()) AudioClips::SetMusicUnheard(true);
 
     // The sprite atlas: the painted pictures, with the PNG sheets of assets/sprites over them.
     try {
@@ -193,7 +202,8 @@ int main(int argc, char** argv) {
     renderOptions.highDpi = true;
     renderOptions.pace = false;
     // A phone's screen is taller than 9:16: the world and the backdrops fill it, not black bars.
-    Screen::SetFillsFrame(true);
+    // (Not headless under node: there the frame is the desktop's, so the runs stay the same.)
+    if (!cl.headless) Screen::SetFillsFrame(true);
 #endif
     RenderModule render(renderOptions);  // the window and its frames; headless, nothing
     if (!render.Open(error)) {
@@ -266,6 +276,8 @@ int main(int argc, char** argv) {
     Engine::AddModule(&input);
     UIModule ui;
     Engine::AddModule(&ui);
+    DeveloperOverlay overlay(cl.developerTools);  // F3, on the developer account or with the flag
+    Engine::AddModule(&overlay);
     if (std::string fontError; !Fonts::Check(Fonts::DefaultPath(), fontError)) Log::Error("Text: " + fontError);
 
     if (!cl.replay.empty()) {
@@ -327,8 +339,11 @@ int main(int argc, char** argv) {
         }
         // The last try for whatever a full disk or a read-only folder kept from being saved.
         if (!Files::RetryWaiting()) Log::Error("jisang: some progress could not be saved before the game closed (the disk refused it)");
+        const render::TextureStore::Totals textures = render::TextureStore::Count();
         Log::Info("jisang exits with status " + std::to_string(status) + " after " + std::to_string(Time::frameCount) +
-                  " frames");
+                  " frames; " + std::to_string(textures.textures) + " textures hold " +
+                  std::to_string(textures.rgbaBytes >> 20) + " MB of pixels and " +
+                  std::to_string(textures.levelBytes >> 20) + " MB of the software renderer's copies");
         Engine::ResetAll();
         Log::CloseFile();
         return status;

@@ -48,6 +48,7 @@ void DropFinished(std::vector<std::shared_ptr<Voice>>& voices) {
 void MixVoice(Voice& v, float* mix, int frames, int outputRate) {
     const AudioClipData& clip = *v.pcm;
     const int channels = clip.channels;
+    if (clip.samples.empty()) return;  // a silent stand-in: nothing to add
     const int64_t length = v.frames();
     if (length <= 0 || clip.sampleRate <= 0) {
         v.finished = true;
@@ -108,9 +109,7 @@ void SDLCALL DeviceCallback(void*, Uint8* stream, int len) {
 }
 }  // namespace
 
-int64_t Voice::frames() const {
-    return pcm && pcm->channels > 0 ? static_cast<int64_t>(pcm->samples.size()) / pcm->channels : 0;
-}
+int64_t Voice::frames() const { return pcm ? pcm->Frames() : 0; }
 
 float Voice::seconds() const {
     return pcm && pcm->sampleRate > 0 ? static_cast<float>(position / pcm->sampleRate) : 0.0f;

@@ -147,6 +147,100 @@ GameObject* FindScriptTarget(const std::string& nameOrPath) {
     return nullptr;
 }
 
+namespace {
+[[noreturn]] void Refuse(const std::string& fileName, int lineNo, const std::string& line, const std::string& why) {
+    throw ScriptError(fileName + ":" + std::to_string(lineNo) + ": \"" + line + "\": " + why);
+}
+
+// wait until CONDITION ARGS... [timeout S]: the condition is made here only to check its words;
+// the step makes its own when it starts.
+void ReadWaitUntil(ScriptStep& s, const std::function<void(const std::string&)>& bad) {
+    std::vector<std::string> cargs(s.args.begin() + 1, s.args.end());
+    s.seconds = kDefaultUntilTimeout;
+    if (cargs.size() >= 2 && cargs[cargs.size() - 2] == "timeout") {
+        if (!ParseDouble(cargs.back(), s.seconds) || s.seconds <= 0) bad("the timeout must be a number of seconds above 0");
+        cargs.resize(cargs.size() - 2);
+    }
+    if (cargs.empty()) bad("wait until needs a condition");
+    s.target = cargs[0];
+    s.conditionArgs.assign(cargs.begin() + 1, cargs.end());
+    std::string error;
+    if (!WaitConditions::Make(s.target, s.conditionArgs, error)) bad(error);
+}
+
+// wait N frames | wait S seconds | wait until ...
+void ReadWait(ScriptStep& s, const std::function<void(const std::string&)>& bad) {
+    const auto& a = s.args;
+    if (a.size() >= 1 && a[0] == "until") {
+        s.verb = ScriptVerb::WaitUntil;
+        ReadWaitUntil(s, bad);
+    } else if (a.size() == 2 && (a[1] == "frames" || a[1] == "frame")) {
+        s.verb = ScriptVerb::WaitFrames;
+        if (!ParseInt(a[0], s.count) || s.count < 0) bad("\"" + a[0] + "\" is not a whole number of frames");
+    } else if (a.size() == 2 && (a[1] == "seconds" || a[1] == "second" || a[1] == "s")) {
+        s.verb = ScriptVerb::WaitSeconds;
+        if (!ParseDouble(a[0], s.seconds) || s.seconds < 0) bad("\"" + a[0] + "\" is not a number of seconds");
+    } else {
+        bad("wait needs N frames, S seconds or until CONDITION");
+    }
+}
+
+// One line (not blank, not a comment) into its step; throws ScriptError naming the file and the line.
+ScriptStep ReadStep(const std::string& line, int lineNo, const std::string& fileName) {
+    ScriptStep s;
+    s.line = lineNo;
+    s.text = line;
+    const size_t space = line.find_first_of(" \t");
+    const std::string verb = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? std::string() : Trim(line.substr(space));
+    s.args = Words(rest);
+    const auto bad = [&](const std::string& why) { Refuse(fileName, lineNo, line, why); };
+    const auto& a = s.args;
+    if (verb == "tap" || verb == "hold") {
+        s.verb = verb == "tap" ? ScriptVerb::Tap : ScriptVerb::Hold;
+        if (a.size() != 1) bad(verb + " needs one object name or path");
+        s.target = a[0];
+    } else if (verb == "release") {
+        s.verb = ScriptVerb::Release;
+        if (!a.empty()) bad("release takes nothing");
+    } else if (verb == "drag") {
+        s.verb = ScriptVerb::Drag;
+        if (a.size() != 4) bad("drag needs NAME DX DY SECONDS");
+        double d[3] = {};
+        for (size_t i = 1; i < 4; ++i)
+            if (!ParseDouble(a[i], d[i - 1])) bad("\"" + a[i] + "\" is not a number");
+        if (d[2] < 0) bad("the drag time cannot be negative");
+        s.target = a[0];
+        s.delta = Vector2{static_cast<float>(d[0]), static_cast<float>(d[1])};
+        s.seconds = d[2];
+    } else if (verb == "key") {
+        s.verb = ScriptVerb::Key;
+        if (a.size() != 1) bad("key needs one key name");
+        s.key = KeyCodeFromName(a[0]);
+        if (s.key == KeyCode::None) bad("no key named \"" + a[0] + "\"");
+    } else if (verb == "type" || verb == "screenshot") {
+        s.verb = verb == "type" ? ScriptVerb::Type : ScriptVerb::Screenshot;
+        if (rest.empty()) bad(verb == "type" ? "type needs the text to type" : "screenshot needs a file name");
+        s.target = rest;
+    } else if (verb == "wait") {
+        ReadWait(s, bad);
+    } else if (verb == "waitfor") {
+        s.verb = ScriptVerb::WaitFor;
+        if (a.empty() || a.size() > 2) bad("waitfor needs NAME [TIMEOUT_S]");
+        s.target = a[0];
+        s.seconds = kDefaultWaitForTimeout;
+        if (a.size() == 2 && (!ParseDouble(a[1], s.seconds) || s.seconds <= 0))
+            bad("the timeout must be a number of seconds above 0");
+    } else if (verb == "quit") {
+        s.verb = ScriptVerb::Quit;
+        if (a.size() > 1 || (a.size() == 1 && !ParseInt(a[0], s.count))) bad("quit takes an exit status (a whole number)");
+    } else {
+        bad("unknown step \"" + verb + "\" (steps: tap, drag, hold, release, key, type, wait, waitfor, screenshot, quit)");
+    }
+    return s;
+}
+}  // namespace
+
 std::vector<ScriptStep> ScriptRunner::Parse(const std::string& text, const std::string& fileName) {
     std::vector<ScriptStep> steps;
     std::istringstream in(text);
@@ -156,62 +250,7 @@ std::vector<ScriptStep> ScriptRunner::Parse(const std::string& text, const std::
         ++lineNo;
         const std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
-        ScriptStep s;
-        s.line = lineNo;
-        s.text = line;
-        const size_t space = line.find_first_of(" \t");
-        s.verb = line.substr(0, space);
-        s.rest = space == std::string::npos ? std::string() : Trim(line.substr(space));
-        s.args = Words(s.rest);
-        auto bad = [&](const std::string& why) {
-            throw ScriptError(fileName + ":" + std::to_string(lineNo) + ": \"" + line + "\": " + why);
-        };
-        double d = 0;
-        int n = 0;
-        const auto& a = s.args;
-        if (s.verb == "tap" || s.verb == "hold") {
-            if (a.size() != 1) bad(s.verb + " needs one object name or path");
-        } else if (s.verb == "release") {
-            if (!a.empty()) bad("release takes nothing");
-        } else if (s.verb == "drag") {
-            if (a.size() != 4) bad("drag needs NAME DX DY SECONDS");
-            for (int i = 1; i < 4; ++i)
-                if (!ParseDouble(a[static_cast<size_t>(i)], d)) bad("\"" + a[static_cast<size_t>(i)] + "\" is not a number");
-            if (ParseDouble(a[3], d) && d < 0) bad("the drag time cannot be negative");
-        } else if (s.verb == "key") {
-            if (a.size() != 1) bad("key needs one key name");
-            if (KeyCodeFromName(a[0]) == KeyCode::None) bad("no key named \"" + a[0] + "\"");
-        } else if (s.verb == "type") {
-            if (s.rest.empty()) bad("type needs the text to type");
-        } else if (s.verb == "wait") {
-            if (a.size() >= 1 && a[0] == "until") {
-                std::vector<std::string> cargs(a.begin() + 1, a.end());
-                if (cargs.size() >= 2 && cargs[cargs.size() - 2] == "timeout") {
-                    if (!ParseDouble(cargs.back(), d) || d <= 0) bad("the timeout must be a number of seconds above 0");
-                    cargs.resize(cargs.size() - 2);
-                }
-                if (cargs.empty()) bad("wait until needs a condition");
-                std::string error;
-                if (!WaitConditions::Make(cargs[0], std::vector<std::string>(cargs.begin() + 1, cargs.end()), error)) bad(error);
-            } else if (a.size() == 2 && (a[1] == "frames" || a[1] == "frame")) {
-                if (!ParseInt(a[0], n) || n < 0) bad("\"" + a[0] + "\" is not a whole number of frames");
-            } else if (a.size() == 2 && (a[1] == "seconds" || a[1] == "second" || a[1] == "s")) {
-                if (!ParseDouble(a[0], d) || d < 0) bad("\"" + a[0] + "\" is not a number of seconds");
-            } else {
-                bad("wait needs N frames, S seconds or until CONDITION");
-            }
-        } else if (s.verb == "waitfor") {
-            if (a.empty() || a.size() > 2) bad("waitfor needs NAME [TIMEOUT_S]");
-            if (a.size() == 2 && (!ParseDouble(a[1], d) || d <= 0)) bad("the timeout must be a number of seconds above 0");
-        } else if (s.verb == "screenshot") {
-            if (s.rest.empty()) bad("screenshot needs a file name");
-        } else if (s.verb == "quit") {
-            if (a.size() > 1 || (a.size() == 1 && !ParseInt(a[0], n))) bad("quit takes an exit status (a whole number)");
-        } else {
-            bad("unknown step \"" + s.verb +
-                "\" (steps: tap, drag, hold, release, key, type, wait, waitfor, screenshot, quit)");
-        }
-        steps.push_back(std::move(s));
+        steps.push_back(ReadStep(line, lineNo, fileName));
     }
     return steps;
 }
@@ -315,146 +354,158 @@ bool ScriptRunner::AimAt(const ScriptStep& s, const std::string& target) {
 }
 
 bool ScriptRunner::Step(const ScriptStep& s) {
-    const auto& a = s.args;
     const bool first = !started_;
     started_ = true;
-    if (s.verb == "tap" || s.verb == "hold") {
-        if (phase_ == 0) {
-            if (!AimAt(s, a[0])) return false;
-            if (holding_) Input::InjectPointerUp(holdAt_, kPointerId);
-            Input::InjectPointerDown(from_, kPointerId);
-            if (s.verb == "hold") {
-                holding_ = true;
-                holdAt_ = from_;
-                return true;
+    switch (s.verb) {
+        case ScriptVerb::Tap:
+        case ScriptVerb::Hold:
+            return Press(s);
+        case ScriptVerb::Release:
+            if (!holding_) {
+                Fail(s, "nothing is held (use hold NAME first)");
+                return false;
             }
-            phase_ = 1;
-            return false;  // released next frame, as a finger would
-        }
-        Input::InjectPointerUp(from_, kPointerId);
-        return true;
-    }
-    if (s.verb == "release") {
-        if (!holding_) {
-            Fail(s, "nothing is held (use hold NAME first)");
-            return false;
-        }
-        Input::InjectPointerUp(holdAt_, kPointerId);
-        holding_ = false;
-        return true;
-    }
-    if (s.verb == "drag") {
-        if (phase_ == 0) {
-            if (!AimAt(s, a[0])) return false;
-            double dx = 0, dy = 0;
-            ParseDouble(a[1], dx);
-            ParseDouble(a[2], dy);
-            ParseDouble(a[3], duration_);
-            to_ = from_ + Vector2{static_cast<float>(dx), static_cast<float>(dy)};
-            elapsed_ = 0.0;
-            Input::InjectPointerDown(from_, kPointerId);
-            phase_ = 1;
-            return false;
-        }
-        elapsed_ += Time::deltaTime;
-        const float t = duration_ <= 0.0 ? 1.0f : static_cast<float>(std::min(1.0, elapsed_ / duration_));
-        Input::InjectPointerMove(Vector2::Lerp(from_, to_, t), kPointerId);
-        if (t < 1.0f) return false;
-        Input::InjectPointerUp(to_, kPointerId);
-        return true;
-    }
-    // A key or a piece of text takes a frame of its own, so the next step sees its effect.
-    if (s.verb == "key") {
-        if (phase_++ == 0) {
-            Input::InjectKey(KeyCodeFromName(a[0]));
-            return false;
-        }
-        return true;
-    }
-    if (s.verb == "type") {
-        GameObject* focus = UI::selected();
-        InputField* field = focus ? focus->GetComponent<InputField>() : nullptr;
-        if (phase_ == 0 && (!field || !field->isFocused())) {
-            Fail(s, "no text field has focus (tap one first)");
-            return false;
-        }
-        if (phase_++ == 0) {
-            Input::InjectText(s.rest);
-            return false;
-        }
-        return true;
-    }
-    if (s.verb == "wait") {
-        if (a[0] == "until") {
-            if (first) {
-                std::vector<std::string> cargs(a.begin() + 1, a.end());
-                timeout_ = kDefaultUntilTimeout;
-                if (cargs.size() >= 2 && cargs[cargs.size() - 2] == "timeout") {
-                    ParseDouble(cargs.back(), timeout_);
-                    cargs.resize(cargs.size() - 2);
-                }
-                std::string error;
-                predicate_ = WaitConditions::Make(cargs[0], std::vector<std::string>(cargs.begin() + 1, cargs.end()), error);
-                elapsed_ = 0.0;
+            Input::InjectPointerUp(holdAt_, kPointerId);
+            holding_ = false;
+            return true;
+        case ScriptVerb::Drag:
+            return Drag(s);
+        case ScriptVerb::Key:
+            // A key or a piece of text takes a frame of its own, so the next step sees its effect.
+            if (phase_++ == 0) {
+                Input::InjectKey(s.key);
+                return false;
             }
-            if (predicate_()) return true;
-            elapsed_ += Time::unscaledDeltaTime;
-            if (elapsed_ >= timeout_) Fail(s, "the condition did not hold within " + Format("{0}", {std::to_string(timeout_)}) + " s");
-            return false;
-        }
-        if (a[1].rfind("frame", 0) == 0) {
-            if (first) ParseInt(a[0], framesLeft_);
+            return true;
+        case ScriptVerb::Type:
+            return TypeText(s);
+        case ScriptVerb::WaitFrames:
+            if (first) framesLeft_ = s.count;
             return framesLeft_-- <= 0;
-        }
-        double wanted = 0.0;
-        ParseDouble(a[0], wanted);
-        if (first) {
-            timeLeft_ = wanted;
-            realElapsed_ = 0.0;
-            return timeLeft_ <= 0.0;
-        }
-        timeLeft_ -= Time::deltaTime;
-        if (timeLeft_ <= 1e-9) return true;
-        // Game time stands still while a story or a pop-up holds it; a script does not wait on it forever.
-        realElapsed_ += Time::unscaledDeltaTime;
-        const double limit = 2.0 * wanted + kGameTimeWaitSlack;
-        if (realElapsed_ >= limit)
-            Fail(s, "game time did not run: " + Format("{0}", {std::to_string(wanted - timeLeft_)}) + " of " + a[0] +
-                        " s passed in " + std::to_string(static_cast<int>(limit)) + " s");
-        return false;
-    }
-    if (s.verb == "waitfor") {
-        if (first) {
-            timeout_ = kDefaultWaitForTimeout;
-            if (a.size() == 2) ParseDouble(a[1], timeout_);
-            elapsed_ = 0.0;
-        }
-        if (UI::IsShown(FindScriptTarget(a[0]))) return true;
-        elapsed_ += Time::unscaledDeltaTime;
-        if (elapsed_ >= timeout_) Fail(s, NotShown(a[0]) + " after " + std::to_string(static_cast<int>(timeout_)) + " s");
-        return false;
-    }
-    if (s.verb == "screenshot") {
-        // A bare name goes into --screenshot-dir when one was given.
-        std::string path = s.rest;
-        if (path[0] != '/' && !Screenshot::Directory().empty()) path = Files::Join(Screenshot::Directory(), path);
-        if (!Screenshot::Capture(path)) {
-            Fail(s, "the screenshot could not be saved to \"" + path + "\"");
-            return false;
-        }
-        return true;
-    }
-    if (s.verb == "quit") {
-        int status = 0;
-        if (!a.empty()) ParseInt(a[0], status);
-        finished_ = true;
-        if (holding_) Input::InjectPointerUp(holdAt_, kPointerId);
-        Log::Info("script " + file_ + " quits with status " + std::to_string(status));
-        Engine::Quit(status);
-        return true;
+        case ScriptVerb::WaitSeconds:
+            return WaitSeconds(s, first);
+        case ScriptVerb::WaitUntil:
+            return WaitUntil(s, first);
+        case ScriptVerb::WaitFor:
+            return WaitFor(s, first);
+        case ScriptVerb::Screenshot:
+            return SaveScreenshot(s);
+        case ScriptVerb::Quit:
+            return QuitScript(s);
     }
     Fail(s, "unknown step");
     return false;
+}
+
+// tap: press, and release the next frame as a finger would; hold: press and keep pressing.
+bool ScriptRunner::Press(const ScriptStep& s) {
+    if (phase_ == 0) {
+        if (!AimAt(s, s.target)) return false;
+        if (holding_) Input::InjectPointerUp(holdAt_, kPointerId);
+        Input::InjectPointerDown(from_, kPointerId);
+        if (s.verb == ScriptVerb::Hold) {
+            holding_ = true;
+            holdAt_ = from_;
+            return true;
+        }
+        phase_ = 1;
+        return false;
+    }
+    Input::InjectPointerUp(from_, kPointerId);
+    return true;
+}
+
+bool ScriptRunner::Drag(const ScriptStep& s) {
+    if (phase_ == 0) {
+        if (!AimAt(s, s.target)) return false;
+        to_ = from_ + s.delta;
+        duration_ = s.seconds;
+        elapsed_ = 0.0;
+        Input::InjectPointerDown(from_, kPointerId);
+        phase_ = 1;
+        return false;
+    }
+    elapsed_ += Time::deltaTime;
+    const float t = duration_ <= 0.0 ? 1.0f : static_cast<float>(std::min(1.0, elapsed_ / duration_));
+    Input::InjectPointerMove(Vector2::Lerp(from_, to_, t), kPointerId);
+    if (t < 1.0f) return false;
+    Input::InjectPointerUp(to_, kPointerId);
+    return true;
+}
+
+bool ScriptRunner::TypeText(const ScriptStep& s) {
+    GameObject* focus = UI::selected();
+    InputField* field = focus ? focus->GetComponent<InputField>() : nullptr;
+    if (phase_ == 0 && (!field || !field->isFocused())) {
+        Fail(s, "no text field has focus (tap one first)");
+        return false;
+    }
+    if (phase_++ == 0) {
+        Input::InjectText(s.target);
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::WaitUntil(const ScriptStep& s, bool first) {
+    if (first) {
+        timeout_ = s.seconds;
+        std::string error;
+        predicate_ = WaitConditions::Make(s.target, s.conditionArgs, error);
+        elapsed_ = 0.0;
+    }
+    if (predicate_()) return true;
+    elapsed_ += Time::unscaledDeltaTime;
+    if (elapsed_ >= timeout_) Fail(s, "the condition did not hold within " + Format("{0}", {std::to_string(timeout_)}) + " s");
+    return false;
+}
+
+bool ScriptRunner::WaitSeconds(const ScriptStep& s, bool first) {
+    const double wanted = s.seconds;
+    if (first) {
+        timeLeft_ = wanted;
+        realElapsed_ = 0.0;
+        return timeLeft_ <= 0.0;
+    }
+    timeLeft_ -= Time::deltaTime;
+    if (timeLeft_ <= 1e-9) return true;
+    // Game time stands still while a story or a pop-up holds it; a script does not wait on it forever.
+    realElapsed_ += Time::unscaledDeltaTime;
+    const double limit = 2.0 * wanted + kGameTimeWaitSlack;
+    if (realElapsed_ >= limit)
+        Fail(s, "game time did not run: " + Format("{0}", {std::to_string(wanted - timeLeft_)}) + " of " + s.args[0] +
+                    " s passed in " + std::to_string(static_cast<int>(limit)) + " s");
+    return false;
+}
+
+bool ScriptRunner::WaitFor(const ScriptStep& s, bool first) {
+    if (first) {
+        timeout_ = s.seconds;
+        elapsed_ = 0.0;
+    }
+    if (UI::IsShown(FindScriptTarget(s.target))) return true;
+    elapsed_ += Time::unscaledDeltaTime;
+    if (elapsed_ >= timeout_) Fail(s, NotShown(s.target) + " after " + std::to_string(static_cast<int>(timeout_)) + " s");
+    return false;
+}
+
+bool ScriptRunner::SaveScreenshot(const ScriptStep& s) {
+    // A bare name goes into --screenshot-dir when one was given.
+    std::string path = s.target;
+    if (path[0] != '/' && !Screenshot::Directory().empty()) path = Files::Join(Screenshot::Directory(), path);
+    if (!Screenshot::Capture(path)) {
+        Fail(s, "the screenshot could not be saved to \"" + path + "\"");
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::QuitScript(const ScriptStep& s) {
+    finished_ = true;
+    if (holding_) Input::InjectPointerUp(holdAt_, kPointerId);
+    Log::Info("script " + file_ + " quits with status " + std::to_string(s.count));
+    Engine::Quit(s.count);
+    return true;
 }
 
 }  // namespace engine

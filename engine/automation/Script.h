@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/input/KeyCode.h"
 
 namespace engine {
 
@@ -32,13 +33,37 @@ struct ScriptError : std::runtime_error {
     explicit ScriptError(const std::string& what) : std::runtime_error(what) {}
 };
 
-/// One line of a script.
+/// What a script line does; `wait` reads as one of three by its words.
+enum class ScriptVerb {
+    Tap,
+    Drag,
+    Hold,
+    Release,
+    Key,
+    Type,
+    WaitFrames,   // wait N frames
+    WaitSeconds,  // wait S seconds, of game time
+    WaitUntil,    // wait until CONDITION ARGS... [timeout S]
+    WaitFor,
+    Screenshot,
+    Quit,
+};
+
+/// One line of a script, read once when the script is loaded.
 struct ScriptStep {
     int line = 0;
-    std::string text;               ///< the line as written, trimmed
-    std::string verb;               ///< tap, drag, hold, release, key, type, wait, waitfor, screenshot, quit
-    std::vector<std::string> args;  ///< the words after the verb
-    std::string rest;               ///< everything after the verb (type's text)
+    std::string text;  ///< the line as written, trimmed
+    ScriptVerb verb = ScriptVerb::Quit;
+    std::vector<std::string> args;  ///< the words after the verb, as written
+    /// tap, hold, drag, waitfor: the object's name or path; type: the text; screenshot: the file;
+    /// wait until: the condition's name.
+    std::string target;
+    std::vector<std::string> conditionArgs;  ///< wait until: the condition's words, without the timeout
+    Vector2 delta{};                         ///< drag: the move in canvas pixels (y up)
+    /// drag: its duration; wait S seconds: S; waitfor and wait until: the timeout.
+    double seconds = 0.0;
+    int count = 0;  ///< wait N frames: N; quit: the exit status
+    KeyCode key = KeyCode::None;
 };
 
 /// Runs an automation script, one step a line, through the same input path as a player:
@@ -79,6 +104,14 @@ public:
 private:
     /// Runs the current step; true when it is done and the next may start this frame.
     bool Step(const ScriptStep& s);
+    bool Press(const ScriptStep& s);
+    bool Drag(const ScriptStep& s);
+    bool TypeText(const ScriptStep& s);
+    bool WaitUntil(const ScriptStep& s, bool first);
+    bool WaitSeconds(const ScriptStep& s, bool first);
+    bool WaitFor(const ScriptStep& s, bool first);
+    bool SaveScreenshot(const ScriptStep& s);
+    bool QuitScript(const ScriptStep& s);
     void Fail(const ScriptStep& s, const std::string& why);
     /// Finds a shown target and the point to press it at (into from_); fails the step otherwise.
     bool AimAt(const ScriptStep& s, const std::string& target);

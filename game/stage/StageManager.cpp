@@ -13,6 +13,7 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/creatures/Ghosts.h"
 #include "game/items/Item.h"
+#include "game/items/ItemAssets.h"
 #include "game/items/ScenarioItems.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
@@ -192,9 +193,13 @@ void StageManager::GameOverPenalty() {
     SaveProgress(kInventory, [this] {
         const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();
         if (!inventory) return;
-        if (dohalfPenalty) inventory->HalfClearData();
-        else inventory->ClearData();
+        inventory->LoseAllBut(dohalfPenalty, KeptOnGameOver);
     });
+}
+
+bool StageManager::KeptOnGameOver(const ItemData& line) {
+    const Item* item = ItemAssets::FindItem(line.itemName);
+    return item && item->type == ItemType::Special;
 }
 
 // --- Engine hooks --------------------------------------------------------------------------------
@@ -326,6 +331,47 @@ void StageManager::Workflow() {
         case StageState::Idle:
             break;
         case StageState::StartLoading:
+        case StageState::SpawnMap:
+        case StageState::WaitForMapSpanwed:
+        case StageState::FinishLoading:
+        case StageState::WaitForLoadingFinished:
+            StepLoading();
+            break;
+        case StageState::StoryPlayBeforeStage:
+        case StageState::WaitForStoryPlayBeforeStageFinished:
+        case StageState::CheckTutorialBeforeStart:
+        case StageState::WaitForTutorialBeforeStartFinished:
+            StepBeforeStage();
+            break;
+        case StageState::StartStage:
+            StartTheStage();
+            Next();
+            break;
+        case StageState::OnStage:
+            if (Play().currentPlayState() == PlayState::Play) _timeLimit -= Time::deltaTime;
+            if (GetTimer() == 0.0f) GameOver();
+            break;
+        case StageState::Finish:
+        case StageState::StoryPlayAfterStage:
+        case StageState::WaitForStoryPlayAfterStageFinished:
+        case StageState::CheckTutorialAfterClear:
+        case StageState::WaitForTutorialAfterClearFinished:
+            StepAfterStage();
+            break;
+        case StageState::GameOver:
+            Fail();
+            state = StageState::WaitForUserSelection;
+            break;
+        case StageState::WaitForUserSelection:
+            if (Play().currentPlayState() == PlayState::Play) Play().SetState(PlayState::Paused);
+            break;
+    }
+}
+
+// The loading screen: the map built behind it, then the screen away.
+void StageManager::StepLoading() {
+    switch (state) {
+        case StageState::StartLoading:
             Play().SetState(PlayState::Idle);
             Show(loadingUI, true);
             Next();
@@ -349,6 +395,14 @@ void StageManager::Workflow() {
         case StageState::WaitForLoadingFinished:
             if (!IsShownNow(loadingUI)) Next();
             break;
+        default:
+            break;
+    }
+}
+
+// Before play: a story owed by an earlier clear, the stage's own story, the tutorial.
+void StageManager::StepBeforeStage() {
+    switch (state) {
         case StageState::StoryPlayBeforeStage:
             // A story still owed by an earlier clear (a kill while it played) comes first.
             if (const Story* owed = OwedStory()) {
@@ -388,14 +442,14 @@ void StageManager::Workflow() {
         case StageState::WaitForTutorialBeforeStartFinished:
             if (!IsShownNow(TutorialPanel(tutorialShown_))) Next();
             break;
-        case StageState::StartStage:
-            StartTheStage();
-            Next();
+        default:
             break;
-        case StageState::OnStage:
-            if (Play().currentPlayState() == PlayState::Play) _timeLimit -= Time::deltaTime;
-            if (GetTimer() == 0.0f) GameOver();
-            break;
+    }
+}
+
+// After the exit: the clear saved once, the story after the stage, the tutorial after a first clear.
+void StageManager::StepAfterStage() {
+    switch (state) {
         case StageState::Finish:
             // Once, even if something in it throws: the earnings never go in twice.
             if (!clearDone_) {
@@ -426,10 +480,6 @@ void StageManager::Workflow() {
             SettleOwedStory();
             state = StageState::CheckTutorialAfterClear;
             break;
-        case StageState::GameOver:
-            Fail();
-            state = StageState::WaitForUserSelection;
-            break;
         case StageState::CheckTutorialAfterClear:
             if (GameSession::characterSelected == CharacterType::Mice && GameSession::currentStage == 4 && isFirstClear &&
                 !Settings::Current().Tutorial_Stage4Cleared() && tutorial_Stage4Cleared) {
@@ -442,8 +492,7 @@ void StageManager::Workflow() {
         case StageState::WaitForTutorialAfterClearFinished:
             if (GameSession::currentStage == 4 && !IsShownNow(tutorial_Stage4Cleared)) state = StageState::WaitForUserSelection;
             break;
-        case StageState::WaitForUserSelection:
-            if (Play().currentPlayState() == PlayState::Play) Play().SetState(PlayState::Paused);
+        default:
             break;
     }
 }

@@ -99,16 +99,23 @@ public:
     /// Marks the drawn story pieces in the player record and writes it.
     void SaveEarnedPiecesOfStory();
     /// Leaving the stage after a game over that was not undone: the selected character's
-    /// inventory is emptied, or halved after the ad that halves the loss.
+    /// materials are emptied, or halved after the ad that halves the loss; scenario items stay.
     void GameOverPenalty();
+    /// Whether a bag line survives the game-over penalty whole: scenario items (the catalogue's
+    /// Special items) do, as story pieces, ending cards and tool upgrades do.
+    static bool KeptOnGameOver(const ItemData& line);
     /// Whether this attempt's game-over penalty has been taken already.
     bool PenaltyTaken() const { return penaltyTaken_; }
     /// Asks the map builder for the map of the current stage.
     void SpawnMap();
     /// state += 1, logging the controller's name and the new state.
     void Next();
-    /// The frame step: one switch on state.
+    /// The frame step: one switch on state, the loading, the steps before play and those after
+    /// the exit each in a switch of their own.
     void Workflow();
+    void StepLoading();
+    void StepBeforeStage();
+    void StepAfterStage();
     /// The panel of a tutorial (null for None or when the scene has none).
     engine::GameObject* TutorialPanel(StageTutorial tutorial) const;
 

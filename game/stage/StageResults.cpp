@@ -297,7 +297,8 @@ void GameOverLobbyAsk::Read(Fields& f) {
 std::vector<std::string> GameOverLobbyAsk::Losses(const InventoryData& bag, bool half) {
     std::vector<std::string> out;
     for (const ItemData& line : bag.itemsData) {
-        const int32_t lost = half ? line.num - line.num / 2 : line.num;
+        if (StageManager::KeptOnGameOver(line)) continue;
+        const int32_t lost = line.num - InventoryData::CountAfterLoss(line.num, half);
         if (lost > 0) out.push_back(line.itemName + " " + std::to_string(lost) + "개");
     }
     return out;

@@ -119,6 +119,11 @@ void StageSelectionView::SetUP() {
     }
     _stageSelected = s;
     RefreshPreviewPanel();
+    // Nothing previewed and no start button yet: a player on keys or a controller gets the focus
+    // on the first floor, so the main key picks it instead of doing nothing.
+    const InputDevice last = Input::lastDevice();
+    if (s == 0 && (last == InputDevice::Keyboard || last == InputDevice::Gamepad) && !stageViews.empty() && stageViews[0])
+        UI::SetKeyFocus(stageViews[0]->gameObject());
 }
 
 void StageSelectionView::ActiveStageViewsOpened() {

@@ -79,6 +79,37 @@ TEST_F(ScriptTest, BadStepsAreRefusedNamingTheLine) {
     EXPECT_EQ(ScriptRunner::Parse("  # comment\n tap   Ok \nwait 2 frames\n", "x").size(), 2u);
 }
 
+// Each line is read once, at load, into its verb and values; the defaults are the documented ones.
+TEST_F(ScriptTest, LinesAreReadOnceIntoTheirSteps) {
+    const std::vector<ScriptStep> steps = ScriptRunner::Parse(
+        "drag Top/Knob 200 -50 0.25\nwait until count Ball >= 3\nwait until shown Ok timeout 2\nwait 0.5 s\nwait 4 frame\n"
+        "waitfor Ok\nkey Escape\ntype  두 단어\nquit\nquit 3\n",
+        "x");
+    ASSERT_EQ(steps.size(), 10u);
+    EXPECT_EQ(steps[0].verb, ScriptVerb::Drag);
+    EXPECT_EQ(steps[0].target, "Top/Knob");
+    EXPECT_EQ(steps[0].delta, Vector2(200, -50));
+    EXPECT_DOUBLE_EQ(steps[0].seconds, 0.25);
+    EXPECT_EQ(steps[1].verb, ScriptVerb::WaitUntil);
+    EXPECT_EQ(steps[1].target, "count");
+    EXPECT_EQ(steps[1].conditionArgs, (std::vector<std::string>{"Ball", ">=", "3"}));
+    EXPECT_DOUBLE_EQ(steps[1].seconds, 30.0);
+    EXPECT_EQ(steps[2].conditionArgs, (std::vector<std::string>{"Ok"}));
+    EXPECT_DOUBLE_EQ(steps[2].seconds, 2.0);
+    EXPECT_EQ(steps[3].verb, ScriptVerb::WaitSeconds);
+    EXPECT_DOUBLE_EQ(steps[3].seconds, 0.5);
+    EXPECT_EQ(steps[4].verb, ScriptVerb::WaitFrames);
+    EXPECT_EQ(steps[4].count, 4);
+    EXPECT_EQ(steps[5].verb, ScriptVerb::WaitFor);
+    EXPECT_DOUBLE_EQ(steps[5].seconds, 10.0);
+    EXPECT_EQ(steps[6].key, KeyCode::Escape);
+    EXPECT_EQ(steps[7].target, "두 단어");
+    EXPECT_EQ(steps[8].count, 0);
+    EXPECT_EQ(steps[9].count, 3);
+    EXPECT_EQ(steps[9].line, 10);
+    EXPECT_EQ(steps[9].text, "quit 3");
+}
+
 TEST_F(ScriptTest, StepsDriveWidgetsThroughTheInputPath) {
     Run("tap Ok\ntap UI/Ok\nwait 2 frames\ntap Name\ntype 지상\nkey Return\nquit 3\n");
     EXPECT_FALSE(runner->failed()) << runner->error();

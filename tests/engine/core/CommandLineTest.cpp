@@ -39,11 +39,75 @@ TEST(CommandLine, BadFlagsExitTwoNamingTheProblem) {
         {"--record-audio mix.wav", "needs --headless"},
         {"--headless --record-scene Stage", "go with --record-audio"},
         {"--headless --record-audio mix.wav --record-seconds 0", "at least 1"},
+        {"-x", "unknown option \"-x\""},
+        {"--help=1", "--help takes no value"},
+        {"--seed 18446744073709551616", "--seed needs a whole number from 0 to 18446744073709551615, not \"18446744073709551616\""},
+        {"--seed --help", "--seed needs a value"},
+        {"--frames -1", "--frames needs a whole number of at least 1, not \"-1\""},
+        {"--data-dir=", "--data-dir needs a folder"},
+        {"--screenshot-dir=", "--screenshot-dir needs a folder"},
+        {"--script=", "--script needs a file"},
+        {"--probe-url=", "--probe-url needs a value"},
+        {"--map-preview 0", "--map-preview needs a stage number of at least 1, not \"0\""},
+        {"--map-preview 2147483648 --screenshot-dir /tmp", "--map-preview needs a stage number of at least 1, not \"2147483648\""},
+        {"--map-preview 3", "--map-preview needs --screenshot-dir DIR"},
+        {"--autoplay --nickname=", "--nickname needs a name"},
+        {"--autoplay --stages 3-1", "--stages 3-1 runs backwards"},
+        {"--autoplay --stages 3-", "--stages needs a range of stages like 1-16, or one stage like 3, not \"3-\""},
+        {"--autoplay --bot-choices maybe", "--bot-choices needs first, second or random, not \"maybe\""},
+        {"--autoplay --characters Mice,Mice", "--characters needs \"all\" or character names like Mice,Laila"},
+        {"--screen-size 4321x7680", "--screen-size needs a size like 1080x1920 (90x160 to 4320x7680), not \"4321x7680\""},
+        {"--screen-size 1080x1920x3", "not \"1080x1920x3\""},
+        {"--headless --record-audio a.wav --record-scene=", "--record-scene needs a scene name"},
+        {"--headless --record-audio a.wav --record-seconds 2147483648", "--record-seconds needs a whole number of seconds"},
+        {"--replay=", "--replay needs a file"},
+        {"--bot-upgrades", "--bot-upgrades is for the demo bot: add --autoplay"},
+        {"--script s --autoplay", "--autoplay and --script both drive the game"},
+        {"--replay r.json --scene Demo", "--replay plays a kept run by itself: leave out --scene"},
     };
     for (const Case& c : cases) {
         const GameRun r = Jisang(c.args);
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_NE(r.output.find(c.mention), std::string::npos) << c.args << ": " << r.output;
+    }
+}
+
+// Good command lines, every option among them: with --help added each prints the help and exits 0
+// before anything runs.
+TEST(CommandLine, GoodLinesAreRead) {
+    const char* const good[] = {
+        "--headless --offline --frames=5 --seed 18446744073709551615",
+        "--data-dir /tmp/x --screenshot-dir /tmp/y --script s.script --scene Demo --assets-dir=",
+        "--developer-nickname 개발자 --probe-url http://localhost/ --probe-marker ok --signed-in-user=",
+        "--map-preview 3 --screenshot-dir /tmp",
+        "--autoplay --nickname 봇 --stages 3 --bot-choices random --bot-upgrades --characters Mice,Laila",
+        "--autoplay --stages 1-16 --characters all --bot-keyboard --bot-watch-ads --ads-fail-to-load",
+        "--screen-size 90x160",
+        "--screen-size 4320x7680",
+        "--headless --record-audio mix.wav --record-scene Stage --record-seconds 3",
+        "--record-seconds 60",
+        "--replay run.json --headless",
+        "--version",
+        "--developer-tools --scene MapLab",
+        "-h",
+    };
+    for (const char* args : good) {
+        const GameRun r = Jisang(std::string(args) + " --help");
+        EXPECT_EQ(r.status, 0) << args << ": " << r.output;
+        EXPECT_EQ(r.output.rfind("usage: jisang", 0), 0u) << args << ": " << r.output;
+    }
+}
+
+// The help lists the options that tests, tools and the README rely on, each once.
+TEST(CommandLine, TheHelpListsTheStableOptionsOnce) {
+    const std::string help = Jisang("--help").output;
+    for (const char* name : {"--headless", "--data-dir", "--seed", "--frames", "--offline", "--screenshot-dir", "--script",
+                             "--autoplay", "--nickname", "--stages", "--map-preview", "--scene", "--assets-dir",
+                             "--developer-nickname", "--replay", "--screen-size", "--record-audio", "--version", "--help"}) {
+        const std::string listed = std::string("\n  ") + name + " ";
+        const size_t at = help.find(listed);
+        EXPECT_NE(at, std::string::npos) << name << " is not listed: " << help;
+        EXPECT_EQ(help.find(listed, at + 1), std::string::npos) << name << " is listed twice: " << help;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/TextureStore.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -225,4 +226,54 @@ TEST_F(FrameRenderTest, BandsOnThreadsDrawTheSamePicture) {
     render::Rasterize(list, {one.data(), 540, 960, 540}, 1);
     render::Rasterize(list, {many.data(), 540, 960, 540}, 6);
     EXPECT_TRUE(one == many);
+}
+
+TEST_F(FrameRenderTest, DrawnOnTheCpuAloneASmoothTextureLetsItsStraightPixelsGo) {
+    std::vector<uint8_t> rgba(64 * 32 * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = static_cast<uint8_t>(i % 251), rgba[i + 1] = 90, rgba[i + 2] = 200;
+        rgba[i + 3] = (i / 4) % 3 ? 255 : 128;
+    }
+    const Draw::TextureId texture = Draw::CreateTexture(64, 32, rgba.data());
+    passes.push_back(Draw::AddOverlayPass(100, [texture] { Draw::Texture(texture, {}, {100, 100, 400, 200}, Color::white()); }));
+    const SpriteImage kept = Screenshot::Render();
+    render::TextureStore::SetKeepRgba(false);
+    render::TextureStore::SetSmooth(texture.id, false);
+    render::TextureStore::SetSmooth(texture.id, true);  // its levels are built afresh: the pixels go
+    EXPECT_EQ(Screenshot::Render().rgba, kept.rgba);
+    EXPECT_TRUE(render::TextureStore::Find(texture.id)->rgba.empty());
+    render::TextureStore::SetSmooth(texture.id, false);  // and come back from the first level
+    const SpriteImage nearest = Screenshot::Render();
+    render::TextureStore::SetSmooth(texture.id, true);
+    const SpriteImage again = Screenshot::Render();
+    render::TextureStore::SetKeepRgba(true);
+    EXPECT_EQ(again.rgba, kept.rgba);
+    EXPECT_NE(nearest.rgba, kept.rgba);
+    Draw::DestroyTexture(texture);
+}
+
+TEST_F(FrameRenderTest, ATranslucentFillBlendsEveryPixelAlike) {
+    // Something of every colour under the fill, then the fill: each pixel is the one "over" gives.
+    auto draw = [](bool fill) {
+        render::DrawList list;
+        list.Reset(64, 8);
+        for (int x = 0; x < 64; ++x)
+            list.Fill({static_cast<float>(x), 0, 1, 8}, Color{x / 63.0f, 1.0f - x / 63.0f, (x % 7) / 6.0f, 1.0f}, 0);
+        if (fill) list.Fill({3, 0, 37, 8}, Color{0.05f, 0.04f, 0.03f, 0.55f}, 0);  // an odd width: four at a time and the rest
+        std::vector<uint32_t> px(64 * 8, 0xFF000000u);
+        render::Rasterize(list, {px.data(), 64, 8, 64}, 1);
+        return px;
+    };
+    const std::vector<uint32_t> under = draw(false), over = draw(true);
+    const uint32_t a = 140, src = (a << 24) | (((13 * a + 127) / 255) << 16) | (((10 * a + 127) / 255) << 8) | ((8 * a + 127) / 255);
+    const uint32_t keep = 256 - (a + (a >> 7));
+    for (int x = 0; x < 64; ++x) {
+        const uint32_t d = under[static_cast<size_t>(3 * 64 + x)];
+        uint32_t want = d;
+        if (x >= 3 && x < 40) {
+            want = src;
+            for (int c = 0; c < 32; c += 8) want += (((d >> c) & 0xFF) * keep >> 8) << c;
+        }
+        EXPECT_EQ(over[static_cast<size_t>(3 * 64 + x)], want) << "column " << x;
+    }
 }

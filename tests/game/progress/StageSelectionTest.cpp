@@ -57,6 +57,21 @@ TEST_F(StageSelectionTest, AFreshMouseOpensWithNothingPreviewed) {
     EXPECT_FALSE(At(ButtonPath(2))->GetComponent<StageSelectButton>()->isActivated());
 }
 
+TEST_F(StageSelectionTest, AFreshMouseOnKeysFindsTheFirstFloorUnderTheMainKey) {
+    EnterLobby();
+    Input::InjectKey(KeyCode::Return);  // the lobby's 출발
+    Frames(3);
+    ASSERT_TRUE(At(kView)->activeInHierarchy());
+    EXPECT_EQ(SV().stageSelected(), 0);
+    EXPECT_EQ(UI::keyFocus(), At(ButtonPath(1)));
+    Input::InjectKey(KeyCode::Return);
+    Frames(3);
+    EXPECT_EQ(SV().stageSelected(), 1);
+    Input::InjectKey(KeyCode::Return);
+    Frames(3);
+    EXPECT_TRUE(At(View("PlayDoubleCheckPanel"))->activeInHierarchy());
+}
+
 TEST_F(StageSelectionTest, OneTapPreviewsASecondAsksAndOkStartsTheStage) {
     Record()->SetStageSaved(CharacterType::Mice, 3);
     OpenSelection();

@@ -156,7 +156,8 @@ TEST(StageReplay, TheRecordsScreenWatchesAKeptRunToItsEndAndComesBack) {
     ASSERT_EQ(RunGame("--headless --offline --seed 5 --data-dir " + dir + " --autoplay --stages 1-3").status, 0);
     const std::string before = ReadBytes(dir + "/PlayerDatas/Player_봇.json") + ReadBytes(dir + "/InventoryDatas/Inventory_Mice_봇.json") +
                                ReadBytes(dir + "/Medals_봇.json") + ReadBytes(dir + "/BestTimes_봇.json");
-    const GameRun watch = RunGame("--headless --offline --data-dir " + dir + " --script " + JISANG_SOURCE_DIR + "/docs/records.script");
+    const GameRun watch = RunGame("--headless --offline --data-dir " + dir + " --screenshot-dir " + Scratch("records-shots") +
+                                  " --script " + JISANG_SOURCE_DIR + "/docs/records.script");
     EXPECT_EQ(watch.status, 0) << watch.output;
     EXPECT_NE(watch.output.find("the replay ends where the run ended"), std::string::npos) << watch.output;
     // Watching saved nothing: the account, the bag, the medals and the times are as they were.
