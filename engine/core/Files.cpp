@@ -212,12 +212,14 @@ void CommitWaiting() {
     }
     if (!WriteDurably(journal + ".tmp", list)) undo("cannot write " + journal);
     for (const std::string& w : written) SyncFolderOfPath(w);
+    // Logged just before the moment of commit: whoever reads the log after a kill knows the
+    // commit went through when the journal stands or its new files are gone, and not otherwise.
+    std::string names;
+    for (const auto& [path, text] : texts) names += " " + Relative(path) + " #" + Fingerprint(text);
+    Log::Info("Files : committing" + names);
     // The moment of commit: from here a kill is finished by RollForward.
     if (Rename((journal + ".tmp").c_str(), journal.c_str()) != 0) undo("cannot write " + journal);
     SyncFolderOfPath(journal);
-    std::string names;
-    for (const auto& [path, text] : texts) names += " " + Relative(path) + " #" + Fingerprint(text);
-    Log::Info("Files : committed" + names);
     for (const auto& [path, text] : texts) {
         if (Rename((path + kCommitSuffix).c_str(), path.c_str()) != 0)
             throw FileError("cannot replace " + path + ": " + Reason() + " (finished at the next start)");
@@ -357,6 +359,8 @@ std::vector<std::string> ListFiles(const std::string& folder) {
 }
 
 std::string JournalPath() { return Join(Folder(), kJournal); }
+
+long RenamesSoFar() { return Hooks().renames; }
 
 bool HasWaiting() { return !Waiting().empty() && BatchDepth() == 0; }
 
