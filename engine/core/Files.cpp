@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <cstdlib>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -147,12 +148,20 @@ std::vector<std::pair<std::string, std::string>>& Waiting() {
     static std::vector<std::pair<std::string, std::string>> texts;
     return texts;
 }
+// Single writes that failed, each retried on its own (a file that can never be written holds
+// up nothing else).
+std::map<std::string, std::string>& Unsaved() {
+    static std::map<std::string, std::string> texts;
+    return texts;
+}
 const StaticReset resetWaiting([] {
     Waiting().clear();
+    Unsaved().clear();
     BatchDepth() = 0;
 });
 
 void Keep(const std::string& path, const std::string& text) {
+    Unsaved().erase(path);  // this text is newer
     for (auto& [p, t] : Waiting())
         if (p == path) {
             t = text;
@@ -163,7 +172,8 @@ void Keep(const std::string& path, const std::string& text) {
 const std::string* Kept(const std::string& path) {
     for (const auto& [p, t] : Waiting())
         if (p == path) return &t;
-    return nullptr;
+    const auto it = Unsaved().find(path);
+    return it != Unsaved().end() ? &it->second : nullptr;
 }
 
 std::string Relative(const std::string& path) {
@@ -262,7 +272,14 @@ void WriteAllTextAtomic(const std::string& path, const std::string& text) {
         if (BatchDepth() == 0) CommitWaiting();
         return;
     }
-    WriteOne(path, text);
+    try {
+        WriteOne(path, text);
+        Unsaved().erase(path);
+    } catch (const FileError&) {
+        // Kept for RetryWaiting, and for reads, until a write of it goes through.
+        Unsaved()[path] = text;
+        throw;
+    }
 }
 
 void SetAfterChange(void (*hook)()) { afterChange = hook; }
@@ -362,18 +379,28 @@ std::string JournalPath() { return Join(Folder(), kJournal); }
 
 long RenamesSoFar() { return Hooks().renames; }
 
-bool HasWaiting() { return !Waiting().empty() && BatchDepth() == 0; }
+bool HasWaiting() { return BatchDepth() == 0 && (!Waiting().empty() || !Unsaved().empty()); }
 
 bool RetryWaiting() {
     if (BatchDepth() > 0) return false;
-    if (Waiting().empty()) return true;
+    if (Waiting().empty() && Unsaved().empty()) return true;
+    bool all = true;
     try {
         CommitWaiting();
-        Log::Info("Files : what could not be saved before is saved now");
-        return true;
     } catch (const FileError&) {
-        return false;
+        all = false;
     }
+    for (auto it = Unsaved().begin(); it != Unsaved().end();) {
+        try {
+            WriteOne(it->first, it->second);
+            it = Unsaved().erase(it);
+        } catch (const FileError&) {
+            all = false;
+            ++it;
+        }
+    }
+    if (all) Log::Info("Files : what could not be saved before is saved now");
+    return all;
 }
 
 void RollForward() {
