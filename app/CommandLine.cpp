@@ -205,6 +205,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         } else if (flag == "--bot-watch-ads") {
             if (!noValue()) return false;
             botWatchAds = true;
+        } else if (flag == "--replay") {
+            if (!value(replay)) return false;
+            if (replay.empty()) {
+                error = "--replay needs a file";
+                return false;
+            }
         } else if (flag == "--ads-fail-to-load") {
             if (!noValue()) return false;
             adsFailToLoad = true;
@@ -228,6 +234,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     }
     if (recordAudio.empty() && (!recordScene.empty() || recordSeconds != 60.0f)) {
         error = "--record-scene and --record-seconds go with --record-audio FILE";
+        return false;
+    }
+    if (!replay.empty() && (autoplay || !script.empty() || !scene.empty() || mapPreview)) {
+        error = std::string("--replay plays a kept run by itself: leave out ") +
+                (autoplay ? "--autoplay" : !script.empty() ? "--script" : !scene.empty() ? "--scene" : "--map-preview");
         return false;
     }
     if (mapPreview && screenshotDir.empty()) {
@@ -268,6 +279,8 @@ std::string CommandLine::Usage() {
            "  --record-audio FILE  headless: write a minute of the mix to FILE (WAV) and print its levels\n"
            "  --record-scene NAME  start that recording when scene NAME is first shown (with --record-audio)\n"
            "  --record-seconds N   record N seconds instead of 60 (with --record-audio)\n"
+           "  --replay FILE        play a kept run (data folder, Replays/); headless, print where it ends and\n"
+           "                       exit 0 when that is where the run ended, 1 otherwise\n"
            "  --scene NAME         start in scene NAME instead of the boot scene\n"
            "  --assets-dir DIR     read authored data from DIR (else $JISANG_ASSETS_DIR, else assets/\n"
            "                       beside the binary)\n"

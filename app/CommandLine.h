@@ -52,6 +52,8 @@ struct CommandLine {
     bool botKeyboard = false;
     bool botWatchAds = false;
     bool adsFailToLoad = false;
+    /// A kept run to play back (game/stage/StageReplay.h); headless, its end state is printed.
+    std::string replay;
 
     /// Parses argv; on error returns false and sets error to a message naming the flag.
     bool Parse(const std::vector<std::string>& args, std::string& error);

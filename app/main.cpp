@@ -15,6 +15,7 @@
 #include "game/common/Configuration.h"
 #include "game/bot/DemoBot.h"
 #include "game/map/MapPreview.h"
+#include "game/stage/StageReplay.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/automation/Script.h"
@@ -67,6 +68,7 @@ void BrowserFrame() {
 
 std::string StartScene(const CommandLine& cl) {
     if (!cl.scene.empty()) return cl.scene;
+    if (!cl.replay.empty()) return "Stage";
     return "Boot";
 }
 }  // namespace
@@ -210,7 +212,7 @@ int main(int argc, char** argv) {
         options.keyboard = cl.botKeyboard;
         options.watchAds = cl.botWatchAds;
         if (cl.stages) std::tie(options.firstStage, options.lastStage) = *cl.stages;
-        else options.lastStage = 16;
+        else options.lastStage = kStageCount;
         if (cl.botChoices)
             options.choices = *cl.botChoices == "second" ? DemoBotOptions::Choices::Second
                               : *cl.botChoices == "random" ? DemoBotOptions::Choices::Random
@@ -243,6 +245,14 @@ int main(int argc, char** argv) {
     Engine::AddModule(&ui);
     if (std::string fontError; !Fonts::Check(Fonts::DefaultPath(), fontError)) Log::Error("Text: " + fontError);
 
+    if (!cl.replay.empty()) {
+        try {
+            StageReplay::PlayStandalone(RunTapeFile::Read(cl.replay), cl.headless);
+        } catch (const RunTapeError& e) {
+            std::cerr << "jisang: --replay: " << e.what() << "\n";
+            return 1;
+        }
+    }
     const std::string scene = StartScene(cl);
     if (!Templates::SceneExists(scene)) {
         // A scene named on the command line is a bad value; a missing boot scene is the data's.
@@ -284,6 +294,10 @@ int main(int argc, char** argv) {
             }
         }
         if (recording && !recording->done() && !recording->Finish()) status = 1;
+        if (!cl.replay.empty()) {
+            std::cout << "replay " << cl.replay << ": " << StageReplay::Report() << "\n";
+            if (StageReplay::outcome() != StageReplay::Outcome::Same && status == 0) status = 1;
+        }
         if (bot && !bot->finished() && !(recording && recording->endedTheRun() && status == 0)) {
             std::cerr << "jisang: the bot had not finished when the run stopped (--frames)\n";
             status = 1;

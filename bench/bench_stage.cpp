@@ -16,10 +16,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "BotPlay.h"
 #include "MapScale.h"
 #include "Timing.h"
 #include "content/art/SpriteArt.h"
@@ -109,11 +111,8 @@ Figures PlayOnce(const Play& play) {
     render.Open(error);
     InputModule input;
     UIModule ui;
-    Engine::AddModule(&timed);
-    Engine::AddModule(&audio);
-    Engine::AddModule(&render);
-    Engine::AddModule(&input);
-    Engine::AddModule(&ui);
+    std::optional<bench::InstalledModules> installed;
+    installed.emplace(std::initializer_list<EngineModule*>{&timed, &audio, &render, &input, &ui});
 
     World::LoadScene("Boot");
     World::SwitchPendingScene();
@@ -122,8 +121,7 @@ Figures PlayOnce(const Play& play) {
         const auto t0 = Clock::now();
         Engine::Frame(Time::kFrameOf60Hz);
         const double total = Ms(t0, Clock::now());
-        if (StageManager::state == StageState::OnStage &&
-            PlayStateManager::instance().currentPlayState() == PlayState::Play) {
+        if (bench::InPlay()) {
             out.game.push_back(total - timed.lastMs);
             out.bot.push_back(timed.lastMs);
         }
@@ -133,11 +131,7 @@ Figures PlayOnce(const Play& play) {
         out.cleared = r.cleared;
     }
     if (out.result.empty()) out.result = bot.failure().empty() ? "the bot did not finish" : bot.failure();
-    Engine::RemoveModule(&ui);
-    Engine::RemoveModule(&input);
-    Engine::RemoveModule(&render);
-    Engine::RemoveModule(&audio);
-    Engine::RemoveModule(&timed);
+    installed.reset();
     Engine::ResetAll();
     std::filesystem::remove_all(data);
     return out;

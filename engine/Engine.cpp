@@ -22,6 +22,7 @@ struct LoopState {
     std::vector<std::pair<int, std::function<void()>>> garbageHooks;
     int nextHookId = 1;
     bool headless = true;
+    FramePacer* pacer = nullptr;
 };
 LoopState& L() {
     static LoopState s;
@@ -35,6 +36,7 @@ const StaticReset resetLoop([] {
     s.quit = false;
     s.exitStatus = 0;
     s.garbageHooks.clear();
+    s.pacer = nullptr;
 });
 
 template <class F>
@@ -47,8 +49,39 @@ void Step(const char* what, F&& f) {
 }
 }  // namespace
 
+namespace {
+// A frame in which the game holds still: devices are read and the screen drawn.
+void HeldFrame(float realDelta) {
+    LoopState& s = L();
+    Time::unscaledDeltaTime = std::max(0.0f, realDelta);
+    Time::unscaledTime += Time::unscaledDeltaTime;
+    Time::deltaTime = 0.0f;
+    for (EngineModule* m : s.modules) Step("input", [m] { m->BeginFrame(); });
+    for (EngineModule* m : s.modules) Step("render", [m] { m->Render(); });
+    for (EngineModule* m : s.modules) Step("end of frame", [m] { m->EndFrame(); });
+}
+void OneFrame(float realDelta, bool draw);
+}  // namespace
+
 namespace Engine {
 void Frame(float realDelta) {
+    LoopState& s = L();
+    FramePacer* pacer = s.pacer;
+    if (!pacer) return OneFrame(realDelta, true);
+    const int frames = pacer->FramesFor(realDelta);
+    if (s.pacer != pacer) return OneFrame(realDelta, true);  // it gave the clock back
+    if (frames <= 0) return HeldFrame(realDelta);
+    for (int i = 0; i < frames && s.pacer == pacer; ++i) OneFrame(pacer->NextDelta(realDelta), i + 1 == frames || s.pacer != pacer);
+}
+
+void SetPacer(FramePacer* pacer) { L().pacer = pacer; }
+double FixedStepRemainder() { return L().accumulator; }
+void SetFixedStepRemainder(double seconds) { L().accumulator = seconds; }
+FramePacer* Pacer() { return L().pacer; }
+}  // namespace Engine
+
+namespace {
+void OneFrame(float realDelta, bool draw) {
     LoopState& s = L();
     realDelta = std::max(0.0f, realDelta);
     ++Time::frameCount;
@@ -84,12 +117,16 @@ void Frame(float realDelta) {
     Step("routines", [] { Routines::Step(); });
     Step("Invoke", [] { World::StepInvokes(); });
     Step("LateUpdate", [] { World::CallLateUpdate(); });
-    for (EngineModule* m : s.modules) Step("render", [m] { m->Render(); });
+    if (draw)
+        for (EngineModule* m : s.modules) Step("render", [m] { m->Render(); });
     Step("destroy", [] { World::ProcessDestroyed(); });
     Step("scene switch", [] { World::SwitchPendingScene(); });
-    for (EngineModule* m : s.modules) Step("end of frame", [m] { m->EndFrame(); });
+    if (draw)
+        for (EngineModule* m : s.modules) Step("end of frame", [m] { m->EndFrame(); });
 }
+}  // namespace
 
+namespace Engine {
 int LastFixedSteps() { return L().lastFixedSteps; }
 
 void AddModule(EngineModule* module) {

@@ -19,6 +19,19 @@ public:
     virtual void CollectGarbage() {}
 };
 
+/// Takes the frame loop's clock over (a recorded run being watched): how many frames of the game
+/// a frame of the wall clock runs, and how long each of them lasts. With none set every Frame()
+/// is one frame of its real length.
+class FramePacer {
+public:
+    virtual ~FramePacer() = default;
+    /// Frames of the game this wall-clock frame runs; 0 holds the game still (input is read and
+    /// the screen drawn, nothing else moves).
+    virtual int FramesFor(float realDelta) = 0;
+    /// How long the next of those frames lasts.
+    virtual float NextDelta(float realDelta) = 0;
+};
+
 /// The frame loop. One Frame():
 ///   modules' input -> pending Starts -> fixed steps (FixedUpdate, physics step, stay callbacks)
 ///   -> pending Starts -> Update -> routines and delayed calls -> LateUpdate -> modules' render
@@ -28,6 +41,14 @@ namespace Engine {
 void Frame(float realDelta);
 /// How many fixed steps the last frame ran.
 int LastFixedSteps();
+/// Scaled seconds waiting for the next fixed step, carried from frame to frame; a recorded run
+/// puts back where it stood so its fixed steps fall on the same frames.
+double FixedStepRemainder();
+void SetFixedStepRemainder(double seconds);
+/// Hands the clock to a pacer (null gives it back). Of several frames run in one Frame() only
+/// the last is drawn.
+void SetPacer(FramePacer* pacer);
+FramePacer* Pacer();
 
 void AddModule(EngineModule* module);
 void RemoveModule(EngineModule* module);

@@ -68,6 +68,10 @@ enum class BuffType : int32_t { None = 0, Burn = 1, Freeze = 2, Shock = 3, Despa
 /// The state of an asynchronous command such as the ads SDK start.
 enum class CMDState : int32_t { IDLE = 0, BUSY = 1, ERROR = 2 };
 
+/// The floors of the game: four chapters of four after the prologue. The stage catalogue, the
+/// saved records' ranges, the music of each floor and the bot's default run all count to it.
+inline constexpr int32_t kStageCount = 16;
+
 /// A map cell address; row 0 is the bottom row.
 struct coordIndex {
     int32_t x = 0;

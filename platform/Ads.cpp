@@ -102,7 +102,8 @@ struct Overlay {
         NewPanel(screen, {0.16f, 0.21f, 0.33f, 1.0f});
         GameObject* s = screen->gameObject();
         NewText(NewRect(s, "Title", {0.5f, 1.0f}, {0.0f, -60.0f}, {860.0f, 100.0f}), "광고", 72.0f, kInk, true);
-        NewText(NewRect(s, "Unit", {0.5f, 1.0f}, {0.0f, -170.0f}, {860.0f, 60.0f}), ad->adUnitId(), 32.0f, kFaint);
+        // The stand-in says what it stands for; the unit it was asked for goes to the log only.
+        NewText(NewRect(s, "Kind", {0.5f, 1.0f}, {0.0f, -170.0f}, {860.0f, 60.0f}), "보상형 광고", 32.0f, kFaint);
         countdown = NewText(NewRect(s, "Countdown", {0.5f, 0.5f}, {0.0f, 40.0f}, {600.0f, 300.0f}), "", 240.0f, kInk, true);
         NewText(NewRect(s, "Hint", {0.5f, 0.0f}, {0.0f, 120.0f}, {860.0f, 140.0f}),
                 "끝까지 보면 보상을 받습니다.\n닫으면 보상이 없습니다.", 44.0f, kFaint);
@@ -266,10 +267,7 @@ BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
     const float w = static_cast<float>(size_.width) * 3.0f;
     engine::RectTransform* body = NewRect(b, "Body", {0.5f, 0.5f}, {}, {w, heightOnCanvas() - 12.0f});
     NewPanel(body, {1.0f, 1.0f, 1.0f, 1.0f});
-    NewText(NewRect(body->gameObject(), "Label", {0.5f, 0.5f}, {0.0f, 18.0f}, {w - 40.0f, 60.0f}), "광고 배너", 40.0f,
-            {0.25f, 0.25f, 0.3f, 1.0f}, true);
-    NewText(NewRect(body->gameObject(), "Unit", {0.5f, 0.5f}, {0.0f, -34.0f}, {w - 40.0f, 40.0f}), adUnitId_, 26.0f,
-            {0.45f, 0.45f, 0.5f, 1.0f});
+    NewText(NewRect(body->gameObject(), "Label", {0.5f, 0.5f}, {}, {w - 40.0f, 60.0f}), "광고", 40.0f, {0.25f, 0.25f, 0.3f, 1.0f}, true);
     state_->strip = canvas;
     Refresh();
 }

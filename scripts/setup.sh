@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-nanum
   xvfb xauth
   python3
+  clang-format
   clang libclang-rt-14-dev
 )
 

@@ -5,10 +5,12 @@
 #   tools/bot_sweep.sh                 # seeds 1 to 20, stages 1-16
 #   tools/bot_sweep.sh -n 40 -s 1-8    # seeds 1 to 40, stages 1 to 8
 #   tools/bot_sweep.sh -f 100 -n 5     # seeds 100 to 104
+#   tools/bot_sweep.sh --characters all # every character in turn: sixty-four floors a seed
 #
 # Options: -n SEEDS (how many, default 20), -f FIRST (first seed, default 1), -s A-B (stages,
 # default 1-16), -j JOBS (runs at once, default the number of processors), -b BINARY (default
-# $JISANG_BUILD_DIR/app/jisang or build/app/jisang), -k (keep the data folders and logs).
+# $JISANG_BUILD_DIR/app/jisang or build/app/jisang), -k (keep the data folders and logs),
+# -c LIST or --characters LIST (the bot's --characters), -u or --bot-upgrades (it buys upgrades).
 # Exits 0 when every seed cleared every stage.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -18,7 +20,19 @@ stages=1-16
 jobs="$(nproc)"
 binary="${JISANG_BUILD_DIR:-$root/build}/app/jisang"
 keep=0
-while getopts "n:f:s:j:b:kh" opt; do
+characters=""
+upgrades=""
+# The bot's own long flags, passed on as they are.
+args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --characters) args+=(-c "${2:-}"); shift 2 || shift ;;
+    --bot-upgrades) args+=(-u); shift ;;
+    *) args+=("$1"); shift ;;
+  esac
+done
+set -- "${args[@]+"${args[@]}"}"
+while getopts "n:f:s:j:b:kc:uh" opt; do
   case "$opt" in
     n) seeds="$OPTARG" ;;
     f) first="$OPTARG" ;;
@@ -26,7 +40,9 @@ while getopts "n:f:s:j:b:kh" opt; do
     j) jobs="$OPTARG" ;;
     b) binary="$OPTARG" ;;
     k) keep=1 ;;
-    h) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    c) characters="$OPTARG" ;;
+    u) upgrades="--bot-upgrades" ;;
+    h) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "bot_sweep: unknown option (try -h)" >&2; exit 2 ;;
   esac
 done
@@ -43,15 +59,18 @@ run_one() {
   local dir="$work/seed-$seed"
   mkdir -p "$dir"
   local status=0
+  local extra=()
+  [ -n "$characters" ] && extra+=(--characters "$characters")
+  [ -n "$upgrades" ] && extra+=("$upgrades")
   "$binary" --headless --offline --autoplay --nickname 봇 --stages "$stages" --data-dir "$dir/data" --seed "$seed" \
-    >"$dir/out.txt" 2>"$dir/err.txt" || status=$?
+    "${extra[@]+"${extra[@]}"}" >"$dir/out.txt" 2>"$dir/err.txt" || status=$?
   echo "$status" >"$dir/status"
 }
 export -f run_one
-export binary stages work
+export binary stages work characters upgrades
 
 last=$((first + seeds - 1))
-echo "bot sweep: seeds $first to $last, stages $stages, $jobs at a time"
+echo "bot sweep: seeds $first to $last, stages $stages${characters:+, characters $characters}${upgrades:+, buying upgrades}, $jobs at a time"
 start=$(date +%s)
 seq "$first" "$last" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 elapsed=$(( $(date +%s) - start ))

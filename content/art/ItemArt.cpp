@@ -206,6 +206,73 @@ const ItemDef kItems[] = {
         c.StrokeEllipse(8, 2.5f, 2.5f, 2, Hex(0x6a4a30));
         c.FillRect(4, 13, 8, 2, Hex(0x8a6240));
     }},
+    {"lizard_scale", [](Canvas& c) {
+        c.FillEllipse(8, 8.5f, 5, 6, Hex(0xd0602a));
+        c.FillEllipse(7.4f, 7.6f, 3.6f, 4.4f, Hex(0xf08a3a));
+        c.Line(8, 3, 8, 14, Hex(0xa04420));
+        c.Line(5, 7, 8, 10, Hex(0xa04420)); c.Line(11, 7, 8, 10, Hex(0xa04420));
+        c.Set(6, 5, Hex(0xffe0a0));
+    }},
+    {"recorder", [](Canvas& c) {
+        c.FillRect(2, 5, 12, 8, Hex(0x4a4a52));
+        c.FillRect(3, 6, 10, 3, Hex(0x8a8a94));
+        c.FillCircle(5.5f, 7.5f, 1.2f, Hex(0x2a2a30)); c.FillCircle(10.5f, 7.5f, 1.2f, Hex(0x2a2a30));
+        c.FillRect(4, 10, 2, 2, Hex(0xd84040)); c.FillRect(7, 10, 2, 2, Hex(0xe0e0e0)); c.FillRect(10, 10, 2, 2, Hex(0xe0e0e0));
+        c.Set(3, 5, Hex(0xb0b0ba));
+    }},
+    {"mitten", [](Canvas& c) {
+        c.FillEllipse(8, 7, 4.5f, 5, Hex(0xd02a30));
+        c.FillEllipse(3.8f, 8.5f, 1.8f, 2.6f, Hex(0xd02a30));
+        c.FillRect(4, 11, 8, 3, Hex(0xf4ecd8));
+        c.Line(5, 12, 11, 12, Hex(0xd8ccb4));
+        c.Set(6, 4, Hex(0xff8a8a)); c.Set(10, 6, Hex(0xa01820));
+    }},
+    {"letter", [](Canvas& c) {
+        c.FillRect(2, 4, 12, 9, Hex(0xf4ecd8));
+        c.Line(2, 4, 8, 9, Hex(0xc8b898)); c.Line(14, 4, 8, 9, Hex(0xc8b898));
+        c.FillCircle(8, 9, 1.4f, Hex(0xd02a30));
+        c.Set(3, 12, Hex(0xd8ccb4)); c.Set(13, 12, Hex(0xd8ccb4));
+    }},
+    {"hand_warmer", [](Canvas& c) {
+        c.FillEllipse(8, 9, 5.5f, 4.5f, Hex(0xe07a2a));
+        c.FillEllipse(7.2f, 8.2f, 3.6f, 2.8f, Hex(0xf8a84a));
+        c.Line(6, 2, 6, 4, Hex(0xffd8a0)); c.Line(9, 1, 9, 4, Hex(0xffd8a0)); c.Line(12, 2, 12, 4, Hex(0xffd8a0));
+        c.Set(5, 7, Hex(0xfff0c0));
+    }},
+    {"glow_moss", [](Canvas& c) {
+        c.FillEllipse(8, 10, 6, 3.5f, Hex(0x2a8a6a));
+        c.FillEllipse(6, 8.5f, 3, 2.5f, Hex(0x4ad8a0)); c.FillEllipse(10.5f, 8, 3, 2.6f, Hex(0x5ae8b8));
+        c.Set(4, 6, Hex(0xc0fff0)); c.Set(12, 5, Hex(0xc0fff0)); c.Set(8, 4, Hex(0xe0fff8));
+    }},
+    {"music_box", [](Canvas& c) {
+        c.FillRect(3, 7, 10, 7, Hex(0x8a5a34));
+        c.FillRect(3, 5, 10, 3, Hex(0xb07a48));
+        c.FillRect(7, 9, 2, 2, Hex(0xf2c230));
+        c.Line(13, 9, 15, 9, Hex(0xc8c8c0)); c.Line(15, 8, 15, 10, Hex(0xc8c8c0));
+        c.Set(5, 3, Hex(0x3a2418)); c.Set(6, 2, Hex(0x3a2418)); c.Set(6, 3, Hex(0x3a2418));
+        c.Set(4, 6, Hex(0xe0b080));
+    }},
+    {"hot_pack", [](Canvas& c) {
+        c.FillRect(3, 3, 10, 11, Hex(0xf0f0e8));
+        c.FillRect(4, 4, 8, 9, Hex(0xf8d8a0));
+        c.FillCircle(8, 8.5f, 2.5f, Hex(0xe8602a));
+        c.Set(8, 5, Hex(0xe8602a)); c.Set(6, 6, Hex(0xe8602a)); c.Set(10, 6, Hex(0xe8602a));
+        c.Set(4, 4, Hex(0xffffff));
+    }},
+    {"dust_mask", [](Canvas& c) {
+        c.FillEllipse(8, 9, 5.5f, 4, Hex(0xe8e8e0));
+        c.FillEllipse(8, 9.5f, 2.5f, 2, Hex(0x8a8a84));
+        c.Line(2, 7, 5, 8, Hex(0x6a6a64)); c.Line(14, 7, 11, 8, Hex(0x6a6a64));
+        c.Set(6, 7, Hex(0xffffff));
+    }},
+    {"journal", [](Canvas& c) {
+        c.FillRect(3, 2, 10, 12, Hex(0x3a6a9a));
+        c.FillRect(4, 3, 8, 10, Hex(0x4a80b8));
+        c.FillRect(6, 5, 5, 2, Hex(0xf4ecd8));
+        c.Line(3, 2, 3, 13, Hex(0x2a4a70));
+        c.Line(13, 4, 13, 13, Hex(0xf4ecd8));
+        c.Set(5, 3, Hex(0x9ac8f0));
+    }},
     {"spoon", [](Canvas& c) {
         c.ThickLine(3, 13, 9, 7, 1.6f, Hex(0x8890a0));
         c.FillEllipse(11, 5, 3, 2.4f, Hex(0xc8d0d8));

@@ -58,6 +58,15 @@ std::vector<float> MapTileHit(Rng& rng) {
     return out.Samples();
 }
 
+// A push against rock that will not give: a dull low thud with a short scrape, lower and softer
+// than a dig's knock, so the ear tells "this one holds" from "this one cracks".
+std::vector<float> PlayerBump(Rng& rng) {
+    MixBuffer out = OneShot(0.16f);
+    ToneSweep{Waveform::Sine, 110.0f, 60.0f, 0.12f, {0.001f, 0.05f, 0.15f, 0.05f}, 0, 0, 1.0f}.Play(out, 0);
+    NoiseSweep{Pass::Low, 900.0f, 300.0f, 0.9f, 0.08f, {0.001f, 0.03f, 0.0f, 0.03f}, 0.5f}.Play(out, 0, rng);
+    return out.Samples();
+}
+
 std::vector<float> MapTileBreak(Rng& rng) {
     MixBuffer out = OneShot(0.5f);
     ToneSweep{Waveform::Sine, 120.0f, 45.0f, 0.3f, {0.001f, 0.12f, 0.2f, 0.12f}, 0, 0, 1.0f}.Play(out, 0);
@@ -406,6 +415,7 @@ const std::array kEffects = {
     SoundRecipe{"Player_Dig", false, false, 0.7f, PlayerDig},
     SoundRecipe{"Player_Attack", false, false, 0.6f, PlayerAttack},
     SoundRecipe{"Player_Hurt", false, false, 0.75f, PlayerHurt},
+    SoundRecipe{"Player_Bump", false, false, 0.6f, PlayerBump},
     SoundRecipe{"Player_Die", false, false, 0.7f, PlayerDie},
     SoundRecipe{"Player_Heal", false, false, 0.6f, PlayerHeal},
     SoundRecipe{"Player_Respawn", false, false, 0.65f, PlayerRespawn},

@@ -45,6 +45,15 @@ const StaticReset resetRandom([] { Gen().Seed(kDefaultSeed); });
 namespace Random {
 void InitState(uint64_t seed) { Gen().Seed(seed); }
 uint32_t NextUInt() { return Gen().Next(); }
+State GetState() {
+    State state;
+    for (int i = 0; i < 4; ++i) state.words[i] = Gen().s[i];
+    return state;
+}
+void SetState(const State& state) {
+    for (int i = 0; i < 4; ++i) Gen().s[i] = state.words[i];
+    if ((state.words[0] | state.words[1] | state.words[2] | state.words[3]) == 0) Gen().Seed(0);
+}
 float Value() {
     // 24 random bits over 2^24 - 1 steps, so 0 and 1 are both reachable.
     return static_cast<float>(Gen().Next() >> 8) / static_cast<float>((1u << 24) - 1u);

@@ -15,6 +15,14 @@ int Range(int min, int max);
 float Value();
 /// The raw next 32 bits.
 uint32_t NextUInt();
+/// The generator's whole state, to put back later (a recorded run starts from where it was).
+struct State {
+    uint32_t words[4] = {0, 0, 0, 0};
+    bool operator==(const State&) const = default;
+};
+State GetState();
+/// Puts a state back; an all-zero one (which the generator cannot leave) is refused as a seed of 0.
+void SetState(const State& state);
 }  // namespace Random
 
 }  // namespace engine

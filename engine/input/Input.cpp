@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 #include "engine/core/StaticReset.h"
@@ -9,20 +10,7 @@
 namespace engine {
 namespace {
 
-struct QueuedEvent {
-    enum Kind { PointerDown, PointerMove, PointerUp, Scroll, KeyDown, KeyUp, Text, Composition, PadButton, PadAxis };
-    Kind kind = PointerDown;
-    int pointerId = 0;
-    Vector2 position;
-    Vector2 delta;
-    KeyCode key = KeyCode::None;
-    bool repeat = false;
-    std::string text;
-    int cursor = 0;
-    int padIndex = 0;  // the button or axis
-    bool padDown = false;
-    float padValue = 0.0f;
-};
+using QueuedEvent = Input::Event;
 
 constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
 
@@ -54,12 +42,17 @@ struct InputState {
     int compositionCursor = 0;
     bool textInput = false;
     Rect textRect;
+    InputDevice lastDevice = InputDevice::None;
+    Input::EventFilter filter;
 };
 InputState& S() {
     static InputState s;
     return s;
 }
-const StaticReset resetInput([] { Input::Clear(); });
+const StaticReset resetInput([] {
+    Input::Clear();
+    Input::SetEventFilter(nullptr);
+});
 
 int KeyIndex(KeyCode k) {
     const int i = static_cast<int>(k);
@@ -89,6 +82,7 @@ void ApplyPointer(const QueuedEvent& e) {
     const bool wasPrimary = s.primaryPointer == e.pointerId;
     if (e.kind == QueuedEvent::PointerDown) {
         a.kind = PointerAction::Down;
+        s.lastDevice = InputDevice::Pointer;
         if (s.primaryPointer == -2) {
             s.primaryPointer = e.pointerId;
             s.mouseHeld = true;
@@ -148,6 +142,7 @@ void Apply(const QueuedEvent& e) {
         const int i = KeyIndex(e.key);
         if (!i) break;
         if (!e.repeat && !s.held[i]) s.down[i] = true;
+        s.lastDevice = InputDevice::Keyboard;
         s.held[i] = true;
         s.presses.push_back(e.key);
         break;
@@ -171,11 +166,15 @@ void Apply(const QueuedEvent& e) {
     case QueuedEvent::PadButton: {
         const auto i = static_cast<size_t>(e.padIndex);
         if (e.padDown && !s.padHeld[i]) s.padDown[i] = true;
+        if (e.padDown) s.lastDevice = InputDevice::Gamepad;
         if (!e.padDown && s.padHeld[i]) s.padUp[i] = true;
         s.padHeld[i] = e.padDown;
         break;
     }
-    case QueuedEvent::PadAxis: s.padAxes[static_cast<size_t>(e.padIndex)] = e.padValue; break;
+    case QueuedEvent::PadAxis:
+        s.padAxes[static_cast<size_t>(e.padIndex)] = e.padValue;
+        if (std::abs(e.padValue) > 0.5f) s.lastDevice = InputDevice::Gamepad;
+        break;
     }
 }
 }  // namespace
@@ -187,6 +186,8 @@ bool GetKeyUp(KeyCode key) { return S().up[KeyIndex(key)] && KeyIndex(key); }
 bool anyKey() { return std::any_of(S().held.begin(), S().held.end(), [](bool b) { return b; }); }
 bool anyKeyDown() { return std::any_of(S().down.begin(), S().down.end(), [](bool b) { return b; }); }
 const std::vector<KeyCode>& keyPresses() { return S().presses; }
+void UseKeyDown(KeyCode key) { S().down[KeyIndex(key)] = false; }
+InputDevice lastDevice() { return S().lastDevice; }
 
 namespace {
 bool PadIndexOk(GamepadButton b) { return static_cast<int>(b) >= 0 && b < GamepadButton::Count; }
@@ -195,6 +196,9 @@ bool PadIndexOk(GamepadAxis a) { return static_cast<int>(a) >= 0 && a < GamepadA
 bool GetGamepadButton(GamepadButton b) { return PadIndexOk(b) && S().padHeld[static_cast<size_t>(b)]; }
 bool GetGamepadButtonDown(GamepadButton b) { return PadIndexOk(b) && S().padDown[static_cast<size_t>(b)]; }
 bool GetGamepadButtonUp(GamepadButton b) { return PadIndexOk(b) && S().padUp[static_cast<size_t>(b)]; }
+void UseGamepadButtonDown(GamepadButton b) {
+    if (PadIndexOk(b)) S().padDown[static_cast<size_t>(b)] = false;
+}
 float GetGamepadAxis(GamepadAxis a) { return PadIndexOk(a) ? S().padAxes[static_cast<size_t>(a)] : 0.0f; }
 
 Vector2 mousePosition() { return S().mousePosition; }
@@ -296,10 +300,48 @@ void ProcessEvents() {
     events.swap(s.queue);
     for (QueuedEvent& e : s.nextFrame) s.queue.push_back(std::move(e));
     s.nextFrame.clear();
+    if (s.filter) {
+        const Input::EventFilter filter = s.filter;  // it may remove itself
+        filter(events);
+    }
     for (const QueuedEvent& e : events) Apply(e);
 }
 
-void Clear() { S() = InputState{}; }
+void SetEventFilter(EventFilter filter) { S().filter = std::move(filter); }
+
+Held HeldNow() {
+    const InputState& s = S();
+    Held held;
+    for (int i = 1; i < kKeyCount; ++i)
+        if (s.held[static_cast<size_t>(i)]) held.keys.push_back(static_cast<KeyCode>(i));
+    for (int b = 0; b < InputState::kPadButtons; ++b)
+        if (s.padHeld[static_cast<size_t>(b)]) held.padButtons.push_back(static_cast<GamepadButton>(b));
+    for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a)
+        if (s.padAxes[static_cast<size_t>(a)] != 0.0f) held.padAxes.emplace_back(static_cast<GamepadAxis>(a), s.padAxes[static_cast<size_t>(a)]);
+    held.mousePosition = s.mousePosition;
+    return held;
+}
+
+void RestoreHeld(const Held& held) {
+    InputState& s = S();
+    s.held.fill(false);
+    s.padHeld.fill(false);
+    s.padAxes.fill(0.0f);
+    for (KeyCode k : held.keys)
+        if (const int i = KeyIndex(k)) s.held[static_cast<size_t>(i)] = true;
+    for (GamepadButton b : held.padButtons)
+        if (PadIndexOk(b)) s.padHeld[static_cast<size_t>(b)] = true;
+    for (const auto& [a, v] : held.padAxes)
+        if (PadIndexOk(a)) s.padAxes[static_cast<size_t>(a)] = std::clamp(v, -1.0f, 1.0f);
+    s.mousePosition = held.mousePosition;
+}
+
+void Clear() {
+    // A focus loss drops the input, not whoever records or replays it.
+    Input::EventFilter filter = std::move(S().filter);
+    S() = InputState{};
+    S().filter = std::move(filter);
+}
 }  // namespace Input
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -39,6 +41,9 @@ struct PointerAction {
     Vector2 scrollDelta;        ///< wheel steps (Scroll only); y > 0 scrolls up
 };
 
+/// What the player touched last: the interface shows key or stick help by it.
+enum class InputDevice { None, Pointer, Keyboard, Gamepad };
+
 /// Keys, pointer, touch and text for this frame. The input module fills it at the start of each
 /// frame from SDL events (with a window) or from injected events (headless runs, the automation
 /// driver, the demo bot); both paths feed the same queue, so the game cannot tell them apart.
@@ -54,6 +59,13 @@ bool anyKey();
 bool anyKeyDown();
 /// Keys pressed this frame in order, key repeats included (text fields use this).
 const std::vector<KeyCode>& keyPresses();
+
+/// Takes this frame's press of a key (or controller button) for one reader: GetKeyDown answers
+/// false afterwards, so a key that pressed an interface button does not also act behind it.
+void UseKeyDown(KeyCode key);
+void UseGamepadButtonDown(GamepadButton button);
+/// The device of the latest key press, controller press or stick push, or pointer press.
+InputDevice lastDevice();
 
 // Game controllers. Every connected controller feeds the same buttons and axes (a second pad
 // simply adds its presses), as a phone game has one player.
@@ -107,6 +119,39 @@ void InjectGamepadAxis(GamepadAxis axis, float value);
 void InjectText(const std::string& utf8);
 /// The input method's composition (Korean syllables being assembled); empty text ends it.
 void InjectComposition(const std::string& utf8, int cursor = -1);
+
+/// One happening as the frame's input step applies it: what a recorded run keeps of its input.
+struct Event {
+    enum Kind { PointerDown, PointerMove, PointerUp, Scroll, KeyDown, KeyUp, Text, Composition, PadButton, PadAxis };
+    Kind kind = PointerDown;
+    int pointerId = 0;
+    Vector2 position;
+    Vector2 delta;
+    KeyCode key = KeyCode::None;
+    bool repeat = false;
+    std::string text;
+    int cursor = 0;
+    int padIndex = 0;  ///< the button or axis
+    bool padDown = false;
+    float padValue = 0.0f;
+};
+/// Sees (and may replace) the events each frame's input step is about to apply, in order: a
+/// recorder copies them, a replay swaps them for the recorded ones and keeps the live ones for
+/// its own controls. Null removes it.
+using EventFilter = std::function<void(std::vector<Event>& events)>;
+void SetEventFilter(EventFilter filter);
+
+/// What is held down between frames (keys, controller buttons and axes, the mouse's place),
+/// so a recorded run starts from the same hands on the controls.
+struct Held {
+    std::vector<KeyCode> keys;
+    std::vector<GamepadButton> padButtons;
+    std::vector<std::pair<GamepadAxis, float>> padAxes;
+    Vector2 mousePosition;
+};
+Held HeldNow();
+/// Puts the held state back without any "went down this frame".
+void RestoreHeld(const Held& held);
 
 /// The frame's input step: forgets last frame's happenings and applies the queued events.
 /// The input module calls it once per frame; tests without the module may call it themselves.

@@ -73,6 +73,8 @@ void DrawList::Reset(int w, int h) {
     clips.clear();
     clipStack_.clear();
     clips.push_back({0, 0, width, height});
+    layer = nullptr;
+    layerAt = 0;
 }
 
 void DrawList::Fill(const Rect& r, Color color, uint32_t clip) {

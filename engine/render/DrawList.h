@@ -7,6 +7,8 @@
 
 namespace engine::render {
 
+class StaticLayer;
+
 /// A textured parallelogram in frame pixels: the texel corner (u0, v0) sits at o, the edge a
 /// runs towards (u1, v0) and the edge b towards (u0, v1). Plain rectangles, turned and mirrored
 /// sprites and solid fills are all quads, so every back-end draws one kind of thing.
@@ -44,6 +46,9 @@ public:
     int width = 0, height = 0;
     std::vector<Quad> quads;
     std::vector<ClipRect> clips;
+    /// Tiles of the world copied into the frame before quads[layerAt] (none when null).
+    const StaticLayer* layer = nullptr;
+    size_t layerAt = 0;
 
 private:
     std::vector<uint32_t> clipStack_;

@@ -12,10 +12,19 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/StaticLayer.h"
 
 namespace engine {
 namespace {
 RenderModule* current = nullptr;
+
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point& t) {
+    const Clock::time_point now = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - t).count();
+    t = now;
+    return ms;
+}
 
 // Events nobody reads pile up when a program runs without the input module.
 constexpr int kUnreadEventLimit = 4096;
@@ -45,7 +54,8 @@ RenderModule::Backend BackendFromEnvironment(RenderModule::Backend fallback) {
 }
 }  // namespace
 
-RenderModule::RenderModule(Options options) : options_(std::move(options)) {
+RenderModule::RenderModule(Options options)
+    : options_(std::move(options)), layer_(std::make_unique<render::StaticLayer>()) {
     current = this;
     // A headless run must not reach for a display, even when DISPLAY is set.
     if (options_.headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -154,8 +164,42 @@ int RenderModule::EventWatch(void* self, SDL_Event* e) {
     return 1;
 }
 
+// On X11 the system's fullscreen is a request to the window manager; with none running (a bare
+// X server, a kiosk) nothing resizes the window and only a slice of the picture shows. A window
+// with no frame around it tells that no manager decorates it: there the window itself is made
+// borderless and laid over the whole display, and put back as it was afterwards.
+bool RenderModule::SetHandMadeFullscreen(bool on) {
+    if (!on) {
+        if (!handMadeFullscreen_) return false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        handMadeFullscreen_ = false;
+        return true;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top || left || bottom || right);
+    if (!driver || std::strcmp(driver, "x11") != 0 || framed) return false;
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return false;
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    handMadeFullscreen_ = true;
+    Log::Info("Renderer: no window manager to make the window fullscreen; covering the display with it instead");
+    return true;
+}
+
 void RenderModule::SetFullscreen(bool on) {
     if (!window_ || on == fullscreen_) return;
+    if (SetHandMadeFullscreen(on)) {
+        fullscreen_ = on;
+        SyncSize();
+        return;
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("Renderer: cannot switch fullscreen: ") + SDL_GetError());
         return;
@@ -203,7 +247,9 @@ void RenderModule::DrawSoftware() {
     surfaceWarned_ = false;
     const int w = surface->w, h = surface->h;
     if (w != Screen::width() || h != Screen::height()) Screen::SetSize(w, h);
-    render::BuildFrame(list_, w, h);
+    Clock::time_point t = Clock::now();
+    render::BuildFrame(list_, w, h, layer_.get());
+    timings_.build = MsSince(t);
     const bool direct = surface->format->BytesPerPixel == 4 &&
                         (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                          surface->format->format == SDL_PIXELFORMAT_ARGB8888);
@@ -218,15 +264,21 @@ void RenderModule::DrawSoftware() {
                           surface->pixels, surface->pitch);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    timings_.raster = MsSince(t);
     SDL_UpdateWindowSurface(window_);
+    timings_.present = MsSince(t);
 }
 
 void RenderModule::Render() {
     if (options_.headless && options_.drawHeadlessFrames) {
         const int w = Screen::width(), h = Screen::height();
-        render::BuildFrame(list_, w, h);
+        Clock::time_point t = Clock::now();
+        render::BuildFrame(list_, w, h, layer_.get());
+        timings_.build = MsSince(t);
         scratch_.resize(static_cast<size_t>(w) * h);
         render::Rasterize(list_, {scratch_.data(), w, h, w}, render::SuggestedRasterThreads(w * h));
+        timings_.raster = MsSince(t);
+        timings_.present = 0.0;
         ++framesDrawn_;
         return;
     }
@@ -235,9 +287,13 @@ void RenderModule::Render() {
     if (gpu_) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
+        Clock::time_point t = Clock::now();
         render::BuildFrame(list_, w, h);
+        timings_.build = MsSince(t);
         gpu_->Draw(list_);
+        timings_.raster = MsSince(t);
         SDL_RenderPresent(renderer_);
+        timings_.present = MsSince(t);
     } else {
         DrawSoftware();
     }
@@ -255,6 +311,7 @@ void RenderModule::EndFrame() {
 
 void RenderModule::CollectGarbage() {
     if (gpu_) gpu_->CollectGarbage();
+    layer_->Clear();
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@ namespace engine {
 
 namespace render {
 class GpuBackend;
+class StaticLayer;
 }
 
 /// The window and the drawing of every frame. With a window it opens a resizable portrait
@@ -71,6 +72,15 @@ public:
     /// Frames drawn to the window so far.
     int64_t framesDrawn() const { return framesDrawn_; }
 
+    /// Where the last drawn frame's time went, in milliseconds of wall time: building the draw
+    /// list (the world's sprites and the overlay passes, the interface's drawing included),
+    /// rasterising it (the CPU back-end; the GPU back-end's submission) and presenting it.
+    struct Timings {
+        double build = 0.0, raster = 0.0, present = 0.0;
+        double total() const { return build + raster + present; }
+    };
+    const Timings& lastTimings() const { return timings_; }
+
     /// The module app/ installed, or null.
     static RenderModule* Current();
 
@@ -83,9 +93,15 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<render::GpuBackend> gpu_;
+    std::unique_ptr<render::StaticLayer> layer_;  // the CPU back-end's tiles of the map's ground
     bool vsync_ = false;
     bool fullscreen_ = false;
     bool toggleFullscreen_ = false;
+    // Fullscreen made by hand (a borderless window over the display) where no window manager
+    // is there to carry out the system's own, and the window it replaced.
+    bool handMadeFullscreen_ = false;
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
+    bool SetHandMadeFullscreen(bool on);
     bool videoStarted_ = false;
     bool surfaceWarned_ = false;
     int rasterThreads_ = 1;
@@ -94,6 +110,7 @@ private:
     render::DrawList list_;
     std::vector<uint32_t> scratch_;
     int64_t framesDrawn_ = 0;
+    Timings timings_;
 };
 
 }  // namespace engine

@@ -6,12 +6,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Draw.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StaticLayer.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine::render {
 namespace {
 FrameStats lastStats;
+bool staticCache = true;
 
 struct Entry {
     int order;
@@ -127,7 +130,7 @@ void CollectVisible(const Camera& camera, std::vector<SpriteRenderer*>& out) {
     lastStats.drawn = static_cast<int>(out.size());
 }
 
-void BuildFrame(DrawList& list, int width, int height) {
+void BuildFrame(DrawList& list, int width, int height, StaticLayer* layer) {
     list.Reset(width, height);
     const CanvasFit fit = CanvasFit::For(width, height);
     const Rect canvas = fit.FrameRect();
@@ -136,14 +139,30 @@ void BuildFrame(DrawList& list, int width, int height) {
     Camera* camera = Camera::main();
     const bool barsShow = canvas.x > 0.5f || canvas.y > 0.5f;
     if (barsShow) list.Fill({0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, Color::black(), 0);
-    list.Fill(canvas, camera ? camera->backgroundColor : Color::black(), canvasClip);
+    if (layer && (!camera || !staticCache)) layer->Clear();
+    if (!layer || !camera || !staticCache) list.Fill(canvas, camera ? camera->backgroundColor : Color::black(), canvasClip);
     if (camera) {
         static std::vector<SpriteRenderer*> visible;
         CollectVisible(*camera, visible);
         const Vector3 p = camera->transform().position();
         const float k = canvas.height / (2.0f * camera->orthographicSize);
-        const WorldToFrame view{k, canvas.x + canvas.width * 0.5f, canvas.y + canvas.height * 0.5f, p.x, p.y};
-        for (SpriteRenderer* r : visible) EmitRenderer(list, view, *r, canvasClip);
+        WorldToFrame view{k, canvas.x + canvas.width * 0.5f, canvas.y + canvas.height * 0.5f, p.x, p.y};
+        size_t first = 0;
+        if (layer && staticCache) {
+            // The world lands on whole pixels, so that the tiles, drawn once, fit the sprites
+            // drawn over them in every frame.
+            const int ox = static_cast<int>(std::lround(view.cx - p.x * k));
+            const int oy = static_cast<int>(std::lround(view.cy + p.y * k));
+            view = {k, static_cast<float>(ox), static_cast<float>(oy), 0.0f, 0.0f};
+            static std::vector<SpriteRenderer*> low;
+            low.clear();
+            while (first < visible.size() && visible[first]->sortingOrder <= StaticLayer::kDefaultCut)
+                low.push_back(visible[first++]);
+            layer->Update(low, k, ox, oy, list.clips[canvasClip], camera->backgroundColor);
+            list.layer = layer;
+            list.layerAt = list.quads.size();
+        }
+        for (size_t i = first; i < visible.size(); ++i) EmitRenderer(list, view, *visible[i], canvasClip);
     } else {
         lastStats.drawn = lastStats.culled = 0;
     }
@@ -152,8 +171,178 @@ void BuildFrame(DrawList& list, int width, int height) {
     RunOverlayPasses(canvasClip);
     SetCurrentList(nullptr, fit);
     lastStats.quads = static_cast<int>(list.quads.size());
+    lastStats.tilesDrawn = layer && list.layer ? layer->tilesDrawn() : 0;
 }
 
 FrameStats LastFrameStats() { return lastStats; }
+
+void SetStaticLayerCache(bool on) { staticCache = on; }
+bool StaticLayerCache() { return staticCache; }
+
+}  // namespace engine::render
+
+namespace engine::render {
+namespace {
+// Tile number of a pixel coordinate, rounding towards minus infinity.
+int FloorDiv(int v) { return v >= 0 ? v / StaticLayer::kTile : -((-v + StaticLayer::kTile - 1) / StaticLayer::kTile); }
+}  // namespace
+
+bool StaticLayer::Look::operator==(const Look& o) const {
+    return sprite == o.sprite && std::equal(std::begin(m), std::end(m), std::begin(o.m)) &&
+           std::equal(std::begin(color), std::end(color), std::begin(o.color)) && size[0] == o.size[0] &&
+           size[1] == o.size[1] && std::equal(std::begin(outlineColor), std::end(outlineColor), std::begin(o.outlineColor)) &&
+           outlineThickness == o.outlineThickness && flags == o.flags && order == o.order;
+}
+
+void StaticLayer::Clear() {
+    seen_.clear();
+    tiles_.clear();
+    grid_.clear();
+    gridW_ = gridH_ = 0;
+    k_ = 0.0f;
+    tilesDrawn_ = 0;
+}
+
+void StaticLayer::Invalidate(const IRect& r) {
+    const int tx0 = FloorDiv(r.x0);
+    const int tx1 = FloorDiv(r.x1 - 1);
+    const int ty0 = FloorDiv(r.y0);
+    const int ty1 = FloorDiv(r.y1 - 1);
+    if (static_cast<int64_t>(tx1 - tx0 + 1) * (ty1 - ty0 + 1) > static_cast<int64_t>(tiles_.size())) {
+        // Larger than all the tiles held (the map's background): look at each tile instead.
+        for (auto& [key, tile] : tiles_) {
+            const int tx = static_cast<int32_t>(key >> 32), ty = static_cast<int32_t>(key & 0xFFFFFFFFu);
+            if (tx >= tx0 && tx <= tx1 && ty >= ty0 && ty <= ty1) tile.valid = false;
+        }
+        return;
+    }
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx)
+            if (auto it = tiles_.find(Key(tx, ty)); it != tiles_.end()) it->second.valid = false;
+}
+
+void StaticLayer::DrawTile(int tx, int ty, Tile& tile, const std::vector<SpriteRenderer*>& layer,
+                           const std::vector<IRect>& rects) {
+    const int x0 = tx * kTile, y0 = ty * kTile;
+    scratch_.Reset(kTile, kTile);
+    scratch_.Fill({0, 0, static_cast<float>(kTile), static_cast<float>(kTile)}, Color::black(), 0);
+    scratch_.Fill({0, 0, static_cast<float>(kTile), static_cast<float>(kTile)}, background_, 0);
+    const WorldToFrame view{k_, static_cast<float>(-x0), static_cast<float>(-y0), 0.0f, 0.0f};
+    for (size_t i = 0; i < layer.size(); ++i) {
+        const IRect& r = rects[i];
+        if (r.x1 <= x0 || r.x0 >= x0 + kTile || r.y1 <= y0 || r.y0 >= y0 + kTile) continue;
+        EmitRenderer(scratch_, view, *layer[i], 0);
+    }
+    tile.pixels.resize(static_cast<size_t>(kTile) * kTile);
+    Rasterize(scratch_, {tile.pixels.data(), kTile, kTile, kTile}, 1);
+    tile.valid = true;
+    ++tilesDrawn_;
+}
+
+void StaticLayer::Update(const std::vector<SpriteRenderer*>& layer, float k, int offsetX, int offsetY,
+                         const ClipRect& canvas, Color background) {
+    ++frame_;
+    tilesDrawn_ = 0;
+    if (k != k_ || !(background == background_)) {
+        Clear();
+        k_ = k;
+        background_ = background;
+    }
+    offsetX_ = offsetX, offsetY_ = offsetY;
+    canvas_ = canvas;
+
+    // What each sprite looks like now, against what the tiles hold of it.
+    static std::vector<IRect> rects;
+    rects.resize(layer.size());
+    for (size_t i = 0; i < layer.size(); ++i) {
+        SpriteRenderer& r = *layer[i];
+        Look look;
+        look.sprite = r.sprite();
+        const Matrix2D& m = r.transform().localToWorld();
+        const float mv[7] = {m.a, m.b, m.c, m.d, m.tx, m.ty, m.z};
+        std::copy(std::begin(mv), std::end(mv), look.m);
+        look.color[0] = r.color.r, look.color[1] = r.color.g, look.color[2] = r.color.b, look.color[3] = r.color.a;
+        look.size[0] = r.size.x, look.size[1] = r.size.y;
+        const Color oc = r.outlineColor();
+        look.outlineColor[0] = oc.r, look.outlineColor[1] = oc.g, look.outlineColor[2] = oc.b, look.outlineColor[3] = oc.a;
+        look.outlineThickness = r.outlineThickness();
+        look.flags = (r.flipX ? 1 : 0) | (r.flipY ? 2 : 0) | (r.outline() ? 4 : 0) |
+                     (r.drawMode == SpriteDrawMode::Sliced ? 8 : 0);
+        look.order = r.sortingOrder;
+        const Rect b = r.bounds();
+        IRect rect{static_cast<int>(std::floor(b.xMin() * k)) - 2, static_cast<int>(std::floor(-b.yMax() * k)) - 2,
+                   static_cast<int>(std::ceil(b.xMax() * k)) + 2, static_cast<int>(std::ceil(-b.yMin() * k)) + 2};
+        rects[i] = rect;
+        const uint64_t id = r.gameObject()->instanceId();
+        auto [it, fresh] = seen_.try_emplace(&r);
+        Seen& s = it->second;
+        if (fresh || s.id != id) {
+            if (!fresh) Invalidate(s.rect);
+            Invalidate(rect);
+        } else if (!(s.look == look)) {
+            Invalidate(s.rect);
+            Invalidate(rect);
+        }
+        s.id = id;
+        s.look = look;
+        s.rect = rect;
+        s.frame = frame_;
+    }
+    // Sprites gone from view (switched off, destroyed, moved away) leave their tiles to be drawn
+    // again without them.
+    for (auto it = seen_.begin(); it != seen_.end();) {
+        if (it->second.frame != frame_) {
+            Invalidate(it->second.rect);
+            it = seen_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    // The tiles under the canvas, drawn where they are missing or stale.
+    gridX0_ = FloorDiv(canvas.x0 - offsetX);
+    gridY0_ = FloorDiv(canvas.y0 - offsetY);
+    const int gx1 = FloorDiv(canvas.x1 - 1 - offsetX);
+    const int gy1 = FloorDiv(canvas.y1 - 1 - offsetY);
+    gridW_ = std::max(0, gx1 - gridX0_ + 1);
+    gridH_ = std::max(0, gy1 - gridY0_ + 1);
+    grid_.assign(static_cast<size_t>(gridW_) * gridH_, nullptr);
+    for (int gy = 0; gy < gridH_; ++gy)
+        for (int gx = 0; gx < gridW_; ++gx) {
+            Tile& tile = tiles_[Key(gridX0_ + gx, gridY0_ + gy)];
+            if (!tile.valid) DrawTile(gridX0_ + gx, gridY0_ + gy, tile, layer, rects);
+            tile.used = frame_;
+            grid_[static_cast<size_t>(gy) * gridW_ + gx] = tile.pixels.data();
+        }
+    // Tiles out of sight for two seconds go: a map is larger than what the tiles should hold.
+    if (frame_ % 60 == 0)
+        std::erase_if(tiles_, [this](const auto& entry) { return entry.second.used + 120 < frame_; });
+}
+
+void StaticLayer::CopyRows(const FrameBuffer& frame, int y0, int y1) const {
+    y0 = std::max({y0, canvas_.y0, 0});
+    y1 = std::min({y1, canvas_.y1, frame.height});
+    const int x0 = std::max(canvas_.x0, 0), x1 = std::min(canvas_.x1, frame.width);
+    if (grid_.empty() || x0 >= x1) return;
+    for (int y = y0; y < y1; ++y) {
+        const int cy = y - offsetY_;
+        const int ty = FloorDiv(cy);
+        const int gy = ty - gridY0_;
+        if (gy < 0 || gy >= gridH_) continue;
+        const int row = cy - ty * kTile;
+        uint32_t* out = frame.pixels + static_cast<size_t>(y) * frame.pitch;
+        for (int x = x0; x < x1;) {
+            const int cx = x - offsetX_;
+            const int tx = FloorDiv(cx);
+            const int col = cx - tx * kTile;
+            const int n = std::min(kTile - col, x1 - x);
+            const int gx = tx - gridX0_;
+            if (gx >= 0 && gx < gridW_)
+                std::copy_n(grid_[static_cast<size_t>(gy) * gridW_ + gx] + static_cast<size_t>(row) * kTile + col, n,
+                            out + x);
+            x += n;
+        }
+    }
+}
 
 }  // namespace engine::render

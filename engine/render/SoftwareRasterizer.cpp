@@ -15,6 +15,7 @@
 #include <sched.h>
 #endif
 
+#include "engine/render/StaticLayer.h"
 #include "engine/render/TextureStore.h"
 
 namespace engine::render {
@@ -189,6 +190,27 @@ inline void NearestSpan(const Prepared& q, uint32_t* row, int xs, int xe, int32_
     }
 }
 
+// A magnified upright row: each texel covers a run of pixels, so it is read, tinted and tested
+// once for its run.
+template <bool kPlain>
+void NearestRuns(const Prepared& q, uint32_t* row, int xs, int xe, int32_t U, int32_t dU, const uint32_t* texRow) {
+    for (int x = xs; x < xe;) {
+        const int iu = U >> 16;
+        const int64_t next = (static_cast<int64_t>(iu) + 1) << 16;
+        const int n = std::min(xe - x, static_cast<int>((next - U + dU - 1) / dU));
+        uint32_t s = texRow[iu];
+        if (s >= 0x01000000u) {
+            if constexpr (!kPlain) s = Tint(s, q);
+            if ((s >> 24) == 255)
+                FillPixels(row + x, n, s);
+            else
+                for (int i = 0; i < n; ++i) Put(row + x + i, s);
+        }
+        x += n;
+        U += dU * n;
+    }
+}
+
 template <bool kPlain, bool kAxis>
 void NearestRow(const Prepared& q, uint32_t* row, int xs, int xe, float py) {
     constexpr float kFix = 65536.0f;
@@ -207,6 +229,12 @@ void NearestRow(const Prepared& q, uint32_t* row, int xs, int xe, float py) {
         return (a >> 16) >= lo && (a >> 16) <= hi && (b >> 16) >= lo && (b >> 16) <= hi;
     };
     const bool safe = inside(U, uEnd, q.umin, q.umax) && (kAxis || inside(V, vEnd, q.vmin, q.vmax));
+    if constexpr (kAxis) {
+        if (safe && dU > 0 && dU < 0xC000) {
+            NearestRuns<kPlain>(q, row, xs, xe, U, dU, texRow);
+            return;
+        }
+    }
     if (safe)
         NearestSpan<kPlain, kAxis, false>(q, row, xs, xe, U, V, dU, dV, texRow);
     else
@@ -244,8 +272,12 @@ void SmoothRow(const Prepared& q, uint32_t* row, int xs, int xe, float py) {
     }
 }
 
-void DrawBand(const std::vector<Prepared>& quads, const FrameBuffer& fb, int bandY0, int bandY1) {
-    for (const Prepared& q : quads) {
+void DrawBand(const std::vector<Prepared>& quads, const FrameBuffer& fb, int bandY0, int bandY1,
+              const StaticLayer* layer, size_t layerAt) {
+    for (size_t i = 0; i <= quads.size(); ++i) {
+        if (layer && i == layerAt) layer->CopyRows(fb, bandY0, bandY1);
+        if (i == quads.size()) break;
+        const Prepared& q = quads[i];
         const int y0 = std::max(q.y0, bandY0), y1 = std::min(q.y1, bandY1);
         for (int y = y0; y < y1; ++y) {
             const float py = y + 0.5f;
@@ -282,8 +314,8 @@ public:
         static BandPool pool;
         return pool;
     }
-    void Run(int bands, const std::function<void(int)>& job) {
-        EnsureWorkers(bands - 1);
+    void Run(int bands, int workers, const std::function<void(int)>& job) {
+        EnsureWorkers(workers);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job_ = &job;
@@ -354,18 +386,27 @@ void Rasterize(const DrawList& list, const FrameBuffer& fb, int threads) {
     prepared.clear();
     prepared.reserve(list.quads.size());
     Prepared p;
-    for (const Quad& q : list.quads)
-        if (Prepare(list, q, p)) prepared.push_back(p);
+    size_t layerAt = 0;
+    for (size_t i = 0; i < list.quads.size(); ++i) {
+        if (i == list.layerAt) layerAt = prepared.size();
+        if (Prepare(list, list.quads[i], p)) prepared.push_back(p);
+    }
+    if (list.layerAt >= list.quads.size()) layerAt = prepared.size();
+    const StaticLayer* layer = list.layer;
     const int height = std::min(fb.height, list.height);
-    const int bands = std::clamp(threads, 1, std::max(1, height / 32));
+    // A few bands for each thread, taken in turn as threads come free: the rows under the
+    // interface's strips cost more than the rest, and the machine's other work delays a thread
+    // now and then; small bands even both out.
+    threads = std::clamp(threads, 1, std::max(1, height / 32));
+    const int bands = threads == 1 ? 1 : std::min(threads * 4, std::max(1, height / 16));
     if (bands == 1) {
-        DrawBand(prepared, fb, 0, height);
+        DrawBand(prepared, fb, 0, height, layer, layerAt);
         return;
     }
     const std::function<void(int)> job = [&](int b) {
-        DrawBand(prepared, fb, height * b / bands, height * (b + 1) / bands);
+        DrawBand(prepared, fb, height * b / bands, height * (b + 1) / bands, layer, layerAt);
     };
-    BandPool::Get().Run(bands, job);
+    BandPool::Get().Run(bands, threads - 1, job);
 }
 
 int SuggestedRasterThreads(int pixels) {

@@ -42,6 +42,11 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
+    /// What the interface's layout needs to know of a component, set once by the interface's
+    /// own types when they are made, so that laying out a screen asks no component its type.
+    enum UiRole : uint8_t { kUiNone = 0, kUiRect, kUiGraphic, kUiCanvas, kUiCanvasGroup, kUiRectMask };
+    UiRole uiRole() const { return uiRole_; }
+
     /// The name templates use for this type (set by the registry).
     const std::string& typeName() const { return type_->name; }
     /// How log lines name this component: "Type on 'Object'".
@@ -95,6 +100,7 @@ public:
     bool IsInvoking(const std::string& method) const;
 
 protected:
+    explicit Component(UiRole role) : uiRole_(role) {}
     /// Makes a method callable by name through Invoke.
     void RegisterMethod(const std::string& name, std::function<void()> call);
 
@@ -117,6 +123,7 @@ private:
     uint8_t listed_ = 0;  // the per-frame hooks whose lists hold it
     bool pendingStart_ = false;  // in the world's list of components waiting for their Start
     uint8_t asleepHooks_ = 0;
+    UiRole uiRole_ = kUiNone;
     // The registry's record of the type (one for each type, not one for each component).
     ComponentType* type_ = &kUnregistered;
     // Made for the first method registered for Invoke by name: most components have none.

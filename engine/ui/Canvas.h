@@ -17,6 +17,7 @@ class Transform;
 /// Canvases draw in sortingOrder, lowest first; equal orders in the order they were enabled.
 class Canvas : public Component {
 public:
+    Canvas() : Component(kUiCanvas) {}
     enum class RenderMode { ScreenSpace, WorldSpace };
     RenderMode renderMode = RenderMode::ScreenSpace;
     int sortingOrder = 0;
@@ -51,6 +52,7 @@ private:
 /// the widgets below refuse input; blocksRaycasts false lets pointers through to what is behind.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() : Component(kUiCanvasGroup) {}
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -58,7 +60,10 @@ public:
 };
 
 /// Clips the children to this object's rectangle, drawing and pointer hits alike (scroll views).
-class RectMask : public Component {};
+class RectMask : public Component {
+public:
+    RectMask() : Component(kUiRectMask) {}
+};
 
 /// The space of a parent for layout: its rectangle and its map to canvas pixels. A parent with
 /// neither rectangle nor canvas counts as a point at its own origin. False when there is no

@@ -13,6 +13,7 @@ struct Sprite;
 /// (raycastTarget). Widgets colour it for their state through stateTint, which multiplies color.
 class Graphic : public Component {
 public:
+    Graphic() : Component(kUiGraphic) {}
     Color color = Color::white();
     bool raycastTarget = true;
     /// Set by buttons and other widgets for press and disabled looks.

@@ -21,6 +21,7 @@ class Canvas;
 /// rectangle and its children.
 class RectTransform : public Component {
 public:
+    RectTransform() : Component(kUiRect) {}
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};

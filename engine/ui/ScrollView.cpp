@@ -46,6 +46,21 @@ Vector2 ScrollView::Overshoot() const {
     return fix;
 }
 
+void ScrollView::ScrollToShow(RectTransform* item) {
+    RectTransform* v = View();
+    if (!item || !v || !content) return;
+    v->Refresh();
+    item->Refresh();
+    const Rect view = v->canvasRect(), r = item->canvasRect();
+    Vector2 delta;
+    if (r.yMax() > view.yMax()) delta.y = view.yMax() - r.yMax();
+    else if (r.y < view.y) delta.y = view.y - r.y;
+    if (r.x < view.x) delta.x = view.x - r.x;
+    else if (r.xMax() > view.xMax()) delta.x = view.xMax() - r.xMax();
+    StopMovement();
+    MoveContent(delta);
+}
+
 void ScrollView::MoveContent(Vector2 delta) {
     if (!content) return;
     if (!horizontal) delta.x = 0;

@@ -38,6 +38,10 @@ public:
     void SetVerticalNormalizedPosition(float t);
     float horizontalNormalizedPosition() const;
     void SetHorizontalNormalizedPosition(float t);
+    /// Scrolls just enough that an item of the content lies wholly in the visible window (the
+    /// keys' focus moving down a list).
+    void ScrollToShow(RectTransform* item);
+    RectTransform* View() const;
     Vector2 velocity() const { return velocity_; }
     void StopMovement() { velocity_ = {}; }
 
@@ -45,7 +49,6 @@ private:
     /// Moves the content by a canvas-pixel offset along the allowed axes, kept in bounds.
     void MoveContent(Vector2 delta);
     Vector2 Overshoot() const;
-    RectTransform* View() const;
     Vector2 velocity_{};
     bool dragging_ = false;
 };

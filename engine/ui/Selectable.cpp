@@ -23,6 +23,8 @@ void Selectable::Read(Fields& f) {
     f.Get("pressedSprite", pressedSprite);
     f.Get("disabledSprite", disabledSprite);
     f.Get("pressedScale", pressedScale);
+    f.GetEnum("keyRole", keyRole, {{"None", KeyRole::None}, {"Submit", KeyRole::Submit}, {"Cancel", KeyRole::Cancel}, {"Close", KeyRole::Close}});
+    f.Get("navigable", navigable);
 }
 
 void Selectable::Awake() {

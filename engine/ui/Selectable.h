@@ -18,6 +18,11 @@ class RectTransform;
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
 public:
     enum class Transition { None, ColorTint, SpriteSwap };
+    /// What the keys do with it when nothing has the focus: Submit is the screen's main button
+    /// (Enter, Space, a controller's south button), Cancel its way back (Escape, the east
+    /// button); Close answers both (the 닫기 of a pop-up that has nothing else). The topmost shown
+    /// one of each takes its key.
+    enum class KeyRole { None, Submit, Cancel, Close };
 
     bool interactable = true;
     Transition transition = Transition::ColorTint;
@@ -30,6 +35,10 @@ public:
     std::string disabledSprite;
     /// Scale of the widget (and its children) while pressed; 1 for none.
     float pressedScale = 1.0f;
+    KeyRole keyRole = KeyRole::None;
+    /// Whether the arrow keys may move the focus onto it (false for play controls, which the
+    /// arrows steer past).
+    bool navigable = true;
 
     void Read(Fields& f) override;
     void Awake() override;

@@ -86,6 +86,8 @@ void Text::Read(Fields& f) {
     f.Get("bold", bold);
     f.Get("outlineWidth", outlineWidth);
     f.Get("outlineColor", outlineColor);
+    f.Get("bestFit", bestFit);
+    f.Get("minFontSize", minFontSize);
     if (!Utf8::Valid(text)) f.Fail("text", "is not valid UTF-8");
 }
 
@@ -95,19 +97,42 @@ std::string Text::FontPath() const {
 }
 
 float Text::Measure(const std::string& utf8) const {
-    return static_cast<float>(Fonts::Width(Fonts::Open(FontPath(), Pixels(fontSize)), utf8));
+    return static_cast<float>(Fonts::Width(Fonts::Open(FontPath(), Pixels(FittedFontSize())), utf8));
 }
 
 float Text::LineHeight() const {
-    return static_cast<float>(Fonts::LineHeight(Fonts::Open(FontPath(), Pixels(fontSize)))) * lineSpacing;
+    return static_cast<float>(Fonts::LineHeight(Fonts::Open(FontPath(), Pixels(FittedFontSize())))) * lineSpacing;
 }
 
-TextLines Text::Lines() const {
-    void* f = Fonts::Open(FontPath(), Pixels(fontSize));
+TextLines Text::LinesAt(float size) const {
+    void* f = Fonts::Open(FontPath(), Pixels(size));
     if (!f) return {};
     const RectTransform* rt = rectTransform();
     const float maxWidth = wrap && rt ? rt->rect().width : 0.0f;
     return BreakLines(text, maxWidth, [f](const std::string& s) { return Fonts::Width(f, s); });
+}
+
+TextLines Text::Lines() const { return LinesAt(FittedFontSize()); }
+
+float Text::FittedFontSize() const {
+    const RectTransform* rt = rectTransform();
+    if (!bestFit || !rt || text.empty()) return fontSize;
+    const Rect r = rt->rect();
+    std::string key = std::to_string(fontSize) + '\x1f' + std::to_string(static_cast<int>(r.width)) + '\x1f' +
+                      std::to_string(static_cast<int>(r.height)) + '\x1f' + FontPath() + '\x1f' + text;
+    if (key == fitKey_) return fitted_;
+    float size = fontSize;
+    const float least = std::min(fontSize, minFontSize);
+    for (; size > least; size = std::max(least, size - 2.0f)) {
+        void* f = Fonts::Open(FontPath(), Pixels(size));
+        if (!f) break;
+        const TextLines lines = LinesAt(size);
+        const float height = static_cast<float>(Fonts::LineHeight(f)) * lineSpacing * static_cast<float>(lines.lines.size());
+        if (static_cast<float>(lines.width) <= r.width + 0.5f && height <= r.height + 0.5f) break;
+    }
+    fitKey_ = std::move(key);
+    fitted_ = size;
+    return size;
 }
 
 Vector2 Text::PreferredSize() const {
@@ -130,7 +155,7 @@ void Text::DrawGraphic(float groupAlpha) {
     if (!rt) return;
     Color tint = FinalColor(groupAlpha);
     if (tint.a <= 0.0f) return;
-    const int size = Pixels(fontSize);
+    const int size = Pixels(FittedFontSize());
     const int outline = outlineWidth > 0.0f ? Pixels(outlineWidth) : 0;
     const std::string path = FontPath();
     const float maxWidth = wrap ? rt->rect().width : 0.0f;

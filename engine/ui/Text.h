@@ -28,6 +28,10 @@ public:
     /// Outline around the letters, canvas pixels (0: none), in outlineColor.
     float outlineWidth = 0.0f;
     Color outlineColor = Color::black();
+    /// Shrinks the letters (down to minFontSize) until the text fits its rectangle, so a long
+    /// value never runs out of its box or wraps a lone bracket onto a line of its own.
+    bool bestFit = false;
+    float minFontSize = 20.0f;
 
     Text() { raycastTarget = false; }
     void Read(Fields& f) override;
@@ -42,9 +46,16 @@ public:
     /// Width in canvas pixels of a piece of text in this text's font (for carets).
     float Measure(const std::string& utf8) const;
     float LineHeight() const;
+    /// The size the letters are drawn at: fontSize, or less when bestFit needs it.
+    float FittedFontSize() const;
     /// Where the block's top-left corner lands in the rectangle (its own space), for the block
     /// size given: the alignment applied.
     Vector2 BlockOrigin(Vector2 blockSize) const;
+
+private:
+    TextLines LinesAt(float size) const;
+    mutable std::string fitKey_;
+    mutable float fitted_ = 0.0f;
 };
 
 /// Rendered text pictures, shared by content and dropped when unused for a while.

@@ -21,10 +21,15 @@ class GameObject;
 /// OnPointerUp to the press taker, OnPointerClick when the click taker under the pointer is the
 /// one found at the press, and OnEndDrag to a drag in progress.
 namespace UI {
-/// Lays out every canvas and rebuilds the draw and hit lists. The module calls it each frame
-/// before routing and again before drawing.
+/// Lays out every canvas and rebuilds the draw and hit lists. The module marks them out of date
+/// at the start of each frame; they are laid out again before pointers are routed (when there
+/// are any), before a raycast that finds them out of date, and before drawing.
 void Layout();
-/// The topmost raycast target under a canvas point (as of the last Layout), or null.
+/// Lays out only when the lists are out of date: for code that reads them between frames' draws
+/// (the keys' routing, when a key or a controller button went down).
+void LayoutIfStale();
+/// The topmost raycast target under a canvas point (laid out first when the lists are out of
+/// date, else as of the last Layout), or null.
 GameObject* Raycast(Vector2 canvasPoint);
 /// Routes pointer happenings to widgets (the module passes Input::pointerActions()).
 void HandlePointers(const std::vector<PointerAction>& actions);
@@ -39,6 +44,23 @@ void SetDragThreshold(float pixels);
 GameObject* selected();
 /// Moves the focus: OnDeselect to the old object, OnSelect to the new.
 void SetSelected(GameObject* go);
+
+/// Keys on the interface, routed after the pointers each frame. Enter, Space and a controller's
+/// south button press the key focus, or else the topmost shown Submit button; Escape and the
+/// east button press the topmost shown Cancel button; the arrows and the d-pad move a visible
+/// focus among the shown, usable, uncovered widgets (scrolling a list to bring one into view).
+/// A key that did something is taken (Input::UseKeyDown), so nothing behind acts on it too. While
+/// a text field is being edited, Space, Escape and the side arrows are its own.
+void HandleKeys();
+/// The widget the arrows put the focus on, or null; a pointer press takes the focus away.
+GameObject* keyFocus();
+void SetKeyFocus(GameObject* go);
+/// The widgets the keys can reach now, bottom first in drawing order.
+std::vector<GameObject*> KeyTargets();
+/// Objects with a raycast target, in drawing order (bottom first), as of the last Layout.
+std::vector<GameObject*> DrawnTargets();
+/// Draws the frame round the key focus (the last thing DrawAll draws).
+void DrawKeyFocus();
 
 /// Whether a pointer (-1: any pointer, the mouse included) is over a raycast target or holds
 /// a press on one (so a tap on a button is not also a tap on the world behind it).

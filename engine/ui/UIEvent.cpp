@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -45,18 +46,36 @@ void PersistentCall::Read(Fields& f) {
     f.GetRef("target", target);
     f.Get("component", component);
     f.Get("method", method);
-    if (const Json* a = f.Raw("arg")) arg = *a;
+    if (const Json* a = f.Raw("arg")) {
+        if (a->is_boolean()) arg = a->get<bool>();
+        else if (a->is_number_integer() && !(a->is_number_unsigned() && a->get<uint64_t>() > INT64_MAX)) arg = a->get<int64_t>();
+        else if (a->is_number()) arg = a->get<double>();
+        else if (a->is_string()) arg = a->get<std::string>();
+        else if (!a->is_null()) f.Fail("arg", "must be a bool, a number or a text");
+    }
     if (method.empty()) f.Fail("method", "is missing (the name of the method to call)");
 }
 
-void PersistentCall::Invoke(const Json& value, const std::string& who) const {
-    const Json& a = arg.is_null() ? value : arg;
+std::string UIValue::Describe() const {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) return "null";
+            else if constexpr (std::is_same_v<V, bool>) return v ? "true" : "false";
+            else if constexpr (std::is_same_v<V, std::string>) return Json(v).dump();
+            else return Json(v).dump();
+        },
+        v_);
+}
+
+void PersistentCall::Invoke(const UIValue& value, const std::string& who) const {
+    const UIValue& a = arg.isNull() ? value : arg;
     if (!target || target->isDestroyed()) {
         Log::Warning(who + ": the target of " + method + " is gone");
         return;
     }
     if (method == "SetActive" && (component.empty() || component == "GameObject")) {
-        target->SetActive(a.is_boolean() ? a.get<bool>() : true);
+        target->SetActive(a.isBool() ? a.As<bool>() : true);
         return;
     }
     Component* c = nullptr;
@@ -68,8 +87,8 @@ void PersistentCall::Invoke(const Json& value, const std::string& who) const {
     }
     try {
         (*call)(*c, a);
-    } catch (const Json::exception& e) {
-        Log::Error(who + ": " + method + " cannot take the argument " + a.dump() + " (" + e.what() + ")");
+    } catch (const UIValue::Mismatch& e) {
+        Log::Error(who + ": " + method + " cannot take the argument " + a.Describe() + " (" + e.what() + ")");
     }
 }
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Json.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/UIValue.h"
 
 namespace engine {
 
@@ -23,16 +23,16 @@ struct PersistentCall {
     GameObject* target = nullptr;
     std::string component;
     std::string method;
-    Json arg;  ///< null: pass the event's value
+    UIValue arg;  ///< null: pass the event's value
 
     void Read(Fields& f);
     /// Calls it; value is the event's argument (null for events without one).
-    void Invoke(const Json& value, const std::string& who) const;
+    void Invoke(const UIValue& value, const std::string& who) const;
 };
 
 /// Methods that authored events may call: type name and method name to a call on a component.
 namespace UIMethods {
-using Call = std::function<void(Component&, const Json& arg)>;
+using Call = std::function<void(Component&, const UIValue& arg)>;
 bool Register(const std::string& componentType, const std::string& method, Call call);
 /// The call for this method on one of the target's components, or null; sets component.
 const Call* Find(GameObject* target, const std::string& componentType, const std::string& method,
@@ -41,13 +41,13 @@ const Call* Find(GameObject* target, const std::string& componentType, const std
 template <class T, class R, class... P>
 bool Add(const char* componentType, const char* method, R (T::*fn)(P...)) {
     static_assert(sizeof...(P) <= 1, "authored calls take at most one argument");
-    return Register(componentType, method, [fn](Component& c, const Json& arg) {
+    return Register(componentType, method, [fn](Component& c, const UIValue& arg) {
         T& t = static_cast<T&>(c);
         if constexpr (sizeof...(P) == 0) {
             (t.*fn)();
         } else {
             using A = std::decay_t<std::tuple_element_t<0, std::tuple<P...>>>;
-            (t.*fn)(arg.is_null() ? A{} : arg.get<A>());
+            (t.*fn)(arg.isNull() ? A{} : arg.As<A>());
         }
     });
 }
@@ -73,8 +73,8 @@ public:
     /// Calls the authored calls, then the listeners, in the order they were added. who names the
     /// widget in error messages.
     void Invoke(Args... args, const std::string& who = "") const {
-        Json value;
-        if constexpr (sizeof...(Args) == 1) value = Json((args, ...));
+        UIValue value;
+        if constexpr (sizeof...(Args) == 1) value = UIValue((args, ...));
         for (const PersistentCall& call : persistent) call.Invoke(value, who);
         const auto copy = listeners_;  // a listener may remove itself
         for (const auto& [id, l] : copy) l(args...);

@@ -38,6 +38,8 @@ struct UiState {
     std::map<int, PointerState> pointers;
     WeakRef<GameObject> selected;
     float dragThreshold = 10.0f;
+    // The lists above are from before this frame's changes: laid out again before they are read.
+    bool stale = true;
 };
 UiState& S() {
     static UiState s;
@@ -73,14 +75,26 @@ void Visit(GameObject* go, const Rect& parentRect, const Matrix2D& parentMap, Wa
     bool mask = false;
     for (const auto& comp : go->components()) {
         Component* c = comp.get();
-        if (c->isDestroyed()) continue;
-        if (dynamic_cast<Canvas*>(c) && c->enabled()) return;  // a canvas of its own draws by itself
-        if (auto* r = dynamic_cast<RectTransform*>(c)) rt = r;
-        else if (auto* g = dynamic_cast<Graphic*>(c); g && !graphic) graphic = g;
-        else if (auto* grp = dynamic_cast<CanvasGroup*>(c); grp && grp->enabled()) {
-            w.alpha *= grp->alpha;
-            w.blocks = w.blocks && grp->blocksRaycasts;
-        } else if (dynamic_cast<RectMask*>(c) && c->enabled()) mask = true;
+        const Component::UiRole role = c->uiRole();
+        if (role == Component::kUiNone || c->isDestroyed()) continue;
+        switch (role) {
+        case Component::kUiCanvas:
+            if (c->enabled()) return;  // a canvas of its own draws by itself
+            break;
+        case Component::kUiRect: rt = static_cast<RectTransform*>(c); break;
+        case Component::kUiGraphic:
+            if (!graphic) graphic = static_cast<Graphic*>(c);
+            break;
+        case Component::kUiCanvasGroup:
+            if (c->enabled()) {
+                const auto* grp = static_cast<CanvasGroup*>(c);
+                w.alpha *= grp->alpha;
+                w.blocks = w.blocks && grp->blocksRaycasts;
+            }
+            break;
+        case Component::kUiRectMask: mask = mask || c->enabled(); break;
+        case Component::kUiNone: break;
+        }
     }
     Rect rect{};
     Matrix2D map;
@@ -193,6 +207,7 @@ void PointerUp(PointerState& p, Vector2 pos) {
 namespace UI {
 void Layout() {
     UiState& s = S();
+    s.stale = false;
     s.batches.clear();
     s.clips.assign(1, Rect{});
     std::vector<Canvas*> canvases = Canvas::All();
@@ -219,7 +234,12 @@ void Layout() {
     }
 }
 
+void LayoutIfStale() {
+    if (S().stale) Layout();
+}
+
 GameObject* Raycast(Vector2 p) {
+    if (S().stale) Layout();
     const UiState& s = S();
     for (auto b = s.batches.rbegin(); b != s.batches.rend(); ++b) {
         for (auto it = b->items.rbegin(); it != b->items.rend(); ++it) {
@@ -232,6 +252,7 @@ GameObject* Raycast(Vector2 p) {
 }
 
 void HandlePointers(const std::vector<PointerAction>& actions) {
+    if (!actions.empty() && S().stale) Layout();
     for (const PointerAction& a : actions) {
         PointerState& p = S().pointers[a.pointerId];
         p.ev.pointerId = a.pointerId;
@@ -274,6 +295,15 @@ void DrawAll() {
         }
     }
     if (current) Draw::PopClip();
+    DrawKeyFocus();
+}
+
+std::vector<GameObject*> DrawnTargets() {
+    std::vector<GameObject*> out;
+    for (const CanvasBatch& b : S().batches)
+        for (const DrawItem& item : b.items)
+            if (item.hittable && !item.graphic->isDestroyed()) out.push_back(item.graphic->gameObject());
+    return out;
 }
 
 float dragThreshold() { return S().dragThreshold; }
@@ -338,8 +368,11 @@ UIModule::~UIModule() {
 }
 
 void UIModule::BeginFrame() {
-    UI::Layout();
+    // Laid out when something reads the lists: a pointer's press, a raycast, the drawing. A
+    // headless frame without a touch lays nothing out.
+    S().stale = true;
     UI::HandlePointers(Input::pointerActions());
+    UI::HandleKeys();
 }
 
 void UIModule::EndFrame() {

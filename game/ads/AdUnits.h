@@ -2,7 +2,10 @@
 // The ad units of the offers and the banner, the game's own and the SDK's test units: settings
 // in "settings/AdUnits" (assets/settings/AdUnits.json), read once and kept for the process.
 #include <map>
+#include <memory>
 #include <string>
+
+#include "engine/core/JsonFwd.h"
 
 struct AdUnits {
     /// The SDK's test unit for rewarded ads, used by every offer while AdmobManager.isTest is set.
@@ -18,4 +21,6 @@ struct AdUnits {
     static const AdUnits& Get();
     /// The game's unit of an offer class; an AssetError naming the file when it has none.
     static const std::string& RewardUnitOf(const std::string& className);
+    /// Reads the settings document; file names it in errors.
+    static std::unique_ptr<AdUnits> FromJson(const engine::Json& j, const std::string& file);
 };

@@ -6,6 +6,8 @@
 #include "engine/Core.h"
 #include "game/GameTypes.h"
 
+struct Sound;
+
 class BGMPlayer : public engine::Component {
 public:
     bool playOnStart = true;
@@ -13,8 +15,13 @@ public:
     GameState playConditionState = GameState::Idle;
 
     /// The track for a scene: "Lobby" in the lobby; in a stage, the stage's chapter track
-    /// ("Chapter1_Farming" ... "Chapter4_Tracing"); "" for any other scene or a stage outside 1-16.
+    /// ("Chapter1_Farming" ... "Chapter4_Tracing"); "Login" on the login screen; "" for any other
+    /// scene or a stage outside 1-16.
     static std::string TrackName(const std::string& sceneName, int stage);
+    /// Plays a track unless it is already the one playing.
+    static void PlayTrack(Sound* sound);
+    /// Back to the active scene's own track (after a story's), or silence where it has none.
+    static void PlaySceneTrack();
 
     void Read(engine::Fields& f) override;
     void Start() override;

@@ -104,7 +104,7 @@ bool BotPilot::Begin(std::string& why) {
     begun_ = true;
     haveLast_ = false;
     replans_ = stuckEvents_ = attacks_ = hitsTaken_ = digs_ = 0;
-    wornOff_ = 0.0f;
+    wornOff_ = hpLost_ = 0.0f;
     for (int k = 0; k < 8; ++k) effects_[k] = 0, effectOn_[k] = false;
     for (float& seconds : secondsIn_) seconds = 0.0f;
     lastHp_ = -1.0f;
@@ -143,6 +143,8 @@ void BotPilot::End() {
     stick_.Release();
     button_.Release();
     HoldKey({});
+    if (padAttackDown_) Input::InjectGamepadButton(GamepadButton::South, false);
+    padAttackDown_ = false;
     held_ = {};
     begun_ = false;
 }
@@ -189,9 +191,22 @@ void BotPilot::HoldKey(Vector2 direction) {
     else if (direction.x < -0.5f) key = KeyCode::LeftArrow;
     held_ = key == KeyCode::None ? Vector2{} : direction;
     if (key == heldKey_) return;
-    if (heldKey_ != KeyCode::None) Input::InjectKeyUp(heldKey_);
-    if (key != KeyCode::None) Input::InjectKeyDown(key);
+    if (heldKey_ != KeyCode::None) Hold(heldKey_, false);
+    if (key != KeyCode::None) Hold(key, true);
     heldKey_ = key;
+}
+
+void BotPilot::Hold(KeyCode key, bool down) {
+    if (!useGamepad_) {
+        if (down) Input::InjectKeyDown(key);
+        else Input::InjectKeyUp(key);
+        return;
+    }
+    const GamepadButton pad = key == KeyCode::UpArrow     ? GamepadButton::DPadUp
+                              : key == KeyCode::DownArrow ? GamepadButton::DPadDown
+                              : key == KeyCode::LeftArrow ? GamepadButton::DPadLeft
+                                                          : GamepadButton::DPadRight;
+    Input::InjectGamepadButton(pad, down);
 }
 
 void BotPilot::HoldStick(Vector2 direction) {
@@ -215,6 +230,10 @@ void BotPilot::HoldStick(Vector2 direction) {
 
 void BotPilot::Frame() {
     if (!begun_) return;
+    if (padAttackDown_) {
+        Input::InjectGamepadButton(GamepadButton::South, false);
+        padAttackDown_ = false;
+    }
     if (button_.isDown() && --buttonFrames_ <= 0) button_.Release();
     attackCooldown_ -= Time::deltaTime;
 
@@ -277,6 +296,7 @@ void BotPilot::Count(const Player& player, const PlayerStateMachineManager& m) {
     lastState_ = m.state;
     if (lastHp_ >= 0.0f && player.hp() < lastHp_) {
         ++hitsTaken_;
+        hpLost_ += lastHp_ - player.hp();
         // Status effects tick a couple of points wherever the character goes: only blows count.
         if (lastHp_ - player.hp() >= kLeastBlow) NoteBlow(player, lastHp_);
         else wornOff_ += lastHp_ - player.hp();
@@ -530,7 +550,12 @@ void BotPilot::MaybeAttack() {
         Vector2 press;
         if (!BotPressPoint(attack, press)) return;
         if (useKeyboard_) {
-            Input::InjectKey(KeyCode::Space);
+            if (useGamepad_) {
+                Input::InjectGamepadButton(GamepadButton::South, true);
+                padAttackDown_ = true;
+            } else {
+                Input::InjectKey(KeyCode::Space);
+            }
             attackCooldown_ = kAttackCooldown;
             ++attacks_;
             return;

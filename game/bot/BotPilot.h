@@ -36,6 +36,12 @@ public:
     /// button (set before Begin).
     void SetUseKeyboard(bool on) { useKeyboard_ = on; }
     bool useKeyboard() const { return useKeyboard_; }
+    /// The same with a game controller: the d-pad steers, the south button attacks (implies
+    /// the keyboard's way of playing, with the controller's buttons).
+    void SetUseGamepad(bool on) {
+        useGamepad_ = on;
+        if (on) useKeyboard_ = true;
+    }
 
     /// Pointer ids of the two thumbs (the automation script uses 7, the mouse -1).
     static constexpr int kStickFinger = 3;
@@ -50,6 +56,8 @@ public:
     int hitsTaken() const { return hitsTaken_; }
     /// Hit points lost to things smaller than a blow: effects ticking, a ghost's touch.
     float wornOff() const { return wornOff_; }
+    /// Every hit point lost, blows and wearing alike (healing not counted back).
+    float hpLost() const { return hpLost_; }
     /// Digs started (each one a hit on whatever tile is ahead).
     int digs() const { return digs_; }
     /// How often each status effect came on (indexed by BuffType).
@@ -162,7 +170,11 @@ private:
     int buttonFrames_ = 0;
     float attackCooldown_ = 0.0f;
     bool useKeyboard_ = false;
+    bool useGamepad_ = false;
+    bool padAttackDown_ = false;
     engine::KeyCode heldKey_ = engine::KeyCode::None;
+    /// Holds or lets go of a key, or of its d-pad button when steering with the controller.
+    void Hold(engine::KeyCode key, bool down);
     /// The arrow key for a direction (None for none), pressed in place of the one held.
     void HoldKey(engine::Vector2 direction);
 
@@ -174,6 +186,7 @@ private:
     float secondsIn_[6] = {};
     int hitsTaken_ = 0;
     float wornOff_ = 0.0f;
+    float hpLost_ = 0.0f;
     int digs_ = 0;
     PlayerState lastState_ = PlayerState::Idle;
     float lastHp_ = -1.0f;

@@ -25,6 +25,7 @@
 #include "game/progress/UpgradeManager.h"
 #include "game/stage/StageInfoAssets.h"
 #include "game/stage/StageManager.h"
+#include "game/common/GameSession.h"
 #include "game/stage/StageResults.h"
 #include "game/stage/StageViews.h"
 #include "game/story/PieceOfStory.h"
@@ -275,7 +276,11 @@ bool DemoBot::ReadStoriesAndTutorials() {
         if (Tap(next)) return true;
     }
     // A tutorial panel: read it page by page; turning past the last page closes it.
-    if (StageTutorialPanel* panel = ShownComponent<StageTutorialPanel>()) {
+    StageTutorialPanel* panel = nullptr;
+    for (StageTutorialPanel* p : StageTutorialPanel::Instances())
+        if (UI::IsShown(p->gameObject()) && (!panel || p->gameObject()->instanceId() < panel->gameObject()->instanceId()))
+            panel = p;
+    if (panel) {
         Transform* button = panel->transform().Find("Panel/TutorialNextButton");
         if (button && Tap(button->gameObject())) return true;
     }
@@ -354,6 +359,11 @@ void DemoBot::StepLobby() {
     if (lobby_ != LobbyStep::Settle && ReadStoriesAndTutorials()) return;
     switch (lobby_) {
         case LobbyStep::Settle: {
+            // The log-out asked first: yes.
+            if (GameObject* yes = BotFindShown("ConfirmLogOutButton")) {
+                if (Tap(yes)) Enter(Phase::Starting);
+                return;
+            }
             GameObject* logOut = BotFindShown("LogOutButton");
             Vector2 at;
             if (!logOut || !BotPressPoint(logOut, at)) {
@@ -367,8 +377,7 @@ void DemoBot::StepLobby() {
                     Fail("logged in as \"" + LoginManager::nickName + "\" instead of \"" + options_.nickName + "\"");
                     return;
                 }
-                loggedOutOnce_ = true;
-                if (Tap(logOut)) Enter(Phase::Starting);
+                loggedOutOnce_ = Tap(logOut);
                 return;
             }
             int32_t next = stage_ == 0 ? options_.firstStage : stage_ + 1;
@@ -508,6 +517,7 @@ void DemoBot::StepLoading() {
     if (GameManager::gameState() == GameState::StageLoaded && s == StageState::OnStage && StageManager::instance) {
         std::string why;
         if (pilot_.Begin(why)) {
+            chase_.Begin();
             Enter(Phase::Playing);
             return;
         }
@@ -539,6 +549,7 @@ void DemoBot::StepPlaying() {
     if (!tapping_ && waitFrames_ == 0 && CloseCapsulePopUp()) return;
     if (waitFrames_ > 0) --waitFrames_;
     pilot_.Frame();
+    chase_.Frame(stage->GetElapsedTime());
     TakeMomentShots();
     const float limit = stage->_timeLimitOrigin + respawns_ * StageManager::kRespawnBonus + kStageGrace;
     if (phaseTime_ > limit) Fail("stage " + std::to_string(stage_) + " ran past its time limit without ending");
@@ -614,6 +625,12 @@ void DemoBot::RecordResult(bool cleared) {
                       std::to_string(pilot_.view().cellsOpened()), std::to_string(pilot_.attacks()),
                       std::to_string(pilot_.view().creaturesKilled()), effects.empty() ? "none" : effects,
                       std::to_string(Mathf::RoundToInt(pilot_.wornOff()))}));
+    // The balance report's line: who played, what it cost them, what the chaser did.
+    const float hpMax = Player::instance ? Player::instance->hpMax : 0.0f;
+    Log::Info(Format("bot: stage {0} as {1} ({2} hit points): {3} hits taken, {4} hit points lost; {5}",
+                     {std::to_string(stage_), ToString(options_.characters[character_]), FormatSeconds(hpMax),
+                      std::to_string(pilot_.hitsTaken()), std::to_string(Mathf::RoundToInt(pilot_.hpLost())),
+                      chase_.Line(r.timeUsed)}));
 }
 
 void DemoBot::StepResult() {
@@ -720,12 +737,24 @@ void DemoBot::StepResult() {
             return;
         step_ = 2;
     }
-    LobbyButton* lobby = popUp->gameObject()->GetComponentInChildren<LobbyButton>();
-    if (lobby && Tap(lobby->gameObject())) {
+    // 로비로 asks first, listing what the bag loses; the bot agrees. With an empty bag it
+    // leaves at once.
+    if (step_ == 2) {
+        auto* ask = popUp->gameObject()->GetComponentInChildren<GameOverLobbyAsk>();
+        if (ask && Tap(ask->gameObject())) step_ = 3;
+        else if (phaseTime_ > kFlowTimeout) Fail("the game-over pop-up's lobby button cannot be pressed");
+        return;
+    }
+    if (GameSession::gameState != GameState::StageLoaded) {
         Enter(Phase::Leaving);
         return;
     }
-    if (phaseTime_ > kFlowTimeout) Fail("the game-over pop-up's lobby button cannot be pressed");
+    LobbyButton* lobby = popUp->gameObject()->GetComponentInChildren<LobbyButton>();
+    if (lobby && IsShownNow(lobby->gameObject()) && Tap(lobby->gameObject())) {
+        Enter(Phase::Leaving);
+        return;
+    }
+    if (phaseTime_ > kFlowTimeout) Fail("the game-over pop-up's confirmation cannot be answered");
 }
 
 bool DemoBot::TapAdOffer(GameObject* offer, const char* what) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "game/bot/BotChaseWatch.h"
 #include "game/bot/BotFinger.h"
 #include "game/bot/BotPilot.h"
 #include "game/data/InventoryData.h"
@@ -184,6 +185,7 @@ private:
     bool effectShot_[8] = {};
     bool allCleared_ = true;
     BotPilot pilot_;
+    DemoBotChaseWatch chase_;
     std::vector<DemoBotStageResult> results_;
     std::vector<std::string> snapshots_;
     int shownFrames_ = 0;  // frames the current story pop-up or capsule pop-up has been up

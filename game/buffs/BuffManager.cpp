@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/items/ScenarioItems.h"
 #include "game/player/Player.h"
 
 using namespace engine;
@@ -73,14 +74,19 @@ float BuffManager::TimeLeft(BuffType buffType) {
     if (!buff) return 0.0f;
     const auto it = instance->activatedBuffs.find(buff);
     if (it == instance->activatedBuffs.end()) return 0.0f;
-    return std::max(0.0f, buff->duration - static_cast<float>(Time::time - it->second.generatedTime));
+    return std::max(0.0f, DurationOf(buff) - static_cast<float>(Time::time - it->second.generatedTime));
+}
+
+float BuffManager::DurationOf(const Buff* buff) {
+    // A scenario item at work against the kind shortens it.
+    return buff->duration * ScenarioItems::FactorAgainst(buff->type);
 }
 
 Routine BuffManager::E_ActiveBuff(Player* p, Buff* buff, BuffGenerator* generator) {
     buff->OnActive(p, generator);
     const double mark = Time::time;
     while (true) {
-        if (Time::time - mark >= buff->duration || !Player::instance) {
+        if (Time::time - mark >= DurationOf(buff) || !Player::instance) {
             buff->OnDeactive(p, generator);
             activatedBuffs.erase(buff);
             co_return;

@@ -32,6 +32,8 @@ public:
     static bool IsActive(BuffType buffType);
     /// Seconds an active kind has left; 0 when it is not active.
     static float TimeLeft(BuffType buffType);
+    /// How long the kind lasts now: its duration, shortened by the scenario items at work.
+    static float DurationOf(const Buff* buff);
 
     engine::Routine E_ActiveBuff(Player* player, Buff* buff, BuffGenerator* generator);
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/buffs/BuffManager.h"
 #include "game/common/PlayStateManager.h"
+#include "game/items/ScenarioItems.h"
 
 using namespace engine;
 
@@ -84,9 +85,12 @@ void StatusGauges::OnDestroy() {
 void StatusGauges::Configure(GaugeKind kind, const GaugeTuning* tuning, float stat) {
     if (!instance) return;
     StatusGauge& g = instance->Get(kind);
-    if (tuning)
-        g.Configure(*tuning, stat);
-    else
+    // A scenario item at work against the gauge's effect slows the fall.
+    if (tuning) {
+        GaugeTuning eased = *tuning;
+        eased.fallPerSecond *= ScenarioItems::FactorAgainst(g.effect);
+        g.Configure(eased, stat);
+    } else
         g.Disable();
     instance->drain_[static_cast<int>(kind)] = 0.0f;
 }
@@ -111,7 +115,8 @@ void StatusGauges::Update() {
     for (GaugeKind kind : {GaugeKind::Cold, GaugeKind::Mentality}) {
         StatusGauge& g = Get(kind);
         float& drain = drain_[static_cast<int>(kind)];
-        if (g.Step(Time::deltaTime, drain, BuffManager::IsActive(g.effect))) BuffManager::ActiveBuff(g.effect, nullptr);
+        const float extra = drain * ScenarioItems::FactorAgainst(g.effect);
+        if (g.Step(Time::deltaTime, extra, BuffManager::IsActive(g.effect))) BuffManager::ActiveBuff(g.effect, nullptr);
         drain = 0.0f;
     }
 }

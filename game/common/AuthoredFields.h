@@ -65,3 +65,29 @@ template <class T>
 std::unique_ptr<T> LoadCatalogue(const std::string& resourcePath) {
     return T::FromJson(engine::Resources::LoadJson(resourcePath), engine::Resources::PathOf(resourcePath + ".json"));
 }
+
+/// The one loaded copy of a plain catalogue: read with LoadCatalogue on first use, replaceable by
+/// tests (Use), dropped by Engine::ResetAll. Declare one at namespace scope in the catalogue's
+/// .cpp: `Catalogue<StageInfoAssets> catalogue("Assets/StageInfoAssets");`. With `missing`
+/// ("the ad units"), a file that is not there is reported as "FILE: the ad units are missing".
+template <class T>
+class Catalogue {
+public:
+    explicit Catalogue(const char* resourcePath, const char* missing = nullptr)
+        : path_(resourcePath), missing_(missing), reset_([this] { loaded_.reset(); }) {}
+    T& Get() {
+        if (!loaded_) {
+            if (missing_ && !engine::Resources::Exists(path_)) throw engine::AssetError(FileName() + ": " + missing_ + " are missing");
+            loaded_ = LoadCatalogue<T>(path_);
+        }
+        return *loaded_;
+    }
+    void Use(std::unique_ptr<T> catalogue) { loaded_ = std::move(catalogue); }
+    std::string FileName() const { return engine::Resources::PathOf(std::string(path_) + ".json"); }
+
+private:
+    const char* path_;
+    const char* missing_;
+    std::unique_ptr<T> loaded_;
+    engine::StaticReset reset_;
+};

@@ -6,6 +6,7 @@ CharacterType GameSession::characterSelected = CharacterType::None;
 int32_t GameSession::currentStage = 0;
 std::string GameSession::nickName;
 GameState GameSession::gameState = GameState::Idle;
+bool GameSession::replaying = false;
 
 namespace {
 const engine::StaticReset resetSession([] {
@@ -13,5 +14,6 @@ const engine::StaticReset resetSession([] {
     GameSession::currentStage = 0;
     GameSession::nickName.clear();
     GameSession::gameState = GameState::Idle;
+    GameSession::replaying = false;
 });
 }  // namespace

@@ -17,4 +17,7 @@ struct GameSession {
     static std::string nickName;
     /// The game flow's current state.
     static GameState gameState;
+    /// A recorded run is being played back: nothing of it may be saved, and the stage plays
+    /// the recording's input instead of the player's.
+    static bool replaying;
 };

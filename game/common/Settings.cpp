@@ -1,11 +1,13 @@
 #include "game/common/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIEvent.h"
+#include "game/common/GameSession.h"
 
 using namespace engine;
 
@@ -108,6 +110,13 @@ bool Settings::Tutorial_Diary() const { return GetFlag(kTutorialDiary, tutorial_
 void Settings::SetTutorial_Diary(bool value) { SetFlag(kTutorialDiary, tutorial_Diary, value); }
 bool Settings::Tutorial_Upgrade() const { return GetFlag(kTutorialUpgrade, tutorial_Upgrade); }
 void Settings::SetTutorial_Upgrade(bool value) { SetFlag(kTutorialUpgrade, tutorial_Upgrade, value); }
+
+std::string Settings::HintKey(const std::string& hint) {
+    const std::string& nick = GameSession::nickName;
+    return "Hint_" + hint + (nick.empty() ? std::string() : "_" + nick);
+}
+int Settings::HintShownCount(const std::string& hint) const { return std::max(Prefs::GetInt(HintKey(hint), 0), 0); }
+void Settings::SetHintShownCount(const std::string& hint, int count) { Prefs::SetInt(HintKey(hint), count); }
 
 std::string Settings::NickName_LatestGuest() const { return Prefs::GetString(kLatestGuest, nickName_LatestGuest); }
 void Settings::SetNickName_LatestGuest(const std::string& value) {

@@ -67,6 +67,13 @@ public:
     void SetTutorial_Diary(bool value);
     bool Tutorial_Upgrade() const;
     void SetTutorial_Upgrade(bool value);
+    /// The in-play hints ("FirstLava", "FirstWall", "FirstChaser", ...), one set per account:
+    /// how many times this account has been shown that hint (0 when the store has no key for
+    /// it, so a store from before the hints reads as never shown).
+    int HintShownCount(const std::string& hint) const;
+    void SetHintShownCount(const std::string& hint, int count);
+    /// The store's key of that hint for the account logged in ("Hint_FirstLava_{nickname}").
+    static std::string HintKey(const std::string& hint);
     std::string NickName_LatestGuest() const;
     void SetNickName_LatestGuest(const std::string& value);
 

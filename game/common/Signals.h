@@ -55,6 +55,10 @@ struct StageSignals {
     static constinit inline Signal<const Item&> itemEarned{};
     /// A time capsule gave a story piece (its index in the piece catalogue).
     static constinit inline Signal<int32_t> pieceOfStoryEarned{};
+    /// A buried time capsule was opened (once per capsule; a second draw is not another one).
+    static constinit inline Signal<> timeCapsuleOpened{};
+    /// The player took a hit that cost hit points.
+    static constinit inline Signal<float> playerHurt{};
 };
 
 /// What the interface shows, for the sounds that go with it.

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/core/Json.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "game/data/DataFile.h"

@@ -8,8 +8,11 @@
 #include <map>
 #include <optional>
 
+#include "engine/core/Json.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
+#include "game/common/GameSession.h"
 
 using namespace engine;
 
@@ -114,7 +117,14 @@ double FloatForJson(float value) {
     return std::strtod(buffer, nullptr);
 }
 
-void Write(const std::string& path, const Json& record) { Files::WriteAllTextAtomic(path, WriteCompactJson(record, path)); }
+void Write(const std::string& path, const Json& record) {
+    // A run being watched again changes nothing of the account: whatever it would save is dropped.
+    if (GameSession::replaying) {
+        Log::Info("Not saved while a replay plays: " + path);
+        return;
+    }
+    Files::WriteAllTextAtomic(path, WriteCompactJson(record, path));
+}
 }  // namespace DataFile
 
 RecordReader::RecordReader(const Json& node, std::string file, std::string path)

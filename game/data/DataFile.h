@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 /// A saved file that cannot be read: names the file and the position (line and column for a
 /// syntax error, the member for a value of the wrong kind). The file is left as it is.

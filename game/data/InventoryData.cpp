@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Json.h"
 #include "engine/Core.h"
 #include "game/common/Configuration.h"
 #include "game/common/GameSession.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "game/GameTypes.h"
 
 /// One inventory line (and one line of a stage's earnings).

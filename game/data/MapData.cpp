@@ -1,5 +1,6 @@
 #include "game/data/MapData.h"
 
+#include "engine/core/Json.h"
 #include "engine/Core.h"
 #include "game/data/DataFile.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"

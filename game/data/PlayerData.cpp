@@ -1,5 +1,6 @@
 #include "game/data/PlayerData.h"
 
+#include "engine/core/Json.h"
 #include "game/data/DataFile.h"
 #include "game/data/UpgradeInfoTable.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "game/GameTypes.h"
 
 class RecordReader;
@@ -40,7 +40,7 @@ public:
     /// Story choices are kept for this many chapters.
     static constexpr size_t kSelectionHistoryCount = 8;
     /// The last stage of the game; clearing it unlocks "stage 17", which means every stage is open.
-    static constexpr int32_t kLastStage = 16;
+    static constexpr int32_t kLastStage = kStageCount;
 
     CharacterType type = CharacterType::None;
     bool isAvailable = false;

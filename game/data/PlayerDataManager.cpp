@@ -1,5 +1,6 @@
 #include "game/data/PlayerDataManager.h"
 
+#include "engine/core/Json.h"
 #include "engine/Core.h"
 #include "game/common/Configuration.h"
 #include "game/common/GameSession.h"
@@ -65,6 +66,8 @@ std::shared_ptr<PlayerData> PlayerDataManager::data() {
 }
 
 std::shared_ptr<PlayerData> PlayerDataManager::current() { return H().data; }
+
+void PlayerDataManager::Hold(std::shared_ptr<PlayerData> record) { H().data = std::move(record); }
 
 void PlayerDataManager::SetData(std::shared_ptr<PlayerData> record) {
     H().data = std::move(record);

@@ -20,6 +20,9 @@ public:
     static void SetData(std::shared_ptr<PlayerData> record);
     /// The record held now, without loading.
     static std::shared_ptr<PlayerData> current();
+    /// Holds a record without writing it (a replay's stand-in for the account, and putting the
+    /// account's own back afterwards).
+    static void Hold(std::shared_ptr<PlayerData> record);
 
     /// Completed TryLoadData calls in this process.
     static int32_t tryCount;

@@ -3,6 +3,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
 #include "game/data/NickName.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LoginManager.h"
@@ -35,6 +36,22 @@ void LoginButton::Read(Fields& f) {
     f.GetRef("inputField", inputField);
     f.GetRef("statusText", statusText);
     f.Get("emptyText", emptyText);
+}
+
+void LoginButton::Start() {
+    if (!inputField) return;
+    // Held weakly: the field and the message go with the scene in either order.
+    WeakRef<engine::Text> status(statusText);
+    inputField->onValueChanged.AddListener([status](const std::string&) {
+        if (engine::Text* t = status.get(); t && !t->text.empty()) t->text.clear();
+    });
+}
+
+void LoginButton::Update() {
+    // A player who sees the field can type at once, without pointing at it first.
+    if (fieldFocused_ || !inputField || !UI::IsShown(inputField->gameObject())) return;
+    fieldFocused_ = true;
+    if (!UI::selected()) UI::SetSelected(inputField->gameObject());
 }
 
 void LoginButton::OnClick() {

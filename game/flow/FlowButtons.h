@@ -24,14 +24,20 @@ private:
 };
 
 /// Logs in as a guest with the nickname typed in inputField. An empty field, or a nickname that
-/// could not name a saved file, is refused with a message on statusText.
+/// could not name a saved file, is refused with a message on statusText. The field takes the
+/// keys as soon as it is on screen, and typing clears the message.
 class LoginButton : public FlowButton {
 public:
     engine::InputField* inputField = nullptr;
     engine::Text* statusText = nullptr;
     std::string emptyText = "닉네임을 입력해 주세요.";
     void Read(engine::Fields& f) override;
+    void Start() override;
+    void Update() override;
     void OnClick() override;
+
+private:
+    bool fieldFocused_ = false;
 };
 
 /// Forgets the guest and goes back to the connectivity check and the login screen.

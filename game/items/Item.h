@@ -8,6 +8,19 @@
 #include "engine/Core.h"
 #include "game/GameTypes.h"
 
+/// What a scenario item does: in the chapter of its tag, held by the character, it comes into
+/// effect by itself for the whole stage. It eases one status effect: the effect lasts `factor`
+/// as long, and the gauge that ends in it (the cold limit for Freeze, the mentality for Despair)
+/// falls `factor` as fast.
+struct ScenarioEffect {
+    BuffType against = BuffType::None;
+    float factor = 1.0f;
+    /// What the status bar says while it works, a few words ("추위가 덜해요").
+    std::string status;
+
+    void Read(engine::Fields& f);
+};
+
 struct Item {
     /// The chapter the item belongs to, or None for items found everywhere.
     ItemTag tag = ItemTag::None;
@@ -21,6 +34,12 @@ struct Item {
     int32_t num = 1;
     /// Sprite name of the picture shown in the inventory and on the stage result.
     std::string icon;
+    /// A scenario item's effect (against None: the item does nothing in play).
+    ScenarioEffect scenario;
+
+    /// Whether the item works by itself in the chapter (1 to 4) being played: a Special item with
+    /// an effect, tagged with that chapter.
+    bool ActsIn(int32_t chapter) const;
 
     /// Reads one catalogue record; a record without a name or icon, or with a count below 1, is
     /// an error naming the field.

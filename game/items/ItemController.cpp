@@ -5,6 +5,7 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/audio/SFXAssets.h"
+#include "game/common/GameSession.h"
 #include "game/common/Signals.h"
 #include "game/data/InventoryData.h"
 #include "game/items/ItemAssets.h"
@@ -62,7 +63,7 @@ void ItemController::PickUp(Player* player) {
     isPickedUp = true;
     // The stage's earnings go into this inventory at the clear; loading it now keeps the clear
     // from being the first to read (or create) the character's file.
-    InventoryDataManager::data();
+    if (!GameSession::replaying) InventoryDataManager::data();
     if (item) StageSignals::itemEarned(*item);
     AudioManager::PlaySFX(SFXAssets::GetSFX("Item_PickUp"));
     if (item && player) PickUpIcon::Show(item->icon, player->transform().position() + Vector3{0.0f, kIconHeight, 0.0f});

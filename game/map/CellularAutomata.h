@@ -1,6 +1,7 @@
 #pragma once
 // The cave smoother: a random wall grid run through Conway's Game of Life a few times turns into
 // wall masses and open pockets.
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,14 +16,18 @@ public:
 
     /// Size of dimension 0 (x) or 1 (y).
     int GetLength(int dimension) const { return dimension == 0 ? width_ : height_; }
-    int32_t& operator()(int x, int y) { return cells_[static_cast<size_t>(x) * height_ + y]; }
-    int32_t operator()(int x, int y) const { return cells_[static_cast<size_t>(x) * height_ + y]; }
+    int32_t& operator()(int x, int y) { return cells_[At(x, y)]; }
+    int32_t operator()(int x, int y) const { return cells_[At(x, y)]; }
     /// Every cell in storage order.
     std::vector<int32_t>& cells() { return cells_; }
     const std::vector<int32_t>& cells() const { return cells_; }
     bool operator==(const IntGrid&) const = default;
 
 private:
+    size_t At(int x, int y) const {
+        assert(x >= 0 && x < width_ && y >= 0 && y < height_ && "a cell outside the grid");
+        return static_cast<size_t>(x) * height_ + y;
+    }
     int width_ = 0;
     int height_ = 0;
     std::vector<int32_t> cells_;

@@ -3,6 +3,8 @@
 // and in cave-like masses inside, diggable ground everywhere else, the start tile in the bottom
 // row and the exit in the top row, obstacles, fluids, buried time capsules and traps, creatures
 // kept away from the start, and a frame of filler tiles so the camera never shows empty space.
+// What goes where is planned first, with no object made (game/map/MapPlan.h); the builder then
+// spawns the plan.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,6 +21,7 @@
 
 class MapOptimizer;
 struct MapInfo;
+struct MapPlan;
 
 struct coordIndexHash {
     size_t operator()(const coordIndex& c) const {
@@ -42,6 +45,8 @@ public:
     engine::Vector3 tracerPoint;
     TransformRef mapTile_Start;
     TransformRef mapTile_End;
+    /// How many time capsules the last build buried.
+    int32_t timeCapsulesPlaced = 0;
 
     // Scene settings.
     std::string timeCapsulePrefab;
@@ -87,10 +92,7 @@ public:
 
 private:
     void PlaceFrame(const MapInfo& info, int width, int height);
-    /// Turns the walls of the fewest-walls way from the start to the exit into the chapter's
-    /// hardest ground, when the way is sealed; returns how many cells it opened.
-    static int32_t OpenSealedWay(const MapInfo& info, int width, int height, coordIndex from, coordIndex to,
-                                 std::vector<engine::GameObject*>& walls,
-                                 const std::unordered_set<coordIndex, coordIndexHash>& fluidCells,
-                                 std::unordered_map<coordIndex, engine::GameObject*, coordIndexHash>& ground);
+    /// Makes what the plan lists, in its order: walls, the frame, the start and the exit with
+    /// their shafts, ground, obstacles, fluids, capsules, traps, creatures, the opened way.
+    void SpawnPlan(const MapInfo& info, const MapPlan& plan);
 };

@@ -1,7 +1,9 @@
 #include "game/player/CameraFollowPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/render/Draw.h"
 #include "game/world/MapGrid.h"
 #include "game/player/Player.h"
 
@@ -21,12 +23,24 @@ void CameraFollowPlayer::Read(Fields& f) {
     f.GetRef("boundingShape", boundingShape);
     f.Get("fitToMap", fitToMap);
     f.Get("belowMapMargin", belowMapMargin);
+    f.Get("aboveMapMargin", aboveMapMargin);
+    f.Get("reservedTop", reservedTop);
+    f.Get("reservedBottom", reservedBottom);
+    f.Get("reservedLeft", reservedLeft);
+    f.Get("reservedRight", reservedRight);
+    f.Get("goalRows", goalRows);
+    f.Get("exitInViewRows", exitInViewRows);
     f.Get("lookAhead", lookAhead);
     f.Get("lookAheadRate", lookAheadRate);
     f.Get("climbSpeed", climbSpeed);
     f.Get("climbWindow", climbWindow);
     if (belowMapMargin < 0.0f) f.Fail("belowMapMargin", "cannot be negative");
     if (lookAhead < 0.0f) f.Fail("lookAhead", "cannot be negative");
+    if (aboveMapMargin < 0.0f) f.Fail("aboveMapMargin", "cannot be negative");
+    if (reservedTop < 0.0f || reservedBottom < 0.0f || reservedTop + reservedBottom >= Draw::kCanvasHeight)
+        f.Fail("reservedTop", "the top and bottom strips must leave some of the 1920 pixels' height to play in");
+    if (reservedLeft < 0.0f || reservedRight < 0.0f || reservedLeft + reservedRight >= Draw::kCanvasWidth)
+        f.Fail("reservedLeft", "the side strips must leave some of the 1080 pixels' width to play in");
 }
 
 void CameraFollowPlayer::Start() {
@@ -79,7 +93,7 @@ void CameraFollowPlayer::FitToMapWhenBuilt() {
     fitted_ = true;
     Rect area = MapArea(MapGrid::width, MapGrid::height, MapGrid::sizeUnit);
     area.y -= belowMapMargin;
-    area.height += belowMapMargin;
+    area.height += belowMapMargin + aboveMapMargin;
     SetBounds(area);
 }
 
@@ -122,6 +136,45 @@ void CameraFollowPlayer::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+Vector2 CameraFollowPlayer::HalfView() const {
+    if (!cam) return {};
+    const Vector3 lo = cam->ViewportToWorldPoint({0.0f, 0.0f, 0.0f});
+    const Vector3 hi = cam->ViewportToWorldPoint({1.0f, 1.0f, 0.0f});
+    return {(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f};
+}
+
+Rect CameraFollowPlayer::PlayfieldCanvasRect() const {
+    return {reservedLeft, reservedBottom, Draw::kCanvasWidth - reservedLeft - reservedRight,
+            Draw::kCanvasHeight - reservedTop - reservedBottom};
+}
+
+namespace {
+/// The playfield's edges as offsets from the camera's centre, in world units.
+struct PlayfieldOffsets {
+    float left, right, bottom, top;
+};
+PlayfieldOffsets OffsetsOf(const CameraFollowPlayer& c, Vector2 half) {
+    const float perX = 2.0f * half.x / Draw::kCanvasWidth;
+    const float perY = 2.0f * half.y / Draw::kCanvasHeight;
+    return {-half.x + c.reservedLeft * perX, half.x - c.reservedRight * perX, -half.y + c.reservedBottom * perY,
+            half.y - c.reservedTop * perY};
+}
+/// Holds v so that [v + lo, v + hi] stays inside [minEdge, maxEdge]; the lower edge wins when the
+/// span does not fit.
+float HoldInside(float v, float lo, float hi, float minEdge, float maxEdge) {
+    if (minEdge > v + lo) return minEdge - lo;
+    if (v + hi > maxEdge) return maxEdge - hi;
+    return v;
+}
+}  // namespace
+
+Rect CameraFollowPlayer::PlayfieldWorldRect() const {
+    if (!tr) return {};
+    const PlayfieldOffsets o = OffsetsOf(*this, HalfView());
+    const Vector3 c = tr->position();
+    return {c.x + o.left, c.y + o.bottom, o.right - o.left, o.top - o.bottom};
+}
+
 void CameraFollowPlayer::Follow() {
     Player* player = Player::instance;
     if (!player || !tr) return;
@@ -138,27 +191,39 @@ void CameraFollowPlayer::Follow() {
     hasLastPlayerY_ = true;
     averageRise += (rise - averageRise) * Mathf::Clamp01(climbWindow > 0.0f ? dt / climbWindow : 1.0f);
     lead = Mathf::MoveTowards(lead, averageRise > climbSpeed ? lookAhead : 0.0f, lookAheadRate * dt);
-    const Vector3 target{p.x + offset.x, p.y + offset.y + lead, cur.z + offset.z};
+
+    const Vector2 half = HalfView();
+    const PlayfieldOffsets o = OffsetsOf(*this, half);
+    // The player is followed at the playfield's centre, not the view's.
+    const float centreX = (o.left + o.right) * 0.5f;
+    const float centreY = (o.bottom + o.top) * 0.5f;
+    Vector3 target{p.x + offset.x - centreX, p.y + offset.y + lead - centreY, cur.z + offset.z};
+
+    // Near the top the goal comes into sight: the view rises to the top and leans towards the
+    // exit's column, as far as the playfield's width allows with the player in it.
+    const Vector2 cell = MapGrid::sizeUnit;
+    Transform* exit = MapGrid::exitTile.get();
+    const float rowsBelowExit = exit && cell.y > 0.0f ? (exit->position().y - p.y) / cell.y : 1e9f;
+    if (exit && goalRows > 0.0f && rowsBelowExit <= goalRows) {
+        target.y = topEdge - o.top;
+        const float between = (exit->position().x + p.x) * 0.5f;
+        target.x = between - centreX;
+    }
     const Vector3 next = cur + (target - cur) * t;
 
-    float w = 0.0f, h = 0.0f;
-    if (cam) {
-        // The corners are taken where the view would be after the move.
-        tr->SetPosition(next);
-        const Vector3 lo = cam->ViewportToWorldPoint({0.0f, 0.0f, 0.0f});
-        const Vector3 hi = cam->ViewportToWorldPoint({1.0f, 1.0f, 0.0f});
-        w = (hi.x - lo.x) * 0.5f;
-        h = (hi.y - lo.y) * 0.5f;
+    float x = HoldInside(next.x, o.left, o.right, leftEdge, rightEdge);
+    float y = HoldInside(next.y, o.bottom, o.top, bottomEdge, topEdge);
+    if (exit && rowsBelowExit <= exitInViewRows) {
+        // However the view lags, the exit row is inside the playfield.
+        const float exitTop = exit->position().y + cell.y * 0.5f;
+        y = std::max(y, exitTop - o.top);
     }
-    float x = next.x;
-    if (leftEdge > next.x - w)
-        x = leftEdge + w;
-    else if (next.x + w > rightEdge)
-        x = rightEdge - w;
-    float y = next.y;
-    if (bottomEdge > next.y - h)
-        y = bottomEdge + h;
-    else if (next.y + h > topEdge)
-        y = topEdge - h;
+    // Nothing of the player's cell is ever under a strip, wherever the lag left the view; a
+    // player outside the area altogether is not followed out of it.
+    const bool strips = reservedTop > 0.0f || reservedBottom > 0.0f || reservedLeft > 0.0f || reservedRight > 0.0f;
+    if (strips && cell.x > 0.0f && p.x >= leftEdge && p.x <= rightEdge && o.right - o.left >= cell.x)
+        x = std::clamp(x, p.x + cell.x * 0.5f - o.right, p.x - cell.x * 0.5f - o.left);
+    if (strips && cell.y > 0.0f && p.y >= bottomEdge && p.y <= topEdge && o.top - o.bottom >= cell.y)
+        y = std::clamp(y, p.y + cell.y * 0.5f - o.top, p.y - cell.y * 0.5f - o.bottom);
     tr->SetPosition({x, y, next.z});
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The stage camera: follows the player smoothly and never shows anything outside a rectangular
-// world area, the authored bounding box or, with fitToMap, the map being played. Under the map
-// it may show belowMapMargin of dark rock, so at the start the character stands above the
-// on-screen controls rather than behind the thumb; while the character climbs, the view leads
-// upward by up to lookAhead so the way ahead shows.
+// world area, the authored bounding box or, with fitToMap, the map being played. The screen's
+// edges are partly the HUD's: strips reserved for the top bar and gauges, the height gauge and
+// the stick, so the camera fits the map into the playfield between them, not into the whole view.
+// Under the map's bottom row and over its top row it may show belowMapMargin and aboveMapMargin
+// of dark rock, so the start stands above the stick and the exit row below the top bar; while
+// the character climbs, the view leads upward by up to lookAhead so the way ahead shows, and
+// within goalRows of the top it rises to show the exit row and leans towards the exit.
 #include "engine/Core.h"
 #include "engine/render/Camera.h"
 
@@ -19,6 +22,17 @@ public:
     /// belowMapMargin further down.
     bool fitToMap = false;
     float belowMapMargin = 0.0f;
+    float aboveMapMargin = 0.0f;
+    /// The HUD's strips along the screen's edges, in pixels of the 1080 x 1920 reference canvas
+    /// (which every window shows whole, letterboxed): the playfield is what lies between them.
+    float reservedTop = 0.0f;
+    float reservedBottom = 0.0f;
+    float reservedLeft = 0.0f;
+    float reservedRight = 0.0f;
+    /// Within this many rows under the map's top row the view rises to the top (0: never), and
+    /// from exitInViewRows rows on the exit row is held inside the playfield, whatever the lag.
+    float goalRows = 0.0f;
+    float exitInViewRows = 5.0f;
     /// The upward lead while climbing (world units), how fast it builds and fades (units per
     /// second), and the average rising speed over climbWindow seconds that counts as climbing
     /// (units per second).
@@ -42,8 +56,15 @@ public:
     void SetBounds(engine::Rect area);
     /// The rectangle of a width x height map of cells sizeUnit big, as the map builder lays it.
     static engine::Rect MapArea(int width, int height, engine::Vector2 sizeUnit);
-    /// One step of following: the camera closes in on the player, then is held inside the edges.
+    /// One step of following: the camera closes in on the player, then is held inside the edges,
+    /// and the player's cell inside the playfield.
     void Follow();
+    /// The playfield on the reference canvas (pixels, origin bottom left, y up).
+    engine::Rect PlayfieldCanvasRect() const;
+    /// The playfield in the world, where the camera stands now.
+    engine::Rect PlayfieldWorldRect() const;
+    /// The view's half width and half height in world units (0 without a camera).
+    engine::Vector2 HalfView() const;
     /// A short shake of the live camera, strength world units at first and dying away over
     /// seconds (a block breaking, the player hurt). Drawn only: the followed position is
     /// untouched, and headless runs, whose frames tests and the bot read, do not shake.

@@ -129,9 +129,9 @@ float JoyStick::DeadZone() const {
     // At the first-start value (the most sensitive) the stick walks as soon as the knob moves;
     // each step down the slider asks for a longer push, up to kMostDeadZone at 0. A device
     // that never stored one (a stage started on its own) counts as at the first-start value.
-    const Settings& settings = Settings::Current();
-    if (!settings.Touch_JoystickSensitivityStored()) return 0.0f;
-    const float sensitivity = std::clamp(settings.Touch_JoystickSensitivity(), 0.0f, kFullSensitivity);
+    const ControlInput::StickSettings settings = ControlInput::StickSettingsNow();
+    if (!settings.sensitivityStored) return 0.0f;
+    const float sensitivity = std::clamp(settings.sensitivity, 0.0f, kFullSensitivity);
     return (1.0f - sensitivity / kFullSensitivity) * kMostDeadZone * leverRange;
 }
 

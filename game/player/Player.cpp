@@ -13,6 +13,7 @@
 #include "game/common/Signals.h"
 #include "game/player/CameraFollowPlayer.h"
 #include "game/player/PlayerHooks.h"
+#include "game/player/PlayerModelManager.h"
 #include "game/player/PlayerStateMachine.h"
 
 using namespace engine;
@@ -35,6 +36,8 @@ const StaticReset resetPlayer([] {
 void Player::Read(Fields& f) {
     f.Get("hpMax", hpMax);
     f.Get("invincibleTime", invincibleTime);
+    f.Get("hurtFlashColor", hurtFlashColor);
+    f.Get("hurtFlashSeconds", hurtFlashSeconds);
 }
 
 void Player::Awake() {
@@ -76,8 +79,20 @@ void Player::SetHp(float value) {
 
 void Player::Hurt(float damage) {
     if (invincible || (invincibleRoutine && Routines::IsRunning(invincibleRoutine))) return;
+    const PlayerState before = machineManager ? machineManager->state : PlayerState::Idle;
+    const bool alive = _hp > 0.0f;
     SetHp(_hp - damage);
+    if (damage > 0.0f) StageSignals::playerHurt(damage);
     CameraFollowPlayer::Shake(0.12f, 0.2f);
+    // Every hit is seen and heard: the hurt workflow says "ouch" when it starts, and a hit it
+    // does not start for (an attack or a hurt under way, a blow over time) says it here.
+    if (alive && damage > 0.0f) {
+        const bool workflowHeard = machineManager && machineManager->state == PlayerState::Hurt && before != PlayerState::Hurt;
+        if (!workflowHeard) AudioManager::PlaySFX(SFXAssets::GetSFX("Player_Hurt"));
+        if (PlayerModelManager* model = gameObject()->GetComponent<PlayerModelManager>())
+            model->Flash(hurtFlashColor, hurtFlashSeconds);
+        ++hurts;
+    }
     invincibleRoutine = StartCoroutine(E_Invincible());
     if (PlayerHooks::damagePopUp) {
         const float halfHeight = col ? col->size.y * 0.5f : 0.0f;

@@ -27,6 +27,11 @@ public:
     engine::RoutineHandle invincibleRoutine;
     /// Seconds of invincibility after an accepted hit or a respawn.
     float invincibleTime = 1.0f;
+    /// Every accepted hit tints the character this colour for this long (real seconds).
+    engine::Color hurtFlashColor{1.0f, 0.35f, 0.3f, 1.0f};
+    float hurtFlashSeconds = 0.12f;
+    /// Hits that took hit points from a living character.
+    int hurts = 0;
     /// Full hit points (set in the character's template).
     float hpMax = 100.0f;
     PlayerStateMachineManager* machineManager = nullptr;

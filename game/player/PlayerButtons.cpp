@@ -15,6 +15,8 @@ JISANG_COMPONENT(Test_DigButton);
 void PlayerControlButton::Awake() {
     Button* button = gameObject()->GetComponent<Button>();
     if (!button) return;
+    // The arrows steer the character: they never put the interface's focus on a play control.
+    button->navigable = false;
     button_.Reset(button);
     listener_ = button->onClick.AddListener([this] { OnButtonClick(); });
 }

@@ -5,6 +5,7 @@
 // set the player does the rest of its work and skips the call. Plain function pointers, so an
 // entry set from another file's static initialiser is never overwritten.
 #include "engine/Core.h"
+#include "game/common/Signals.h"
 
 class Player;
 
@@ -20,4 +21,10 @@ struct PlayerHooks {
     static inline void (*pickUpTimeCapsule)(engine::GameObject* capsule) = nullptr;
     /// A floating damage number: DamagePopUp.Create(position, damage, layer).
     static inline void (*damagePopUp)(engine::Vector3 position, float damage, int layer) = nullptr;
+};
+
+/// What the player's body tells the floors above it.
+struct PlayerSignals {
+    /// A push against a block that cannot be dug answered with a bump (the block's position).
+    static constinit inline Signal<engine::Vector2> wallBumped{};
 };

@@ -1,5 +1,7 @@
 #include "game/player/PlayerModelManager.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 JISANG_COMPONENT(PlayerModelManager);
@@ -21,6 +23,7 @@ void CollectFrom(GameObject* model, std::vector<T*>& out) {
 
 void PlayerModelManager::Read(Fields& f) {
     f.Get("animationSpeedGain", animationSpeedGain);
+    f.Get("minBlinkAlpha", minBlinkAlpha);
     f.GetRef("frontModel", frontModel);
     f.GetRef("backModel", backModel);
     f.GetRef("sideModel", sideModel);
@@ -138,6 +141,11 @@ void PlayerModelManager::PaintOutlines(Color color, int size) {
 }
 
 Routine PlayerModelManager::E_Blink(Color blinkColor, float time, float period, bool onlyOutline) {
+    ++blinks_;
+    struct Count {
+        int& n;
+        ~Count() { --n; }
+    } count{blinks_};
     tmpColor = blinkColor;
     float timer = time;
     float blinkTimer = period;
@@ -153,7 +161,8 @@ Routine PlayerModelManager::E_Blink(Color blinkColor, float time, float period, 
         else
             blinkTimer = period;
         blinkTimer -= Time::deltaTime;
-        if (!onlyOutline) PaintRenderers({tmpColor.r + 0.5f, tmpColor.g + 0.5f, tmpColor.b + 0.5f, tmpColor.a});
+        if (!onlyOutline)
+            PaintRenderers({tmpColor.r + 0.5f, tmpColor.g + 0.5f, tmpColor.b + 0.5f, std::max(tmpColor.a, minBlinkAlpha)});
         PaintOutlines(tmpColor, -1);
         timer -= Time::deltaTime;
         co_await NextFrame{};
@@ -161,6 +170,48 @@ Routine PlayerModelManager::E_Blink(Color blinkColor, float time, float period, 
     tmpColor = Color::white();
     PaintRenderers(Color::white());
     PaintOutlines(Color::white(), 0);
+}
+
+void PlayerModelManager::Flash(Color color, float seconds) {
+    if (seconds > 0.0f && gameObject()->activeInHierarchy()) StartCoroutine(E_Flash(color, seconds));
+}
+
+Routine PlayerModelManager::E_Flash(Color color, float seconds) {
+    ++flashes_;
+    struct Count {
+        int& n;
+        ~Count() { --n; }
+    } count{flashes_};
+    PaintRenderers(color);
+    // Real time: the hit that ends a stage pauses the clock, and the flash still ends.
+    co_await WaitForSecondsRealtime{seconds};
+    if (blinks_ == 0) PaintRenderers(Color::white());
+}
+
+void PlayerModelManager::Nudge(Vector2 direction, float distance, float seconds) {
+    if (seconds > 0.0f && nudges_ == 0 && gameObject()->activeInHierarchy())
+        StartCoroutine(E_Nudge(direction, distance, seconds));
+}
+
+Routine PlayerModelManager::E_Nudge(Vector2 direction, float distance, float seconds) {
+    ++nudges_;
+    struct Count {
+        int& n;
+        ~Count() { --n; }
+    } count{nudges_};
+    std::vector<std::pair<WeakRef<GameObject>, Vector3>> rest;
+    for (GameObject* model : {frontModel, backModel, sideModel})
+        if (model) rest.emplace_back(model, model->transform().localPosition());
+    for (float t = 0.0f; t < seconds; t += Time::unscaledDeltaTime) {
+        // Out fast, back slower: a jolt, not a sway.
+        const float k = t / seconds;
+        const float out = k < 0.3f ? k / 0.3f : 1.0f - (k - 0.3f) / 0.7f;
+        for (auto& [model, at] : rest)
+            if (model) model->transform().SetLocalPosition(at + Vector3{direction.x, direction.y, 0.0f} * (distance * out));
+        co_await NextFrame{};
+    }
+    for (auto& [model, at] : rest)
+        if (model) model->transform().SetLocalPosition(at);
 }
 
 // --- SpriteOutline ------------------------------------------------------------------------------

@@ -27,6 +27,9 @@ public:
     std::vector<engine::SpriteRenderer*> frontSpriteRenderers, backSpriteRenderers, sideSpriteRenderers;
     std::vector<SpriteOutline*> frontSpriteOutLines, backSpriteOutLines, sideSpriteOutLines;
     engine::Color tmpColor = engine::Color::white();
+    /// The least alpha a blink draws the rigs with: a burning character stays in sight in the
+    /// lava it burns in (0: the blink may hide it wholly).
+    float minBlinkAlpha = 0.0f;
 
     void LookFront();
     void LookBack();
@@ -42,6 +45,15 @@ public:
     /// Blinks the rigs in a colour for `time` seconds (several may run at once).
     void StartBlink(engine::Color blinkColor, float time, float period, bool onlyOutline);
     engine::Routine E_Blink(engine::Color blinkColor, float time, float period, bool onlyOutline);
+    /// A hit's flash: the rigs tinted `color` for `seconds`, then white again unless a blink is
+    /// painting them.
+    void Flash(engine::Color color, float seconds);
+    /// The rigs jolt `distance` towards `direction` and back within `seconds` (a push against
+    /// a block that holds); the body does not move.
+    void Nudge(engine::Vector2 direction, float distance, float seconds);
+    /// Whether a flash or a nudge is running.
+    bool flashing() const { return flashes_ > 0; }
+    bool nudging() const { return nudges_ > 0; }
 
     /// The state last asked for through Play ("" before any).
     const std::string& playingClip() const { return clip_; }
@@ -55,7 +67,12 @@ private:
     void ShowClip();
     void PaintRenderers(engine::Color color);
     void PaintOutlines(engine::Color color, int size);
+    engine::Routine E_Flash(engine::Color color, float seconds);
+    engine::Routine E_Nudge(engine::Vector2 direction, float distance, float seconds);
     std::string clip_;
+    int blinks_ = 0;
+    int flashes_ = 0;
+    int nudges_ = 0;
 };
 
 /// An outline around the sprite of its object, written into the renderer's per-renderer

@@ -9,6 +9,7 @@
 #include "game/common/PlayStateManager.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/UpgradeInfoTable.h"
+#include "game/player/CameraFollowPlayer.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerModelManager.h"
 
@@ -57,6 +58,8 @@ Vector2 AxisPush(Vector2 facing, float force) {
 void PlayerStateMachineManager::Read(Fields& f) {
     f.Get("moveSpeed", moveSpeed);
     ReadLayerMask(f, "digTargetLayer", digTargetLayer);
+    ReadLayerMask(f, "blockedLayer", blockedLayer);
+    f.Get("bumpInterval", bumpInterval);
 }
 
 void PlayerStateMachineManager::Awake() {
@@ -68,6 +71,7 @@ void PlayerStateMachineManager::Awake() {
     tr = &transform();
     col = gameObject()->GetComponent<CapsuleCollider2D>();
     currentMachine = GetMachine(PlayerState::Movement);
+    if (blockedLayer == 0) blockedLayer = Layers::GetMask({"MapTile"}) | digTargetLayer;
     PlayStateManager::instance().OnPlayStateChanged.Add(
         PlayStateChangeHandler::Bind(this, &PlayerStateMachineManager::OnPlayStateChanged));
     subscribed_ = true;
@@ -175,15 +179,38 @@ void PlayerStateMachineManager::SetDirection(Vector2 value) {
     // point sits that far past the collider's own edge.
     const Vector2 probe = bodyPosition() + _direction * (colSize.y * 0.5f + kContactGap);
     Collider2D* hit = Physics2D::OverlapBox(probe, probeSize, 0.0f, digTargetLayer);
-    if (hit && hit->gameObject()->tag == kDestroyable)
+    if (hit && hit->gameObject()->tag == kDestroyable) {
         ChangeState(PlayerState::Dig);
-    else
+    } else {
         move = value;
+        // Pressed against a solid block that no dig breaks (a wall): it answers.
+        Collider2D* block = hit && !hit->isTrigger ? hit : nullptr;
+        if (!block)
+            for (Collider2D* c : Physics2D::OverlapBoxAll(probe, probeSize, 0.0f, blockedLayer))
+                if (!c->isTrigger && c->gameObject()->tag != kDestroyable) {
+                    block = c;
+                    break;
+                }
+        if (block) {
+            const Vector3 at = block->transform().position();
+            Bump(_direction, {at.x, at.y});
+        }
+    }
 
     if (modelManager) {
         modelManager->SetFloat("h", move.x);
         modelManager->SetFloat("v", move.y);
     }
+}
+
+void PlayerStateMachineManager::Bump(Vector2 towards, Vector2 blockAt) {
+    if (Time::time - lastBump_ < bumpInterval) return;
+    lastBump_ = Time::time;
+    ++bumps;
+    AudioManager::PlaySFX(SFXAssets::GetSFX("Player_Bump"));
+    if (modelManager) modelManager->Nudge(towards, 0.09f, 0.18f);
+    CameraFollowPlayer::Shake(0.04f, 0.12f);
+    PlayerSignals::wallBumped(blockAt);
 }
 
 void PlayerStateMachineManager::KnockBack(Vector2 forceVec) {
@@ -255,6 +282,30 @@ void PlayerStateMachine::PlayOut() {
 
 void PlayerStateMachine::PlaySFX(const char* clipName) {
     AudioManager::PlaySFX(SFXAssets::GetSFX(clipName));
+}
+
+PlayerState PlayerStateMachine::PlayOnce(const char* clip, const char* sound, std::optional<PlayerState> after) {
+    if (!manager) return playerState;
+    switch (state) {
+        case State::Prepare:
+            manager->move = Vector2::zero();
+            if (modelManager) modelManager->Play(clip);
+            PlaySFX(sound);
+            state = State::Casting;
+            break;
+        case State::Casting:
+            state = State::OnAction;
+            break;
+        case State::OnAction:
+            PlayOut();
+            break;
+        case State::Finish:
+            if (after) return *after;
+            break;
+        case State::Idle:
+            break;
+    }
+    return playerState;
 }
 
 // --- Move ---------------------------------------------------------------------------------------
@@ -404,49 +455,8 @@ bool PlayerStateMachine_Hurt::IsExecuteOK() {
     return s == PlayerState::Idle || s == PlayerState::Movement || s == PlayerState::Dig;
 }
 
-PlayerState PlayerStateMachine_Hurt::Workflow() {
-    if (!manager) return playerState;
-    switch (state) {
-        case State::Prepare:
-            manager->move = Vector2::zero();
-            if (modelManager) modelManager->Play("Hurt");
-            PlaySFX("Player_Hurt");
-            state = State::Casting;
-            break;
-        case State::Casting:
-            state = State::OnAction;
-            break;
-        case State::OnAction:
-            PlayOut();
-            break;
-        case State::Finish:
-            return PlayerState::Movement;
-        case State::Idle:
-            break;
-    }
-    return playerState;
-}
+PlayerState PlayerStateMachine_Hurt::Workflow() { return PlayOnce("Hurt", "Player_Hurt", PlayerState::Movement); }
 
 // --- Die ----------------------------------------------------------------------------------------
 
-PlayerState PlayerStateMachine_Die::Workflow() {
-    if (!manager) return playerState;
-    switch (state) {
-        case State::Prepare:
-            manager->move = Vector2::zero();
-            if (modelManager) modelManager->Play("Die");
-            PlaySFX("Player_Die");
-            state = State::Casting;
-            break;
-        case State::Casting:
-            state = State::OnAction;
-            break;
-        case State::OnAction:
-            PlayOut();
-            break;
-        case State::Finish:
-        case State::Idle:
-            break;
-    }
-    return playerState;
-}
+PlayerState PlayerStateMachine_Die::Workflow() { return PlayOnce("Die", "Player_Die", std::nullopt); }

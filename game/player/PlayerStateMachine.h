@@ -4,6 +4,7 @@
 // clip and names the state to go to next; the manager owns the movement input, the facing and
 // the body, turns joystick input into movement and starts digging by itself when the player
 // pushes against a diggable tile.
+#include <optional>
 #include <vector>
 
 #include "engine/Core.h"
@@ -26,6 +27,12 @@ public:
     engine::Vector2 move;
     /// Layers probed for a diggable tile ahead.
     int digTargetLayer = 0;
+    /// Layers probed for a block that cannot be dug (walls): a push into one bumps.
+    int blockedLayer = 0;
+    /// The least seconds between two bumps while the stick stays pushed into the same block.
+    float bumpInterval = 0.6f;
+    /// Bumps of this character so far.
+    int bumps = 0;
     /// While true the joystick's directions come out reversed (despair).
     bool reversedInput = false;
     /// A passing speed-up (the flame crystal): the walking speed is multiplied by speedGain
@@ -58,6 +65,9 @@ public:
     float currentSpeed() const { return speedGainSeconds > 0.0f ? moveSpeed * speedGain : moveSpeed; }
     /// A push: stops, takes the impulse, then turns towards where the push came from.
     void KnockBack(engine::Vector2 forceVec);
+    /// The answer of a block that holds: a jolt of the model towards it, a thud, a tiny shake
+    /// and the signal the hints listen to (at most once every bumpInterval seconds).
+    void Bump(engine::Vector2 towards, engine::Vector2 blockAt);
     /// The first machine serving that state, or null.
     PlayerStateMachine* GetMachine(PlayerState targetState) const;
     /// Where the body is (the object's position when it has no body).
@@ -77,6 +87,7 @@ public:
 private:
     engine::Vector2 _direction;
     bool subscribed_ = false;
+    float lastBump_ = -1e9f;
 };
 
 /// One state's workflow. The base class serves states that need no behaviour of their own.
@@ -112,6 +123,9 @@ protected:
     void PlayOut();
     /// Plays one of the player's sound effects.
     void PlaySFX(const char* clipName);
+    /// The shape of a hurt and of a death: stand still, play the clip and its sound, let the
+    /// clip play out; then go on to `after`, or stay in the state when there is none.
+    PlayerState PlayOnce(const char* clip, const char* sound, std::optional<PlayerState> after);
 };
 
 class PlayerStateMachine_Move : public PlayerStateMachine {

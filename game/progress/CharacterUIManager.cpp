@@ -262,6 +262,7 @@ void CharacterUIManager::Read(Fields& f) {
     f.GetRef("nameText", nameText);
     f.GetRef("stagePreviewText", stagePreviewText);
     f.GetRef("stagePreivewIcon", stagePreivewIcon);
+    f.Get("neverPlayedText", neverPlayedText);
     previews.Read(f);
 }
 
@@ -319,7 +320,14 @@ void CharacterUIManager::Refresh() {
     const std::shared_ptr<CharacterData> record = Selected();
     if (const StageInfo* info = StageInfoAssets::GetStageInfo(record ? record->stageLastPlayed : 0)) {
         SetText(stagePreviewText, Format("{0} {1}층", {ToString(static_cast<Chapter>(info->chapter)), std::to_string(info->stage)}));
-        if (stagePreivewIcon) stagePreivewIcon->sprite = info->icon;
+        if (stagePreivewIcon) {
+            stagePreivewIcon->sprite = info->icon;
+            stagePreivewIcon->SetEnabled(true);
+        }
+    } else {
+        // Never played: another character's floor must not stay on the screen.
+        SetText(stagePreviewText, neverPlayedText);
+        if (stagePreivewIcon) stagePreivewIcon->SetEnabled(false);
     }
 }
 

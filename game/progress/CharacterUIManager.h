@@ -108,6 +108,8 @@ public:
     engine::Text* nameText = nullptr;
     engine::Text* stagePreviewText = nullptr;
     engine::Image* stagePreivewIcon = nullptr;
+    /// The last played stage's words for a character that has not played yet.
+    std::string neverPlayedText = "기록 없음";
     CharacterPreviewModels previews;
 
     void Refresh();

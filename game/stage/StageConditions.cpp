@@ -6,7 +6,12 @@
 //   wait until stage-finish    reports the exit reached, as the exit tile does; holds once the
 //                              clear has been recorded
 //   wait until stage-fail      ends the stage in a game over; holds once the pop-up is up
+//   wait until near-exit ROWS  puts the character ROWS rows under the exit, in a cell dug free
+//   wait until under-fluid     puts it under a block with fluid resting on it
+//   wait until under-wall      puts it under a wall
 // Each acts once per step and then only waits.
+#include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engine/automation/Script.h"
@@ -18,10 +23,45 @@
 #include "game/stage/StageManager.h"
 #include "game/stage/StageViews.h"
 #include "game/tiles/Hazards.h"
+#include "game/tiles/MapTile.h"
+#include "game/world/MapGrid.h"
 
 using namespace engine;
 
 namespace {
+/// Frees the cell at `at` of diggable ground (false when something else stands there: a wall, an
+/// obstacle, fluid) and puts the character in it, as if it had dug its way there.
+bool PlaceCharacterAt(Vector2 at) {
+    const int solid = Layers::GetMask({"MapTile", "MapTileDestroyable", "Fluid"});
+    std::vector<MapTile*> ground;
+    for (Collider2D* c : Physics2D::OverlapBoxAll(at, MapCreater::sizeUnit * 0.8f, 0.0f, solid)) {
+        auto* tile = c->gameObject()->GetComponent<MapTile>();
+        if (!tile || c->gameObject()->tag != "Destroyable") return false;
+        ground.push_back(tile);
+    }
+    for (MapTile* tile : ground) tile->ReturnToPoolInteraction();
+    GameObject* go = Player::instance->gameObject();
+    if (auto* rb = go->GetComponent<Rigidbody2D>()) rb->SetPosition(at);
+    go->transform().SetPosition({at.x, at.y, go->transform().position().z});
+    return true;
+}
+
+/// The first active object of `tag` below which (one cell down) the character can be placed.
+bool PlaceCharacterUnder(const std::function<bool(GameObject*)>& wanted) {
+    const Vector2 cell = MapCreater::sizeUnit;
+    for (MapTile* tile : FindObjectsOfType<MapTile>()) {
+        GameObject* go = tile->gameObject();
+        const Vector3 p = go->transform().position();
+        // Not the map's outer ring, nor the bottom rows where the start is, nor the top ones.
+        const float start = MapCreater::instance->mapTile_Start->position().y;
+        const float exit = MapCreater::instance->mapTile_End->position().y;
+        const float side = (static_cast<float>(MapGrid::width) * 0.5f - 1.5f) * cell.x;
+        if (p.y < start + 3.0f * cell.y || p.y > exit - 3.0f * cell.y || std::fabs(p.x) > side || !wanted(go)) continue;
+        if (PlaceCharacterAt({p.x, p.y - cell.y})) return true;
+    }
+    return false;
+}
+
 const bool registered = [] {
     WaitConditions::Register("stage-start", [](const std::vector<std::string>& a, std::string& error) -> WaitConditions::Predicate {
         int stage = 0;
@@ -108,6 +148,42 @@ const bool registered = [] {
             return false;
         };
     });
+    // The character put where a danger or the goal is in sight, for the pictures of them: ROWS
+    // rows under the exit in its column, under a block with fluid resting on it, under a wall.
+    WaitConditions::Register("near-exit", [=](const std::vector<std::string>& a, std::string& error) -> WaitConditions::Predicate {
+        const float rows = number(a, "near-exit", error);
+        if (!error.empty()) return nullptr;
+        auto done = std::make_shared<bool>(false);
+        return [=] {
+            if (!*done && playing() && MapCreater::instance && MapCreater::instance->mapTile_End) {
+                const Vector3 e = MapCreater::instance->mapTile_End->position();
+                *done = PlaceCharacterAt({e.x, e.y - std::round(rows) * MapCreater::sizeUnit.y});
+            }
+            return *done;
+        };
+    });
+    auto under = [=](const char* name, std::function<bool(GameObject*)> wanted) {
+        WaitConditions::Register(name, [=](const std::vector<std::string>& a, std::string& error) -> WaitConditions::Predicate {
+            if (!a.empty()) {
+                error = std::string(name) + " takes no arguments";
+                return nullptr;
+            }
+            auto done = std::make_shared<bool>(false);
+            return [=] {
+                if (!*done && playing() && MapCreater::instance && MapCreater::instance->mapTile_Start &&
+                    MapCreater::instance->mapTile_End)
+                    *done = PlaceCharacterUnder(wanted);
+                return *done;
+            };
+        });
+    };
+    under("under-fluid", [](GameObject* go) {
+        const Vector3 p = go->transform().position();
+        const Vector2 above{p.x, p.y + MapCreater::sizeUnit.y};
+        return go->tag == "Destroyable" &&
+               Physics2D::OverlapBox(above, MapCreater::sizeUnit * 0.8f, 0.0f, Layers::GetMask({"Fluid"})) != nullptr;
+    });
+    under("under-wall", [](GameObject* go) { return go->tag == "Wall"; });
     return true;
 }();
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/stage/StageInfoAssets.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
 #include "game/common/AuthoredFields.h"
@@ -7,13 +8,7 @@
 using namespace engine;
 
 namespace {
-constexpr const char* kResourcePath = "Assets/StageInfoAssets";
-
-std::unique_ptr<StageInfoAssets>& Instance() {
-    static std::unique_ptr<StageInfoAssets> catalogue;
-    return catalogue;
-}
-const StaticReset resetCatalogue([] { Instance().reset(); });
+Catalogue<StageInfoAssets> stages("Assets/StageInfoAssets");
 
 template <class T>
 void Read(const Json& entry, const char* key, T& out, const std::string& source, const std::string& where) {
@@ -58,12 +53,9 @@ std::unique_ptr<StageInfoAssets> StageInfoAssets::FromJson(const Json& json, con
     return catalogue;
 }
 
-StageInfoAssets& StageInfoAssets::instance() {
-    if (!Instance()) Instance() = LoadCatalogue<StageInfoAssets>(kResourcePath);
-    return *Instance();
-}
+StageInfoAssets& StageInfoAssets::instance() { return stages.Get(); }
 
-void StageInfoAssets::Use(std::unique_ptr<StageInfoAssets> catalogue) { Instance() = std::move(catalogue); }
+void StageInfoAssets::Use(std::unique_ptr<StageInfoAssets> catalogue) { stages.Use(std::move(catalogue)); }
 
 const StageInfo* StageInfoAssets::GetStageInfo(int32_t stage) {
     for (const StageInfo& info : instance().stageInfos)

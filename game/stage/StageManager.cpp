@@ -13,6 +13,7 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/creatures/Ghosts.h"
 #include "game/items/Item.h"
+#include "game/items/ScenarioItems.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
 #include "game/player/CameraFollowPlayer.h"
@@ -20,6 +21,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerStateMachine.h"
 #include "game/stage/StageInfoAssets.h"
+#include "game/stage/StageReplay.h"
 #include "game/stage/StageResults.h"
 #include "game/story/Story.h"
 #include "game/story/StoryPlayer.h"
@@ -40,6 +42,13 @@ const int onExitReached = StageSignals::exitReached.Connect([] { StageManager::F
 const int onPlayerDied = StageSignals::playerDied.Connect([] { StageManager::GameOver(); });
 const int onItemEarned = StageSignals::itemEarned.Connect([](const Item& item) { StageManager::EarnItem(item); });
 const int onPieceEarned = StageSignals::pieceOfStoryEarned.Connect([](int32_t index) { StageManager::EarnPieceOfStory(index); });
+const int onCapsuleOpened = StageSignals::timeCapsuleOpened.Connect([] {
+    if (StageManager::instance && StageManager::state >= StageState::OnStage) ++StageManager::instance->capsulesFound;
+});
+const int onPlayerHurt = StageSignals::playerHurt.Connect([](float) {
+    if (StageManager::instance && StageManager::state >= StageState::OnStage && StageManager::state < StageState::Finish)
+        ++StageManager::instance->hitsTaken;
+});
 
 const StaticReset resetStage([] {
     StageManager::instance = nullptr;
@@ -176,7 +185,7 @@ void StageManager::SaveEarnedPiecesOfStory() {
 void StageManager::GameOverPenalty() {
     // Taken once per attempt: a write that fails must not halve the materials again on the
     // next press of the button.
-    if (!wasFailed || penaltyTaken_) return;
+    if (!wasFailed || penaltyTaken_ || GameSession::replaying) return;
     penaltyTaken_ = true;
     SaveProgress(kInventory, [this] {
         const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();
@@ -230,7 +239,12 @@ void StageManager::OnDestroy() {
         RetryUnsavedProgress();
         if (unsaved_) Log::Warning("StageManager : progress is still unsaved; it is kept in memory for the next save");
     }
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        // The scenario items work for this stage only.
+        ScenarioItems::SetActive({});
+        instance = nullptr;
+        StageReplay::OnStageGone();
+    }
 }
 
 void StageManager::Update() {
@@ -270,6 +284,7 @@ void StageManager::Next() {
 
 void StageManager::SpawnMap() {
     // A scene without a builder is reported by the wait for the map, which gives up on it.
+    StageReplay::OnMapBuild();
     if (MapCreater* builder = MapCreater::instance) builder->CreateMap(GameSession::currentStage);
 }
 
@@ -355,6 +370,8 @@ void StageManager::Workflow() {
         case StageState::CheckTutorialBeforeStart: {
             const CharacterType who = GameSession::characterSelected;
             tutorialShown_ = TutorialBeforeStart(who, GameSession::currentStage, PlayerDataManager::data()->GetStageSaved(who));
+            // A run watched again shows what the recording showed, whatever this device's flags say.
+            tutorialShown_ = static_cast<StageTutorial>(StageReplay::OnTutorialChosen(static_cast<int32_t>(tutorialShown_)));
             if (GameObject* panel = TutorialPanel(tutorialShown_)) {
                 Show(panel, true);
                 Next();
@@ -379,6 +396,14 @@ void StageManager::Workflow() {
             // Once, even if something in it throws: the earnings never go in twice.
             if (!clearDone_) {
                 clearDone_ = true;
+                if (GameSession::replaying) {
+                    // Nothing of a run watched again is kept; the playback judges where it ended.
+                    Play().SetState(PlayState::Paused);
+                    WeighMedals();
+                    StageReplay::OnClear(EndState());
+                    state = StageState::WaitForUserSelection;
+                    break;
+                }
                 Clear();
             }
             Next();
@@ -502,17 +527,53 @@ void StageManager::SettleOwedStory() {
 }
 
 void StageManager::StartTheStage() {
+    StageReplay::OnPlayStart();
     // The spawns happen once whatever becomes of the save below.
     SpawnPlayer();
     SpawnArrowSign();
     SpawnTracer();
     ArmGauges();
-    SaveProgress(kPlayer, [] {
-        PlayerDataManager::data()->SetStageLastPlayed(GameSession::characterSelected, GameSession::currentStage);
-        PlayerDataManager::SaveData();
-    });
+    if (!GameSession::replaying)
+        SaveProgress(kPlayer, [] {
+            PlayerDataManager::data()->SetStageLastPlayed(GameSession::characterSelected, GameSession::currentStage);
+            PlayerDataManager::SaveData();
+        });
     Play().SetState(PlayState::Play);
     SetTimer(stageInfo ? stageInfo->timeLimit : 0.0f);
+    capsulesFound = hitsTaken = 0;
+    capsulesInAll = MapCreater::instance ? MapCreater::instance->timeCapsulesPlaced : 0;
+}
+
+void StageManager::WeighMedals() {
+    clearFacts.seconds = GetElapsedTime();
+    try {
+        clearFacts.target = MedalTargets::TargetOf(GameSession::currentStage);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("StageManager : no medal targets: ") + e.what());
+        clearFacts.target = 0.0f;
+    }
+    clearFacts.capsulesFound = std::min(capsulesFound, capsulesInAll);
+    clearFacts.capsulesInAll = capsulesInAll;
+    clearFacts.hitsTaken = hitsTaken;
+    medals = MedalsResult{};
+    medals.held = MedalsOf(clearFacts);
+    if (GameSession::replaying || GameSession::nickName.empty()) return;
+    medals = Medals::Record(GameSession::nickName, GameSession::currentStage, static_cast<int32_t>(GameSession::characterSelected),
+                            medals.held, clearFacts.capsulesFound, clearFacts.capsulesInAll);
+}
+
+RunEndState StageManager::EndState() const {
+    RunEndState end;
+    if (const Player* player = Player::instance) {
+        const Vector3 at = player->transform().position();
+        end.x = at.x;
+        end.y = at.y;
+        end.hp = player->hp();
+        end.hpMax = player->hpMax;
+    }
+    end.seconds = GetElapsedTime();
+    end.earnings = earnedItems;
+    return end;
 }
 
 void StageManager::SpawnPlayer() {
@@ -533,6 +594,12 @@ void StageManager::ArmGauges() {
     Stats stats;
     if (const auto data = PlayerDataManager::data())
         if (const auto c = data->GetCharacterData(GameSession::characterSelected)) stats = c->stats;
+    // The character's scenario items that this chapter's story ties them to come into effect first.
+    const auto inventory = InventoryDataManager::data();
+    ScenarioItems::SetActive(inventory && stageInfo ? ScenarioItems::ActiveIn(stageInfo->chapter, inventory->itemsData)
+                                                    : std::vector<const Item*>{});
+    for (const Item* item : ScenarioItems::active())
+        Log::Info(Format("StageManager : {0} is at work in this chapter ({1})", {item->itemName, item->scenario.status}));
     StatusGauges::Configure(GaugeKind::Cold, info && info->coldLimit ? &*info->coldLimit : nullptr, stats.coldResistance);
     StatusGauges::Configure(GaugeKind::Mentality, info && info->mentality ? &*info->mentality : nullptr, stats.mentality);
     GhostSpawner::Configure(info && info->mentality && info->ghosts ? &*info->ghosts : nullptr);
@@ -590,6 +657,7 @@ void StageManager::Clear() {
     // The inventory, the player file, the best time and the story owed reach the disk as one
     // commit: a kill leaves the clear either wholly saved or not at all, never earned twice.
     Batch together;
+    WeighMedals();
     Show(clearPopUp, true);  // weighs the clear against the best time
     {
         std::string earned;
@@ -621,6 +689,7 @@ void StageManager::Clear() {
             OwedStories::Owe(GameSession::nickName, static_cast<int32_t>(GameSession::characterSelected), GameSession::currentStage);
         });
     SaveProgress(static_cast<SaveTarget>(kInventory | kPlayer), [&together] { together.Commit(); });
+    StageReplay::OnClear(EndState());
 }
 
 bool StageManager::UnlockCharacterAfter(PlayerData& record, CharacterType who, int32_t stage) {

@@ -13,8 +13,11 @@
 #include "engine/Core.h"
 #include "game/GameTypes.h"
 #include "game/data/InventoryData.h"
+#include "game/data/Medals.h"
+#include "game/stage/StageMedals.h"
 
 struct StageInfo;
+struct RunEndState;
 class PlayerData;
 struct Item;
 struct Story;
@@ -77,7 +80,7 @@ public:
     /// preference is not set.
     static StageTutorial TutorialBeforeStart(CharacterType character, int32_t stage, int32_t stageSaved);
     /// The last floor of the game: clearing it with a character makes the next one available.
-    static constexpr int32_t kLastStage = 16;
+    static constexpr int32_t kLastStage = kStageCount;
     /// After a clear of `stage` by `who`: makes the next character available (its first stage
     /// open) when that was the last floor and the next one is still locked. True when it did;
     /// the caller saves the record.
@@ -98,6 +101,8 @@ public:
     /// Leaving the stage after a game over that was not undone: the selected character's
     /// inventory is emptied, or halved after the ad that halves the loss.
     void GameOverPenalty();
+    /// Whether this attempt's game-over penalty has been taken already.
+    bool PenaltyTaken() const { return penaltyTaken_; }
     /// Asks the map builder for the map of the current stage.
     void SpawnMap();
     /// state += 1, logging the controller's name and the new state.
@@ -135,6 +140,14 @@ public:
     /// Seconds added since the start (a respawn's 40): the time used is the limit plus these,
     /// less the time left, so a respawn never makes it look shorter than it was.
     float _timeAdded = 0.0f;
+    /// What the medals look at: capsules opened and buried, hits taken (from the placing of the
+    /// character on).
+    int32_t capsulesFound = 0;
+    int32_t capsulesInAll = 0;
+    int32_t hitsTaken = 0;
+    /// Filled at the clear: what it did, and the medals held now for this floor and character.
+    ClearFacts clearFacts;
+    MedalsResult medals;
     /// This attempt cleared the stage for the first time for this character.
     bool isFirstClear = false;
     /// This attempt ended in a game over and was not respawned.
@@ -145,6 +158,11 @@ public:
     /// for its button. startFailureReason is what went wrong, as the log has it.
     StageStartFailure startFailure = StageStartFailure::None;
     std::string startFailureReason;
+
+    /// Where the run stands: the player's place and hit points, the time used, the earnings.
+    RunEndState EndState() const;
+    /// The clear's medals into clearFacts and medals (and the medals file, outside a replay).
+    void WeighMedals();
 
     /// Gives up on this attempt before play: logs why, hides the loading screen and the
     /// controls, pauses and shows the error pop-up (or, in a scene without one, goes back to

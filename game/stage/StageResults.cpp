@@ -68,6 +68,8 @@ void StageClearPopUp::Read(Fields& f) {
     f.Get("bestTimeFormat", bestTimeFormat);
     f.Get("firstTimeFormat", firstTimeFormat);
     f.Get("unreadableText", unreadableText);
+    f.GetRef("medalsText", medalsText);
+    f.Get("medalsUnreadableText", medalsUnreadableText);
 }
 
 void StageClearPopUp::OnEnable() {
@@ -96,6 +98,17 @@ void StageClearPopUp::Refresh() {
             bestTimeText->text = engine::Format(bestTime.hadRecord ? bestTimeFormat : firstTimeFormat, {FormatSeconds(bestTime.best)});
     }
     if (newRecordMark) newRecordMark->SetActive(bestTimeKept && bestTime.beaten);
+    if (medalsText && stage) {
+        // Each line with its mark: a full star for a medal won, an empty one for a medal missed.
+        const MedalSet won = MedalsOf(stage->clearFacts);
+        const bool marks[] = {won.time, won.capsules, won.unhurt};
+        std::string lines;
+        const std::vector<std::string> described = DescribeMedals(stage->clearFacts);
+        for (size_t i = 0; i < described.size(); ++i)
+            lines += (lines.empty() ? "" : "\n") + std::string(i < 3 && marks[i] ? "★ " : "☆ ") + described[i];
+        if (!stage->medals.problem.empty()) lines += "\n" + medalsUnreadableText;
+        medalsText->text = lines;
+    }
 
     for (auto& slot : slots)
         if (GameObject* go = slot.get()) Destroy(go);
@@ -262,4 +275,58 @@ void HalfLossOfferButton::Awake() {
 
 void HalfLossOfferButton::Update() {
     if (label) label->text = StageManager::instance && StageManager::instance->dohalfPenalty ? grantedText : offerText;
+}
+
+// --- Leaving after a game over -------------------------------------------------------------------
+
+JISANG_COMPONENT(GameOverLobbyAsk);
+
+void GameOverLobbyAsk::Read(Fields& f) {
+    AskFirstButton::Read(f);
+    f.GetRef("lossTitleText", lossTitleText);
+    f.GetRef("lossText", lossText);
+    f.Get("fullLossTitle", fullLossTitle);
+    f.Get("halfLossTitle", halfLossTitle);
+    f.Get("moreText", moreText);
+    f.Get("perLine", perLine);
+    f.Get("maxLines", maxLines);
+}
+
+std::vector<std::string> GameOverLobbyAsk::Losses(const InventoryData& bag, bool half) {
+    std::vector<std::string> out;
+    for (const ItemData& line : bag.itemsData) {
+        const int32_t lost = half ? line.num - line.num / 2 : line.num;
+        if (lost > 0) out.push_back(line.itemName + " " + std::to_string(lost) + "개");
+    }
+    return out;
+}
+
+std::string GameOverLobbyAsk::LossList(const std::vector<std::string>& losses) const {
+    const size_t each = static_cast<size_t>(std::max(1, perLine));
+    const size_t lines = static_cast<size_t>(std::max(1, maxLines));
+    // Room for the count of the rest takes the last place when the list is cut.
+    size_t shown = std::min(losses.size(), each * lines);
+    if (shown < losses.size()) shown = each * lines - 1;
+    std::string text;
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0) text += i % each == 0 ? "\n" : "   ";
+        text += losses[i];
+    }
+    if (shown < losses.size()) {
+        if (!text.empty()) text += shown % each == 0 ? "\n" : "   ";
+        text += Format(moreText, {std::to_string(losses.size() - shown)});
+    }
+    return text;
+}
+
+bool GameOverLobbyAsk::Prepare(GameObject*) {
+    const StageManager* stage = StageManager::instance;
+    const std::shared_ptr<InventoryData> bag = InventoryDataManager::data();
+    // No penalty to come (already taken, or no game over), or an empty bag: nothing to ask.
+    if (!stage || !stage->wasFailed || stage->PenaltyTaken() || !bag) return false;
+    const std::vector<std::string> losses = Losses(*bag, stage->dohalfPenalty);
+    if (losses.empty()) return false;
+    if (lossTitleText) lossTitleText->text = stage->dohalfPenalty ? halfLossTitle : fullLossTitle;
+    if (lossText) lossText->text = LossList(losses);
+    return true;
 }

@@ -10,6 +10,8 @@
 #include "engine/Core.h"
 #include "engine/ui/Selectable.h"
 #include "game/data/BestTimes.h"
+#include "game/data/InventoryData.h"
+#include "game/ui/AskFirst.h"
 
 namespace engine {
 class Text;
@@ -49,6 +51,11 @@ public:
     /// What this clear did to the best time (kept once per pop-up, at its first showing).
     BestTimeResult bestTime;
     bool bestTimeKept = false;
+
+    /// Optional: one line per medal, won or missed (and capsules found "n / m"); the medals
+    /// file's trouble, when it could not be read, goes under them.
+    engine::Text* medalsText = nullptr;
+    std::string medalsUnreadableText = "메달 파일을 읽지 못해 그대로 두었습니다";
 
     /// Time used, then one slot per earned line in list order.
     void Refresh();
@@ -159,4 +166,31 @@ public:
     void Read(engine::Fields& f) override;
     void Awake() override;
     void Update() override;
+};
+
+/// 로비로 on the game-over pop-up: leaving takes the bag's materials (all of them, or half once
+/// the ad was watched), so it first lists what will be lost and asks. With nothing to lose it
+/// leaves at once. The confirmation's main button is the flow's LobbyButton.
+class GameOverLobbyAsk : public AskFirstButton {
+public:
+    engine::Text* lossTitleText = nullptr;
+    engine::Text* lossText = nullptr;
+    std::string fullLossTitle = "가방의 재료를 모두 잃어요";
+    std::string halfLossTitle = "가방 재료의 절반을 잃어요";
+    /// {0}: how many more kinds of material than the list shows.
+    std::string moreText = "외 {0}가지";
+    /// Materials a line, and lines before the rest is counted.
+    int perLine = 2;
+    int maxLines = 5;
+
+    /// What leaving takes from a bag, one entry a material ("석탄 35개"): every count, or
+    /// what halving takes (a count less its half, rounded down).
+    static std::vector<std::string> Losses(const InventoryData& bag, bool half);
+    /// The entries laid out perLine to a line, at most maxLines lines, the rest counted.
+    std::string LossList(const std::vector<std::string>& losses) const;
+
+    void Read(engine::Fields& f) override;
+
+protected:
+    bool Prepare(engine::GameObject* panel) override;
 };

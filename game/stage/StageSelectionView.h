@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/Core.h"
+#include "engine/input/Input.h"
+#include "engine/ui/PointerEvents.h"
 #include "game/GameTypes.h"
 
 namespace engine {
@@ -34,6 +36,16 @@ public:
     float dropSlotSpacing = 16.0f;
     /// The stage buttons under contents, in hierarchy order.
     std::vector<StageSelectButton*> stageViews;
+    /// Optional: the preview's own start control, shown while a stage is previewed (the same as
+    /// a second tap on it), and the line under the floor that says what a tap does next, or
+    /// what opens a locked floor.
+    engine::GameObject* startButton = nullptr;
+    engine::Text* hintText = nullptr;
+    std::string previewHint = "한 번 더 누르거나 출발을 누르세요";
+    std::string noneHint = "열린 층을 눌러 고르세요";
+    /// {0} the locked floor, {1} the floor to clear first.
+    std::string lockedHint = "{0}층은 {1}층을 클리어하면 열려요";
+    float lockedHintSeconds = 3.0f;
 
     /// Unlocks the buttons, puts the list at its top and previews the last stage played (a
     /// newly available character's prologue plays the first time).
@@ -43,14 +55,23 @@ public:
     /// The selected character's own prologue, once the story catalogue exists.
     void PlayPrologue();
     void RefreshPreviewPanel();
+    /// The preview's start control: the confirmation of the previewed stage.
+    void StartSelected();
+    /// Says for a while what opens a locked stage.
+    void ShowLockedHint(int32_t stage);
 
     void Read(engine::Fields& f) override;
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
+    void Update() override;
+
+private:
+    void RefreshHint();
+    float lockedHintLeft_ = 0.0f;
 };
 
-class StageSelectButton : public engine::Component {
+class StageSelectButton : public engine::Component, public engine::IPointerClickHandler {
 public:
     int32_t stage = 0;
     engine::Image* image = nullptr;
@@ -68,6 +89,8 @@ public:
     /// A first tap previews this stage; a second opens the confirmation.
     void OnButtonClick();
     void PlayWithSelectedStage();
+    /// A tap on a locked floor says what opens it (an open one is the button's own click).
+    void OnPointerClick(const engine::PointerEvent& e) override;
 
     void Read(engine::Fields& f) override;
     void Update() override;
@@ -81,7 +104,10 @@ struct Tutorial {
 
 class TutorialPlayer : public engine::Component {
 public:
-    static constexpr int32_t kPageCount = 13;
+    /// The help pages, from "settings/HelpPages" (assets/settings/HelpPages.json); an AssetError
+    /// names the file and the field when one is missing or malformed.
+    static std::vector<Tutorial> LoadHelpPages();
+    static std::vector<Tutorial> HelpPagesFromJson(const engine::Json& doc, const std::string& file);
     static TutorialPlayer* instance;
 
     std::vector<Tutorial> tutorials;
@@ -102,4 +128,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
+    void Update() override;
+
+private:
+    engine::InputDevice shownFor_ = engine::InputDevice::None;
 };

@@ -69,6 +69,8 @@ void StageTimer::Update() {
 void HeightGauge::Read(Fields& f) {
     f.GetRef("slider", slider);
     f.GetRef("rowText", rowText);
+    f.Get("rowFormat", rowFormat);
+    f.Get("arrivedText", arrivedText);
 }
 
 void HeightGauge::Update() {
@@ -81,8 +83,12 @@ void HeightGauge::Update() {
     // The slider's own range holds the value in bounds.
     slider->SetValue(climbed / (MapCreater::mapHeight - 2.0f));
     if (rowText && MapCreater::sizeUnit.y > 0.0f) {
-        const int rows = static_cast<int>(std::lround(std::max(climbed, 0.0f) / MapCreater::sizeUnit.y));
-        rowText->text = engine::Format("{0} / {1}", {std::to_string(rows), std::to_string(static_cast<int>(MapCreater::mapHeight) - 1)});
+        const int climbedRows = static_cast<int>(std::lround(std::max(climbed, 0.0f) / MapCreater::sizeUnit.y));
+        const int total = static_cast<int>(MapCreater::mapHeight) - 1;
+        const int left = std::max(total - climbedRows, 0);
+        rowText->text = left == 0 ? arrivedText
+                                  : engine::Format(rowFormat, {std::to_string(left), std::to_string(climbedRows),
+                                                               std::to_string(total)});
     }
 }
 
@@ -175,6 +181,11 @@ void StagePauseMenu::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void PauseButton::Awake() {
+    StageButton::Awake();
+    if (Button* b = button()) b->navigable = false;
+}
+
 void PauseButton::OnClick() {
     if (StagePauseMenu::instance) StagePauseMenu::instance->Pause();
 }
@@ -209,6 +220,17 @@ void TutorialPage::Read(Fields& f) {
     f.Get("title", title);
     f.Get("description", description);
 }
+
+namespace {
+std::vector<StageTutorialPanel*>& TutorialPanels() {
+    static std::vector<StageTutorialPanel*> panels;
+    return panels;
+}
+}  // namespace
+
+StageTutorialPanel::StageTutorialPanel() { TutorialPanels().push_back(this); }
+StageTutorialPanel::~StageTutorialPanel() { std::erase(TutorialPanels(), this); }
+const std::vector<StageTutorialPanel*>& StageTutorialPanel::Instances() { return TutorialPanels(); }
 
 bool StageTutorialPanel::SetPreference(const std::string& key, bool value) {
     Settings& prefs = Settings::Current();
@@ -249,9 +271,14 @@ void StageTutorialPanel::ShowPage() {
     if (pages.empty()) return;
     const TutorialPage& p = pages[static_cast<size_t>(page)];
     if (titleText) titleText->text = p.title;
-    if (descriptionText) descriptionText->text = p.description;
+    if (descriptionText) descriptionText->text = ControlInput::ForLastInput(p.description);
+    shownFor_ = Input::lastDevice();
     if (pageText) pageText->text = engine::Format("{0} / {1}", {std::to_string(page + 1), std::to_string(pages.size())});
     if (nextLabel) nextLabel->text = page + 1 < static_cast<int>(pages.size()) ? nextText : closeText;
+}
+
+void StageTutorialPanel::Update() {
+    if (Input::lastDevice() != shownFor_) ShowPage();
 }
 
 void StageTutorialPanel::NextPage() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Core.h"
+#include "engine/input/Input.h"
 #include "game/stage/StageResults.h"
 
 namespace engine {
@@ -38,8 +39,13 @@ private:
 class HeightGauge : public engine::Component {
 public:
     engine::Slider* slider = nullptr;
-    /// Optional: the floor the player stands on, "12 / 28".
+    /// Optional: the rows left to climb to the exit's row.
     engine::Text* rowText = nullptr;
+    /// {0}: rows left to the exit's row, {1}: rows climbed, {2}: the rows from the start's to
+    /// the exit's.
+    std::string rowFormat = "{0}칸";
+    /// What rowText says on the exit's row.
+    std::string arrivedText = "도착!";
 
     void Read(engine::Fields& f) override;
     void Update() override;
@@ -115,6 +121,8 @@ public:
 /// object with a Button and calls the stage's pause menu.
 class PauseButton : public StageButton {
 public:
+    /// The arrows steer the character: the focus never lands on the pause button in play.
+    void Awake() override;
     void OnClick() override;
 };
 class ResumeButton : public StageButton {
@@ -156,7 +164,15 @@ public:
 
     void Read(engine::Fields& f) override;
     void OnEnable() override;
+    void Update() override;
+
+    StageTutorialPanel();
+    ~StageTutorialPanel() override;
+    /// Every panel that exists, shown or not, in the order they were made: what looks for the
+    /// panel on screen need not search the whole world for one.
+    static const std::vector<StageTutorialPanel*>& Instances();
 
 private:
     void ShowPage();
+    engine::InputDevice shownFor_ = engine::InputDevice::None;
 };

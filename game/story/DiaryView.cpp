@@ -1,5 +1,8 @@
 #include "game/story/DiaryView.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -83,12 +86,21 @@ void DiaryView::ActiveEndingCardInfoPanel(const std::string& icon, const std::st
     ShowPanel<EndingCardInfoPanel>(endingCardInfoPanel, icon, title, indexText);
 }
 
+void DiaryView::ShowPieceDetails(const std::string& details) {
+    if (auto* info = pieceOfStoryInfoPanel ? pieceOfStoryInfoPanel->GetComponent<PieceOfStoryInfoPanel>() : nullptr) info->SetDetails(details);
+}
+
+void DiaryView::ShowCardEpilogue(const std::string& epilogue) {
+    if (auto* info = endingCardInfoPanel ? endingCardInfoPanel->GetComponent<EndingCardInfoPanel>() : nullptr) info->SetEpilogue(epilogue);
+}
+
 // ---------------------------------------------------------------- story pieces
 
 void PiecesOfStoryView::Read(Fields& f) {
     f.GetRef("itemContent", itemContentRect);
     f.GetTemplate("slotPrefab", slotPrefab);
     f.GetRef("pieceOfStoryInfoPanel", pieceOfStoryInfoPanel);
+    f.GetRef("countText", countText);
 }
 
 void PiecesOfStoryView::Awake() {
@@ -104,14 +116,29 @@ void PiecesOfStoryView::RefreshItemList() {
     std::shared_ptr<PlayerData> record = PlayerDataManager::current();
     if (!record) return;
     DestroySlots(slots);
-    for (size_t i = 0; i < record->piecesOfStory.size(); ++i) {
-        if (!record->piecesOfStory[i]) continue;
+    // The pieces read as a history: oldest first, the undated ones after the dated, a collected
+    // number with no piece asset last.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < record->piecesOfStory.size(); ++i)
+        if (record->piecesOfStory[i]) order.push_back(i);
+    auto sortKey = [](size_t i) {
+        const PieceOfStory* piece = PieceOfStoryAssets::GetPieceOfStory(static_cast<int32_t>(i));
+        const bool dated = piece && !piece->date.empty() && piece->date[0] != '?';
+        return std::make_tuple(piece ? (dated ? 0 : 1) : 2, dated ? piece->date : std::string(), i);
+    };
+    std::stable_sort(order.begin(), order.end(), [&sortKey](size_t a, size_t b) { return sortKey(a) < sortKey(b); });
+    for (size_t i : order) {
         GameObject* slot = Instantiate(slotPrefab, itemContent);
         slots.emplace_back(slot);
         Log::Info("스토리조각 " + std::to_string(i) + " 있음");
         if (const PieceOfStory* piece = PieceOfStoryAssets::GetPieceOfStory(static_cast<int32_t>(i)))
-            if (auto* s = slot->GetComponent<PieceOfStorySlot>()) s->SetInfo(piece->icon, piece->title, piece->description);
+            if (auto* s = slot->GetComponent<PieceOfStorySlot>()) {
+                s->SetInfo(piece->icon, piece->title, piece->description);
+                s->SetDetails(piece->date, piece->rarity);
+            }
     }
+    SetText(countText, "모은 스토리 조각  " + std::to_string(PieceOfStoryAssets::CountOwned(record->piecesOfStory)) + " / " +
+                           std::to_string(PieceOfStoryAssets::instance().piecesOfStory.size()));
 }
 
 void PiecesOfStoryView::ActiveInfoPanel(const std::string& icon, const std::string& title, const std::string& discription) {
@@ -124,6 +151,7 @@ void EndingCardsView::Read(Fields& f) {
     f.GetRef("itemContent", itemContentRect);
     f.GetTemplate("slotPrefab", slotPrefab);
     f.GetRef("endingCardInfoPanel", endingCardInfoPanel);
+    f.GetRef("countText", countText);
 }
 
 void EndingCardsView::Awake() {
@@ -140,14 +168,21 @@ void EndingCardsView::RefreshItemList() {
     if (!record) return;
     DestroySlots(slots);
     const size_t count = EndingCardAssets::instance().endingCardPairs.size();
-    for (size_t n = 0; n < count; ++n) {
+    // Cards 1 to 20 as the player counts them, then card 0, which the twenty together earn.
+    for (size_t k = 1; k <= count; ++k) {
+        const size_t n = k % count;
         GameObject* slot = Instantiate(slotPrefab, itemContent);
         slots.emplace_back(slot);
         const bool collected = n < record->endingCards.size() && record->endingCards[n];
         Log::Info("엔딩카드 " + std::to_string(n) + (collected ? " 있음" : " 없음"));
         const EndingCard& card = EndingCardAssets::GetEndingCard(static_cast<int32_t>(n), collected);
-        if (auto* s = slot->GetComponent<EndingCardSlot>()) s->SetInfo(card.icon, card.title, card.index);
+        if (auto* s = slot->GetComponent<EndingCardSlot>()) {
+            s->SetInfo(card.icon, card.title, card.index);
+            s->_epilogue = card.epilogue;
+        }
     }
+    SetText(countText, "모은 엔딩 카드  " + std::to_string(EndingCardAssets::ChoiceCardsCollected(record->endingCards)) + " / " +
+                           std::to_string(count > 0 ? count - 1 : 0));
 }
 
 void EndingCardsView::ActiveInfoPanel(const std::string& icon, const std::string& title, const std::string& indexText) {
@@ -159,6 +194,13 @@ void EndingCardsView::ActiveInfoPanel(const std::string& icon, const std::string
 void PieceOfStorySlot::Read(Fields& f) {
     f.GetRef("_icon", _icon);
     f.GetRef("_title", _title);
+    f.GetRef("_date", _date);
+}
+
+void PieceOfStorySlot::SetDetails(const std::string& date, PieceOfStoryRarity rarity) {
+    _dateLine = date.empty() || date[0] == '?' ? "날짜 모름" : date;
+    _rarityName = PieceOfStoryAssets::RarityName(rarity);
+    SetText(_date, _dateLine);
 }
 
 void PieceOfStorySlot::SetInfo(const std::string& icon, const std::string& title, const std::string& discription) {
@@ -169,7 +211,10 @@ void PieceOfStorySlot::SetInfo(const std::string& icon, const std::string& title
 
 void PieceOfStorySlot::OnPointerClick(const PointerEvent&) {
     if (DiaryView::instance)
+    {
         DiaryView::instance->ActivePiecesOfStoryInfoPanel(_icon ? _icon->sprite : "", _title ? _title->text : "", _discription);
+        DiaryView::instance->ShowPieceDetails(_dateLine.empty() ? _rarityName : _dateLine + "  ·  " + _rarityName);
+    }
 }
 
 void EndingCardSlot::Read(Fields& f) {
@@ -181,19 +226,25 @@ void EndingCardSlot::Read(Fields& f) {
 void EndingCardSlot::SetInfo(const std::string& icon, const std::string& title, int32_t index) {
     SetImage(_icon, icon);
     SetText(_title, title);
-    SetText(_index, "#" + std::to_string(index));
+    SetText(_index, EndingCardNumberText(index));
 }
 
 void EndingCardSlot::OnPointerClick(const PointerEvent&) {
     if (DiaryView::instance)
+    {
         DiaryView::instance->ActiveEndingCardInfoPanel(_icon ? _icon->sprite : "", _title ? _title->text : "", _index ? _index->text : "");
+        DiaryView::instance->ShowCardEpilogue(_epilogue);
+    }
 }
 
 void PieceOfStoryInfoPanel::Read(Fields& f) {
     f.GetRef("_icon", _icon);
     f.GetRef("_title", _title);
     f.GetRef("_description", _description);
+    f.GetRef("_details", _details);
 }
+
+void PieceOfStoryInfoPanel::SetDetails(const std::string& details) { SetText(_details, details); }
 
 void PieceOfStoryInfoPanel::Setup(const std::string& icon, const std::string& title, const std::string& description) {
     SetImage(_icon, icon);
@@ -205,7 +256,10 @@ void EndingCardInfoPanel::Read(Fields& f) {
     f.GetRef("_icon", _icon);
     f.GetRef("_title", _title);
     f.GetRef("_index", _index);
+    f.GetRef("_epilogue", _epilogue);
 }
+
+void EndingCardInfoPanel::SetEpilogue(const std::string& epilogue) { SetText(_epilogue, epilogue); }
 
 void EndingCardInfoPanel::Setup(const std::string& icon, const std::string& title, const std::string& indexText) {
     SetImage(_icon, icon);

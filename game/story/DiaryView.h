@@ -7,6 +7,7 @@
 
 #include "engine/Core.h"
 #include "engine/ui/PointerEvents.h"
+#include "game/story/PieceOfStory.h"
 
 namespace engine {
 class Image;
@@ -26,6 +27,9 @@ public:
 
     void ActivePiecesOfStoryInfoPanel(const std::string& icon, const std::string& title, const std::string& discription);
     void ActiveEndingCardInfoPanel(const std::string& icon, const std::string& title, const std::string& indexText);
+    /// The slot's fuller words on the panel just opened: a piece's date and rarity, a card's epilogue.
+    void ShowPieceDetails(const std::string& details);
+    void ShowCardEpilogue(const std::string& epilogue);
 
     void Read(engine::Fields& f) override;
     void Awake() override;
@@ -43,8 +47,10 @@ public:
     std::string slotPrefab;
     std::vector<engine::WeakRef<engine::GameObject>> slots;
     engine::GameObject* pieceOfStoryInfoPanel = nullptr;
+    /// Optional: "모은 스토리 조각 n / 62".
+    engine::Text* countText = nullptr;
 
-    /// One slot per collected piece, in piece order.
+    /// One slot per collected piece, oldest date first (undated pieces last, by number).
     void RefreshItemList();
     void ActiveInfoPanel(const std::string& icon, const std::string& title, const std::string& discription);
 
@@ -64,8 +70,10 @@ public:
     std::string slotPrefab;
     std::vector<engine::WeakRef<engine::GameObject>> slots;
     engine::GameObject* endingCardInfoPanel = nullptr;
+    /// Optional: "모은 엔딩 카드 n / 20".
+    engine::Text* countText = nullptr;
 
-    /// One slot per ending card pair, collected or not.
+    /// One slot per ending card pair, collected or not: cards 1 to 20, then card 0.
     void RefreshItemList();
     void ActiveInfoPanel(const std::string& icon, const std::string& title, const std::string& indexText);
 
@@ -81,8 +89,15 @@ public:
     engine::Text* _title = nullptr;
     /// The piece's text, kept for the info panel.
     std::string _discription;
+    /// Optional: the date line shown under the picture.
+    engine::Text* _date = nullptr;
+    /// The date and the rarity's name, kept for the info panel.
+    std::string _dateLine;
+    std::string _rarityName;
 
     void SetInfo(const std::string& icon, const std::string& title, const std::string& discription);
+    /// The piece's date (shown; "????.??.??" reads "날짜 모름") and rarity.
+    void SetDetails(const std::string& date, PieceOfStoryRarity rarity);
     void OnPointerClick(const engine::PointerEvent& e) override;
     void Read(engine::Fields& f) override;
 };
@@ -92,8 +107,10 @@ public:
     engine::Image* _icon = nullptr;
     engine::Text* _title = nullptr;
     engine::Text* _index = nullptr;
+    /// The card's epilogue, kept for the info panel.
+    std::string _epilogue;
 
-    /// The number reads "#" and the card's own index.
+    /// The number reads as the player counts the cards (EndingCardNumberText).
     void SetInfo(const std::string& icon, const std::string& title, int32_t index);
     void OnPointerClick(const engine::PointerEvent& e) override;
     void Read(engine::Fields& f) override;
@@ -104,8 +121,11 @@ public:
     engine::Image* _icon = nullptr;
     engine::Text* _title = nullptr;
     engine::Text* _description = nullptr;
+    /// Optional: "2041.06.01 · 희귀".
+    engine::Text* _details = nullptr;
 
     void Setup(const std::string& icon, const std::string& title, const std::string& description);
+    void SetDetails(const std::string& details);
     void Read(engine::Fields& f) override;
 };
 
@@ -114,8 +134,11 @@ public:
     engine::Image* _icon = nullptr;
     engine::Text* _title = nullptr;
     engine::Text* _index = nullptr;
+    /// Optional: the card's epilogue.
+    engine::Text* _epilogue = nullptr;
 
     void Setup(const std::string& icon, const std::string& title, const std::string& indexText);
+    void SetEpilogue(const std::string& epilogue);
     void Read(engine::Fields& f) override;
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 struct EndingCard {
     /// The asset's name (log lines only).
@@ -15,7 +15,14 @@ struct EndingCard {
     std::string title;
     /// Sprite name of the card's picture.
     std::string icon;
+    /// What became of the character, told on the card and in the diary (for a card not yet
+    /// collected: where it is found).
+    std::string epilogue;
 };
+
+/// The card's number as the player counts them: "#1" to "#20"; card 0, the one the twenty
+/// together earn, is "특별 카드".
+std::string EndingCardNumberText(int32_t index);
 
 /// A card's two looks: collected and not yet collected.
 struct EndingCardPair {
@@ -35,6 +42,11 @@ public:
     /// The collected or the not-yet-collected look of card `index`; the index must lie inside
     /// the pairs (a number outside is an error naming it).
     static const EndingCard& GetEndingCard(int32_t index, bool activated);
+
+    /// Whether every card from 1 to the last is collected in `cards` (PlayerData.endingCards).
+    static bool AllChoiceCardsCollected(const std::vector<bool>& cards);
+    /// How many of the cards from 1 to the last are collected.
+    static int32_t ChoiceCardsCollected(const std::vector<bool>& cards);
 
     std::vector<EndingCardPair> endingCardPairs;
 };

@@ -1,5 +1,6 @@
 #include "game/story/PieceOfStory.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
@@ -11,6 +12,7 @@
 #include "game/common/AuthoredFields.h"
 #include "game/common/PlayStateManager.h"
 #include "game/common/Signals.h"
+#include "game/data/PlayerDataManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHooks.h"
 
@@ -69,6 +71,16 @@ const char* ToString(PieceOfStoryRarity rarity) {
     return "Common";
 }
 
+const char* ShownName(PieceOfStoryRarity rarity) {
+    switch (rarity) {
+        case PieceOfStoryRarity::Common: return "일반";
+        case PieceOfStoryRarity::Uncommon: return "고급";
+        case PieceOfStoryRarity::Rare: return "희귀";
+        case PieceOfStoryRarity::Heroic: return "영웅";
+    }
+    return "";
+}
+
 // ---------------------------------------------------------------- the catalogue
 
 std::unique_ptr<PieceOfStoryAssets> PieceOfStoryAssets::FromJson(const Json& json, const std::string& source) {
@@ -112,6 +124,39 @@ const PieceOfStory* PieceOfStoryAssets::GetRandomPieceOfStory() {
     const auto& list = instance().piecesOfStory;
     if (list.empty()) return nullptr;
     return &list[size_t(Random::Range(0, static_cast<int>(list.size())))];
+}
+
+const PieceOfStory* PieceOfStoryAssets::DrawForCollection(const std::vector<bool>& owned) {
+    const auto& list = instance().piecesOfStory;
+    if (list.empty()) return nullptr;
+    auto weight = [&owned](const PieceOfStory& p) {
+        const bool have = p.index >= 0 && size_t(p.index) < owned.size() && owned[size_t(p.index)];
+        return have ? 1 : kNewPieceWeight;
+    };
+    int total = 0;
+    for (const PieceOfStory& p : list) total += weight(p);
+    int pick = Random::Range(0, total);
+    for (const PieceOfStory& p : list) {
+        pick -= weight(p);
+        if (pick < 0) return &p;
+    }
+    return &list.back();
+}
+
+int32_t PieceOfStoryAssets::CountOwned(const std::vector<bool>& owned) {
+    int32_t n = 0;
+    for (const PieceOfStory& p : instance().piecesOfStory) n += p.index >= 0 && size_t(p.index) < owned.size() && owned[size_t(p.index)];
+    return n;
+}
+
+const char* PieceOfStoryAssets::RarityName(PieceOfStoryRarity rarity) {
+    switch (rarity) {
+        case PieceOfStoryRarity::Common: return "일반";
+        case PieceOfStoryRarity::Uncommon: return "고급";
+        case PieceOfStoryRarity::Rare: return "희귀";
+        case PieceOfStoryRarity::Heroic: return "영웅";
+    }
+    return "일반";
 }
 
 PieceOfStoryRarity PieceOfStoryAssets::GetRariry(int32_t index) {
@@ -179,7 +224,13 @@ void PieceOfStoryPopUp::PopUp(const std::string& icon, const std::string& title,
     setText("Title", title);
     setText("Description", decription);
     setText("Index", std::to_string(index));
-    setText("Rarity", ToString(rarity));
+    setText("Rarity", ShownName(rarity));
+    // When it was written, and whether the collection has it yet.
+    if (const PieceOfStory* piece = PieceOfStoryAssets::GetPieceOfStory(index)) {
+        std::string line = piece->date.empty() || piece->date[0] == '?' ? "날짜 모름" : piece->date;
+        if (index == lastDrawn_) line += lastDrawnNew_ ? "  ·  새 조각" : "  ·  이미 모은 조각";
+        setText("Date", line);
+    }
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
 }
 
@@ -196,11 +247,33 @@ void PieceOfStoryPopUp::Update() {
 
 void PieceOfStoryPopUp::Close() { gameObject()->SetActive(false); }
 
-void PieceOfStoryPopUp::DrowAgain() {
-    const PieceOfStory* piece = PieceOfStoryAssets::GetRandomPieceOfStory();
-    if (!piece) return;
+std::vector<bool> PieceOfStoryPopUp::Owned() const {
+    std::vector<bool> owned = drawnHere;
+    if (std::shared_ptr<PlayerData> record = PlayerDataManager::current()) {
+        if (owned.size() < record->piecesOfStory.size()) owned.resize(record->piecesOfStory.size(), false);
+        for (size_t i = 0; i < record->piecesOfStory.size(); ++i) owned[i] = owned[i] || record->piecesOfStory[i];
+    }
+    return owned;
+}
+
+const PieceOfStory* PieceOfStoryPopUp::Draw() {
+    const std::vector<bool> owned = Owned();
+    const PieceOfStory* piece = PieceOfStoryAssets::DrawForCollection(owned);
+    if (!piece) return nullptr;
+    lastDrawn_ = piece->index;
+    lastDrawnNew_ = !(piece->index >= 0 && size_t(piece->index) < owned.size() && owned[size_t(piece->index)]);
+    if (piece->index >= 0) {
+        if (drawnHere.size() <= size_t(piece->index)) drawnHere.resize(size_t(piece->index) + 1, false);
+        drawnHere[size_t(piece->index)] = true;
+    }
     StageSignals::pieceOfStoryEarned(piece->index);
     HealByRarity(piece->rarity);
+    return piece;
+}
+
+void PieceOfStoryPopUp::DrowAgain() {
+    const PieceOfStory* piece = Draw();
+    if (!piece) return;
     PopUp(piece->icon, piece->title, piece->description, piece->index, piece->rarity);
     if (drowAgainButton) drowAgainButton->SetActive(false);
 }
@@ -210,11 +283,9 @@ void PieceOfStoryPopUp::DrowAgain() {
 void TimeCapsuleController::PickUp() {
     if (isPickedUp) return;
     isPickedUp = true;
+    StageSignals::timeCapsuleOpened();
     AudioManager::PlaySFX(SFXAssets::GetSFX("TimeCapsule_Open"));
-    if (const PieceOfStory* piece = PieceOfStoryAssets::GetRandomPieceOfStory()) {
-        StageSignals::pieceOfStoryEarned(piece->index);
-        HealByRarity(piece->rarity);
-        PieceOfStoryPopUp::instance().PopUp(piece->icon, piece->title, piece->description, piece->index, piece->rarity);
-    }
+    PieceOfStoryPopUp& popUp = PieceOfStoryPopUp::instance();
+    if (const PieceOfStory* piece = popUp.Draw()) popUp.PopUp(piece->icon, piece->title, piece->description, piece->index, piece->rarity);
     Destroy(gameObject());
 }

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "engine/Core.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 enum class PieceOfStoryRarity : int32_t { Common = 0, Uncommon = 1, Rare = 2, Heroic = 3 };
 const char* ToString(PieceOfStoryRarity rarity);
+/// The rarity as the player reads it: 일반, 고급, 희귀, 영웅.
+const char* ShownName(PieceOfStoryRarity rarity);
 
 struct PieceOfStory {
     /// Piece number; also its entry in PlayerData.piecesOfStory.
@@ -36,6 +38,16 @@ public:
     /// Any piece, each equally likely (rarity does not weigh the draw; collected ones can come
     /// again); null only when the catalogue is empty.
     static const PieceOfStory* GetRandomPieceOfStory();
+    /// How many times likelier a piece not yet owned is drawn than one already owned.
+    static constexpr int kNewPieceWeight = 4;
+    /// The capsule's draw: any piece, but one not in `owned` (indexed by piece number) is
+    /// kNewPieceWeight times as likely as one already owned, so a collection fills in a few passes
+    /// and a piece owned may still come again. Null only when the catalogue is empty.
+    static const PieceOfStory* DrawForCollection(const std::vector<bool>& owned);
+    /// Pieces collected of the catalogue's, out of its size.
+    static int32_t CountOwned(const std::vector<bool>& owned);
+    /// The rarity's name as the player reads it: 일반, 고급, 희귀, 영웅.
+    static const char* RarityName(PieceOfStoryRarity rarity);
     /// The rarity of the first piece with that number; an error naming the number when none.
     static PieceOfStoryRarity GetRariry(int32_t index);
     /// What a piece of this rarity heals, out of the full hit points.
@@ -56,6 +68,22 @@ public:
     engine::GameObject* drowAgainButton = nullptr;
     /// Whether the offer is made when the pop-up shows (off where no ads are shown).
     bool drawAgainOffered = false;
+    /// The pieces drawn in this stage so far (not yet in the saved collection).
+    std::vector<bool> drawnHere;
+
+    /// The saved collection together with the pieces drawn in this stage: what a draw favours
+    /// pieces outside of.
+    std::vector<bool> Owned() const;
+    /// Draws for the collection, notes the piece as drawn here, earns it for the stage and heals.
+    const PieceOfStory* Draw();
+
+private:
+    /// The piece Draw gave last and whether it was new to the collection then: the pop-up's
+    /// date line says "새 조각" for it.
+    int32_t lastDrawn_ = -1;
+    bool lastDrawnNew_ = false;
+
+public:
 
     void PopUp(const std::string& icon, const std::string& title, const std::string& decription, int32_t index,
                PieceOfStoryRarity rarity);

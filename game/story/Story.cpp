@@ -1,19 +1,36 @@
 #include "game/story/Story.h"
 
+#include <initializer_list>
+#include <set>
+
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
 #include "game/common/AuthoredFields.h"
+#include "game/data/PlayerData.h"
 
 using namespace engine;
 
 namespace {
-constexpr const char* kResourcePath = "Assets/StoryAssets";
+Catalogue<StoryAssets> stories("Assets/StoryAssets");
 
-std::unique_ptr<StoryAssets>& Instance() {
-    static std::unique_ptr<StoryAssets> registry;
-    return registry;
+// The callback lines already reported as keyed on a choice never made.
+std::set<std::string>& Reported() {
+    static std::set<std::string> reported;
+    return reported;
 }
-const StaticReset resetStories([] { Instance().reset(); });
+const StaticReset resetReported([] { Reported().clear(); });
+
+// A member the reader does not know is a slip of the writer's (a misspelt key would otherwise
+// silently drop a line): an error naming the file and the entry.
+void OnlyKnown(const Json& node, std::initializer_list<const char*> known, const std::string& source, const std::string& where) {
+    for (const auto& [key, value] : node.items()) {
+        bool ok = false;
+        for (const char* k : known) ok = ok || key == k;
+        if (!ok) FailAuthored(source, where + "." + key, "unknown field");
+    }
+}
 
 int32_t Int(const Json& node, const char* key, int32_t fallback, const std::string& source, const std::string& where) {
     const auto it = node.find(key);
@@ -29,6 +46,26 @@ std::string Text(const Json& node, const char* key, const std::string& source, c
     return it->get<std::string>();
 }
 
+std::vector<StoryLine> ReadLines(const Json& page, const std::string& source, const std::string& at) {
+    std::vector<StoryLine> lines;
+    const auto it = page.find("lines");
+    if (it == page.end() || it->is_null()) return lines;
+    if (!it->is_array()) FailAuthored(source, at + ".lines", "expected an array");
+    for (size_t i = 0; i < it->size(); ++i) {
+        const Json& l = (*it)[i];
+        const std::string where = at + ".lines[" + std::to_string(i) + "]";
+        if (!l.is_object()) FailAuthored(source, where, "expected an object");
+        OnlyKnown(l, {"text", "chapter", "selected"}, source, where);
+        StoryLine line{Text(l, "text", source, where), Int(l, "chapter", 0, source, where), Int(l, "selected", 0, source, where)};
+        if (line.text.empty()) FailAuthored(source, where + ".text", "a line needs its words");
+        if (line.chapter < 0 || line.chapter > 4) FailAuthored(source, where + ".chapter", "must be a chapter from 1 to 4 (0: always shown)");
+        if (line.chapter > 0 ? line.selected != 1 && line.selected != 2 : line.selected != 0)
+            FailAuthored(source, where + ".selected", line.chapter > 0 ? "must be 1 or 2, the option the line recalls" : "needs a chapter to recall");
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 std::vector<Story> ReadList(const Json& json, const char* key, const std::string& source) {
     std::vector<Story> list;
     const auto it = json.find(key);
@@ -38,6 +75,7 @@ std::vector<Story> ReadList(const Json& json, const char* key, const std::string
         const Json& s = (*it)[i];
         const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
         if (!s.is_object()) FailAuthored(source, where, "expected an object");
+        OnlyKnown(s, {"name", "characterType", "showEffect", "hideEffect", "index", "pages", "popUp"}, source, where);
         Story story;
         story.name = Text(s, "name", source, where);
         story.characterType = static_cast<CharacterType>(Int(s, "characterType", 0, source, where));
@@ -51,9 +89,11 @@ std::vector<Story> ReadList(const Json& json, const char* key, const std::string
             const Json& page = (*pages)[p];
             const std::string at = where + ".pages[" + std::to_string(p) + "]";
             if (!page.is_object()) FailAuthored(source, at, "expected an object");
+            OnlyKnown(page, {"sprite", "effectType", "narration", "lines"}, source, at);
             story.pages.push_back({Text(page, "sprite", source, at),
                                    static_cast<PageEffectType>(Int(page, "effectType", 0, source, at)),
-                                   Text(page, "narration", source, at)});
+                                   Text(page, "narration", source, at),
+                                   ReadLines(page, source, at)});
         }
         list.push_back(std::move(story));
     }
@@ -61,8 +101,35 @@ std::vector<Story> ReadList(const Json& json, const char* key, const std::string
 }
 }  // namespace
 
+int32_t OptionChosen(const std::vector<SelectionHistroy>& choices, int32_t chapter) {
+    if (chapter < 0 || chapter >= static_cast<int32_t>(choices.size())) return 0;
+    const SelectionHistroy& h = choices[size_t(chapter)];
+    return h.selected1 ? 1 : h.selected2 ? 2 : 0;
+}
+
+std::string StoryPage::NarrationFor(const std::vector<SelectionHistroy>* choices, const std::string& scene) const {
+    std::string out = narration;
+    for (const StoryLine& line : lines) {
+        if (line.chapter > 0) {
+            const int32_t chosen = choices ? OptionChosen(*choices, line.chapter) : 0;
+            if (chosen == 0) {
+                const std::string key = scene + "/" + line.text;
+                if (Reported().insert(key).second)
+                    Log::Warning(scene + ": a line recalls the choice of chapter " + std::to_string(line.chapter) +
+                                 ", which was never made; it is left out (\"" + line.text + "\")");
+                continue;
+            }
+            if (chosen != line.selected) continue;
+        }
+        if (!out.empty()) out += "\n";
+        out += line.text;
+    }
+    return out;
+}
+
 std::unique_ptr<StoryAssets> StoryAssets::FromJson(const Json& json, const std::string& source) {
     if (!json.is_object()) FailAuthored(source, "top level", "expected an object");
+    OnlyKnown(json, {"stories_Mice", "stories_Laila", "stories_DrillGgabijo", "stories_Eily"}, source, "top level");
     auto registry = std::make_unique<StoryAssets>();
     registry->stories_Mice = ReadList(json, "stories_Mice", source);
     registry->stories_Laila = ReadList(json, "stories_Laila", source);
@@ -71,11 +138,7 @@ std::unique_ptr<StoryAssets> StoryAssets::FromJson(const Json& json, const std::
     return registry;
 }
 
-StoryAssets& StoryAssets::instance() {
-    if (!Instance())
-        Instance() = LoadCatalogue<StoryAssets>(kResourcePath);
-    return *Instance();
-}
+StoryAssets& StoryAssets::instance() { return stories.Get(); }
 
 const std::vector<Story>* StoryAssets::ListOf(CharacterType type) const {
     switch (type) {

@@ -4,11 +4,27 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "game/GameTypes.h"
+
+struct SelectionHistroy;
 
 enum class StoryEffectType : int32_t { None = 0, FadeIn = 1, FadeOut = 2, Dissolve = 3 };
 enum class PageEffectType : int32_t { None = 0, Shake = 1, AutoNext = 2 };
+
+/// One line of a page's narration. A line keyed on a chapter shows only when the character
+/// took that option there: the scene remembers what was chosen.
+struct StoryLine {
+    std::string text;
+    /// The chapter whose choice the line recalls (1 to 4), or 0 for a line always shown.
+    int32_t chapter = 0;
+    /// The option it recalls: 1 the first, 2 the second.
+    int32_t selected = 0;
+};
+
+/// Which option the record shows for the chapter: 1, 2, or 0 when none was taken. An entry with
+/// both flags counts as the first, as the ending card's count has it.
+int32_t OptionChosen(const std::vector<SelectionHistroy>& choices, int32_t chapter);
 
 struct StoryPage {
     /// Sprite name of the page picture.
@@ -16,6 +32,13 @@ struct StoryPage {
     PageEffectType effectType = PageEffectType::None;
     /// The few lines the page tells, set over the picture (may be empty for a wordless page).
     std::string narration;
+    /// Lines told after `narration`, each shown or not by the choices made.
+    std::vector<StoryLine> lines;
+
+    /// The narration as this character's choices tell it: `narration`, then every line that is
+    /// shown always or recalls an option taken, one per row. A line that recalls a chapter not
+    /// yet chosen shows nothing; that is logged once per line (`scene` names it).
+    std::string NarrationFor(const std::vector<SelectionHistroy>* choices, const std::string& scene) const;
 };
 
 struct Story {

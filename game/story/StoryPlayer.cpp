@@ -1,12 +1,18 @@
 #include "game/story/StoryPlayer.h"
 
+#include "engine/core/Prefs.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 #include "engine/ui/Text.h"
+#include "game/audio/BGMAssets.h"
+#include "game/audio/BGMPlayer.h"
+#include "game/common/GameSession.h"
 #include "game/common/PlayStateManager.h"
+#include "game/data/PlayerDataManager.h"
 #include "game/story/TextTypingEffect.h"
 
 using namespace engine;
@@ -42,7 +48,15 @@ void StoryPlayer::Read(Fields& f) {
     f.GetRef("skipButton", skipButton);
     f.GetRef("narration", narration);
     f.GetRef("narrationBox", narrationBox);
+    f.GetRef("seenNotice", seenNotice);
+    f.GetRef("seenNoticeText", seenNoticeText);
+    f.Get("seenKeysText", seenKeysText);
+    f.Get("seenTouchText", seenTouchText);
 }
+
+std::string StoryPlayer::SeenKey(const Story& story) { return "Story_Seen_" + story.name; }
+
+bool StoryPlayer::WasSeen(const Story& story) { return Prefs::GetInt(SeenKey(story), 0) != 0; }
 
 void StoryPlayer::Awake() {
     if (_instance && _instance != this) return;
@@ -62,9 +76,13 @@ void StoryPlayer::ShowPage(int page) {
     if (image) image->sprite = shown.sprite;
     if (page == shownPage_) return;
     shownPage_ = page;
-    if (narrationBox) narrationBox->SetActive(!shown.narration.empty());
+    // The words as this character's choices tell them.
+    std::shared_ptr<CharacterData> who;
+    if (std::shared_ptr<PlayerData> record = PlayerDataManager::current()) who = record->GetCharacterData(GameSession::characterSelected);
+    const std::string words = shown.NarrationFor(who ? &who->selectionHistories : nullptr, _story->name);
+    if (narrationBox) narrationBox->SetActive(!words.empty());
     if (narration) {
-        narration->text = shown.narration;
+        narration->text = words;
         if (TextTypingEffect* typing = Typing()) typing->Restart();
     }
 }
@@ -105,6 +123,14 @@ void StoryPlayer::StartStory(const Story* story) {
     if (story->showEffect == StoryEffectType::FadeOut) fadeRoutine = StartCoroutine(E_FadeOut());
     else if (story->showEffect == StoryEffectType::FadeIn) fadeRoutine = StartCoroutine(E_FadeIn());
     if (skipButton) skipButton->SetActive(true);
+    // Its own music while it plays; a scene seen before offers its skip up front.
+    if (BGMAssets::instance) BGMPlayer::PlayTrack(BGMAssets::GetBGM("Story"));
+    const bool seen = WasSeen(*story);
+    if (seenNotice) seenNotice->SetActive(seen);
+    if (seen && seenNoticeText) {
+        const InputDevice by = Input::lastDevice();
+        seenNoticeText->text = by == InputDevice::Keyboard || by == InputDevice::Gamepad ? seenKeysText : seenTouchText;
+    }
 }
 
 void StoryPlayer::OnNextButton() {
@@ -156,9 +182,15 @@ void StoryPlayer::EndStory() {
     if (_story->hideEffect == StoryEffectType::FadeIn) fadeRoutine = StartCoroutine(E_FadeIn());
     else if (_story->hideEffect == StoryEffectType::FadeOut) fadeRoutine = StartCoroutine(E_FadeOut());
     else gameObject()->SetActive(false);
+    if (!WasSeen(*_story)) {
+        Prefs::SetInt(SeenKey(*_story), 1);
+        Prefs::Save();
+    }
+    if (seenNotice) seenNotice->SetActive(false);
     _story = nullptr;
     _page = 0;
     PlayStateManager::instance().SetState(PlayState::Play);
+    BGMPlayer::PlaySceneTrack();
 }
 
 Routine StoryPlayer::E_NextButtonDelay() {

@@ -33,6 +33,17 @@ public:
     /// (hidden on a wordless page).
     engine::Text* narration = nullptr;
     engine::GameObject* narrationBox = nullptr;
+    /// Optional: the note over a scene already seen on this device, offering to skip it; its
+    /// text says the key (seenKeysText) or the button (seenTouchText) by the last input.
+    engine::GameObject* seenNotice = nullptr;
+    engine::Text* seenNoticeText = nullptr;
+    std::string seenKeysText = "이미 본 장면이에요. Esc 키로 건너뛸 수 있어요.";
+    std::string seenTouchText = "이미 본 장면이에요. 건너뛰기를 누르면 넘어가요.";
+
+    /// The preference that remembers a scene was seen to its end ("Story_Seen_" and its name);
+    /// a preference file without it reads as not yet seen.
+    static std::string SeenKey(const Story& story);
+    static bool WasSeen(const Story& story);
 
     const Story* _story = nullptr;
     int32_t _page = 0;

@@ -84,6 +84,8 @@ void SelectButtonOnStoryPlay::OnClick() {
 void EndingCardEarnedPopUpOnStory::Read(Fields& f) {
     int32_t card = -1;
     if (f.Get("endingCardToEarn", card) && card >= 0) endingCardToEarn = &EndingCardAssets::GetEndingCard(card, true);
+    f.Get("earnedByChoices", earnedByChoices);
+    f.Get("closingStory", closingStory);
 }
 
 bool EndingCardEarnedPopUpOnStory::EndingCardNumber(CharacterType who, int32_t& number) {
@@ -111,12 +113,18 @@ void EndingCardEarnedPopUpOnStory::EarnEndingCard() {
     std::shared_ptr<PlayerData> record = PlayerDataManager::data();
     if (n < static_cast<int32_t>(record->endingCards.size()) && !record->endingCards[size_t(n)]) {
         record->endingCards[size_t(n)] = true;
+        // The twentieth different ending opens the last card, the one no choice reaches.
+        if (!record->endingCards.empty() && !record->endingCards[0] && EndingCardAssets::AllChoiceCardsCollected(record->endingCards)) {
+            record->endingCards[0] = true;
+            closingEarned = true;
+            Log::Info("Ending card to earn : " + EndingCardAssets::GetEndingCard(0, true).name + " (all twenty collected)");
+        }
         SaveFailures::Guard("The ending card", [] { PlayerDataManager::SaveData(); });
     }
 }
 
 void EndingCardEarnedPopUpOnStory::OnEnable() {
-    EarnEndingCard();
+    if (earnedByChoices) EarnEndingCard();
     if (!endingCardToEarn) {
         gameObject()->SetActive(false);
         return;
@@ -124,7 +132,14 @@ void EndingCardEarnedPopUpOnStory::OnEnable() {
     AudioManager::PlaySFX(SFXAssets::GetSFX("EndingCard_Get"));
     if (auto* icon = NamedPart<Image>(gameObject(), "Icon")) icon->sprite = endingCardToEarn->icon;
     if (auto* title = NamedPart<Text>(gameObject(), "Title")) title->text = endingCardToEarn->title;
-    if (auto* index = NamedPart<Text>(gameObject(), "Index")) index->text = std::to_string(endingCardToEarn->index);
+    // The number in plain figures; card 0, which no choice earns, by what it is.
+    if (auto* index = NamedPart<Text>(gameObject(), "Index"))
+        index->text = endingCardToEarn->index == 0 ? EndingCardNumberText(0) : std::to_string(endingCardToEarn->index);
+    if (auto* epilogue = NamedPart<Text>(gameObject(), "Epilogue")) epilogue->text = endingCardToEarn->epilogue;
+    // The closing scene follows the card that completed the twenty.
+    if (closingEarned && !closingStory.empty())
+        if (GameObject* ok = FindNamedChild(gameObject(), "OkButton"))
+            if (auto* play = ok->GetComponent<SelectButtonOnStoryPlay>()) play->storyWantsToPlay = closingStory;
 }
 
 // ---------------------------------------------------------------- scenario items

@@ -41,11 +41,20 @@ class EndingCardEarnedPopUpOnStory : public engine::Component {
 public:
     /// The card earned (or the one the template names); null for none.
     const EndingCard* endingCardToEarn = nullptr;
+    /// Whether the card is worked out from the choices (the end of a journey); false shows the
+    /// card the template names, as the closing scene does with card 0.
+    bool earnedByChoices = true;
+    /// The scene the close control plays when this card completes the twenty and so earns
+    /// card 0 (empty: none).
+    std::string closingStory;
+    /// Set when the card just shown earned card 0 as well.
+    bool closingEarned = false;
 
     /// Which card the character's choices select: 5 x character + second-option count - 4.
     /// False (and the error line) when the record does not hold exactly four choices.
     static bool EndingCardNumber(CharacterType who, int32_t& number);
-    /// Works out the card and, unless it is collected already, collects it and saves.
+    /// Works out the card and, unless it is collected already, collects it and saves. The card
+    /// that completes cards 1 to 20 also collects card 0.
     void EarnEndingCard();
 
     void Read(engine::Fields& f) override;

@@ -2,7 +2,6 @@
 
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UI.h"
-#include "game/common/ControlInput.h"
 
 using namespace engine;
 
@@ -12,10 +11,8 @@ void MainButtonKey::Awake() {
     Button* button = gameObject()->GetComponent<Button>();
     if (!button) Log::Warning(gameObject()->name + ": MainButtonKey needs a Button on the same object");
     button_ = button;
-}
-
-void MainButtonKey::Update() {
-    if (ControlInput::ConfirmPressed()) PressIfShown();
+    // The interface presses the topmost shown main button on Enter, Space or the south button.
+    if (button && button->keyRole == Selectable::KeyRole::None) button->keyRole = Selectable::KeyRole::Submit;
 }
 
 bool MainButtonKey::PressIfShown() { return PressIfOnTop(button_.get()); }

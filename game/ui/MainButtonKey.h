@@ -1,8 +1,8 @@
 #pragma once
-// Enter (or a controller's south button) presses the main button of the pop-up on top: the
-// next stage on the clear pop-up, the replay on the game-over pop-up, resume on the pause menu,
-// the login button. The button must be on screen, usable and not covered, so a key never
-// reaches through one pop-up into another.
+// Marks the main button of a pop-up (the next stage on the clear pop-up, the replay on the
+// game-over pop-up, resume on the pause menu, the login button): Enter, Space or a controller's
+// south button press it while it is on screen, usable and not covered, so a key never reaches
+// through one pop-up into another. The same as "keyRole": "Submit" on the button.
 #include "engine/Core.h"
 
 namespace engine {
@@ -20,7 +20,6 @@ public:
     bool PressIfShown();
 
     void Awake() override;
-    void Update() override;
 
 private:
     engine::WeakRef<engine::Button> button_;

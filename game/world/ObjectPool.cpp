@@ -1,6 +1,7 @@
 #include "game/world/ObjectPool.h"
 
 #include <algorithm>
+#include <cassert>
 #include <stdexcept>
 
 
@@ -67,6 +68,8 @@ GameObject* ObjectPool::Spawn(const std::string& tag, Vector2 position) {
     }
     GameObject* obj = queue.front();
     queue.pop_front();
+    // Only what the pool made waits in its queues, each once, under its own name.
+    assert(obj->GetComponent<PoolMember>() && obj->name == tag && waiting_.count(obj) == 1);
     waiting_.erase(obj);
     Transform& t = obj->transform();
     t.SetPosition({position.x, position.y, 0.0f});
@@ -80,6 +83,7 @@ void ObjectPool::ReturnToPool(GameObject* obj) { instance()->TakeBack(obj); }
 void ObjectPool::TakeBack(GameObject* obj) {
     const auto it = spawnedQueueDictionrary.find(obj->name);
     if (it == spawnedQueueDictionrary.end()) throw std::runtime_error("Pool doesn't include " + obj->name);
+    assert(obj->GetComponent<PoolMember>() && "the pool takes back only what it made");
     obj->transform().SetPosition(transform().position());
     // An object already waiting stays where it is in the queue: queuing it twice would hand the
     // same object out twice.

@@ -52,6 +52,31 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertIn(f"{path}:2: {include}", problems[0])
                 self.assertIn(why, problems[0])
 
+    def test_relative_and_angle_bracket_includes_are_read_as_the_compiler_finds_them(self):
+        cases = [
+            ("game/tiles/MapTile.cpp", '#include "../stage/StageManager.h"', "game/stage/ stands on a floor above game/tiles/"),
+            ("game/tiles/MapTile.cpp", '#include <game/stage/StageManager.h>', "game/stage/ stands on a floor above game/tiles/"),
+            ("engine/core/Files.cpp", '#include "../ui/UI.h"', "engine/ui/ stands on a floor above engine/core/"),
+            ("engine/render/Camera.cpp", '#include "engine/physics/Physics2D.h"', "engine/physics/ stands on the same floor as engine/render/"),
+            ("engine/scene/Scene.cpp", '#include <engine/input/Input.h>', "engine/input/ stands on a floor above engine/scene/"),
+        ]
+        for path, include, why in cases:
+            with self.subTest(path=path, include=include):
+                root = tree({path: include + "\n"})
+                problems = check_layers.scan(root)
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(f"{path}:1: {include}", problems[0])
+                self.assertIn(why, problems[0])
+        # Down the floors, beside the file, and the engine's root headers where they stand.
+        root = tree({
+            "game/stage/StageManager.cpp": '#include "StageManager.h"\n#include "../tiles/MapTile.h"\n#include <vector>\n',
+            "game/stage/StageManager.h": "",
+            "game/tiles/MapTile.h": "",
+            "engine/ui/UI.cpp": '#include "engine/Engine.h"\n#include "../input/Input.h"\n#include <SDL.h>\n',
+            "engine/Engine.cpp": '#include "engine/ui/UI.h"\n#include "engine/automation/Script.h"\n',
+        })
+        self.assertEqual(check_layers.scan(root), [])
+
     def test_the_command_fails_on_a_wrong_tree_and_passes_on_a_sound_one(self):
         bad = tree({"game/player/Player.cpp": '#include "game/stage/StageManager.h"\n'})
         good = tree({"game/stage/StageManager.cpp": '#include "game/player/Player.h"\n'})

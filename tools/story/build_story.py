@@ -5,6 +5,7 @@
   assets/Assets/EndingCardAssets.json     the 21 ending card pairs (card 0 and five per character)
   assets/Assets/PieceOfStoryAssets.json   the story pieces found in time capsules
   assets/templates/UI/story/*.json        the choice, ending card and scenario item pop-ups
+  assets/Assets/ItemAssets.json           the scenario items' entries (the rest is left alone)
 
 and points the stage catalogue's scenes at the characters' shared scene names. Run it from the
 repository root after changing the text: python3 tools/story/build_story.py
@@ -20,7 +21,8 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ORDER = ["Mice", "Laila", "DrillGgabijo", "Ailey"]
 VALUE = {"Mice": 1, "Laila": 2, "DrillGgabijo": 3, "Ailey": 4}
 LIST_KEY = {"Mice": "stories_Mice", "Laila": "stories_Laila", "DrillGgabijo": "stories_DrillGgabijo", "Ailey": "stories_Eily"}
-ITEM_KEY = {"낡은랜턴": "Lantern", "가족사진": "FamilyPhoto", "낡은열쇠": "OldKey", "숟가락": "Spoon"}
+ITEM_KEY = {item[0]: item[1] for item in T.ITEMS}
+CHAPTER_TAG = {1: "Chapter1", 2: "Chapter2", 3: "Chapter3", 4: "Chapter4"}
 EFFECT = {None: 0, "shake": 1, "auto": 2}
 FADE_IN, NONE = 1, 0
 
@@ -37,13 +39,32 @@ def write(relative, data):
 
 # ---------------------------------------------------------------- scenes
 
+def sprite_of(who, place):
+    if place.startswith("="):
+        return place[1:]
+    return "story_" + place[1:] if place.startswith("~") else "story_%s_%s" % (place, who)
+
+
 def pages(who, raw):
     out = []
     for page in raw:
         place, narration = page[0], page[1]
         effect = page[2] if len(page) > 2 else None
-        sprite = "story_" + place[1:] if place.startswith("~") else "story_%s_%s" % (place, who)
-        out.append({"sprite": sprite, "effectType": EFFECT[effect], "narration": narration})
+        entry = {"sprite": sprite_of(who, place), "effectType": EFFECT[effect]}
+        if isinstance(narration, str):
+            entry["narration"] = narration
+        else:
+            # Lines told always, and lines that recall one option of a chapter's choice.
+            lines = []
+            for part in narration:
+                if isinstance(part, str):
+                    lines.append({"text": part})
+                else:
+                    _, chapter, first, second = part
+                    lines.append({"text": first, "chapter": chapter, "selected": 1})
+                    lines.append({"text": second, "chapter": chapter, "selected": 2})
+            entry["lines"] = lines
+        out.append(entry)
     return out
 
 
@@ -58,12 +79,12 @@ def scenes_of(who):
     out = [scene(who, "Prologue", 0, c["Prologue"])]
     for i, name in enumerate(T.STAGE_SCENES):
         pop_up = "Choice_%s_%d" % (who, chapter_of_end[name]) if name in chapter_of_end else ""
-        show = FADE_IN if name.endswith("_Before") and name in ("Stage01_Before", "Stage05_Before", "Stage09_Before", "Stage13_Before") else NONE
+        show = FADE_IN if name in T.CHAPTER_OPENING else NONE
         out.append(scene(who, name, i + 1, c[name], show=show, pop_up=pop_up))
     index = len(T.STAGE_SCENES) + 1
     for chapter in (1, 2, 3):
         for option in (1, 2):
-            item = c["items"].get(chapter) if option == 1 else None
+            item = c["items"].get((chapter, option))
             pop_up = "ItemEarnedPopUp_" + ITEM_KEY[item] if item else ""
             name = "Chapter%d_Choice%d" % (chapter, option)
             out.append(scene(who, name, index, c[name], pop_up=pop_up))
@@ -71,7 +92,15 @@ def scenes_of(who):
     for option in (1, 2):
         out.append(scene(who, "Ending_%d" % option, index, c["Ending_%d" % option], show=FADE_IN, pop_up="EndingCardEarnedPopUp"))
         index += 1
+    if who == "Mice":
+        # The scene that closes the whole story, once all twenty cards are in; it shows card 0.
+        closing = scene(who, "Closing", index, T.CLOSING, show=FADE_IN, pop_up="EndingCardZeroPopUp")
+        closing["name"] = CLOSING_SCENE
+        out.append(closing)
     return out
+
+
+CLOSING_SCENE = "Closing"
 
 
 # ---------------------------------------------------------------- pop-up templates
@@ -146,17 +175,26 @@ def close_button(y=70):
                   [{"type": "SelectButtonOnStoryPlay"}])
 
 
-def ending_card_template():
-    return {"components": [fill(), {"type": "EndingCardEarnedPopUpOnStory"}],
+def ending_card_template(card_zero=False):
+    earner = {"type": "EndingCardEarnedPopUpOnStory"}
+    if card_zero:
+        earner.update({"endingCardToEarn": 0, "earnedByChoices": False})
+    else:
+        earner["closingStory"] = CLOSING_SCENE
+    epilogue = text("", 40, DARK, align="UpperCenter")
+    epilogue["lineSpacing"] = 1.15
+    return {"components": [fill(), earner],
             "children": [dim(), frame([
-                header("엔딩 카드 획득!"),
-                {"name": "Icon", "components": [rect(anchor=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -180], sizeDelta=[420, 560]),
+                header("마지막 엔딩 카드!" if card_zero else "엔딩 카드 획득!"),
+                {"name": "Icon", "components": [rect(anchor=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -170], sizeDelta=[330, 440]),
                                                 {"type": "Image", "sprite": "card_locked", "preserveAspect": True}]},
-                {"name": "Index", "components": [rect(anchor=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -760], sizeDelta=[860, 70]),
-                                                 text("", 48, BROWN, bold=True)]},
-                {"name": "Title", "components": [rect(anchor=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -830], sizeDelta=[860, 110]),
-                                                 text("", 68, DARK, bold=True)]},
-                close_button()], 1200)]}
+                {"name": "Index", "components": [rect(anchor=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -620], sizeDelta=[860, 64]),
+                                                 text("", 44, BROWN, bold=True)]},
+                {"name": "Title", "components": [rect(anchor=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -680], sizeDelta=[860, 100]),
+                                                 text("", 62, DARK, bold=True)]},
+                {"name": "Epilogue", "components": [rect(anchor=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -790], sizeDelta=[840, 330]),
+                                                    epilogue]},
+                close_button()], 1400)]}
 
 
 def item_template(item):
@@ -175,14 +213,38 @@ def item_template(item):
 # ---------------------------------------------------------------- cards and pieces
 
 def cards():
-    pairs = [{"activated": {"name": "EndingCard_00", "index": 0, "title": T.CARD_ZERO, "icon": "card_zero"},
-              "deactivated": {"name": "EndingCard_00_Locked", "index": 0, "title": "???", "icon": "card_locked"}}]
+    title0, epilogue0 = T.CARD_ZERO
+    pairs = [{"activated": {"name": "EndingCard_00", "index": 0, "title": title0, "icon": "card_zero", "epilogue": epilogue0},
+              "deactivated": {"name": "EndingCard_00_Locked", "index": 0, "title": "???", "icon": "card_locked",
+                              "epilogue": T.CARD_ZERO_LOCKED}}]
     for who in ORDER:
-        for k, title in enumerate(T.CHARACTERS[who]["cards"]):
+        for k, (title, epilogue) in enumerate(T.CHARACTERS[who]["cards"]):
             n = 5 * VALUE[who] + k - 4
-            pairs.append({"activated": {"name": "EndingCard_%02d" % n, "index": n, "title": title, "icon": "card_%s_%d" % (who, k + 1)},
-                          "deactivated": {"name": "EndingCard_%02d_Locked" % n, "index": n, "title": "???", "icon": "card_locked"}})
+            hint = "%s의 여행 끝에서 만날 수 있어요." % T.SHOWN_NAME[who]
+            pairs.append({"activated": {"name": "EndingCard_%02d" % n, "index": n, "title": title, "icon": "card_%s_%d" % (who, k + 1),
+                                        "epilogue": epilogue},
+                          "deactivated": {"name": "EndingCard_%02d_Locked" % n, "index": n, "title": "???", "icon": "card_locked",
+                                          "epilogue": hint}})
     return {"endingCardPairs": pairs}
+
+
+def scenario_items():
+    """The item catalogue with every scenario item's entry written from ITEMS, in place when the
+    catalogue has it already, appended otherwise; nothing else in the file changes."""
+    path = os.path.join(ROOT, "assets", "Assets", "ItemAssets.json")
+    with open(path, encoding="utf-8") as f:
+        catalogue = json.load(f)
+    entries = {}
+    for name, _key, icon, chapter, against, factor, status, description in T.ITEMS:
+        entries[name] = {"itemName": name, "description": description, "icon": icon, "num": 1,
+                         "tag": CHAPTER_TAG[chapter], "type": "Special",
+                         "scenario": {"against": against, "factor": factor, "status": status}}
+    items = catalogue["items"]
+    for i, item in enumerate(items):
+        if item["itemName"] in entries:
+            items[i] = entries.pop(item["itemName"])
+    items.extend(entries.values())
+    write("assets/Assets/ItemAssets.json", catalogue)
 
 
 def pieces():
@@ -198,6 +260,12 @@ def retarget_catalogue():
         for key in ("storyBeforeStage", "storyAfterStage"):
             if entry.get(key, "").startswith("Mice_"):
                 entry[key] = entry[key][len("Mice_"):]
+        # Every scene the characters tell is named by the stage it belongs to.
+        before, after = "Stage%02d_Before" % entry["stage"], "Stage%02d_After" % entry["stage"]
+        if before in T.STAGE_SCENES:
+            entry["storyBeforeStage"] = before
+        if after in T.STAGE_SCENES:
+            entry["storyAfterStage"] = after
     write("assets/Assets/StageInfoAssets.json", catalogue)
 
 
@@ -207,10 +275,14 @@ def main():
         for chapter in (1, 2, 3, 4):
             write("assets/templates/UI/story/Choice_%s_%d.json" % (who, chapter), choice_template(who, chapter))
     write("assets/templates/UI/story/EndingCardEarnedPopUp.json", ending_card_template())
+    write("assets/templates/UI/story/EndingCardZeroPopUp.json", ending_card_template(card_zero=True))
+    given = {item for who in ORDER for item in T.CHARACTERS[who]["items"].values()}
     for item, key in ITEM_KEY.items():
-        write("assets/templates/UI/story/ItemEarnedPopUp_%s.json" % key, item_template(item))
+        if item in given:
+            write("assets/templates/UI/story/ItemEarnedPopUp_%s.json" % key, item_template(item))
     write("assets/Assets/EndingCardAssets.json", cards())
     write("assets/Assets/PieceOfStoryAssets.json", pieces())
+    scenario_items()
     retarget_catalogue()
 
 

@@ -31,6 +31,21 @@ std::vector<std::string> PointerProbe::log;
 std::vector<Vector2> PointerProbe::dragPositions;
 JISANG_COMPONENT(PointerProbe);
 
+/// Takes authored calls with one argument of each kind, and writes down what came.
+struct ArgProbe : Component {
+    static std::vector<std::string> got;
+    void SetInt(int v) { got.push_back("int " + std::to_string(v)); }
+    void SetFloat(float v) { got.push_back("float " + std::to_string(v)); }
+    void SetText(std::string v) { got.push_back("text " + v); }
+    void SetFlag(bool v) { got.push_back(v ? "flag true" : "flag false"); }
+};
+std::vector<std::string> ArgProbe::got;
+JISANG_COMPONENT(ArgProbe);
+JISANG_UI_METHOD(ArgProbe, SetInt);
+JISANG_UI_METHOD(ArgProbe, SetFloat);
+JISANG_UI_METHOD(ArgProbe, SetText);
+JISANG_UI_METHOD(ArgProbe, SetFlag);
+
 /// A button whose clicks are counted by a listener.
 std::string ButtonNode(const std::string& name, const std::string& rect, const std::string& extra = "") {
     return R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform", )" + rect +
@@ -252,6 +267,46 @@ TEST_F(PointerTest, TwoFingersPressTwoWidgetsAtOnce) {
     EXPECT_EQ(Clicks(attack), 1);
     EXPECT_EQ(PointerProbe::log, (std::vector<std::string>{"Stick:Down", "Stick:BeginDrag", "Stick:Drag", "Stick:Up", "Stick:Click",
                                                            "Stick:EndDrag"}));
+}
+
+TEST_F(PointerTest, AuthoredArgumentsConvertAsTheDataReadsAndAMismatchIsNamed) {
+    struct Case {
+        const char* method;
+        const char* arg;
+        const char* got;  // "" when the call cannot be made
+    };
+    const Case cases[] = {
+        {"SetFloat", "2", "float 2.000000"},     {"SetInt", "2.7", "int 2"},      {"SetInt", "true", "int 1"},
+        {"SetText", R"("다음")", "text 다음"},     {"SetFlag", "false", "flag false"}, {"SetInt", "null", "int 0"},
+        {"SetFlag", "1", ""},                      {"SetText", "3", ""},            {"SetInt", R"("3")", ""},
+    };
+    int canvases = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.arg);
+        ArgProbe::got.clear();
+        static std::vector<std::string> errors;
+        errors.clear();
+        Log::SetListener([](LogLevel level, std::string_view m, void*) {
+            if (level == LogLevel::Error) errors.emplace_back(m);
+        }, nullptr);
+        // Each case on a canvas of its own, drawn over the last one's.
+        const std::string canvas = "UI" + std::to_string(++canvases);
+        Build(CanvasWith(R"({"name": "Probe", "components": [{"type": "RectTransform"}, {"type": "ArgProbe"}]},)" +
+                             ButtonNode("Go", R"("sizeDelta": [200, 200])",
+                                        R"(, "onClick": [{"target": {"ref": ")" + canvas + R"(/Probe"}, "method": ")" +
+                                            c.method + R"(", "arg": )" + c.arg + "}]"),
+                         canvases, canvas));
+        Tap({540, 960});
+        Log::SetListener(nullptr, nullptr);
+        if (*c.got) {
+            EXPECT_EQ(ArgProbe::got, std::vector<std::string>{c.got});
+            EXPECT_TRUE(errors.empty());
+        } else {
+            EXPECT_TRUE(ArgProbe::got.empty());
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(std::string(c.method) + " cannot take the argument " + c.arg), std::string::npos) << errors[0];
+        }
+    }
 }
 
 TEST_F(PointerTest, AuthoredClicksCallRegisteredMethodsOnTheirTarget) {

@@ -88,7 +88,7 @@ TEST_F(MusicTest, TheTrackTableCoversEveryStageAndNothingElse) {
         {0, ""},                  {17, ""},                 {-1, ""}};
     for (const auto& [stage, track] : table) EXPECT_EQ(BGMPlayer::TrackName("Stage", stage), track) << stage;
     EXPECT_EQ(BGMPlayer::TrackName("Lobby", 7), "Lobby");
-    EXPECT_EQ(BGMPlayer::TrackName("Login", 1), "");
+    EXPECT_EQ(BGMPlayer::TrackName("Login", 1), "Login");
     EXPECT_EQ(BGMPlayer::TrackName("Temp", 1), "");
 }
 
@@ -250,7 +250,7 @@ protected:
 }  // namespace
 
 TEST_F(SoundCatalogueTest, EveryNameTheCodeAsksForIsInTheCatalogues) {
-    std::set<std::string> effects = NamesAskedForInCode(std::regex(R"re((?:GetSFX|PlaySFX)\("([A-Za-z0-9_]+)"\))re"));
+    std::set<std::string> effects = NamesAskedForInCode(std::regex(R"re((?:GetSFX\(|PlaySFX\(|PlayOnce\("[A-Za-z0-9_]+", )"([A-Za-z0-9_]+)"[,)])re"));
     // The names the other screens and actors are known to ask for, so the scan cannot pass empty.
     for (const char* name : {"Player_Dig", "Player_Attack", "Player_Hurt", "Player_Die", "Player_Heal", "Player_Respawn",
                              "Creature_Hurt", "MapTile_Hit", "MapTile_Break", "Item_PickUp", "TimeCapsule_Open",

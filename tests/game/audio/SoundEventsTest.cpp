@@ -17,6 +17,7 @@
 #include "game/ui/PopUpTool.h"
 #include "game/world/ObjectPool.h"
 #include "tests/game/map/MapFixture.h"
+#include "tests/game/support/StandInEffects.h"
 
 using namespace engine;
 
@@ -30,19 +31,7 @@ class SoundEventsTest : public MapFixture {
 protected:
     void SetUp() override {
         MapFixture::SetUp();
-        std::vector<Sound> sounds;
-        for (const char* name : kEffects) {
-            AudioClipData data;
-            data.name = name;
-            data.sampleRate = kOutputRate;
-            data.samples.assign(static_cast<size_t>(kOutputRate), 8000);
-            AudioClips::Register({std::move(data)});
-            Sound s;
-            s.name = name;
-            s.clip = AudioClips::Find(name);
-            sounds.push_back(s);
-        }
-        CreateGameObject("SFXAssets")->AddComponent<SFXAssets>()->sfxs = sounds;
+        InstallStandInEffects(kEffects);
         hero = CreateGameObject("Hero");
         hero->layer = Layers::NameToLayer("Player");
         player = hero->AddComponent<Player>();
@@ -50,15 +39,7 @@ protected:
         Heard();
     }
     /// The effects sounding now; each is stopped, so the next event starts from silence.
-    static std::set<std::string> Heard() {
-        std::set<std::string> heard;
-        for (Sound& s : SFXAssets::instance->sfxs)
-            if (s.source->isPlaying()) {
-                heard.insert(s.name);
-                s.source->Stop();
-            }
-        return heard;
-    }
+    static std::set<std::string> Heard() { return EffectsHeard(); }
     using Names = std::set<std::string>;
 
     GameObject* hero = nullptr;

@@ -208,7 +208,19 @@ TEST_F(GameFlowTest, LoggingOutForgetsTheGuestAndAnotherNicknameLogsIn) {
     PlayerDataManager::SaveData();
     FlowIn("Lobby", GameState::OnLobby);
     Settings::Current().SetNickName_LatestGuest("first");
+    // Log-out asks first: 취소 (or Escape) keeps the player where they were.
     TapWidget("LogOutButton");
+    Frames(2);
+    ASSERT_TRUE(UI::IsShown(Named("ConfirmLogOutButton")));
+    EXPECT_EQ(LoginManager::nickName, "first");
+    Input::InjectKey(KeyCode::Escape);
+    Frames(2);
+    EXPECT_EQ(Named("ConfirmLogOutButton"), nullptr);
+    EXPECT_EQ(GameManager::gameState(), GameState::OnLobby);
+    EXPECT_EQ(Prefs::GetString("NickName_LatestGuest"), "first");
+    TapWidget("LogOutButton");
+    Frames(2);
+    TapWidget("ConfirmLogOutButton");
     EXPECT_EQ(Prefs::GetString("NickName_LatestGuest", "?"), "");
     EXPECT_EQ(LoginManager::nickName, "");
     ASSERT_TRUE(RunUntilState(GameState::WaitForLogin, 10));

@@ -217,3 +217,35 @@ TEST_F(CameraFollowPlayerTest, ClimbingLeadsTheViewUpwardByLookAheadAndStandingS
     cam->Follow();
     EXPECT_FLOAT_EQ(cam->lead, 0.0f);
 }
+
+TEST_F(CameraFollowPlayerTest, WithHudStripsTheMapsEdgesMeetThePlayfieldAndTheCharactersCellIsNeverUnderAStrip) {
+    GameObject* area = Area({0.0f, 0.0f}, {1.0f, 1.0f});
+    CameraFollowPlayer* cam = MakeCamera({0.0f, 0.0f, -10.0f}, area);
+    cam->fitToMap = true;
+    cam->smoothness = 1000.0f;
+    // A quarter of the height on top, an eighth below, an eighth on the right.
+    cam->reservedTop = 480.0f;
+    cam->reservedBottom = 240.0f;
+    cam->reservedRight = 135.0f;
+    cam->aboveMapMargin = 1.0f;
+    MapGrid::width = 9;
+    MapGrid::height = 40;
+    const Rect map = CameraFollowPlayer::MapArea(9, 40, MapGrid::sizeUnit);
+    PlayerAt({map.xMax() - 0.5f, map.yMax() - 0.5f});  // the top right cell
+    Frames(2);
+    cam->Follow();
+    Rect field = cam->PlayfieldWorldRect();
+    EXPECT_NEAR(field.yMax(), map.yMax() + 1.0f, 1e-4f) << "the top row shows under the top strip, a row of margin over it";
+    EXPECT_NEAR(field.xMax(), map.xMax(), 1e-4f) << "the right column shows left of the right strip";
+    EXPECT_NEAR(field.height, 10.0f * (1920.0f - 720.0f) / 1920.0f, 1e-4f);
+
+    // A camera that lags far behind still has the character's cell inside the playfield.
+    cam->smoothness = 0.001f;
+    Player::instance->transform().SetPosition({map.xMin() + 0.5f, map.yMin() + 0.5f, 0.0f});
+    cam->Follow();
+    field = cam->PlayfieldWorldRect();
+    const Vector3 p = Player::instance->transform().position();
+    EXPECT_GE(p.y - 0.5f, field.yMin() - 1e-4f);
+    EXPECT_LE(p.x + 0.5f, field.xMax() + 1e-4f);
+    EXPECT_GE(p.x - 0.5f, field.xMin() - 1e-4f);
+}

@@ -104,3 +104,52 @@ TEST_F(CharacterScreenTest, TheTalkBoxTypesALineOfTheCharacterAndATapShowsItWhol
     TapAt(Screen("TalkBox"));
     EXPECT_EQ(talk->_text->text, talk->target);
 }
+
+TEST_F(CharacterScreenTest, TheNumbersAndNamesFitTheirBoxesAtTheLargestValues) {
+    // Every piece found and heroic, long stats, every tool at its top level, each character up.
+    for (size_t i = 0; i < Record()->piecesOfStory.size(); ++i) Record()->piecesOfStory[i] = true;
+    CharacterStatsUI::isHeroicPiece = [](int32_t) { return true; };
+    for (CharacterType who : {CharacterType::Mice, CharacterType::Laila, CharacterType::DrillGgabijo, CharacterType::Ailey}) {
+        auto c = Character(who);
+        c->isAvailable = true;
+        c->stats = {1234.567f, 12.125f, 123.375f, 1234.5f};
+        c->toolsLevel.diggingForceLevel = c->toolsLevel.AttackLevel = c->toolsLevel.speedLevel = c->toolsLevel.luckLevel = 10;
+    }
+    Character(CharacterType::Mice)->stageLastPlayed = 16;
+    EnterLobby();
+    for (int who = 0; who < 4; ++who) {
+        SCOPED_TRACE(TextAt(Screen("NameText"))->text);
+        Frames(1);
+        UI::Layout();
+        for (const char* n : {"StatsPanel/HpValue", "StatsPanel/MoveSpeedValue", "StatsPanel/ColdResistanceValue",
+                              "StatsPanel/MentalityValue", "ToolsPanel/DiggingForceValue", "ToolsPanel/AttackValue",
+                              "ToolsPanel/SpeedValue", "ToolsPanel/LuckValue", "NameText", "AvailableOnly/LastStage/StageText"}) {
+            Text* t = TextAt(Screen(n));
+            Rect box;
+            ASSERT_TRUE(UI::CanvasRectOf(t->gameObject(), box));
+            // One line, never a bracket wrapped onto a second, and inside the box.
+            EXPECT_EQ(t->Lines().lines.size(), 1u) << n << " \"" << t->text << "\"";
+            EXPECT_LE(t->PreferredSize().x, box.width + 1.0f) << n << " \"" << t->text << "\"";
+            EXPECT_LE(t->PreferredSize().y, box.height + 1.0f) << n << " \"" << t->text << "\"";
+        }
+        // The name keeps clear of the diary button beside it.
+        Rect name, diary;
+        UI::CanvasRectOf(At(Screen("NameText")), name);
+        UI::CanvasRectOf(At(Screen("DiaryButton")), diary);
+        EXPECT_FALSE(name.Overlaps(diary));
+        CM().Next();
+    }
+    EXPECT_EQ(TextAt(Screen("StatsPanel/HpValue"))->text.find(")"), TextAt(Screen("StatsPanel/HpValue"))->text.size() - 1);
+}
+
+TEST_F(CharacterScreenTest, ACharacterThatNeverPlayedSaysSo) {
+    Character(CharacterType::Mice)->stageLastPlayed = 16;
+    Character(CharacterType::Laila)->isAvailable = true;
+    EnterLobby();
+    EXPECT_EQ(TextAt(Screen("AvailableOnly/LastStage/StageText"))->text, "잔해더미 16층");
+    CM().Next();
+    EXPECT_EQ(TextAt(Screen("AvailableOnly/LastStage/StageText"))->text, "기록 없음");
+    EXPECT_FALSE(At(Screen("AvailableOnly/LastStage/StageIcon"))->GetComponent<Image>()->enabled());
+    CM().Prev();
+    EXPECT_TRUE(At(Screen("AvailableOnly/LastStage/StageIcon"))->GetComponent<Image>()->enabled());
+}

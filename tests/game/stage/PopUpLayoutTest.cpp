@@ -6,6 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/items/ItemAssets.h"
+#include "game/stage/StageResults.h"
 #include "tests/game/stage/StageFixture.h"
 
 using namespace engine;
@@ -185,4 +187,71 @@ TEST_F(PopUpLayoutTest, ThePausePopUpWithTheFloatingStickSwitch) {
     TapWidget("PauseButton");
     Frames(1);
     ForEachScreen([&](const std::string& screen) { CheckLayout(SM().pausePopUp, "paused, " + screen); });
+}
+
+TEST_F(PopUpLayoutTest, LeavingAfterAGameOverListsAFullBagInItsBoxAndAsksFirst) {
+    // Every kind of material at the largest count a bag holds.
+    const std::shared_ptr<InventoryData> bag = InventoryDataManager::data();
+    for (const Item& item : ItemAssets::instance()->items) bag->AddData({item.itemName, kMaxItemCount});
+    UseCatalogue({{1, 60.0f, "", ""}});
+    Enter(1);
+    Load();
+    PlayIn();
+    StageManager::GameOver();
+    ASSERT_TRUE(RunUntilStage(StageState::WaitForUserSelection, 5));
+    const size_t kinds = bag->itemsData.size();
+
+    // 로비로 asks; the bag is untouched while the question stands, and 취소 keeps it.
+    TapWidget("LobbyButton");
+    Frames(2);
+    GameObject* confirm = SM().gameOverPopUp->transform().Find("LobbyConfirm")->gameObject();
+    ForEachScreen([&](const std::string& screen) { CheckLayout(confirm, "full bag, " + screen); });
+    EXPECT_EQ(TextOf("LossTitle"), "가방의 재료를 모두 잃어요");
+    const std::string list = TextOf("LossList");
+    EXPECT_NE(list.find(bag->itemsData[0].itemName + " " + std::to_string(kMaxItemCount) + "개"), std::string::npos) << list;
+    EXPECT_NE(list.find("가지"), std::string::npos) << "more kinds than lines: the rest is counted: " << list;
+    TapWidget("StayButton");
+    Frames(1);
+    EXPECT_FALSE(Shown(confirm));
+    EXPECT_EQ(GameManager::gameState(), GameState::StageLoaded);
+    EXPECT_EQ(bag->itemsData.size(), kinds);
+
+    // By keys: back asks, back again keeps the bag, then the main key agrees.
+    Input::InjectKey(KeyCode::Escape);
+    Frames(3);
+    ASSERT_TRUE(Shown(confirm));
+    Input::InjectKey(KeyCode::Escape);
+    Frames(3);
+    EXPECT_FALSE(Shown(confirm));
+    Input::InjectKey(KeyCode::Escape);
+    Frames(3);
+    Input::InjectKey(KeyCode::Return);
+    Frames(3);
+    EXPECT_EQ(GameManager::gameState(), GameState::GoLobby);
+    EXPECT_TRUE(bag->itemsData.empty());
+}
+
+TEST_F(PopUpLayoutTest, WithAnEmptyBagLeavingAfterAGameOverAsksNothing) {
+    UseCatalogue({{1, 60.0f, "", ""}});
+    Enter(1);
+    Load();
+    PlayIn();
+    StageManager::GameOver();
+    ASSERT_TRUE(RunUntilStage(StageState::WaitForUserSelection, 5));
+    TapWidget("LobbyButton");
+    EXPECT_EQ(GameManager::gameState(), GameState::GoLobby);
+}
+
+TEST_F(PopUpLayoutTest, TheLossListCutsLongBagsAndCountsTheRest) {
+    GameOverLobbyAsk ask;
+    InventoryData bag;
+    bag.itemsData = {{"석탄", 35}, {"부싯돌", 1}, {"두개골", 0}};
+    EXPECT_EQ(GameOverLobbyAsk::Losses(bag, false), (std::vector<std::string>{"석탄 35개", "부싯돌 1개"}));
+    // Halving takes a count less its half: 35 keeps 17, 1 keeps 0.
+    EXPECT_EQ(GameOverLobbyAsk::Losses(bag, true), (std::vector<std::string>{"석탄 18개", "부싯돌 1개"}));
+    ask.perLine = 2;
+    ask.maxLines = 2;
+    EXPECT_EQ(ask.LossList({"a", "b", "c"}), "a   b\nc");
+    EXPECT_EQ(ask.LossList({"a", "b", "c", "d"}), "a   b\nc   d");
+    EXPECT_EQ(ask.LossList({"a", "b", "c", "d", "e"}), "a   b\nc   외 2가지");
 }

@@ -6,6 +6,7 @@
 #include "game/items/ItemAssets.h"
 #include "game/map/MapInfo.h"
 #include "game/stage/StageInfoAssets.h"
+#include "game/stage/StageSelectionView.h"
 #include "game/story/Story.h"
 #include "game/support/GameFixture.h"
 
@@ -75,6 +76,25 @@ TEST_F(StageCatalogueTest, SixteenStagesInFourChaptersThatMatchTheMapsItemsStori
     for (int stage : {1, 6, 8, 13}) EXPECT_FALSE(StageInfoAssets::GetStageInfo(stage)->storyBeforeStage.empty()) << stage;
     // The chapter titles are the Chapter member names.
     EXPECT_STREQ(ToString(static_cast<Chapter>(StageInfoAssets::GetStageInfo(5)->chapter)), "수정동굴");
+}
+
+TEST_F(StageCatalogueTest, TheHelpPagesAreReadFromTheirFileAndAMalformedOneNamesTheField) {
+    EXPECT_EQ(TutorialPlayer::LoadHelpPages().size(), 13u);
+    struct Case {
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {R"({"page": []})", "pages: expected a list of the help pages"},
+        {R"({"pages": []})", "pages: expected a list of the help pages"},
+        {R"({"pages": [{"title": "조작방법", "description": "이동"}, 3]})", "pages[1]: expected an object"},
+        {R"({"pages": [{"title": "조작방법"}]})", "pages[0]: needs a title and a description"},
+        {R"({"pages": [{"title": "", "description": "이동"}]})", "pages[0].title: expected a text"},
+        {R"({"pages": [{"title": "조작방법", "description": "이동", "icon": "x"}]})", "pages[0].icon: is not a field of a help page"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = ErrorOf([&] { TutorialPlayer::HelpPagesFromJson(ParseJson(c.json, "test"), "HelpPages.json"); });
+        EXPECT_NE(error.find(std::string("HelpPages.json: ") + c.message), std::string::npos) << c.json << "\n" << error;
+    }
 }
 
 TEST_F(StageCatalogueTest, AMalformedCatalogueNamesTheEntryAndTheField) {

@@ -5,6 +5,7 @@
 #include "game/player/CameraFollowPlayer.h"
 #include "game/stage/StageViews.h"
 #include "game/tiles/Hazards.h"
+#include "game/stage/PlayCues.h"
 #include "tests/game/stage/StageFixture.h"
 
 using namespace engine;
@@ -41,11 +42,13 @@ TEST_F(StageScreensTest, TheBarAndTheGaugeCarryTheirNumbers) {
     Frames(1);
     EXPECT_EQ(TextOf("Value"), "1 / 100");
 
-    const std::string rows = std::to_string(static_cast<int>(MapCreater::mapHeight) - 1);
-    EXPECT_EQ(TextOf("Rows"), "0 / " + rows);
+    // The gauge counts the rows still to climb, down to the exit's row.
+    const int rows = static_cast<int>(MapCreater::mapHeight) - 1;
+    EXPECT_EQ(TextOf("Rows"), std::to_string(rows) + "칸");
     Teleport(StartTile() + Vector3{0.0f, 3.0f * MapCreater::sizeUnit.y, 0.0f});
     Frames(2);
-    EXPECT_EQ(TextOf("Rows"), "3 / " + rows);
+    EXPECT_EQ(TextOf("Rows"), std::to_string(rows - 3) + "칸");
+
 }
 
 TEST_F(StageScreensTest, TheChaserWithinAFewRowsRaisesTheWarningAndTheRumbleAndBothGoWhenItFallsBehind) {
@@ -78,6 +81,9 @@ TEST_F(StageScreensTest, TheChaserWithinAFewRowsRaisesTheWarningAndTheRumbleAndB
     chaserRowsBelow(3.0f);
     EXPECT_TRUE(Shown(strip)) << "coming up and close";
     EXPECT_EQ(Rumbles(), (std::vector<bool>{true}));
+    Frames(1);
+    ASSERT_NE(PlayHints::instance, nullptr);
+    EXPECT_EQ(PlayHints::instance->showing(), "FirstChaser") << "the first chaser met gets its line";
     Frames(10);
     EXPECT_EQ(Rumbles().size(), 1u) << "started once, not every frame";
 

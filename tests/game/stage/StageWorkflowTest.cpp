@@ -334,8 +334,13 @@ TEST_F(StageWorkflowTest, AChaseStageOffersTheHalfLossAndNeverARespawn) {
     EXPECT_FALSE(GameObject::Find("HalfLossButton")->GetComponent<Button>()->interactable);
     EXPECT_EQ(InventoryFile(), R"({"itemsData":[{"itemName":"석탄","num":5},{"itemName":"부싯돌","num":1}]})");
 
-    // Leaving through the lobby button applies the halved penalty.
+    // Leaving through the lobby button asks first, listing what the halving takes; yes applies it.
     TapWidget("LobbyButton");
+    Frames(2);
+    EXPECT_EQ(GameManager::gameState(), GameState::StageLoaded);
+    EXPECT_EQ(TextOf("LossTitle"), "가방 재료의 절반을 잃어요");
+    EXPECT_EQ(TextOf("LossList"), "석탄 3개   부싯돌 1개");
+    TapWidget("ConfirmLobbyButton");
     EXPECT_EQ(GameManager::gameState(), GameState::GoLobby);
     EXPECT_EQ(InventoryFile(), R"({"itemsData":[{"itemName":"석탄","num":2},{"itemName":"부싯돌","num":0}]})");
 }

@@ -35,39 +35,56 @@ protected:
             if (slot.get()) out.push_back(slot->GetComponent<PieceOfStorySlot>()->_title->text);
         return out;
     }
+    /// The count over a page's list.
+    std::string CountOf(const char* page) {
+        Transform* count = diary_->transform().Find(std::string(page) + "/Count");
+        return count ? count->gameObject()->GetComponent<Text>()->text : "(no count)";
+    }
     GameObject* diary_ = nullptr;
 };
 }  // namespace
 
-TEST_F(DiaryTest, TheListsHoldThePiecesFoundInOrderAndEveryCardWithoutDuplicates) {
+TEST_F(DiaryTest, TheListsHoldThePiecesFoundByDateAndEveryCardCountedFromOneWithoutDuplicates) {
     OpenDiary();
     EXPECT_TRUE(PieceTitles().empty());
+    EXPECT_EQ(CountOf("PiecesPage"), "모은 스토리 조각  0 / 62");
     CloseDiary();
 
+    // Numbers out of date order, and one piece with no date.
     auto record = Record();
-    record->piecesOfStory[7] = true;
-    record->piecesOfStory[3] = true;
+    for (int piece : {7, 23, 3, 12}) record->piecesOfStory[size_t(piece)] = true;
     record->endingCards[9] = true;
     PlayerDataManager::SetData(record);
     OpenDiary();
     OpenDiary();  // shown again: rebuilt, not added to
     CloseDiary();
     OpenDiary();
-    EXPECT_EQ(PieceTitles(), (std::vector<std::string>{PieceOfStoryAssets::GetPieceOfStory(3)->title,
-                                                       PieceOfStoryAssets::GetPieceOfStory(7)->title}));
+    std::vector<std::string> byDate;
+    for (int piece : {12, 3, 7, 23}) byDate.push_back(PieceOfStoryAssets::GetPieceOfStory(piece)->title);
+    EXPECT_EQ(PieceTitles(), byDate);
+    const auto& pieces = PiecesOfStoryView::instance->slots;
+    EXPECT_EQ(pieces.front()->GetComponent<PieceOfStorySlot>()->_date->text, "2040.08.03");
+    EXPECT_EQ(pieces.back()->GetComponent<PieceOfStorySlot>()->_date->text, "날짜 모름");
+    EXPECT_EQ(CountOf("PiecesPage"), "모은 스토리 조각  4 / 62");
+
     Named("Tutorial")->SetActive(false);
     TapWidget("CardsTab");
     ASSERT_NE(EndingCardsView::instance, nullptr);
+    EXPECT_EQ(CountOf("CardsPage"), "모은 엔딩 카드  1 / 20");
     const auto& cards = EndingCardsView::instance->slots;
-    ASSERT_EQ(cards.size(), EndingCardAssets::instance().endingCardPairs.size());
-    for (size_t n = 0; n < cards.size(); ++n) {
-        auto* slot = cards[n]->GetComponent<EndingCardSlot>();
-        const EndingCard& look = EndingCardAssets::GetEndingCard(int32_t(n), n == 9);
+    const size_t count = EndingCardAssets::instance().endingCardPairs.size();
+    ASSERT_EQ(cards.size(), count);
+    // Cards 1 to 20 as the player counts them, card 0 (earned by the twenty) last.
+    for (size_t k = 0; k < cards.size(); ++k) {
+        const int32_t n = int32_t((k + 1) % count);
+        auto* slot = cards[k]->GetComponent<EndingCardSlot>();
+        const EndingCard& look = EndingCardAssets::GetEndingCard(n, n == 9);
         EXPECT_EQ(slot->_icon->sprite, look.icon) << n;
-        EXPECT_EQ(slot->_index->text, "#" + std::to_string(look.index));
+        EXPECT_EQ(slot->_index->text, n == 0 ? std::string("특별 카드") : "#" + std::to_string(n));
+        EXPECT_EQ(slot->_epilogue, look.epilogue) << n;
     }
-    EXPECT_EQ(cards[9]->GetComponent<EndingCardSlot>()->_title->text, EndingCardAssets::GetEndingCard(9, true).title);
-    EXPECT_EQ(cards[8]->GetComponent<EndingCardSlot>()->_title->text, "???");
+    EXPECT_EQ(cards[8]->GetComponent<EndingCardSlot>()->_title->text, EndingCardAssets::GetEndingCard(9, true).title);
+    EXPECT_EQ(cards[7]->GetComponent<EndingCardSlot>()->_title->text, "???");
 }
 
 TEST_F(DiaryTest, APieceWithoutItsAssetStillGetsASlotAsTheTemplateMadeIt) {
@@ -90,14 +107,18 @@ TEST_F(DiaryTest, TappingASlotOpensItsInfoPanel) {
     const PieceOfStory* piece = PieceOfStoryAssets::GetPieceOfStory(5);
     EXPECT_TRUE(UI::IsShown(Named("PieceInfo")));
     EXPECT_EQ(Named("PieceInfo")->transform().Find("Frame/Description")->gameObject()->GetComponent<Text>()->text, piece->description);
+    EXPECT_EQ(Named("PieceInfo")->transform().Find("Frame/Details")->gameObject()->GetComponent<Text>()->text,
+              piece->date + "  ·  " + PieceOfStoryAssets::RarityName(piece->rarity));
     TapWidget("CloseButton");
     EXPECT_FALSE(UI::IsShown(Named("PieceInfo")));
 
     TapWidget("CardsTab");
     Frames(1);
-    TapWidget("EndingCardSlot");  // card 0, not collected
+    TapWidget("EndingCardSlot");  // card 1, not collected: where it is found
     EXPECT_TRUE(UI::IsShown(Named("CardInfo")));
-    EXPECT_EQ(Named("CardInfo")->transform().Find("Frame/Index")->gameObject()->GetComponent<Text>()->text, "#0");
+    EXPECT_EQ(Named("CardInfo")->transform().Find("Frame/Index")->gameObject()->GetComponent<Text>()->text, "#1");
+    EXPECT_EQ(Named("CardInfo")->transform().Find("Frame/Epilogue")->gameObject()->GetComponent<Text>()->text,
+              "마이스의 여행 끝에서 만날 수 있어요.");
 }
 
 TEST_F(DiaryTest, TheTutorialShowsOnlyTheFirstTime) {

@@ -136,6 +136,7 @@ TEST_F(StoryChoicesTest, TheEndingScenesPopUpShowsTheCardEarned) {
     Frames(2);
     EXPECT_EQ(TextOf("Index"), "4");
     EXPECT_EQ(TextOf("Title"), EndingCardAssets::GetEndingCard(4, true).title);
+    EXPECT_EQ(TextOf("Epilogue"), EndingCardAssets::GetEndingCard(4, true).epilogue);
     EXPECT_EQ(EarnedCard(), 4);
     TapWidget("OkButton");
     EXPECT_TRUE(StoryPlayer::isStoryFinished());
@@ -143,7 +144,7 @@ TEST_F(StoryChoicesTest, TheEndingScenesPopUpShowsTheCardEarned) {
 
 TEST_F(StoryChoicesTest, AScenarioItemPopUpGivesItsItemEachTimeItIsShown) {
     InventoryDataManager::LoadAll();
-    Player().StartStory(StoryAssets::GetStory(CharacterType::Mice, 13));  // chapter 2, first option
+    Player().StartStory(StoryAssets::GetStoryByName("Mice_Chapter2_Choice1"));
     ASSERT_EQ(Player()._story->popUp, "ItemEarnedPopUp_Lantern");
     Player().EndStory();
     Frames(2);

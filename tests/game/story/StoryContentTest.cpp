@@ -11,6 +11,7 @@
 #include "game/story/PieceOfStory.h"
 #include "game/story/StoryPopUps.h"
 #include "tests/game/story/StoryFixture.h"
+#include "tests/game/story/StoryPaths.h"
 
 using namespace engine;
 
@@ -58,9 +59,14 @@ TEST_F(StoryContentTest, EveryCharacterTellsEverySceneTheCatalogueNamesWithPictu
             EXPECT_FALSE(story.pages.empty());
             for (const StoryPage& page : story.pages) {
                 EXPECT_TRUE(SpriteNames().count(page.sprite)) << page.sprite;
-                EXPECT_FALSE(page.narration.empty()) << page.sprite;
-                // A few short lines a page, so it reads at a glance over the picture.
-                EXPECT_LE(std::count(page.narration.begin(), page.narration.end(), '\n'), 3) << page.narration;
+                // Words on every page whatever was chosen, and a few short lines a page, so it
+                // reads at a glance over the picture.
+                for (int path = 0; path < 16; ++path) {
+                    const std::vector<SelectionHistroy> choices = ChoicesOf(path);
+                    const std::string words = page.NarrationFor(&choices, story.name);
+                    EXPECT_FALSE(words.empty()) << page.sprite << " on path " << path;
+                    EXPECT_LE(std::count(words.begin(), words.end(), '\n'), 3) << words;
+                }
             }
             if (!story.popUp.empty()) {
                 EXPECT_NO_THROW(Templates::Document(story.popUp)) << story.popUp;

@@ -37,7 +37,9 @@ TEST_F(StoryEndToEndTest, TheBotsFourSecondOptionsEarnTheMousesFifthCardAndTheDi
     diary->transform().Find("Tabs")->gameObject()->GetComponent<ToggleUITool>()->Select(1);
     Frames(1);
     ASSERT_NE(EndingCardsView::instance, nullptr);
-    auto* five = EndingCardsView::instance->slots.at(5)->GetComponent<EndingCardSlot>();
+    // The cards run from #1: the fifth slot is card 5.
+    auto* five = EndingCardsView::instance->slots.at(4)->GetComponent<EndingCardSlot>();
+    EXPECT_EQ(five->_index->text, "#5");
     EXPECT_EQ(five->_title->text, EndingCardAssets::GetEndingCard(5, true).title);
-    EXPECT_EQ(EndingCardsView::instance->slots.at(1)->GetComponent<EndingCardSlot>()->_title->text, "???");
+    EXPECT_EQ(EndingCardsView::instance->slots.at(0)->GetComponent<EndingCardSlot>()->_title->text, "???");
 }

@@ -79,7 +79,7 @@ TEST_F(TimeCapsuleTest, ATouchOpensTheCapsuleOnceShowsThePieceAndPausesPlay) {
     EXPECT_TRUE(popUp.gameObject()->activeSelf());
     EXPECT_EQ(TextOf("Title"), "조각 40");
     EXPECT_EQ(TextOf("Index"), "40");
-    EXPECT_EQ(TextOf("Rarity"), "Rare");
+    EXPECT_EQ(TextOf("Rarity"), "희귀");  // in the player's words
     EXPECT_EQ(PlayStateManager::instance().currentPlayState(), PlayState::Paused);
     // Something else resuming play is put back to a pause while the pop-up is up.
     PlayStateManager::instance().SetState(PlayState::Play);

@@ -1,0 +1,74 @@
+#pragma once
+// Keeping a stage's run and playing it back. While an ordinary stage is played, every frame from
+// the map's building to the clear (its length and the input it applied) is kept, with where the
+// random generator and the clock stood; at the clear the run goes into the data folder: the
+// latest clear of each floor and character, and the quickest.
+//
+// Playing one back loads the same floor with the character as it was, builds the same map, and
+// from there feeds the frame loop the recorded lengths and the input step the recorded input,
+// so everything (the story before the floor and the interface included) sees the same run.
+// The watcher's own keys and taps go to the playback's controls instead: pause, faster, slower,
+// leave. Nothing of a run being watched is saved. At the clear the end state is set against the
+// recorded one; a run that ends elsewhere, or runs out of frames first, is reported as no longer
+// matching the game.
+#include <cstdint>
+#include <string>
+
+#include "game/data/RunTape.h"
+
+class StageReplay {
+public:
+    enum class Outcome : int32_t {
+        None = 0,      ///< nothing played back (yet)
+        Playing = 1,   ///< under way
+        Same = 2,      ///< ended where the recording ended
+        Different = 3, ///< cleared, but somewhere else, at another time or with other earnings
+        RanOut = 4,    ///< the frames ran out before the floor was cleared
+        Left = 5,      ///< the watcher left before the end
+    };
+
+    // --- Kept runs ---------------------------------------------------------------------------
+    /// "Replays/Run_{nick}_{stage}_{Character}.jsrp" (the latest clear) in the data folder, and
+    /// "Replays/Best_..." (the quickest clear); NickNameError for a nickname that cannot name files.
+    static std::string LatestFileOf(const std::string& nickName, int32_t stage, CharacterType who);
+    static std::string BestFileOf(const std::string& nickName, int32_t stage, CharacterType who);
+
+    // --- The stage's hooks -------------------------------------------------------------------
+    /// Before the map is built: the generator's state is kept (or, playing back, put back).
+    static void OnMapBuild();
+    /// The first-time panel the device's flags chose before play; playing back, the one the
+    /// recording showed.
+    static int32_t OnTutorialChosen(int32_t tutorial);
+    /// When the character is placed.
+    static void OnPlayStart();
+    /// The clear, with where it ended. Keeps the run's files (or judges the playback).
+    static void OnClear(const RunEndState& end);
+    /// The stage scene is going: a run not cleared is dropped; a playback ends.
+    static void OnStageGone();
+
+    // --- Playback ----------------------------------------------------------------------------
+    /// Plays a tape in the stage scene already loaded or about to be (the command line's
+    /// --replay: no account, no game flow); quitWhenDone ends the run with status 0 when the
+    /// playback ended where the recording did, 1 otherwise.
+    static void PlayStandalone(RunTape tape, bool quitWhenDone);
+    /// Plays a tape from the lobby through the game flow, the account's record set aside for
+    /// the time of the playback and put back after it.
+    static void Watch(RunTape tape);
+    static bool playing();
+    static Outcome outcome();
+    /// The recorded end and, once ended, the played one and the verdict, for the log and the
+    /// headless run.
+    static std::string Report();
+    static const RunTape* tape();
+    /// The watcher's controls.
+    static bool paused();
+    static void SetPaused(bool paused);
+    /// 1, 2, 4 or 8 frames of the run per frame of the screen.
+    static int speed();
+    static void SetSpeed(int speed);
+    /// Frames played and frames in all.
+    static size_t framesPlayed();
+    static size_t framesInAll();
+    /// Leaves the playback (back to the lobby when it came from there).
+    static void Leave();
+};
