@@ -189,10 +189,16 @@ TEST_F(OddSaveFilesTest, PreferencesThatCannotBeUsedAreSetAsideOrLeftAloneNeverL
         // Whatever cannot be held is the fallback, never an undefined conversion.
         EXPECT_EQ(Prefs::GetInt("Tutorial_FirstStage", 0), 0);
         EXPECT_FLOAT_EQ(Prefs::GetFloat("Sound_BGMVolume", 0.5f), 0.5f);
-        if (c.usable) EXPECT_EQ(Prefs::GetInt("Tutorial_Diary", 0), 1);
+        if (c.usable) {
+            EXPECT_EQ(Prefs::GetInt("Tutorial_Diary", 0), 1);
+        }
         EXPECT_EQ(fs::exists(path + ".bad"), c.keptAside);
-        if (c.keptAside) EXPECT_EQ(*Files::ReadAllText(path + ".bad"), c.text);
-        if (c.usable) EXPECT_EQ(*Files::ReadAllText(path), c.text);
+        if (c.keptAside) {
+            EXPECT_EQ(*Files::ReadAllText(path + ".bad"), c.text);
+        }
+        if (c.usable) {
+            EXPECT_EQ(*Files::ReadAllText(path), c.text);
+        }
     }
     // Something odd at the path is left as it is, and nothing is written over it.
     for (const Oddity& odd : Oddities()) {
