@@ -54,7 +54,7 @@ def effective_files(data):
     staged = {}
     if os.path.exists(journal):
         for line in open(journal, encoding="utf-8").read().splitlines():
-            if line and os.path.exists(line + ".commit"):
+            if line.endswith(".json") and os.path.exists(line + ".commit"):
                 staged[os.path.relpath(line, data)] = line + ".commit"
     files = {}
     for path in glob.glob(os.path.join(data, "**", "*.json"), recursive=True):
@@ -67,11 +67,11 @@ def read_state(data):
     files, _ = effective_files(data)
     texts = {}
     for rel, path in files.items():
-        with open(path, encoding="utf-8") as f:
+        with open(path, "rb") as f:
             text = f.read()
         try:
-            texts[rel] = json.loads(text)
-        except ValueError as e:
+            texts[rel] = json.loads(text.decode("utf-8"))
+        except ValueError as e:  # UnicodeDecodeError too
             raise Check("%s is not whole JSON: %s" % (rel, e))
     state = {"stageSaved": 0, "pieces": 0, "cards": 0, "choices": 0}
     player = texts.get("PlayerDatas/Player_%s.json" % NICK)
