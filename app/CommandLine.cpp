@@ -116,6 +116,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         } else if (flag == "--offline") {
             if (!noValue()) return false;
             offline = true;
+        } else if (flag == "--developer-tools") {
+            if (!noValue()) return false;
+            developerTools = true;
         } else if (flag == "--developer-nickname" || flag == "--probe-url" || flag == "--probe-marker") {
             std::string& out = flag == "--developer-nickname" ? developerNickName : flag == "--probe-url" ? probeUrl : probeMarker;
             if (!value(out)) return false;
@@ -282,6 +285,8 @@ std::string CommandLine::Usage() {
            "  --replay FILE        play a kept run (data folder, Replays/); headless, print where it ends and\n"
            "                       exit 0 when that is where the run ended, 1 otherwise\n"
            "  --scene NAME         start in scene NAME instead of the boot scene\n"
+           "  --developer-tools    the developer's tools on any account: the frame overlay shown (F3\n"
+           "                       hides it) and the map lab (--scene MapLab)\n"
            "  --assets-dir DIR     read authored data from DIR (else $JISANG_ASSETS_DIR, else assets/\n"
            "                       beside the binary)\n"
            "  --version            print the version and exit\n"

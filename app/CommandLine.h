@@ -52,6 +52,8 @@ struct CommandLine {
     bool botKeyboard = false;
     bool botWatchAds = false;
     bool adsFailToLoad = false;
+    /// The developer's tools (the F3 overlay, the map lab) on any account, the overlay shown.
+    bool developerTools = false;
     /// A kept run to play back (game/stage/StageReplay.h); headless, its end state is printed.
     std::string replay;
 

@@ -14,6 +14,7 @@
 #include "engine/Core.h"
 #include "game/common/Configuration.h"
 #include "game/bot/DemoBot.h"
+#include "game/devtools/DeveloperOverlay.h"
 #include "game/map/MapPreview.h"
 #include "game/stage/StageReplay.h"
 #include "engine/audio/AudioClip.h"
@@ -21,6 +22,7 @@
 #include "engine/automation/Script.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/TextureStore.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Font.h"
@@ -33,6 +35,9 @@
 
 #include <functional>
 
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "game/stage/StageManager.h"
 #include "platform/web/Browser.h"
 #endif
 
@@ -56,6 +61,16 @@ std::string DefaultDataFolder() {
 // In the browser the page paces the frames: one step per animation frame, never a loop of our
 // own. The steps run after main() has handed control back to the page (its locals stay where
 // they are: the page never unwinds main's frame); the last one runs the end of the run.
+// The phone's back key, which the page turns into Escape, and what leaving the page would lose.
+extern "C" EMSCRIPTEN_KEEPALIVE void jisang_web_back() { Input::InjectKey(KeyCode::Escape); }
+extern "C" EMSCRIPTEN_KEEPALIVE int jisang_web_mid_stage() {
+    return StageManager::state > StageState::Idle && StageManager::state <= StageState::OnStage ? 1 : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void jisang_web_covered(int covered) { InputModule::SetCoveredByHost(covered != 0); }
+// The screen's safe area (notch, rounded corners, home bar) in the canvas's pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void jisang_web_safe_area(int left, int top, int right, int bottom) {
+    Screen::SetSafeInsets({left, top, right, bottom});
+}
 std::function<bool()> browserStep;
 std::function<int()> browserFinish;
 void BrowserFrame() {
@@ -101,6 +116,15 @@ int main(int argc, char** argv) {
     }
 #ifdef __EMSCRIPTEN__
     Files::SetAfterChange(platform::browser::Persist);
+#else
+    // One game at a time on a data folder: a second one would write over the first one's saves
+    // with older ones. The page keeps to one tab the same way (web/pre.js).
+    if (std::string holder; !Files::LockDataFolder(holder)) {
+        std::cerr << "jisang: the data folder " << Files::DataFolder() << " is in use by another jisang"
+                  << (holder.empty() ? std::string() : " (process " + holder + ")")
+                  << "; close that one first, or give this one another --data-dir\n";
+        return 1;
+    }
 #endif
     Log::OpenFile(Files::Join(Files::DataFolder(), "jisang.log"));
     // A commit of several saves that a kill cut short is finished (or dropped) before any is read.
@@ -135,6 +159,7 @@ int main(int argc, char** argv) {
     if (!cl.probeMarker.empty()) Configuration::probeMarker = cl.probeMarker;
     if (cl.signedInUser) Configuration::signedInUser = *cl.signedInUser;
     if (cl.adsFailToLoad) Configuration::adsFailToLoad = true;
+    if (cl.developerTools) Configuration::developerTools = true;
 #ifdef __EMSCRIPTEN__
     // A page may read only its own origin: the probe asks for the marker file beside the page.
     if (cl.probeUrl.empty())
@@ -147,10 +172,16 @@ int main(int argc, char** argv) {
     {
         std::vector<std::string> clipNames;
         for (const content::SoundListing& sound : content::ListSounds()) clipNames.push_back(sound.name);
-        AudioClips::RegisterGenerator(clipNames, content::GenerateSound);
+        AudioClips::RegisterGenerator(clipNames, content::GenerateSound, [](const std::string& name) {
+            for (const content::SoundListing& sound : content::ListSounds())
+                if (sound.name == name) return sound.isMusic;
+            return false;
+        });
     }
     AudioModule audio;  // the sound device (none in headless runs)
     Engine::AddModule(&audio);
+    // Nothing will hear the music: it is timed, not made (a minute's synthesis a track saved).
+    if (!audio.deviceOpen() && cl.recordAudio.empty()) AudioClips::SetMusicUnheard(true);
 
     // The sprite atlas: the painted pictures, with the PNG sheets of assets/sprites over them.
     try {
@@ -171,6 +202,9 @@ int main(int argc, char** argv) {
     renderOptions.fitToDisplay = false;
     renderOptions.highDpi = true;
     renderOptions.pace = false;
+    // A phone's screen is taller than 9:16: the world and the backdrops fill it, not black bars.
+    // (Not headless under node: there the frame is the desktop's, so the runs stay the same.)
+    if (!cl.headless) Screen::SetFillsFrame(true);
 #endif
     RenderModule render(renderOptions);  // the window and its frames; headless, nothing
     if (!render.Open(error)) {
@@ -243,6 +277,8 @@ int main(int argc, char** argv) {
     Engine::AddModule(&input);
     UIModule ui;
     Engine::AddModule(&ui);
+    DeveloperOverlay overlay(cl.developerTools);  // F3, on the developer account or with the flag
+    Engine::AddModule(&overlay);
     if (std::string fontError; !Fonts::Check(Fonts::DefaultPath(), fontError)) Log::Error("Text: " + fontError);
 
     if (!cl.replay.empty()) {
@@ -305,8 +341,11 @@ int main(int argc, char** argv) {
         // The last try for whatever a full disk or a read-only folder kept from being saved.
         if (!Files::RetryWaiting()) Log::Error("jisang: some progress could not be saved before the game closed (the disk refused it)");
         if (std::getenv("JISANG_TEST_KILL_AT_RENAME")) Log::Info("Files : renames in this run: " + std::to_string(Files::RenamesSoFar()));
+        const render::TextureStore::Totals textures = render::TextureStore::Count();
         Log::Info("jisang exits with status " + std::to_string(status) + " after " + std::to_string(Time::frameCount) +
-                  " frames");
+                  " frames; " + std::to_string(textures.textures) + " textures hold " +
+                  std::to_string(textures.rgbaBytes >> 20) + " MB of pixels and " +
+                  std::to_string(textures.levelBytes >> 20) + " MB of the software renderer's copies");
         Engine::ResetAll();
         Log::CloseFile();
         return status;

@@ -6,7 +6,8 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_render
 //   xvfb-run -a -s "-screen 0 1200x2000x24" ./build/bench/bench_render --size 1080 1920
 // Options: --frames N (default 600), --size W H (default 540 960), --gpu (SDL's accelerated
-// renderer instead), --headless (no window: frames drawn off screen into memory).
+// renderer instead), --headless (no window: frames drawn off screen into memory), --old (every
+// sprite drawn every frame, without the cached tiles of the lowest sprites: the ground here).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -166,7 +167,7 @@ Scene Build() {
 int main(int argc, char** argv) {
     int frames = 600;
     int width = 540, height = 960;
-    bool gpu = false, headless = false;
+    bool gpu = false, headless = false, old = false;
     for (int a = 1; a < argc; ++a) {
         if (!std::strcmp(argv[a], "--frames") && a + 1 < argc) {
             frames = std::max(1, std::atoi(argv[++a]));
@@ -177,8 +178,10 @@ int main(int argc, char** argv) {
             gpu = true;
         } else if (!std::strcmp(argv[a], "--headless")) {
             headless = true;
+        } else if (!std::strcmp(argv[a], "--old")) {
+            old = true;
         } else {
-            std::fprintf(stderr, "bench_render: unknown option %s (use --frames N, --size W H, --gpu, --headless)\n", argv[a]);
+            std::fprintf(stderr, "bench_render: unknown option %s (use --frames N, --size W H, --gpu, --headless, --old)\n", argv[a]);
             return 2;
         }
     }
@@ -187,6 +190,7 @@ int main(int argc, char** argv) {
     Engine::SetHeadless(headless);
     Random::InitState(7);
     SpriteAtlas::Build(content::GenerateSprites());
+    render::SetStaticLayerCache(!old);
 
     RenderModule::Options options;
     options.headless = headless;
@@ -230,9 +234,9 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::sort(ms.begin(), ms.end());
     const render::FrameStats stats = render::LastFrameStats();
-    std::printf("render bench: %d sprites drawn (%d culled), %d text widgets, %d quads, %d x %d, %s, %d raster threads\n",
+    std::printf("render bench: %d sprites drawn (%d culled), %d text widgets, %d quads, %d x %d, %s, %d raster threads, %s\n",
                 stats.drawn, stats.culled, kTexts, stats.quads, Screen::width(), Screen::height(),
-                render.backendName().c_str(), threads);
+                render.backendName().c_str(), threads, old ? "every sprite every frame" : "ground in cached tiles");
     std::printf("  %.1f frames per second over %d frames (median %.2f ms, p95 %.2f ms); target >= 120 fps\n",
                 frames / seconds, frames, ms[ms.size() / 2], ms[ms.size() * 95 / 100]);
     Engine::ResetAll();

@@ -1,8 +1,10 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
@@ -22,8 +24,11 @@ struct LoopState {
     std::vector<std::pair<int, std::function<void()>>> garbageHooks;
     int nextHookId = 1;
     bool headless = true;
+    Engine::FrameTimes last, current;
     FramePacer* pacer = nullptr;
 };
+using Clock = std::chrono::steady_clock;
+double MsBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 LoopState& L() {
     static LoopState s;
     return s;
@@ -36,6 +41,7 @@ const StaticReset resetLoop([] {
     s.quit = false;
     s.exitStatus = 0;
     s.garbageHooks.clear();
+    s.last = s.current = Engine::FrameTimes{};
     s.pacer = nullptr;
 });
 
@@ -83,6 +89,8 @@ FramePacer* Pacer() { return L().pacer; }
 namespace {
 void OneFrame(float realDelta, bool draw) {
     LoopState& s = L();
+    const Clock::time_point frameStart = Clock::now();
+    s.current = Engine::FrameTimes{};
     realDelta = std::max(0.0f, realDelta);
     ++Time::frameCount;
     Time::unscaledDeltaTime = realDelta;
@@ -105,7 +113,9 @@ void OneFrame(float realDelta, bool draw) {
         Time::inFixedTimeStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
         Step("FixedUpdate", [] { World::CallFixedUpdate(); });
+        const Clock::time_point physicsStart = Clock::now();
         Step("physics", [] { Physics2D::Simulate(Time::fixedDeltaTime); });
+        s.current.physics += MsBetween(physicsStart, Clock::now());
         Time::inFixedTimeStep = false;
         Time::deltaTime = frameDelta;
     }
@@ -117,10 +127,17 @@ void OneFrame(float realDelta, bool draw) {
     Step("routines", [] { Routines::Step(); });
     Step("Invoke", [] { World::StepInvokes(); });
     Step("LateUpdate", [] { World::CallLateUpdate(); });
+    const Clock::time_point renderStart = Clock::now();
+    const double layoutBefore = s.current.uiLayout;
     if (draw)
         for (EngineModule* m : s.modules) Step("render", [m] { m->Render(); });
+    s.current.render = std::max(0.0, MsBetween(renderStart, Clock::now()) - (s.current.uiLayout - layoutBefore));
     Step("destroy", [] { World::ProcessDestroyed(); });
     Step("scene switch", [] { World::SwitchPendingScene(); });
+    // The frame's work ends here: what the end of the frame does is mostly waiting for the
+    // display (the window's pacing), which is not the game's cost.
+    s.current.total = MsBetween(frameStart, Clock::now());
+    s.last = s.current;
     if (draw)
         for (EngineModule* m : s.modules) Step("end of frame", [m] { m->EndFrame(); });
 }
@@ -128,6 +145,8 @@ void OneFrame(float realDelta, bool draw) {
 
 namespace Engine {
 int LastFixedSteps() { return L().lastFixedSteps; }
+const FrameTimes& LastFrameTimes() { return L().last; }
+void CountUiLayout(double ms) { L().current.uiLayout += ms; }
 
 void AddModule(EngineModule* module) {
     auto& m = L().modules;
@@ -159,7 +178,12 @@ void RemoveGarbageHook(int id) {
     std::erase_if(L().garbageHooks, [id](const auto& h) { return h.first == id; });
 }
 
-void SetApplicationPaused(bool paused) { World::SendApplicationPause(paused); }
+void SetApplicationPaused(bool paused) {
+    AudioOutput::SetSilenced(paused);
+    Log::Info(paused ? "The application is away (hidden, minimised or in the background): sound off"
+                     : "The application is back: sound on");
+    World::SendApplicationPause(paused);
+}
 
 void ResetAll() {
     World::Clear();

@@ -50,6 +50,22 @@ void SetFixedStepRemainder(double seconds);
 void SetPacer(FramePacer* pacer);
 FramePacer* Pacer();
 
+/// Where the last frame's wall time went, in milliseconds, up to the modules' end of frame (the
+/// window's wait for the display is not in it): the physics steps, the interface's layout
+/// (wherever it ran), the modules' drawing (the layout done while drawing left out), and the
+/// rest, which is the game's own work (its hooks, routines, input, destruction, scene switch).
+/// Set once the frame's work is done, so the end-of-frame modules read the frame's own figures.
+struct FrameTimes {
+    double total = 0.0, physics = 0.0, uiLayout = 0.0, render = 0.0;
+    double game() const {
+        const double rest = total - physics - uiLayout - render;
+        return rest > 0.0 ? rest : 0.0;
+    }
+};
+const FrameTimes& LastFrameTimes();
+/// The interface's layout tells the frame how long it took.
+void CountUiLayout(double ms);
+
 void AddModule(EngineModule* module);
 void RemoveModule(EngineModule* module);
 
@@ -64,7 +80,8 @@ void CollectGarbage();
 int AddGarbageHook(std::function<void()> hook);
 void RemoveGarbageHook(int id);
 
-/// Tells every component that the application was paused or resumed (the phone's home key).
+/// Tells every component that the application was paused or resumed (the phone's home key, a
+/// hidden tab, a minimised or unfocused window), and silences the sound while it is away.
 void SetApplicationPaused(bool paused);
 
 /// Destroys every object and puts all process-wide state back to its start, so tests and

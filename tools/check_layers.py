@@ -16,6 +16,7 @@ import sys
 
 # game/ from the top floor down; folders on one line share a floor and may not include each other.
 GAME_FLOORS = [
+    ["devtools"],
     ["bot", "demo"],
     ["flow"],
     ["ads"],

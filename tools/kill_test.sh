@@ -93,7 +93,7 @@ while [ "$done_kills" -lt "$kills" ]; do
   fi
   wait "$pid" 2>/dev/null || true
   # The game must have loaded what the previous kill left: a load error holds the flow.
-  if grep -q "LoadPlayerData failed" "$data/jisang.log" 2>/dev/null; then
+  if cat "$data/jisang.log.1" "$data/jisang.log" 2>/dev/null | grep -q "LoadPlayerData failed"; then
     echo "kill_test: after kill $done_kills the saves did not load:" >&2
     grep "LoadPlayerData failed" "$data/jisang.log" | tail -3 >&2
     exit 1

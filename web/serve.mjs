@@ -1,7 +1,9 @@
 #!/usr/bin/env node
 // Serves the web build's page to a browser: only the files of one folder, on 127.0.0.1 unless
 // told otherwise (--host 0.0.0.0 opens it to the network, for a phone), gzipped where a .gz
-// copy is beside the file. Prints the address to open.
+// copy is beside the file. Every answer carries an ETag (the file's size and time), so a browser
+// that has the file asks again only to hear 304 Not Modified: a reload downloads nothing that did
+// not change. Prints the address to open.
 //
 //   node web/serve.mjs FOLDER [--host ADDRESS] [--port N]    (port 0: any free one)
 import {createServer} from "node:http";
@@ -38,6 +40,7 @@ function fail(message) {
 const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
   ".data": "application/octet-stream", ".txt": "text/plain; charset=utf-8", ".png": "image/png",
+  ".webmanifest": "application/manifest+json; charset=utf-8",
 };
 
 const server = createServer((request, response) => {
@@ -67,6 +70,8 @@ const server = createServer((request, response) => {
     response.writeHead(404).end("not found\n");
     return;
   }
+  // "no-cache": the browser keeps the file but asks each time whether it changed (the ETag), so
+  // a new build reaches the phone on its next visit.
   const headers = {"Content-Type": type, "Cache-Control": "no-cache", "X-Content-Type-Options": "nosniff"};
   let body = file;
   const gzipped = file + ".gz";
@@ -79,7 +84,15 @@ const server = createServer((request, response) => {
       }
     } catch {}
   }
-  size = statSync(body).size;
+  const stat = statSync(body);
+  size = stat.size;
+  headers.ETag = `"${size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${body === file ? "" : "-gz"}"`;
+  const asked = request.headers["if-none-match"];
+  if (asked && asked.split(/\s*,\s*/).includes(headers.ETag)) {
+    delete headers["Content-Length"];
+    response.writeHead(304, headers).end();
+    return;
+  }
   headers["Content-Length"] = size;
   response.writeHead(200, headers);
   if (request.method === "HEAD") response.end();

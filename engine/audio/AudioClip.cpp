@@ -30,6 +30,16 @@ static std::string Problem(const AudioClipData& c) {
 
 std::shared_ptr<const AudioClipData> AudioClip::pcm() const {
     if (file_) return file_;
+    if (!generated_ && make_ && generatorMusic_ && AudioClips::musicUnheard()) {
+        if (!standIn_) {
+            auto standIn = std::make_shared<AudioClipData>();
+            standIn->name = name_;
+            standIn->isMusic = true;
+            standIn->silentFrames = static_cast<int64_t>(AudioClips::kUnheardMusicSeconds * standIn->sampleRate);
+            standIn_ = std::move(standIn);
+        }
+        return standIn_;
+    }
     if (!generated_ && make_) {
         const auto make = std::move(make_);
         make_ = nullptr;
@@ -61,7 +71,7 @@ int AudioClip::channels() const {
 }
 int AudioClip::samples() const {
     const auto d = pcm();
-    return d ? static_cast<int>(d->samples.size()) / d->channels : 0;
+    return d ? static_cast<int>(d->Frames()) : 0;
 }
 bool AudioClip::isMusic() const {
     const auto d = pcm();
@@ -90,9 +100,11 @@ struct ClipTable {
         c.generated_ = std::move(data);
         c.make_ = nullptr;
     }
-    static void SetMaker(AudioClip& c, std::function<AudioClipData()> make) {
+    static void SetMaker(AudioClip& c, std::function<AudioClipData()> make, bool music) {
         c.generated_.reset();
+        c.standIn_.reset();
         c.make_ = std::move(make);
+        c.generatorMusic_ = music;
     }
     static void SetFile(AudioClip& c, std::shared_ptr<const AudioClipData> data) { c.file_ = std::move(data); }
     // Whether the sound a file replaces is music; fallback for a name nothing else has.
@@ -105,7 +117,11 @@ struct ClipTable {
 };
 
 namespace {
-const StaticReset resetClips([] { ClipTable::Get() = ClipTable{}; });
+bool unheardMusic = false;
+const StaticReset resetClips([] {
+    ClipTable::Get() = ClipTable{};
+    unheardMusic = false;
+});
 
 // A WAV file as 16-bit PCM at its own rate, mono or stereo. Throws a message on failure.
 AudioClipData LoadWav(const std::string& path) {
@@ -173,7 +189,8 @@ void Register(std::vector<AudioClipData> clips) {
     }
 }
 
-void RegisterGenerator(const std::vector<std::string>& names, std::function<AudioClipData(const std::string&)> make) {
+void RegisterGenerator(const std::vector<std::string>& names, std::function<AudioClipData(const std::string&)> make,
+                       std::function<bool(const std::string&)> isMusic) {
     ClipTable& t = ClipTable::Get();
     auto shared = std::make_shared<std::function<AudioClipData(const std::string&)>>(std::move(make));
     for (const std::string& name : names) {
@@ -181,9 +198,12 @@ void RegisterGenerator(const std::vector<std::string>& names, std::function<Audi
             Log::Error("an audio clip with no name was skipped");
             continue;
         }
-        ClipTable::SetMaker(t.At(name), [shared, name] { return (*shared)(name); });
+        ClipTable::SetMaker(t.At(name), [shared, name] { return (*shared)(name); }, isMusic && isMusic(name));
     }
 }
+
+void SetMusicUnheard(bool unheard) { unheardMusic = unheard; }
+bool musicUnheard() { return unheardMusic; }
 
 void MakeAll() {
     for (const auto& [name, clip] : ClipTable::Get().clips) clip->pcm();

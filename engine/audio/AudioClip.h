@@ -36,6 +36,8 @@ private:
     std::shared_ptr<const AudioClipData> file_;       // from assets/audio/, wins when present
     mutable std::shared_ptr<const AudioClipData> generated_;
     mutable std::function<AudioClipData()> make_;     // makes generated_ on first use
+    bool generatorMusic_ = false;                     // the generator makes music of it
+    mutable std::shared_ptr<const AudioClipData> standIn_;  // timing only, while music is unheard
 };
 
 /// Every clip the game can play, by name: the synthesiser's PCM, registered by app/ at start-up,
@@ -54,7 +56,15 @@ int LoadFileOverrides();
 /// length asked), so a run that plays little does not pay for making every sound. make(name)
 /// returns the clip; if it throws, the error is logged and the clip stays silent.
 void RegisterGenerator(const std::vector<std::string>& names,
-                       std::function<AudioClipData(const std::string&)> make);
+                       std::function<AudioClipData(const std::string&)> make,
+                       std::function<bool(const std::string&)> isMusic = nullptr);
+/// For a run that nothing hears (no sound device, no recording): the generator's music is not
+/// made at all; playing it times a silent stand-in of kUnheardMusicSeconds instead, looping as
+/// the music would. Effects are made as before, since their lengths time the game's sounds.
+/// Files' sounds are unaffected. Off by default.
+void SetMusicUnheard(bool unheard);
+bool musicUnheard();
+constexpr float kUnheardMusicSeconds = 60.0f;
 /// Makes every clip still waiting for its first use (a window run does this at start-up, so
 /// the first play of a long track does not stall a frame).
 void MakeAll();

@@ -12,12 +12,15 @@ struct AudioClipData {
     int channels = 1;              ///< 1 mono, 2 interleaved stereo
     std::vector<int16_t> samples;  ///< signed 16-bit PCM
     bool isMusic = false;          ///< music loops and is routed to the music group
+    /// A stand-in with no samples that only times its playing: this many frames of silence
+    /// (music in a run that nothing hears; see AudioClips::SetMusicUnheard).
+    int64_t silentFrames = 0;
 
-    float Length() const {
-        return sampleRate > 0 && channels > 0
-                   ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate * channels)
-                   : 0.0f;
+    /// Sample frames (samples per channel), the silent stand-in's included.
+    int64_t Frames() const {
+        return channels > 0 ? static_cast<int64_t>(samples.size()) / channels + silentFrames : silentFrames;
     }
+    float Length() const { return sampleRate > 0 ? static_cast<float>(Frames()) / static_cast<float>(sampleRate) : 0.0f; }
 };
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,11 @@ const StaticReset resetVoices([] {
     S().voices.clear();
 });
 
+// While the application is away (a hidden tab, a minimised window) the device plays silence and
+// the voices stand where they are, so the music goes on from there on return.
+std::atomic<bool> silenced{false};
+const StaticReset resetSilence([] { silenced = false; });
+
 void DropFinished(std::vector<std::shared_ptr<Voice>>& voices) {
     std::erase_if(voices, [](const std::shared_ptr<Voice>& v) { return v->finished; });
 }
@@ -41,6 +48,7 @@ void DropFinished(std::vector<std::shared_ptr<Voice>>& voices) {
 void MixVoice(Voice& v, float* mix, int frames, int outputRate) {
     const AudioClipData& clip = *v.pcm;
     const int channels = clip.channels;
+    if (clip.samples.empty()) return;  // a silent stand-in: nothing to add
     const int64_t length = v.frames();
     if (length <= 0 || clip.sampleRate <= 0) {
         v.finished = true;
@@ -101,9 +109,7 @@ void SDLCALL DeviceCallback(void*, Uint8* stream, int len) {
 }
 }  // namespace
 
-int64_t Voice::frames() const {
-    return pcm && pcm->channels > 0 ? static_cast<int64_t>(pcm->samples.size()) / pcm->channels : 0;
-}
+int64_t Voice::frames() const { return pcm ? pcm->Frames() : 0; }
 
 float Voice::seconds() const {
     return pcm && pcm->sampleRate > 0 ? static_cast<float>(position / pcm->sampleRate) : 0.0f;
@@ -111,6 +117,8 @@ float Voice::seconds() const {
 
 namespace AudioOutput {
 std::mutex& Mutex() { return S().mutex; }
+void SetSilenced(bool silent) { silenced = silent; }
+bool IsSilenced() { return silenced; }
 
 void Start(std::shared_ptr<Voice> voice) {
     auto& voices = S().voices;
@@ -149,6 +157,10 @@ void Advance(Voice& v, float seconds) {
 
 void Render(int16_t* out, int frames, int outputRate) {
     if (frames <= 0) return;
+    if (silenced) {
+        std::memset(out, 0, static_cast<size_t>(frames) * kOutputChannels * sizeof(int16_t));
+        return;
+    }
     thread_local std::vector<float> mix;
     mix.assign(static_cast<size_t>(frames) * kOutputChannels, 0.0f);
     {

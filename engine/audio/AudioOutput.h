@@ -70,6 +70,9 @@ bool Open();
 void Close();
 /// True while a device is playing the mix.
 bool IsOpen();
+/// While set, the device plays silence and the voices do not move on (the application is away).
+void SetSilenced(bool silent);
+bool IsSilenced();
 }  // namespace AudioOutput
 
 }  // namespace engine

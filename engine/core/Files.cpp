@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
@@ -28,9 +29,9 @@ std::string& Folder() {
 }
 const StaticReset resetFolder([] { /* the data folder is chosen once per process; tests set it */ });
 
-void (*afterChange)() = nullptr;
-void Changed() {
-    if (afterChange) afterChange();
+void (*afterChange)(const std::string&) = nullptr;
+void Changed(const std::string& path) {
+    if (afterChange) afterChange(path);
 }
 
 std::string Reason() { return std::strerror(errno); }
@@ -131,7 +132,7 @@ void WriteOne(const std::string& path, const std::string& text) {
         throw FileError("cannot replace " + path + ": " + why);
     }
     SyncFolderOf(target);
-    Changed();
+    Changed(path);
 }
 
 // --- Commits of several files --------------------------------------------------------------------
@@ -237,8 +238,8 @@ void CommitWaiting() {
     }
     ::unlink(journal.c_str());
     SyncFolderOfPath(journal);
+    for (const auto& [path, text] : texts) Changed(path);
     texts.clear();
-    Changed();
 }
 
 void RemoveLeftovers(const fs::path& folder, int depth) {
@@ -264,6 +265,32 @@ void SetDataFolder(const std::string& path) {
     Folder() = p;
 }
 
+bool LockDataFolder(std::string& holder) {
+    holder.clear();
+    const std::string path = Join(Folder(), "jisang.lock");
+    // Opened without truncating: the holder's number stays readable to the one turned away.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;  // a folder that cannot hold the lock (read-only) still plays
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        if (why != EWOULDBLOCK && why != EAGAIN) {  // a folder without locks: only a held lock turns away
+            ::close(fd);
+            return true;
+        }
+        char number[32] = {};
+        const ssize_t n = ::pread(fd, number, sizeof number - 1, 0);
+        if (n > 0) holder = std::string(number, static_cast<size_t>(n));
+        while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+        ::close(fd);
+        return false;
+    }
+    // Held until the process ends: the descriptor is never closed.
+    const std::string mine = std::to_string(::getpid()) + "\n";
+    // The number is only for the message of a second start; the lock is what counts.
+    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, mine.data(), mine.size(), 0);
+    return true;
+}
+
 void WriteAllTextAtomic(const std::string& path, const std::string& text) {
     if (BatchDepth() > 0 || !Waiting().empty()) {
         // Kept with the batch; outside one, a write after a failed commit goes out with it, so
@@ -282,7 +309,7 @@ void WriteAllTextAtomic(const std::string& path, const std::string& text) {
     }
 }
 
-void SetAfterChange(void (*hook)()) { afterChange = hook; }
+void SetAfterChange(void (*hook)(const std::string& path)) { afterChange = hook; }
 
 std::optional<std::string> ReadAllText(const std::string& path, size_t maxSize) {
     if (const std::string* kept = Kept(path)) return *kept;
@@ -361,7 +388,7 @@ void CreateDirectory(const std::string& path) {
 bool Delete(const std::string& path) {
     std::error_code ec;
     const bool removed = fs::remove(path, ec);
-    if (removed) Changed();
+    if (removed) Changed(path);
     return removed;
 }
 
@@ -435,6 +462,7 @@ void RollForward() {
                 return;  // the journal stays for the next start
             }
             SyncFolderOfPath(path);
+            Changed(path);
             ++renamed;
         }
     }
@@ -442,7 +470,6 @@ void RollForward() {
     SyncFolderOfPath(journal);
     Log::Info("Files : rolled forward a commit of " + std::to_string(named) + " files (" + std::to_string(renamed) +
               " renamed now)");
-    Changed();
 }
 
 std::string Join(const std::string& a, const std::string& b) {

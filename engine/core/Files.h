@@ -18,6 +18,13 @@ namespace Files {
 const std::string& DataFolder();
 void SetDataFolder(const std::string& path);
 
+/// Takes the data folder for this process, so that two games never write the same saves: an
+/// OS lock (flock) on the folder's jisang.lock, held until the process ends. The system drops
+/// the lock of a process that was killed, so a stale file never blocks the next start. Returns
+/// false, writing nothing, while another process holds it; `holder` then names it (its process
+/// number, as the holder wrote it into the file) where known.
+bool LockDataFolder(std::string& holder);
+
 /// Writes the whole file at once: a temporary file beside it, flushed to disk, then renamed over
 /// the old one. If anything fails the old file stays whole and FileError is thrown.
 void WriteAllTextAtomic(const std::string& path, const std::string& text);
@@ -57,9 +64,10 @@ std::string JournalPath();
 /// Renames done by this process (the crash-point test counts a whole game's).
 long RenamesSoFar();
 
-/// Called after every whole-file write and every deletion has taken effect: where the data
-/// folder lives on storage that needs telling (the browser's), app/ sets it. None by default.
-void SetAfterChange(void (*hook)());
+/// Called with the file's path after every whole-file write and every deletion has taken
+/// effect: where the data folder lives on storage that needs telling (the browser's), app/ sets
+/// it. None by default.
+void SetAfterChange(void (*hook)(const std::string& path));
 
 /// The most any file of the game is read to: saves and preferences are a few kilobytes, the
 /// authored files under a megabyte. Anything larger is refused rather than read into memory.

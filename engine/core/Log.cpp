@@ -1,7 +1,9 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -11,6 +13,9 @@ namespace engine {
 namespace {
 struct LogState {
     std::ofstream file;
+    std::string path;
+    size_t fileBytes = 0;  // what the open file holds
+    size_t fileLimit = Log::kDefaultFileLimit;
     LogLevel minimum = LogLevel::Info;
     bool echo = true;
     Log::Listener listener = nullptr;
@@ -34,6 +39,17 @@ const char* LevelName(LogLevel level) {
     }
     return "?";
 }
+// The open file has grown past its limit: it becomes the one old file kept (replacing the one
+// before it) and a new file starts. Mutex held.
+void Rotate(LogState& s) {
+    if (s.file.is_open()) s.file.close();
+    std::error_code ec;
+    std::filesystem::rename(s.path, s.path + ".1", ec);
+    if (ec) std::filesystem::remove(s.path, ec);  // a full log is worth less than the game going on
+    s.file.open(s.path, std::ios::trunc);
+    s.fileBytes = 0;
+    if (!s.file) std::cerr << "[warning] cannot open log file " << s.path << '\n';
+}
 }  // namespace
 
 namespace Log {
@@ -47,8 +63,11 @@ void Emit(LogState& s, LogLevel level, std::string_view message) {
         std::tm tm{};
         localtime_r(&now, &tm);
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+        const size_t bytes = std::strlen(stamp) + std::strlen(LevelName(level)) + 5 + message.size();
+        if (s.fileBytes > 0 && s.fileBytes + bytes > s.fileLimit) Rotate(s);
         s.file << stamp << " [" << LevelName(level) << "] " << message << '\n';
         s.file.flush();
+        s.fileBytes += bytes;
     }
 }
 
@@ -84,8 +103,21 @@ void OpenFile(const std::string& path) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
+    s.path = path;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    s.fileBytes = ec ? 0 : static_cast<size_t>(size);
+    if (s.fileBytes >= s.fileLimit) {
+        Rotate(s);
+        return;
+    }
     s.file.open(path, std::ios::app);
     if (!s.file) std::cerr << "[warning] cannot open log file " << path << '\n';
+}
+void SetFileLimit(size_t bytes) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.fileLimit = bytes;
 }
 void CloseFile() {
     LogState& s = State();

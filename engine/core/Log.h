@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,17 @@ void Warning(std::string_view message);
 void Error(std::string_view message);
 void Write(LogLevel level, std::string_view message);
 
-/// Opens (appends to) the log file; until then lines go to stderr only.
+/// How large the log file grows before it is rotated: it then becomes PATH.1 (the one old file
+/// kept, replacing the one before) and a new file starts. A few hundred KB hold the last
+/// sessions' worth of lines, which is what a bug report needs, and keep the browser's storage,
+/// where the log lives beside the saves, small.
+constexpr size_t kDefaultFileLimit = 256 * 1024;
+
+/// Opens (appends to) the log file, rotating it first when it is already at its limit; until
+/// then lines go to stderr only.
 void OpenFile(const std::string& path);
+/// Changes the limit (tests); the default is kDefaultFileLimit.
+void SetFileLimit(size_t bytes);
 void CloseFile();
 /// Lines below this level are dropped (stderr and file alike).
 void SetMinimumLevel(LogLevel level);

@@ -44,6 +44,7 @@ struct InputState {
     Rect textRect;
     InputDevice lastDevice = InputDevice::None;
     Input::EventFilter filter;
+    std::function<void(bool)> appPause;
 };
 InputState& S() {
     static InputState s;
@@ -175,6 +176,9 @@ void Apply(const QueuedEvent& e) {
         s.padAxes[static_cast<size_t>(e.padIndex)] = e.padValue;
         if (std::abs(e.padValue) > 0.5f) s.lastDevice = InputDevice::Gamepad;
         break;
+    case QueuedEvent::AppPause:
+        if (s.appPause) s.appPause(e.padDown);
+        break;
     }
 }
 }  // namespace
@@ -272,6 +276,13 @@ void InjectText(const std::string& utf8) {
     e.text = utf8;
     Push(e);
 }
+void InjectApplicationPause(bool paused) {
+    QueuedEvent e{QueuedEvent::AppPause};
+    e.padDown = paused;
+    Push(e);
+}
+void SetApplicationPauseHandler(std::function<void(bool)> handler) { S().appPause = std::move(handler); }
+
 void InjectComposition(const std::string& utf8, int cursor) {
     QueuedEvent e{QueuedEvent::Composition};
     e.text = utf8;
@@ -337,10 +348,12 @@ void RestoreHeld(const Held& held) {
 }
 
 void Clear() {
-    // A focus loss drops the input, not whoever records or replays it.
+    // A focus loss drops the input, not whoever records or replays it, nor who hears of pauses.
     Input::EventFilter filter = std::move(S().filter);
+    std::function<void(bool)> appPause = std::move(S().appPause);
     S() = InputState{};
     S().filter = std::move(filter);
+    S().appPause = std::move(appPause);
 }
 }  // namespace Input
 

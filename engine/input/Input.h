@@ -117,12 +117,16 @@ void InjectGamepadButton(GamepadButton button, bool down);
 void InjectGamepadAxis(GamepadAxis axis, float value);
 /// Committed text, as if typed.
 void InjectText(const std::string& utf8);
+/// The application going to the background (true) or coming back: applied with the frame's
+/// input (so a recorded run keeps it), through the handler the input module sets.
+void InjectApplicationPause(bool paused);
+void SetApplicationPauseHandler(std::function<void(bool)> handler);
 /// The input method's composition (Korean syllables being assembled); empty text ends it.
 void InjectComposition(const std::string& utf8, int cursor = -1);
 
 /// One happening as the frame's input step applies it: what a recorded run keeps of its input.
 struct Event {
-    enum Kind { PointerDown, PointerMove, PointerUp, Scroll, KeyDown, KeyUp, Text, Composition, PadButton, PadAxis };
+    enum Kind { PointerDown, PointerMove, PointerUp, Scroll, KeyDown, KeyUp, Text, Composition, PadButton, PadAxis, AppPause };
     Kind kind = PointerDown;
     int pointerId = 0;
     Vector2 position;

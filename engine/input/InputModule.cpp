@@ -24,6 +24,9 @@ struct ModuleState {
     Rect textRect;
     std::map<SDL_JoystickID, SDL_GameController*> pads;  // open game controllers by instance id
     bool padsStarted = false;
+    // Why the application is away, if it is: the game pauses and goes quiet while any holds.
+    bool unfocused = false, minimised = false, hidden = false, background = false, covered = false;
+    bool away = false;
 };
 ModuleState& M() {
     static ModuleState s;
@@ -140,13 +143,51 @@ int FingerNumber(SDL_FingerID id, bool allocate) {
     return n;
 }
 
+// The window lost its focus, was minimised or hidden (a browser tab), or the phone sent the app
+// to the background: any of them pauses the stage and silences the sound, once; all of them
+// over, the sound comes back (the stage stays behind its pause pop-up).
+void UpdateAway() {
+    ModuleState& m = M();
+    const bool away = m.unfocused || m.minimised || m.hidden || m.background || m.covered;
+    if (away == m.away) return;
+    m.away = away;
+    // With the frame's input, so that a kept run has its pauses where they came.
+    Input::InjectApplicationPause(away);
+}
+
+void TranslateWindow(const SDL_WindowEvent& w) {
+    ModuleState& m = M();
+    switch (w.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // Keys held while the window lost focus would never see their release.
+        for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
+            if (Input::GetKey(static_cast<KeyCode>(k))) Input::InjectKeyUp(static_cast<KeyCode>(k));
+        m.unfocused = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: m.unfocused = false; break;
+    case SDL_WINDOWEVENT_MINIMIZED: m.minimised = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: m.minimised = false; break;
+    case SDL_WINDOWEVENT_HIDDEN: m.hidden = true; break;
+    case SDL_WINDOWEVENT_SHOWN: m.hidden = false; break;
+    default: return;
+    }
+    UpdateAway();
+}
+
 // One SDL event into the input queue. SDL gives composition cursors in characters, which is
 // what Input keeps too.
 void Translate(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: Engine::Quit(0); break;
-    case SDL_APP_WILLENTERBACKGROUND: Engine::SetApplicationPaused(true); break;
-    case SDL_APP_DIDENTERFOREGROUND: Engine::SetApplicationPaused(false); break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        M().background = true;
+        UpdateAway();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        M().background = false;
+        UpdateAway();
+        break;
     case SDL_KEYDOWN:
         if (const KeyCode k = FromSdl(e.key.keysym.sym); k != KeyCode::None) Input::InjectKeyDown(k, e.key.repeat != 0);
         break;
@@ -206,12 +247,7 @@ void Translate(const SDL_Event& e) {
         if (GamepadButton b; PadButton(e.cbutton.button, b)) Input::InjectGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
     case SDL_CONTROLLERAXISMOTION: TranslatePadAxis(e.caxis); break;
-    case SDL_WINDOWEVENT:
-        // Keys held while the window lost focus would never see their release.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
-                if (Input::GetKey(static_cast<KeyCode>(k))) Input::InjectKeyUp(static_cast<KeyCode>(k));
-        break;
+    case SDL_WINDOWEVENT: TranslateWindow(e.window); break;
     default: break;
     }
 }
@@ -239,6 +275,7 @@ void SyncTextInput() {
 }  // namespace
 
 InputModule::InputModule() {
+    Input::SetApplicationPauseHandler([](bool paused) { Engine::SetApplicationPaused(paused); });
     // Desktop SDL starts with text input on; the interface turns it on when a field is focused.
     if (!Engine::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_StopTextInput();
@@ -265,6 +302,7 @@ void InputModule::BeginFrame() {
             for (const auto& [id, hook] : hooks) hook(e);
             Translate(e);
         }
+        UpdateAway();
     }
     Input::ProcessEvents();
 }
@@ -274,6 +312,8 @@ int InputModule::AddEventHook(std::function<void(const SDL_Event&)> hook) {
     M().hooks.emplace_back(id, std::move(hook));
     return id;
 }
+
+void InputModule::SetCoveredByHost(bool covered) { M().covered = covered; }
 
 void InputModule::RemoveEventHook(int id) {
     std::erase_if(M().hooks, [id](const auto& h) { return h.first == id; });

@@ -52,6 +52,12 @@ void SpriteRect(const Sprite* sprite, const Rect& dst, Color tint, float rotatio
 void SpriteFilled(const Sprite* sprite, const Rect& dst, Color tint, float fillAmount, bool horizontal = true);
 void Texture(TextureId texture, const Rect& src, const Rect& dst, Color tint);
 void FillRect(const Rect& dst, Color color);
+/// A backdrop that covers the whole canvas carried on into the bars of a frame that is filled
+/// (Screen::SetFillsFrame): each bar in the colour of the picture's edge beside it, so the sky
+/// goes on above and the ground below, and nothing of the picture (a character, a sun) shows
+/// twice; a plain colour (null sprite) simply covers the frame. Nothing when the frame is not
+/// filled or has no bars.
+void BackdropBeyondCanvas(const Sprite* sprite, Color tint);
 /// Limits drawing to a rectangle until the matching PopClip (scroll views).
 void PushClip(const Rect& clip);
 void PopClip();

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/Draw.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/TextureStore.h"
 
@@ -101,6 +103,8 @@ uint32_t DrawList::PushClip(const Rect& frameRect) {
     clipStack_.push_back(index);
     return index;
 }
+
+void DrawList::PushWholeFrame() { clipStack_.push_back(0); }
 
 void DrawList::PopClip() {
     if (!clipStack_.empty()) clipStack_.pop_back();
@@ -208,6 +212,69 @@ void Texture(TextureId texture, const Rect& src, const Rect& dst, Color tint) {
 }
 
 void FillRect(const Rect& dst, Color color) { render::EmitCanvasRect(0, dst, 0, 0, 0, 0, color, 0.0f, {}); }
+
+namespace {
+// The colours along a backdrop's four edges (left, top, right, bottom): the average of its
+// outermost sixteenth on each side, where the bars carry the picture on. Kept per sprite until
+// the atlas is built again.
+struct EdgeColours {
+    Color side[4];
+};
+const EdgeColours& EdgesOf(const Sprite& sprite) {
+    static std::map<const Sprite*, EdgeColours> cache;
+    static uint32_t generation = 0;
+    if (generation != SpriteAtlas::generation()) {
+        cache.clear();
+        generation = SpriteAtlas::generation();
+    }
+    if (const auto it = cache.find(&sprite); it != cache.end()) return it->second;
+    const SpriteImage px = SpriteAtlas::Pixels(sprite);
+    EdgeColours edges;
+    const int w = px.width, h = px.height, bandX = std::max(1, w / 16), bandY = std::max(1, h / 16);
+    const int boxes[4][4] = {{0, 0, bandX, h}, {0, 0, w, bandY}, {w - bandX, 0, w, h}, {0, h - bandY, w, h}};
+    for (int s = 0; s < 4; ++s) {
+        double sum[3] = {0, 0, 0}, weight = 0;
+        for (int y = boxes[s][1]; y < boxes[s][3]; ++y)
+            for (int x = boxes[s][0]; x < boxes[s][2]; ++x) {
+                const uint8_t* p = &px.rgba[static_cast<size_t>((y * w + x) * 4)];
+                const double a = p[3] / 255.0;
+                for (int c = 0; c < 3; ++c) sum[c] += a * p[c] / 255.0;
+                weight += a;
+            }
+        const double k = weight > 0 ? 1.0 / weight : 0.0;
+        edges.side[s] = {static_cast<float>(sum[0] * k), static_cast<float>(sum[1] * k), static_cast<float>(sum[2] * k), 1.0f};
+    }
+    return cache.emplace(&sprite, edges).first->second;
+}
+}  // namespace
+
+void BackdropBeyondCanvas(const Sprite* sprite, Color tint) {
+    if (!currentList || !Screen::fillsFrame()) return;
+    const CanvasFit& fit = currentFit;
+    const float W = kCanvasWidth, H = kCanvasHeight;
+    const float left = fit.offsetX / fit.scale, top = fit.offsetY / fit.scale;
+    const float right = static_cast<float>(currentList->width) / fit.scale - left - W;
+    const float bottom = static_cast<float>(currentList->height) / fit.scale - top - H;
+    if (left < 0.5f && top < 0.5f && right < 0.5f && bottom < 0.5f) return;
+    currentList->PushWholeFrame();
+    if (!sprite) {
+        const Rect all{-left, -top, W + left + right, H + top + bottom};
+        render::EmitCanvasRect(0, all, 0, 0, 0, 0, tint, 0.0f, {});
+    } else {
+        // Each bar in the colour of the picture's edge beside it (the corners go with the bars
+        // above and below).
+        const EdgeColours& edges = EdgesOf(*sprite);
+        const auto tinted = [&](int side) {
+            const Color c = edges.side[side];
+            return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, tint.a};
+        };
+        if (left >= 0.5f) render::EmitCanvasRect(0, {-left, 0, left, H}, 0, 0, 0, 0, tinted(0), 0.0f, {});
+        if (right >= 0.5f) render::EmitCanvasRect(0, {W, 0, right, H}, 0, 0, 0, 0, tinted(2), 0.0f, {});
+        if (top >= 0.5f) render::EmitCanvasRect(0, {-left, -top, W + left + right, top}, 0, 0, 0, 0, tinted(1), 0.0f, {});
+        if (bottom >= 0.5f) render::EmitCanvasRect(0, {-left, H, W + left + right, bottom}, 0, 0, 0, 0, tinted(3), 0.0f, {});
+    }
+    currentList->PopClip();
+}
 
 void PushClip(const Rect& clip) {
     if (!currentList) return;

@@ -38,6 +38,8 @@ public:
     /// A new clip: the given rectangle inside the current one. Returns its index.
     uint32_t PushClip(const Rect& frameRect);
     void PopClip();
+    /// Pushes the whole frame (clip 0) whatever clip is current: drawing past the canvas.
+    void PushWholeFrame();
     /// Clears the clip stack back to `clip` (after an overlay pass forgot its PopClip).
     void ResetClip(uint32_t clip);
     uint32_t currentClip() const { return clipStack_.empty() ? 0 : clipStack_.back(); }

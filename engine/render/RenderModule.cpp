@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/StaticLayer.h"
+#include "engine/render/TextureStore.h"
 
 namespace engine {
 namespace {
@@ -44,6 +46,18 @@ bool IsCpuOpenGl(const SDL_RendererInfo& info) {
     return false;
 }
 
+// A desktop Linux without a GPU device node has only a CPU OpenGL to offer; asking for it would
+// load that driver (its shader compiler among it: some 50 MB that stay in the process) only to
+// find it slower than our own rasteriser.
+bool NoGpuDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    return !std::filesystem::exists("/dev/dri", ec) && !std::filesystem::exists("/dev/nvidiactl", ec);
+#else
+    return false;
+#endif
+}
+
 RenderModule::Backend BackendFromEnvironment(RenderModule::Backend fallback) {
     const char* v = std::getenv("JISANG_RENDERER");
     if (!v || !*v) return fallback;
@@ -62,6 +76,7 @@ RenderModule::RenderModule(Options options)
 }
 
 RenderModule::~RenderModule() {
+    render::TextureStore::SetKeepRgba(true);
     if (window_) SDL_DelEventWatch(&RenderModule::EventWatch, this);
     gpu_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -75,6 +90,7 @@ RenderModule* RenderModule::Current() { return current; }
 bool RenderModule::Open(std::string& error) {
     if (options_.headless) {
         Screen::SetSize(options_.width, options_.height);
+        render::TextureStore::SetKeepRgba(false);
         return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -106,7 +122,9 @@ bool RenderModule::Open(std::string& error) {
     SDL_AddEventWatch(&RenderModule::EventWatch, this);
 
     const Backend want = BackendFromEnvironment(options_.backend);
-    if (want != Backend::Software) {
+    const bool cpuOnly = want == Backend::Auto && NoGpuDevice();
+    if (cpuOnly) Log::Info("Renderer: no GPU here; drawing with our own software renderer");
+    if (want != Backend::Software && !cpuOnly) {
         Uint32 rflags = SDL_RENDERER_ACCELERATED;
         if (options_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
         renderer_ = SDL_CreateRenderer(window_, -1, rflags);
@@ -117,6 +135,7 @@ bool RenderModule::Open(std::string& error) {
             Log::Info("Renderer: OpenGL here runs on the CPU; drawing with our own software renderer instead");
             SDL_DestroyRenderer(renderer_);
             renderer_ = nullptr;
+
         } else if (accelerated) {
             vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
             gpu_ = std::make_unique<render::GpuBackend>(renderer_);
@@ -138,6 +157,8 @@ bool RenderModule::Open(std::string& error) {
         driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
         Log::Warning(std::string("No display: the window is drawn off screen (SDL video driver \"") + driver +
                      "\"); run under xvfb-run to see it, or use --headless");
+    // Frames drawn on the CPU alone read the textures' premultiplied copies only.
+    render::TextureStore::SetKeepRgba(gpu_ != nullptr);
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) frameSeconds_ = 1.0 / mode.refresh_rate;
     SyncSize();

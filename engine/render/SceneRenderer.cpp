@@ -104,9 +104,11 @@ void EmitRenderer(DrawList& list, const WorldToFrame& view, SpriteRenderer& r, u
 }
 }  // namespace
 
-void CollectVisible(const Camera& camera, std::vector<SpriteRenderer*>& out) {
+void CollectVisible(const Camera& camera, std::vector<SpriteRenderer*>& out) { CollectVisible(camera, camera.worldRect(), out); }
+
+void CollectVisible(const Camera& camera, const Rect& view, std::vector<SpriteRenderer*>& out) {
+    (void)camera;
     out.clear();
-    const Rect view = camera.worldRect();
     static std::vector<Entry> entries;
     entries.clear();
     int culled = 0;
@@ -132,20 +134,32 @@ void CollectVisible(const Camera& camera, std::vector<SpriteRenderer*>& out) {
 
 void BuildFrame(DrawList& list, int width, int height, StaticLayer* layer) {
     list.Reset(width, height);
-    const CanvasFit fit = CanvasFit::For(width, height);
+    const CanvasFit fit = Screen::canvasFitFor(width, height);
     const Rect canvas = fit.FrameRect();
     const uint32_t canvasClip = list.PushClip(canvas);
 
     Camera* camera = Camera::main();
-    const bool barsShow = canvas.x > 0.5f || canvas.y > 0.5f;
-    if (barsShow) list.Fill({0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, Color::black(), 0);
+    const bool barsShow = canvas.x > 0.5f || canvas.y > 0.5f || canvas.xMax() < static_cast<float>(list.width) - 0.5f ||
+                          canvas.yMax() < static_cast<float>(list.height) - 0.5f;
+    // Filling the frame, the world is drawn over all of it (clip 0 is the whole frame).
+    const bool fill = barsShow && Screen::fillsFrame();
+    const uint32_t worldClip = fill ? 0 : canvasClip;
+    const Color background = camera ? camera->backgroundColor : Color::black();
+    if (barsShow) list.Fill({0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, fill ? background : Color::black(), 0);
     if (layer && (!camera || !staticCache)) layer->Clear();
-    if (!layer || !camera || !staticCache) list.Fill(canvas, camera ? camera->backgroundColor : Color::black(), canvasClip);
+    if (!layer || !camera || !staticCache) list.Fill(canvas, background, canvasClip);
     if (camera) {
         static std::vector<SpriteRenderer*> visible;
-        CollectVisible(*camera, visible);
         const Vector3 p = camera->transform().position();
         const float k = canvas.height / (2.0f * camera->orthographicSize);
+        Rect seen = camera->worldRect();
+        if (fill) {
+            const float w = static_cast<float>(list.width) / k, h = static_cast<float>(list.height) / k;
+            const float cx = p.x + (static_cast<float>(list.width) * 0.5f - (canvas.x + canvas.width * 0.5f)) / k;
+            const float cy = p.y - (static_cast<float>(list.height) * 0.5f - (canvas.y + canvas.height * 0.5f)) / k;
+            seen = {cx - w * 0.5f, cy - h * 0.5f, w, h};
+        }
+        CollectVisible(*camera, seen, visible);
         WorldToFrame view{k, canvas.x + canvas.width * 0.5f, canvas.y + canvas.height * 0.5f, p.x, p.y};
         size_t first = 0;
         if (layer && staticCache) {
@@ -158,11 +172,11 @@ void BuildFrame(DrawList& list, int width, int height, StaticLayer* layer) {
             low.clear();
             while (first < visible.size() && visible[first]->sortingOrder <= StaticLayer::kDefaultCut)
                 low.push_back(visible[first++]);
-            layer->Update(low, k, ox, oy, list.clips[canvasClip], camera->backgroundColor);
+            layer->Update(low, k, ox, oy, list.clips[worldClip], camera->backgroundColor);
             list.layer = layer;
             list.layerAt = list.quads.size();
         }
-        for (size_t i = first; i < visible.size(); ++i) EmitRenderer(list, view, *visible[i], canvasClip);
+        for (size_t i = first; i < visible.size(); ++i) EmitRenderer(list, view, *visible[i], worldClip);
     } else {
         lastStats.drawn = lastStats.culled = 0;
     }

@@ -78,6 +78,25 @@ inline void FillPixels(uint32_t* d, int n, uint32_t value) {
     for (; n > 0; --n) *d++ = value;
 }
 
+// A translucent fill (the interface's dark strips) over n pixels, four at a time: the same
+// arithmetic as Over, channel by channel in 16-bit lanes (no channel's sum passes 255, so
+// nothing carries between them).
+inline void BlendPixels(uint32_t* d, int n, uint32_t src) {
+#ifdef __SSE2__
+    const uint32_t a = src >> 24;
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - (a + (a >> 7))));
+    const __m128i add = _mm_set1_epi32(static_cast<int>(src));
+    const __m128i zero = _mm_setzero_si128();
+    for (; n >= 4; n -= 4, d += 4) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), keep), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), keep), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_add_epi8(_mm_packus_epi16(lo, hi), add));
+    }
+#endif
+    for (; n > 0; --n, ++d) *d = Over(src, *d);
+}
+
 // Where 0 <= c + d * px < 1 along a row, as a column range [lo, hi); dInv is 1 / d.
 inline void Narrow(float c, float d, float dInv, int& lo, int& hi) {
     if (d == 0.0f) {
@@ -194,20 +213,17 @@ inline void NearestSpan(const Prepared& q, uint32_t* row, int xs, int xe, int32_
 // once for its run.
 template <bool kPlain>
 void NearestRuns(const Prepared& q, uint32_t* row, int xs, int xe, int32_t U, int32_t dU, const uint32_t* texRow) {
-    for (int x = xs; x < xe;) {
-        const int iu = U >> 16;
-        const int64_t next = (static_cast<int64_t>(iu) + 1) << 16;
-        const int n = std::min(xe - x, static_cast<int>((next - U + dU - 1) / dU));
-        uint32_t s = texRow[iu];
-        if (s >= 0x01000000u) {
-            if constexpr (!kPlain) s = Tint(s, q);
-            if ((s >> 24) == 255)
-                FillPixels(row + x, n, s);
-            else
-                for (int i = 0; i < n; ++i) Put(row + x + i, s);
+    int last = -1;
+    uint32_t s = 0;
+    for (int x = xs; x < xe; ++x, U += dU) {
+        if (const int iu = U >> 16; iu != last) {
+            last = iu;
+            s = texRow[iu];
+            if constexpr (!kPlain)
+                if (s >= 0x01000000u) s = Tint(s, q);
         }
-        x += n;
-        U += dU * n;
+        if (s < 0x01000000u) continue;
+        Put(row + x, s);
     }
 }
 
@@ -230,7 +246,7 @@ void NearestRow(const Prepared& q, uint32_t* row, int xs, int xe, float py) {
     };
     const bool safe = inside(U, uEnd, q.umin, q.umax) && (kAxis || inside(V, vEnd, q.vmin, q.vmax));
     if constexpr (kAxis) {
-        if (safe && dU > 0 && dU < 0xC000) {
+        if (safe && dU > 0 && dU <= 0x8000) {
             NearestRuns<kPlain>(q, row, xs, xe, U, dU, texRow);
             return;
         }
@@ -293,7 +309,7 @@ void DrawBand(const std::vector<Prepared>& quads, const FrameBuffer& fb, int ban
                 if ((q.solid >> 24) == 255)
                     FillPixels(row + xs, xe - xs, q.solid);
                 else
-                    for (int x = xs; x < xe; ++x) row[x] = Over(q.solid, row[x]);
+                    BlendPixels(row + xs, xe - xs, q.solid);
                 break;
             case Kind::Nearest:
                 if (q.axisAligned)

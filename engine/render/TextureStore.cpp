@@ -13,6 +13,7 @@ namespace engine::render {
 namespace {
 struct Store {
     std::unordered_map<uint32_t, std::unique_ptr<TextureData>> textures;
+    bool keepRgba = true;
     uint32_t nextId = 1;
     std::vector<std::pair<int, std::function<void(uint32_t)>>> listeners;
     int nextListener = 1;
@@ -61,7 +62,23 @@ TextureData::Level HalfLevel(const TextureData::Level& src) {
     return out;
 }
 
+// The straight pixels again from the premultiplied level 0 (exact where opaque), for a texture
+// whose pixels went once its levels were built and that needs other levels now.
+void RestoreRgba(TextureData& t) {
+    const TextureData::Level& base = t.levels.front();
+    t.rgba.resize(base.pixels.size() * 4);
+    for (size_t i = 0; i < base.pixels.size(); ++i) {
+        const uint32_t p = base.pixels[i], a = p >> 24;
+        auto straight = [a](uint32_t c) { return a ? static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a)) : uint8_t{0}; };
+        t.rgba[i * 4 + 0] = straight((p >> 16) & 0xFF);
+        t.rgba[i * 4 + 1] = straight((p >> 8) & 0xFF);
+        t.rgba[i * 4 + 2] = straight(p & 0xFF);
+        t.rgba[i * 4 + 3] = static_cast<uint8_t>(a);
+    }
+}
+
 void BuildLevels(TextureData& t) {
+    if (t.rgba.empty() && !t.levels.empty() && t.width > 0) RestoreRgba(t);
     t.levels.clear();
     TextureData::Level base;
     base.width = t.width;
@@ -75,6 +92,12 @@ void BuildLevels(TextureData& t) {
         while (t.levels.size() < 8 && (t.levels.back().width > 1 || t.levels.back().height > 1))
             t.levels.push_back(HalfLevel(t.levels.back()));
     t.levelsVersion = t.version;
+    // Drawn on the CPU alone, a smooth texture's straight pixels (text pictures) are not read
+    // again; the atlas's pages keep theirs for the outline masks cut from them.
+    if (!S().keepRgba && t.smooth) {
+        t.rgba.clear();
+        t.rgba.shrink_to_fit();
+    }
 }
 }  // namespace
 
@@ -122,6 +145,18 @@ const TextureData::Level& SoftwareLevel(TextureData& texture, int level) {
 int SoftwareLevelCount(TextureData& texture) {
     if (texture.levelsVersion != texture.version || texture.levels.empty()) BuildLevels(texture);
     return static_cast<int>(texture.levels.size());
+}
+
+void SetKeepRgba(bool keep) { S().keepRgba = keep; }
+
+Totals Count() {
+    Totals t;
+    for (const auto& [id, tex] : S().textures) {
+        ++t.textures;
+        t.rgbaBytes += tex->rgba.capacity();
+        for (const TextureData::Level& l : tex->levels) t.levelBytes += l.pixels.capacity() * 4;
+    }
+    return t;
 }
 
 int AddDestroyListener(std::function<void(uint32_t)> listener) {

@@ -39,6 +39,19 @@ const TextureData::Level& SoftwareLevel(TextureData& texture, int level);
 /// How many software levels the texture has (1 for nearest-sampled textures).
 int SoftwareLevelCount(TextureData& texture);
 
+/// Whether a smooth texture (text pictures) keeps its straight RGBA pixels once the software
+/// rasteriser's levels are built (the default, for a GPU back-end that uploads them). Where
+/// frames are drawn on the CPU alone they go, which saves a third of what the texture holds; one
+/// that needs its levels again (its filter changed) gets them back from level 0.
+void SetKeepRgba(bool keep);
+
+/// What the textures hold, in bytes: the RGBA pixels and the software rasteriser's levels.
+struct Totals {
+    int textures = 0;
+    size_t rgbaBytes = 0, levelBytes = 0;
+};
+Totals Count();
+
 /// Back-ends free their copies here when a texture goes.
 int AddDestroyListener(std::function<void(uint32_t id)> listener);
 void RemoveDestroyListener(int id);

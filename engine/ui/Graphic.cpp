@@ -73,6 +73,11 @@ void Image::DrawGraphic(float groupAlpha) {
     Rect dst = DrawRect(&rotation);
     if (dst.width <= 0.0f || dst.height <= 0.0f) return;
     const Sprite* s = Resolve(overrideSprite.empty() ? sprite : overrideSprite);
+    // A backdrop over the whole canvas (a screen's picture, a pop-up's dimming) covers the whole
+    // screen where the frame is taller or wider than the canvas.
+    const bool wholeCanvas = rotation == 0.0f && std::fabs(dst.x) < 0.5f && std::fabs(dst.y) < 0.5f &&
+                             std::fabs(dst.width - Draw::kCanvasWidth) < 0.5f && std::fabs(dst.height - Draw::kCanvasHeight) < 0.5f;
+    if (wholeCanvas && (!s || type != Type::Filled)) Draw::BackdropBeyondCanvas(s, tint);
     if (!s) {
         Draw::FillRect(dst, tint);
         return;

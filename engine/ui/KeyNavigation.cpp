@@ -20,7 +20,22 @@ namespace {
 
 struct NavState {
     WeakRef<GameObject> focus;
+    // The focus a pop-up covered: it comes back when the pop-up has gone.
+    WeakRef<GameObject> covered;
+    // The way the controller's left stick was last pushed (index into the arrows), -1 at rest:
+    // a push moves the focus once, as a press of the d-pad does.
+    int stickArrow = -1;
 };
+
+// The arrow the left stick is pushed towards: past 0.6 along one axis, back at rest under 0.3;
+// in between it keeps what it had, so a stick hovering at the edge does not flicker.
+int StickArrow(int before) {
+    const float x = Input::GetGamepadAxis(GamepadAxis::LeftX), y = Input::GetGamepadAxis(GamepadAxis::LeftY);
+    if (std::abs(x) < 0.3f && std::abs(y) < 0.3f) return -1;
+    if (std::max(std::abs(x), std::abs(y)) < 0.6f) return before;
+    if (std::abs(y) >= std::abs(x)) return y > 0 ? 0 : 1;
+    return x < 0 ? 2 : 3;
+}
 NavState& N() {
     static NavState s;
     return s;
@@ -84,11 +99,11 @@ void Activate(GameObject* go) {
     PointerEvent ev;
     ev.position = ev.pressPosition = r.center();
     ev.hit = go;
+    // Every click taker on the widget, as a tap's click reaches them all.
+    std::vector<IPointerClickHandler*> takers;
     for (const auto& comp : go->components())
-        if (auto* h = dynamic_cast<IPointerClickHandler*>(comp.get()); h && comp->isActiveAndEnabled()) {
-            h->OnPointerClick(ev);
-            return;
-        }
+        if (auto* h = dynamic_cast<IPointerClickHandler*>(comp.get()); h && comp->isActiveAndEnabled()) takers.push_back(h);
+    for (IPointerClickHandler* h : takers) h->OnPointerClick(ev);
 }
 
 // The topmost reachable widget with this role.
@@ -113,15 +128,20 @@ void MoveFocus(Vector2 dir) {
     } else {
         const Vector2 at = CentreOf(from);
         float best = std::numeric_limits<float>::max();
+        bool bestInCone = false;
         for (GameObject* go : targets) {
             if (go == from || !go->GetComponent<Selectable>()->navigable) continue;
             const Vector2 v = CentreOf(go) - at;
             const float along = v.x * dir.x + v.y * dir.y;
             if (along <= 1.0f) continue;
-            // Straight on is nearer than off to a side.
-            const float score = along + 2.0f * std::abs(v.x * dir.y - v.y * dir.x);
-            if (score < best) {
+            // Within 45 degrees of the arrow before anything further aside; among those,
+            // straight on is nearer than off to a side.
+            const float aside = std::abs(v.x * dir.y - v.y * dir.x);
+            const bool inCone = aside <= along;
+            const float score = along + 2.0f * aside;
+            if ((inCone && !bestInCone) || (inCone == bestInCone && score < best)) {
                 best = score;
+                bestInCone = inCone;
                 next = go;
             }
         }
@@ -167,12 +187,28 @@ void HandleKeys() {
     for (const GamepadButton b : {GamepadButton::South, GamepadButton::East, GamepadButton::DPadUp, GamepadButton::DPadDown,
                                   GamepadButton::DPadLeft, GamepadButton::DPadRight})
         padPressed = padPressed || PadDown(b);
-    if (Input::anyKeyDown() || padPressed) LayoutIfStale();
+    // A focus shown (or waiting under a pop-up) is checked against this frame's screen too.
+    if (Input::anyKeyDown() || padPressed || n.focus.get() || n.covered.get() || StickArrow(n.stickArrow) != n.stickArrow)
+        LayoutIfStale();
     for (const PointerAction& a : Input::pointerActions())
-        if (a.kind == PointerAction::Down) n.focus.Reset(nullptr);
+        if (a.kind == PointerAction::Down) {
+            n.focus.Reset(nullptr);
+            n.covered.Reset(nullptr);
+        }
     if (GameObject* f = n.focus.get()) {
         Selectable* s = f->GetComponent<Selectable>();
-        if (!s || !s->isActiveAndEnabled() || !Reachable(s)) n.focus.Reset(nullptr);
+        if (!s || !s->isActiveAndEnabled() || !Reachable(s)) {
+            // Still there, only covered: remembered for when it is uncovered again.
+            if (s && s->isActiveAndEnabled() && UI::IsShown(f)) n.covered.Reset(f);
+            n.focus.Reset(nullptr);
+        }
+    } else if (GameObject* c = n.covered.get()) {
+        Selectable* s = c->GetComponent<Selectable>();
+        if (!s || !s->isActiveAndEnabled() || !UI::IsShown(c)) n.covered.Reset(nullptr);
+        else if (Reachable(s)) {
+            n.focus.Reset(c);
+            n.covered.Reset(nullptr);
+        }
     }
     const bool editing = Editing();
 
@@ -207,9 +243,13 @@ void HandleKeys() {
                                    {KeyCode::DownArrow, GamepadButton::DPadDown, {0, -1}, false},
                                    {KeyCode::LeftArrow, GamepadButton::DPadLeft, {-1, 0}, true},
                                    {KeyCode::RightArrow, GamepadButton::DPadRight, {1, 0}, true}};
-    for (const Arrow& a : arrows) {
+    const int stick = StickArrow(n.stickArrow);
+    const int stickPushed = stick != n.stickArrow ? stick : -1;
+    n.stickArrow = stick;
+    for (int i = 0; i < 4; ++i) {
+        const Arrow& a = arrows[i];
         const bool key = KeyDown(a.key) && !(editing && a.sideways);
-        if (!key && !PadDown(a.pad)) continue;
+        if (!key && !PadDown(a.pad) && stickPushed != i) continue;
         GameObject* before = n.focus.get();
         // A slider with the focus takes the side arrows as steps of its value.
         if (auto* slider = before ? before->GetComponent<Slider>() : nullptr; slider && a.sideways) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -29,6 +30,7 @@ struct CachedPicture {
 };
 struct CacheState {
     std::unordered_map<std::string, CachedPicture> pictures;
+    size_t pixels = 0;  // of all the pictures
 };
 CacheState& C() {
     static CacheState s;
@@ -207,6 +209,7 @@ void Text::DrawGraphic(float groupAlpha) {
             if (RenderLine(f, lines.lines[i], fill, rgba, lw, lh)) paste(x0 + outline, y0 + outline);
         }
         pic.texture = Draw::CreateTexture(pic.width, pic.height, block.data());
+        C().pixels += static_cast<size_t>(pic.width) * pic.height;
     }
     pic.lastUsed = Time::frameCount;
     if (!pic.texture) return;
@@ -231,6 +234,7 @@ void Sweep(int maxIdleFrames) {
     for (auto it = pics.begin(); it != pics.end();) {
         if (Time::frameCount - it->second.lastUsed > maxIdleFrames) {
             if (it->second.texture) Draw::DestroyTexture(it->second.texture);
+            C().pixels -= static_cast<size_t>(it->second.width) * it->second.height;
             it = pics.erase(it);
         } else {
             ++it;
@@ -238,10 +242,37 @@ void Sweep(int maxIdleFrames) {
     }
 }
 
+size_t pixels() { return C().pixels; }
+
+void Trim(size_t maxPixels) {
+    if (C().pixels <= maxPixels) return;
+    // The pictures not drawn in this frame, the longest unseen first (narration typed out letter
+    // by letter leaves a picture for every letter behind).
+    std::vector<std::pair<int64_t, const std::string*>> idle;
+    for (const auto& [key, pic] : C().pictures)
+        if (pic.lastUsed < Time::frameCount) idle.emplace_back(pic.lastUsed, &key);
+    std::sort(idle.begin(), idle.end());
+    std::vector<std::string> drop;
+    size_t left = C().pixels;
+    for (const auto& [used, key] : idle) {
+        if (left <= maxPixels) break;
+        const CachedPicture& pic = C().pictures.at(*key);
+        left -= static_cast<size_t>(pic.width) * pic.height;
+        drop.push_back(*key);
+    }
+    for (const std::string& key : drop) {
+        auto it = C().pictures.find(key);
+        if (it->second.texture) Draw::DestroyTexture(it->second.texture);
+        C().pixels -= static_cast<size_t>(it->second.width) * it->second.height;
+        C().pictures.erase(it);
+    }
+}
+
 void Clear() {
     for (auto& [key, pic] : C().pictures)
         if (pic.texture) Draw::DestroyTexture(pic.texture);
     C().pictures.clear();
+    C().pixels = 0;
 }
 }  // namespace TextCache
 

@@ -63,6 +63,14 @@ namespace TextCache {
 int size();
 /// Forgets pictures not drawn in the last maxIdleFrames frames (0: every unused one).
 void Sweep(int maxIdleFrames);
+/// Pixels of all the pictures held.
+size_t pixels();
+/// Forgets pictures not drawn in this frame, the longest unseen first, until the pictures hold at
+/// most maxPixels.
+void Trim(size_t maxPixels);
+/// What the interface keeps at most: about 4 MB of text pictures (with the software renderer's
+/// copies about 10 MB).
+constexpr size_t kPixelBudget = 1u << 20;
 void Clear();
 }  // namespace TextCache
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -205,7 +206,15 @@ void PointerUp(PointerState& p, Vector2 pos) {
 }  // namespace
 
 namespace UI {
+// The layout itself; Layout times it for the frame's figures.
+static void LayOutCanvases();
 void Layout() {
+    const auto started = std::chrono::steady_clock::now();
+    LayOutCanvases();
+    Engine::CountUiLayout(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+}
+
+static void LayOutCanvases() {
     UiState& s = S();
     s.stale = false;
     s.batches.clear();
@@ -378,6 +387,7 @@ void UIModule::BeginFrame() {
 void UIModule::EndFrame() {
     // Text pictures unseen for two seconds go; scrolling lists bring them back quickly enough.
     if (Time::frameCount % 60 == 0) TextCache::Sweep(120);
+    TextCache::Trim(TextCache::kPixelBudget);
 }
 
 void UIModule::CollectGarbage() { TextCache::Sweep(1); }

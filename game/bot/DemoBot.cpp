@@ -597,7 +597,7 @@ void DemoBot::TakeMomentShots() {
     }
 }
 
-void DemoBot::RecordResult(bool cleared) {
+void DemoBot::RecordResult(bool cleared, bool kept) {
     DemoBotStageResult r;
     r.stage = stage_;
     r.cleared = cleared;
@@ -609,9 +609,11 @@ void DemoBot::RecordResult(bool cleared) {
         if (cleared) r.items = stage->GetEarnedItems();
     }
     if (const StageInfo* info = StageInfoAssets::GetStageInfo(stage_); info && r.timeLimit <= 0.0f) r.timeLimit = info->timeLimit;
-    if (!cleared) allCleared_ = false;
-    results_.push_back(r);
-    out_ << r.Line() << std::endl;
+    if (kept) {
+        if (!cleared) allCleared_ = false;
+        results_.push_back(r);
+        out_ << r.Line() << std::endl;
+    }
     std::string effects;
     for (int k = 1; k < 8; ++k)
         if (const int n = pilot_.effectsSuffered(static_cast<BuffType>(k)); n > 0)
@@ -720,6 +722,7 @@ void DemoBot::StepResult() {
     if (step_ == 0 && replays_ < kMostReplays && replay && IsShownNow(replay->gameObject())) {
         if (Tap(replay->gameObject())) {
             ++replays_;
+            RecordResult(false, false);
             Log::Info("bot: stage " + std::to_string(stage_) + ": game over, playing it again");
             pilot_.End();
             Enter(Phase::Loading);

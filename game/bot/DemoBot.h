@@ -140,7 +140,9 @@ private:
     void StepFindStage();
     /// Drags the stage list by dy canvas pixels (up is positive) over a few frames.
     void DragList(engine::Vector2 from, float dy);
-    void RecordResult(bool cleared);
+    /// Logs how the stage went; a kept result is also one of results() and a line on out (a
+    /// game over played again is only logged).
+    void RecordResult(bool cleared, bool kept = true);
     /// Taps an ad offer (true once tapped) and then follows the ad to its end.
     bool TapAdOffer(engine::GameObject* offer, const char* what);
     /// True once the ad the bot tapped has played to its end and closed; fails the run when

@@ -29,6 +29,7 @@ float Configuration::adsLoadDelay = kAdsLoadDelay;
 float Configuration::adsWatchSeconds = kAdsWatchSeconds;
 bool Configuration::adsFailToLoad = false;
 bool Configuration::offline = false;
+bool Configuration::developerTools = false;
 
 void Configuration::Reset() {
     developerNickName = kDeveloperNickName;
@@ -41,6 +42,7 @@ void Configuration::Reset() {
     adsWatchSeconds = kAdsWatchSeconds;
     adsFailToLoad = false;
     offline = false;
+    developerTools = false;
 }
 
 void Configuration::Load() {

@@ -24,6 +24,8 @@ struct Configuration {
     static bool adsFailToLoad;
     /// Play without network: the start-up connectivity check counts as answered.
     static bool offline;
+    /// The developer's tools on any account (`--developer-tools`); else only on the developer's.
+    static bool developerTools;
 
     /// Reads "settings/Configuration" from the assets when it exists (AssetError when malformed;
     /// unknown members are errors too, so a misspelt setting is not silently ignored).

@@ -71,6 +71,16 @@ void InventoryData::HalfClearData() {
     InventoryDataManager::SaveData(*this);
 }
 
+void InventoryData::LoseAllBut(bool half, const std::function<bool(const ItemData&)>& kept) {
+    std::vector<ItemData> left;
+    for (const ItemData& line : itemsData) {
+        if (kept(line)) left.push_back(line);
+        else if (half) left.push_back({line.itemName, CountAfterLoss(line.num, true)});
+    }
+    itemsData = std::move(left);
+    InventoryDataManager::SaveData(*this);
+}
+
 Json InventoryData::ToJson() const {
     Json lines = Json::array();
     for (const ItemData& line : itemsData) {

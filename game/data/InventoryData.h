@@ -43,6 +43,11 @@ public:
     void ClearData();
     /// Halves every count, rounding toward zero, in place (the penalty after the ad).
     void HalfClearData();
+    /// The count a line keeps after the game-over penalty: nothing, or half rounded toward zero.
+    static int32_t CountAfterLoss(int32_t count, bool half) { return half ? count / 2 : 0; }
+    /// The game-over penalty on every line but the kept ones: emptied (lines dropped), or halved
+    /// in place; kept lines stay whole and in their place.
+    void LoseAllBut(bool half, const std::function<bool(const ItemData&)>& kept);
 
     engine::Json ToJson() const;
     /// Reads a record; file names the source in errors (DataFileError), a negative count too.

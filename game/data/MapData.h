@@ -1,8 +1,9 @@
 #pragma once
 // A map as lists of placed elements, written per stage to
-// <data folder>/MapDatasDefault/Map_<stage>.json by the developer tools. The game never reads
-// these files back.
+// <data folder>/MapDatasDefault/Map_<stage>.json by the developer tools (the map lab), which
+// also reads them back to check what was written.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct MapData {
     MapElement MapElement_End;
 
     engine::Json ToJson() const;
+    /// The map from the writer's JSON; a missing or mistyped member is an error naming it.
+    static MapData FromJson(const engine::Json& j);
 };
 
 class MapDataManager {
@@ -34,4 +37,7 @@ public:
     /// Writes the map as the stage's default map file, replacing an older one.
     static void CreateDefaultData(int32_t stage, const MapData& mapData);
     static std::string FilePathOf(int32_t stage);
+    /// The stage's default map file as written, or none when there is no file. A file that is
+    /// not such a map is an error naming the file and what is wrong.
+    static std::optional<MapData> ReadDefaultData(int32_t stage);
 };

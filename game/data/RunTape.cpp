@@ -1,12 +1,14 @@
 #include "game/data/RunTape.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
 
+#include "engine/core/Json.h"
 #include "engine/core/Files.h"
 #include "engine/core/Resources.h"
 #include "game/data/DataFile.h"
@@ -159,13 +161,14 @@ void WriteEvent(Writer& w, const Input::Event& e) {
             w.U8(static_cast<uint8_t>(e.padIndex));
             w.F32(e.padValue);
             break;
+        case Input::Event::AppPause: w.U8(e.padDown ? 1 : 0); break;
     }
 }
 
 Input::Event ReadEvent(Reader& r) {
     Input::Event e;
     const uint8_t kind = r.U8();
-    if (kind > Input::Event::PadAxis) throw std::runtime_error("an input of unknown kind " + std::to_string(kind));
+    if (kind > Input::Event::AppPause) throw std::runtime_error("an input of unknown kind " + std::to_string(kind));
     e.kind = static_cast<Input::Event::Kind>(kind);
     switch (e.kind) {
         case Input::Event::PointerDown:
@@ -204,6 +207,7 @@ Input::Event ReadEvent(Reader& r) {
             if (e.padIndex >= static_cast<int>(GamepadAxis::Count)) throw std::runtime_error("an unknown controller axis");
             e.padValue = r.F32();
             break;
+        case Input::Event::AppPause: e.padDown = r.U8() != 0; break;
     }
     return e;
 }
@@ -228,8 +232,7 @@ Json HeaderOf(const RunTape& t) {
     held["mouse"] = Json::array({t.held.mousePosition.x, t.held.mousePosition.y});
     Json earnings = Json::array();
     for (const ItemData& line : t.end.earnings) earnings.push_back({{"itemName", line.itemName}, {"num", line.num}});
-    Json end = {{"x", t.end.x},         {"y", t.end.y},           {"seconds", t.end.seconds},
-                {"hp", t.end.hp},       {"hpMax", t.end.hpMax},   {"earnings", earnings}};
+    Json end = {{"x", t.end.x}, {"y", t.end.y}, {"seconds", t.end.seconds}, {"hp", t.end.hp}, {"hpMax", t.end.hpMax}, {"earnings", earnings}};
     return Json{{"rules", t.rules},
                 {"stage", t.stage},
                 {"character", static_cast<int>(t.character)},
@@ -289,9 +292,11 @@ std::string ComputeRulesDigest() {
         if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
         const std::string relative = fs::relative(it->path(), root, ec).generic_string();
         // What a stage never loads does not change how a run plays: the device's settings (ad
-        // units, the probe's address), the lobby's and the login's screens, the diary.
+        // units, the probe's address), the lobby's and the login's screens, the diary; nor does
+        // the band a run being watched shows.
         bool elsewhere = false;
-        for (const char* prefix : {"settings/", "scenes/Lobby.json", "scenes/Login.json", "templates/UI/lobby/", "templates/UI/diary/"})
+        for (const char* prefix : {"settings/", "scenes/Lobby.json", "scenes/Login.json", "templates/UI/lobby/", "templates/UI/diary/",
+                                   "templates/UI/stage/ReplayOverlay.json"})
             elsewhere = elsewhere || relative.rfind(prefix, 0) == 0;
         if (elsewhere) continue;
         files.push_back(relative);
@@ -348,6 +353,16 @@ std::string Encode(const RunTape& tape) {
         w.Var(frame->events.size());
         for (const Input::Event& e : frame->events) WriteEvent(w, e);
     }
+    // The ghost's path in hundredths of a unit, each point after the first as a step from the last.
+    w.Var(tape.ghost.size());
+    int64_t px = 0, py = 0;
+    for (const Vector2& p : tape.ghost) {
+        const int64_t x = std::llround(static_cast<double>(p.x) * 100.0), y = std::llround(static_cast<double>(p.y) * 100.0);
+        w.SVar(x - px);
+        w.SVar(y - py);
+        px = x;
+        py = y;
+    }
     w.U64(Fnv(w.bytes));
     return w.bytes;
 }
@@ -380,7 +395,15 @@ RunTape Decode(const std::string& bytes, const std::string& file, bool checkRule
             for (uint64_t c = 1; c < count; ++c) tape.frames.push_back(frame);
             tape.frames.push_back(std::move(frame));
         }
-        if (r.at != body) throw std::runtime_error("bytes follow the last frame");
+        const uint64_t points = r.Var();
+        if (points > body - r.at) throw std::runtime_error("the ghost's path does not add up");
+        int64_t px = 0, py = 0;
+        for (uint64_t i = 0; i < points; ++i) {
+            px += r.SVar();
+            py += r.SVar();
+            tape.ghost.push_back({static_cast<float>(px) / 100.0f, static_cast<float>(py) / 100.0f});
+        }
+        if (r.at != body) throw std::runtime_error("bytes follow the ghost's path");
     } catch (const Truncated&) {
         throw RunTapeError(file, "is cut short (truncated)");
     } catch (const RunTapeError&) {

@@ -75,6 +75,10 @@ struct RunTape {
     int32_t tutorial = 0;
     std::vector<RunFrame> frames;
     RunEndState end;
+    /// Where the character stood every kGhostStep seconds of the floor's clock (from the start of
+    /// play): the path a faint ghost of this run follows in a later attempt.
+    static constexpr float kGhostStep = 0.1f;
+    std::vector<engine::Vector2> ghost;
 };
 
 /// The digest of the rules of play: the build's version and every authored JSON file a stage

@@ -48,9 +48,13 @@ void LoginButton::Start() {
 }
 
 void LoginButton::Update() {
-    // A player who sees the field can type at once, without pointing at it first.
-    if (fieldFocused_ || !inputField || !UI::IsShown(inputField->gameObject())) return;
+    // A player who sees the field can type at once, without pointing at it first; after a
+    // refusal (Enter ended the editing too) the field takes the keys again.
+    if (!inputField || !UI::IsShown(inputField->gameObject())) return;
+    const bool again = refocusFrame_ && Time::frameCount >= refocusFrame_;
+    if (fieldFocused_ && !again) return;
     fieldFocused_ = true;
+    refocusFrame_ = 0;
     if (!UI::selected()) UI::SetSelected(inputField->gameObject());
 }
 
@@ -60,6 +64,7 @@ void LoginButton::OnClick() {
     if (typed.empty()) {
         // Nothing to log in with: say so, rather than a button that seems dead.
         if (statusText) statusText->text = emptyText;
+        refocusFrame_ = Time::frameCount + 1;
         return;
     }
     // The nickname names the saved files: one that could change their path is refused here,
@@ -68,6 +73,7 @@ void LoginButton::OnClick() {
     if (!problem.empty()) {
         Log::Warning("login refused for nickname \"" + NickName::Printable(typed) + "\": " + problem);
         if (statusText) statusText->text = problem;
+        refocusFrame_ = Time::frameCount + 1;
         return;
     }
     if (statusText) statusText->text.clear();

@@ -38,6 +38,7 @@ public:
 
 private:
     bool fieldFocused_ = false;
+    int64_t refocusFrame_ = 0;
 };
 
 /// Forgets the guest and goes back to the connectivity check and the login screen.

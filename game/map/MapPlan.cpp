@@ -179,8 +179,10 @@ struct MapPlan::Planner {
         if (!way || way->empty()) return;
         plan.openedGround = info.MapElements_Basic.back();
         float hardestHp = -1.0f;
+        // The table's order differs between standard libraries: a tie goes to the later name,
+        // so that every platform builds the same map from a seed.
         for (const auto& [c, what] : table) {
-            if (const float hp = groundHp(what); hp > hardestHp) {
+            if (const float hp = groundHp(what); hp > hardestHp || (hp == hardestHp && what > plan.openedGround)) {
                 hardestHp = hp;
                 plan.openedGround = what;
             }

@@ -122,6 +122,14 @@ void CameraFollowPlayer::RemoveShake() {
 
 void CameraFollowPlayer::LateUpdate() {
     RemoveShake();
+    // The view followed before the physics step; the step may have moved the player a little
+    // since (a push off a wall), and its cell still keeps clear of the strips.
+    if (tr && Player::instance) {
+        const Vector3 c = tr->position();
+        float x = c.x, y = c.y;
+        KeepCellClear(Player::instance->transform().position(), x, y);
+        if (x != c.x || y != c.y) tr->SetPosition({x, y, c.z});
+    }
     if (!tr || shakeTime_ >= shakeLength_) return;
     shakeTime_ += Time::unscaledDeltaTime;
     const float fade = 1.0f - Mathf::Clamp01(shakeTime_ / shakeLength_);
@@ -218,12 +226,18 @@ void CameraFollowPlayer::Follow() {
         const float exitTop = exit->position().y + cell.y * 0.5f;
         y = std::max(y, exitTop - o.top);
     }
-    // Nothing of the player's cell is ever under a strip, wherever the lag left the view; a
-    // player outside the area altogether is not followed out of it.
-    const bool strips = reservedTop > 0.0f || reservedBottom > 0.0f || reservedLeft > 0.0f || reservedRight > 0.0f;
-    if (strips && cell.x > 0.0f && p.x >= leftEdge && p.x <= rightEdge && o.right - o.left >= cell.x)
-        x = std::clamp(x, p.x + cell.x * 0.5f - o.right, p.x - cell.x * 0.5f - o.left);
-    if (strips && cell.y > 0.0f && p.y >= bottomEdge && p.y <= topEdge && o.top - o.bottom >= cell.y)
-        y = std::clamp(y, p.y + cell.y * 0.5f - o.top, p.y - cell.y * 0.5f - o.bottom);
+    // Nothing of the player's cell is ever under a strip, wherever the lag left the view.
+    KeepCellClear(p, x, y);
     tr->SetPosition({x, y, next.z});
+}
+
+void CameraFollowPlayer::KeepCellClear(Vector3 p, float& x, float& y) const {
+    const bool strips = reservedTop > 0.0f || reservedBottom > 0.0f || reservedLeft > 0.0f || reservedRight > 0.0f;
+    const Vector2 cell = MapGrid::sizeUnit;
+    if (!strips) return;
+    const PlayfieldOffsets o = OffsetsOf(*this, HalfView());
+    if (cell.x > 0.0f && p.x >= leftEdge && p.x <= rightEdge && o.right - o.left >= cell.x)
+        x = std::clamp(x, p.x + cell.x * 0.5f - o.right, p.x - cell.x * 0.5f - o.left);
+    if (cell.y > 0.0f && p.y >= bottomEdge && p.y <= topEdge && o.top - o.bottom >= cell.y)
+        y = std::clamp(y, p.y + cell.y * 0.5f - o.top, p.y - cell.y * 0.5f - o.bottom);
 }

@@ -82,6 +82,9 @@ private:
     void FitToMapWhenBuilt();
     /// Takes the drawn shake back off, so following starts from the true place.
     void RemoveShake();
+    /// Moves the view the least that keeps the player's cell out of the HUD strips (x, y: where
+    /// the view would stand); a player outside the area altogether is not followed out of it.
+    void KeepCellClear(engine::Vector3 p, float& x, float& y) const;
     bool fitted_ = false;
     engine::Vector3 shakeApplied_{};
     float shakeStrength_ = 0.0f;

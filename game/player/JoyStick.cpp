@@ -20,6 +20,7 @@ void JoyStick::Read(Fields& f) {
     f.Get("leverRange", leverRange);
     f.Get("padDeadZone", padDeadZone);
     f.GetRef("floatingArea", floatingArea);
+    f.GetRef("landingStrip", landingStrip);
 }
 
 void JoyStick::Awake() {
@@ -34,8 +35,9 @@ void JoyStick::SetFloating(bool on) {
     if (!on) GoHome();
 }
 
-void JoyStick::AttachArea(RectTransform* area) {
+void JoyStick::AttachArea(RectTransform* area, RectTransform* strip) {
     floatingArea = area;
+    if (strip) landingStrip = strip;
     if (floatingArea) floatingArea->gameObject()->SetActive(floating_);
 }
 
@@ -46,7 +48,13 @@ void JoyStick::OnPointerDown(const PointerEvent& eventData) {
     // stays whole inside its landing area.
     Vector2 at = eventData.position;
     if (floatingArea) {
-        const Rect area = floatingArea->canvasRect();
+        Rect area = floatingArea->canvasRect();
+        if (landingStrip) {
+            const Rect strip = landingStrip->canvasRect();
+            const float x0 = std::max(area.x, strip.x), y0 = std::max(area.y, strip.y);
+            const float x1 = std::min(area.xMax(), strip.xMax()), y1 = std::min(area.yMax(), strip.yMax());
+            area = {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+        }
         const Rect own = rectTransform->canvasRect();
         const Vector2 half{own.width * 0.5f, own.height * 0.5f};
         at.x = Mathf::Clamp(at.x, area.x + half.x, std::max(area.x + half.x, area.xMax() - half.x));
@@ -145,9 +153,12 @@ Vector2 JoyStick::GetJoyStickDirection(Vector2 dir) {
 
 // --- Floating area -------------------------------------------------------------------------------
 
-void JoyStickArea::Read(Fields& f) { f.GetRef("stick", stick); }
+void JoyStickArea::Read(Fields& f) {
+    f.GetRef("stick", stick);
+    f.GetRef("strip", strip);
+}
 void JoyStickArea::Awake() {
-    if (stick) stick->AttachArea(gameObject()->GetComponent<RectTransform>());
+    if (stick) stick->AttachArea(gameObject()->GetComponent<RectTransform>(), strip);
 }
 void JoyStickArea::OnPointerDown(const PointerEvent& e) {
     if (stick) stick->OnPointerDown(e);
@@ -167,23 +178,9 @@ void JoyStickArea::OnEndDrag(const PointerEvent& e) {
 
 // --- Setting -------------------------------------------------------------------------------------
 
-void FloatingJoyStickToggle::Awake() {
-    Toggle* toggle = gameObject()->GetComponent<Toggle>();
-    if (!toggle) {
-        Log::Warning(gameObject()->name + ": FloatingJoyStickToggle needs a Toggle on the same object");
-        return;
-    }
-    toggle_ = toggle;
-    listener_ = toggle->onValueChanged.AddListener([](bool on) {
-        ControlInput::SetFloatingStick(on);
-        for (JoyStick* stick : FindObjectsOfType<JoyStick>()) stick->SetFloating(on);
-    });
-}
+bool FloatingJoyStickToggle::Current() const { return ControlInput::FloatingStick(); }
 
-void FloatingJoyStickToggle::OnEnable() {
-    if (Toggle* toggle = toggle_.get()) toggle->SetIsOnWithoutNotify(ControlInput::FloatingStick());
-}
-
-void FloatingJoyStickToggle::OnDestroy() {
-    if (Toggle* toggle = toggle_.get()) toggle->onValueChanged.RemoveListener(listener_);
+void FloatingJoyStickToggle::Changed(bool on) {
+    ControlInput::SetFloatingStick(on);
+    for (JoyStick* stick : FindObjectsOfType<JoyStick>()) stick->SetFloating(on);
 }

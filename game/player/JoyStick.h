@@ -7,6 +7,7 @@
 // goes home when the thumb lifts.
 #include "engine/Core.h"
 #include "engine/ui/PointerEvents.h"
+#include "game/ui/PreferenceToggle.h"
 
 namespace engine {
 class RectTransform;
@@ -43,6 +44,9 @@ public:
     float padDeadZone = 0.35f;
     /// Optional: where a floating stick may land (a JoyStickArea). Shown only while floating.
     engine::RectTransform* floatingArea = nullptr;
+    /// Optional: the HUD strip a floating stick stays wholly inside wherever the thumb lands in
+    /// its area (the controls band under the playfield), so it never stands on the map.
+    engine::RectTransform* landingStrip = nullptr;
 
     void OnPointerDown(const engine::PointerEvent& eventData) override;
     void OnPointerUp(const engine::PointerEvent& eventData) override;
@@ -64,8 +68,9 @@ public:
     /// Whether the stick floats (the device preference, read when the stick wakes).
     bool floating() const { return floating_; }
     void SetFloating(bool on);
-    /// The area a floating stick lands in, shown only while the stick floats.
-    void AttachArea(engine::RectTransform* area);
+    /// The area a floating stick lands in, shown only while the stick floats, and the strip it
+    /// stays inside (may be null).
+    void AttachArea(engine::RectTransform* area, engine::RectTransform* strip = nullptr);
 
     void Read(engine::Fields& f) override;
     void Awake() override;
@@ -87,6 +92,8 @@ private:
 class JoyStickArea : public engine::Component, public StickPointerHandlers {
 public:
     JoyStick* stick = nullptr;
+    /// Optional: the strip the stick stays inside (JoyStick::landingStrip).
+    engine::RectTransform* strip = nullptr;
 
     void Read(engine::Fields& f) override;
     /// Becomes the stick's landing area (and is hidden unless the stick floats).
@@ -100,13 +107,8 @@ public:
 
 /// A switch for the floating stick (on the pause pop-up): shows the preference and changes it,
 /// for the live stick too.
-class FloatingJoyStickToggle : public engine::Component {
-public:
-    void Awake() override;
-    void OnEnable() override;
-    void OnDestroy() override;
-
-private:
-    engine::WeakRef<engine::Toggle> toggle_;
-    int listener_ = 0;
+class FloatingJoyStickToggle : public PreferenceToggle {
+protected:
+    bool Current() const override;
+    void Changed(bool on) override;
 };

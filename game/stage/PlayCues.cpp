@@ -49,6 +49,7 @@ Vector2 ToCanvas(const Camera& cam, Vector3 world) {
 void ExitPointer::Read(Fields& f) {
     f.GetRef("arrow", arrow);
     f.Get("inset", inset);
+    f.Get("clearance", clearance);
 }
 
 void ExitPointer::Start() {
@@ -66,6 +67,23 @@ bool ExitPointer::ExitInPlayfield() {
     constexpr float slack = 1e-3f;
     return e.x - half.x >= field.xMin() - slack && e.x + half.x <= field.xMax() + slack &&
            e.y - half.y >= field.yMin() - slack && e.y + half.y <= field.yMax() + slack;
+}
+
+bool ExitPointer::SlideClear(Vector2& at, bool onSide, Vector2 character, Vector2 keepOff, Vector2 centre, Vector2 half) {
+    if (std::fabs(at.x - character.x) >= keepOff.x || std::fabs(at.y - character.y) >= keepOff.y) return true;
+    // Along the edge: y on a side edge, x on the top or bottom one; the nearer way out that
+    // stays on the edge.
+    float& along = onSide ? at.y : at.x;
+    const float from = onSide ? character.y : character.x;
+    const float room = onSide ? keepOff.y : keepOff.x;
+    const float lo = (onSide ? centre.y : centre.x) - (onSide ? half.y : half.x);
+    const float hi = (onSide ? centre.y : centre.x) + (onSide ? half.y : half.x);
+    const float below = from - room, above = from + room;
+    const bool belowFits = below >= lo, aboveFits = above <= hi;
+    if (!belowFits && !aboveFits) return false;
+    if (belowFits && (!aboveFits || along - below <= above - along)) along = below;
+    else along = above;
+    return true;
 }
 
 void ExitPointer::LateUpdate() {
@@ -87,16 +105,28 @@ void ExitPointer::LateUpdate() {
     const float hx = std::max(field.width * 0.5f - inset, 0.0f);
     const float hy = std::max(field.height * 0.5f - inset, 0.0f);
     float reach = length;
-    if (std::fabs(d.x) > 1e-3f) reach = std::min(reach, hx / std::fabs(direction_.x));
-    if (std::fabs(d.y) > 1e-3f) reach = std::min(reach, hy / std::fabs(direction_.y));
-    const Vector2 at = centre + direction_ * reach;
-    if (auto* rt = arrow->GetComponent<RectTransform>()) rt->SetPosition(at);
-    // Over the character it fades, so the character shows through it.
+    bool onSide = false;  // stopped by the left or right edge (else the top or bottom one)
+    if (std::fabs(d.x) > 1e-3f && hx / std::fabs(direction_.x) < reach) {
+        reach = hx / std::fabs(direction_.x);
+        onSide = true;
+    }
+    if (std::fabs(d.y) > 1e-3f && hy / std::fabs(direction_.y) < reach) {
+        reach = hy / std::fabs(direction_.y);
+        onSide = false;
+    }
+    Vector2 at = centre + direction_ * reach;
+    // Never on the character: the arrow slides along its edge out of the way, or stays hidden
+    // while there is no room beside the character.
     const Vector3 p = Player::instance->transform().position();
     const Vector2 me = ToCanvas(*cam, p);
-    const float cellPixels = ToCanvas(*cam, p + Vector3{MapGrid::sizeUnit.x, 0.0f, 0.0f}).x - me.x;
-    const bool over = std::fabs(me.x - at.x) < cellPixels && std::fabs(me.y - at.y) < cellPixels;
-    for (Graphic* g : arrow->GetComponentsInChildren<Graphic>()) g->color.a = over ? 0.3f : 1.0f;
+    const Vector2 cell = ToCanvas(*cam, p + Vector3{MapGrid::sizeUnit.x, MapGrid::sizeUnit.y, 0.0f}) - me;
+    const Vector2 keepOff{std::fabs(cell.x) * 0.5f + clearance, std::fabs(cell.y) * 0.5f + clearance};
+    if (!SlideClear(at, onSide, me, keepOff, centre, {hx, hy})) {
+        pointing_ = false;
+        arrow->SetActive(false);
+        return;
+    }
+    if (auto* rt = arrow->GetComponent<RectTransform>()) rt->SetPosition(at);
     const float degrees = std::atan2(direction_.y, direction_.x) * Mathf::Rad2Deg;
     arrow->transform().SetLocalEulerAngles({0.0f, 0.0f, -degrees});
 }

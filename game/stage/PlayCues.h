@@ -12,18 +12,27 @@ class Text;
 }
 
 /// An arrow on the playfield's edge, pointing at the exit while the exit's cell is not wholly
-/// inside the playfield; hidden while it is.
+/// inside the playfield; hidden while it is. It never stands on the character's cell: it slides
+/// along the edge beside it (hidden in the rare case there is no room).
 class ExitPointer : public engine::Component {
 public:
     /// The arrow (its picture points right; it is turned towards the exit).
     engine::GameObject* arrow = nullptr;
     /// How far inside the playfield's edge the arrow's centre stays, canvas pixels.
     float inset = 70.0f;
+    /// Canvas pixels from the arrow's centre to the farthest point it (its star included) covers
+    /// at any turn: how far its centre keeps from the character's cell.
+    float clearance = 110.0f;
     /// Whether the arrow shows now, and the way it points (a unit vector, canvas y up).
     bool pointing() const { return pointing_; }
     engine::Vector2 direction() const { return direction_; }
     /// Whether the exit's cell lies wholly inside the playfield now.
     static bool ExitInPlayfield();
+    /// Moves `at` (on a side edge when `onSide`, else on the top or bottom one) along its edge,
+    /// within centre +- half, until it keeps keepOff (each way) from the character's centre.
+    /// False when neither way fits.
+    static bool SlideClear(engine::Vector2& at, bool onSide, engine::Vector2 character, engine::Vector2 keepOff,
+                           engine::Vector2 centre, engine::Vector2 half);
 
     void Read(engine::Fields& f) override;
     void Start() override;

@@ -13,6 +13,7 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/creatures/Ghosts.h"
 #include "game/items/Item.h"
+#include "game/items/ItemAssets.h"
 #include "game/items/ScenarioItems.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
@@ -21,6 +22,8 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerStateMachine.h"
 #include "game/stage/StageInfoAssets.h"
+#include "game/stage/RunGhost.h"
+#include "game/stage/StageDaily.h"
 #include "game/stage/StageReplay.h"
 #include "game/stage/StageResults.h"
 #include "game/story/Story.h"
@@ -190,9 +193,13 @@ void StageManager::GameOverPenalty() {
     SaveProgress(kInventory, [this] {
         const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();
         if (!inventory) return;
-        if (dohalfPenalty) inventory->HalfClearData();
-        else inventory->ClearData();
+        inventory->LoseAllBut(dohalfPenalty, KeptOnGameOver);
     });
+}
+
+bool StageManager::KeptOnGameOver(const ItemData& line) {
+    const Item* item = ItemAssets::FindItem(line.itemName);
+    return item && item->type == ItemType::Special;
 }
 
 // --- Engine hooks --------------------------------------------------------------------------------
@@ -244,6 +251,7 @@ void StageManager::OnDestroy() {
         ScenarioItems::SetActive({});
         instance = nullptr;
         StageReplay::OnStageGone();
+        StageDaily::OnStageGone();
     }
 }
 
@@ -271,8 +279,9 @@ void StageManager::Update() {
 
 void StageManager::OnApplicationPause(bool paused) {
     // Both directions alike: going to the background and coming back leave the game paused
-    // behind the pause pop-up, but only once the stage has started.
-    if (state < StageState::OnStage) return;
+    // behind the pause pop-up, but only during play (not over a result pop-up).
+    if (state != StageState::OnStage) return;
+    if (!IsShownNow(pausePopUp)) Log::Info(Format("{0} : paused while the game was away", {gameObject()->name}));
     Show(pausePopUp, true);
     Play().SetState(PlayState::Paused);
 }
@@ -542,6 +551,7 @@ void StageManager::StartTheStage() {
     SetTimer(stageInfo ? stageInfo->timeLimit : 0.0f);
     capsulesFound = hitsTaken = 0;
     capsulesInAll = MapCreater::instance ? MapCreater::instance->timeCapsulesPlaced : 0;
+    RunGhost::SpawnForThisStage();
 }
 
 void StageManager::WeighMedals() {
@@ -658,6 +668,7 @@ void StageManager::Clear() {
     // commit: a kill leaves the clear either wholly saved or not at all, never earned twice.
     Batch together;
     WeighMedals();
+    dailyLine = StageDaily::OnClear(GetElapsedTime());
     Show(clearPopUp, true);  // weighs the clear against the best time
     {
         std::string earned;

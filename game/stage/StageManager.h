@@ -99,8 +99,11 @@ public:
     /// Marks the drawn story pieces in the player record and writes it.
     void SaveEarnedPiecesOfStory();
     /// Leaving the stage after a game over that was not undone: the selected character's
-    /// inventory is emptied, or halved after the ad that halves the loss.
+    /// materials are emptied, or halved after the ad that halves the loss; scenario items stay.
     void GameOverPenalty();
+    /// Whether a bag line survives the game-over penalty whole: scenario items (the catalogue's
+    /// Special items) do, as story pieces, ending cards and tool upgrades do.
+    static bool KeptOnGameOver(const ItemData& line);
     /// Whether this attempt's game-over penalty has been taken already.
     bool PenaltyTaken() const { return penaltyTaken_; }
     /// Asks the map builder for the map of the current stage.
@@ -148,6 +151,8 @@ public:
     /// Filled at the clear: what it did, and the medals held now for this floor and character.
     ClearFacts clearFacts;
     MedalsResult medals;
+    /// What a daily floor's clear came to (empty for an ordinary stage).
+    std::string dailyLine;
     /// This attempt cleared the stage for the first time for this character.
     bool isFirstClear = false;
     /// This attempt ended in a game over and was not respawned.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Json.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
 #include "game/common/AuthoredFields.h"

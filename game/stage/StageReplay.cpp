@@ -3,19 +3,27 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/Json.h"
 #include "engine/Core.h"
 #include "engine/core/Files.h"
 #include "engine/core/StaticReset.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/common/GameSession.h"
 #include "game/common/PlayStateManager.h"
 #include "game/common/Signals.h"
 #include "game/data/DataFile.h"
 #include "game/data/NickName.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/stage/StageDaily.h"
 #include "game/stage/StageManager.h"
+#include "game/player/Player.h"
 
 using namespace engine;
+
+JISANG_COMPONENT(ReplayOverlay);
+ReplayOverlay* ReplayOverlay::instance = nullptr;
 
 namespace {
 constexpr const char* kFolder = "Replays";
@@ -73,13 +81,26 @@ public:
     // once the run is over).
     void Controls(const std::vector<Input::Event>& live) {
         for (const Input::Event& e : live) {
+            if (e.kind == Input::Event::PointerDown && ReplayOverlay::instance) {
+                switch (ReplayOverlay::instance->At(e.position)) {
+                    case ReplayOverlay::Control::Pause: paused = !paused; break;
+                    case ReplayOverlay::Control::Speed: speed = speed >= 8 ? 1 : speed * 2; break;
+                    case ReplayOverlay::Control::Leave:
+                    case ReplayOverlay::Control::End: pendingLeave = true; break;
+                    case ReplayOverlay::Control::None: break;
+                }
+            }
             if (e.kind == Input::Event::KeyDown && !e.repeat && e.key == KeyCode::Return && outcome != StageReplay::Outcome::Playing)
                 pendingLeave = true;
             if (e.kind == Input::Event::KeyDown && !e.repeat) {
-                if (e.key == KeyCode::Space || e.key == KeyCode::P) paused = !paused;
-                else if (e.key == KeyCode::RightArrow || e.key == KeyCode::UpArrow) speed = std::min(speed * 2, 8);
-                else if (e.key == KeyCode::LeftArrow || e.key == KeyCode::DownArrow) speed = std::max(speed / 2, 1);
-                else if (e.key == KeyCode::Escape) pendingLeave = true;
+                if (e.key == KeyCode::Space || e.key == KeyCode::P)
+                    paused = !paused;
+                else if (e.key == KeyCode::RightArrow || e.key == KeyCode::UpArrow)
+                    speed = std::min(speed * 2, 8);
+                else if (e.key == KeyCode::LeftArrow || e.key == KeyCode::DownArrow)
+                    speed = std::max(speed / 2, 1);
+                else if (e.key == KeyCode::Escape)
+                    pendingLeave = true;
             }
         }
     }
@@ -188,12 +209,15 @@ void StageReplay::OnMapBuild() {
         Engine::SetFixedStepRemainder(t.fixedStepRemainder);
         Input::RestoreHeld(t.held);
         ControlInput::OverrideStickSettings(&t.stick);
+        if (!ReplayOverlay::instance && Templates::Exists("ReplayOverlay")) Instantiate("ReplayOverlay");
         r.playback->started = true;
         r.playback->next = 0;
         return;
     }
     r.recording = Recording{};
+    StageDaily::OnMapBuild(GameSession::currentStage);
     RunTape& t = r.recording.tape;
+    if (const DailyAttempt* daily = StageDaily::current()) t.dailyDate = daily->date;
     t.rules = RulesDigest();
     t.stage = GameSession::currentStage;
     t.character = GameSession::characterSelected;
@@ -209,7 +233,14 @@ void StageReplay::OnMapBuild() {
     r.recording.armed = r.recording.recording = true;
     Input::SetEventFilter([](std::vector<Input::Event>& events) {
         Recording& rec = R().recording;
-        if (rec.recording) rec.tape.frames.push_back({Time::unscaledDeltaTime, events});
+        if (!rec.recording) return;
+        rec.tape.frames.push_back({Time::unscaledDeltaTime, events});
+        // The ghost's path: where the character stands at each step of the floor's clock.
+        if (StageManager::instance && StageManager::state >= StageState::OnStage && Player::instance)
+            while (static_cast<float>(rec.tape.ghost.size()) * RunTape::kGhostStep <= StageManager::instance->GetElapsedTime()) {
+                const Vector3 at = Player::instance->transform().position();
+                rec.tape.ghost.push_back({at.x, at.y});
+            }
     });
 }
 
@@ -222,7 +253,8 @@ int32_t StageReplay::OnTutorialChosen(int32_t tutorial) {
 
 void StageReplay::OnPlayStart() {
     ReplayState& r = R();
-    if (r.recording.recording) r.recording.tape.playRandom = Random::GetState();
+    if (r.recording.recording)
+        r.recording.tape.playRandom = Random::GetState();
     else if (r.playback && !(Random::GetState() == r.playback->tape.playRandom))
         Log::Warning("Replay: the generator stands elsewhere than in the recording when the character is placed");
 }
@@ -286,6 +318,7 @@ void StageReplay::Watch(RunTape tape) {
 }
 
 bool StageReplay::playing() { return R().playback != nullptr; }
+bool StageReplay::standalone() { return R().playback && R().playback->standalone; }
 StageReplay::Outcome StageReplay::outcome() { return R().playback ? R().playback->outcome : Outcome::None; }
 const RunTape* StageReplay::tape() { return R().playback ? &R().playback->tape : nullptr; }
 bool StageReplay::paused() { return R().playback && R().playback->paused; }
@@ -294,7 +327,9 @@ void StageReplay::SetPaused(bool paused) {
 }
 int StageReplay::speed() { return R().playback ? R().playback->speed : 1; }
 void StageReplay::SetSpeed(int speed) {
-    if (R().playback) R().playback->speed = speed >= 8 ? 8 : speed >= 4 ? 4 : speed >= 2 ? 2 : 1;
+    if (R().playback) R().playback->speed = speed >= 8 ? 8 : speed >= 4 ? 4
+                                                         : speed >= 2   ? 2
+                                                                        : 1;
 }
 size_t StageReplay::framesPlayed() { return R().playback ? R().playback->next : 0; }
 size_t StageReplay::framesInAll() { return R().playback ? R().playback->tape.frames.size() : 0; }
@@ -327,4 +362,86 @@ std::string StageReplay::Report() {
         default: break;
     }
     return s;
+}
+
+// --- The band over a run being watched ---------------------------------------------------------
+
+namespace {
+const char* ShownName(CharacterType who) {
+    switch (who) {
+        case CharacterType::Mice: return "마이스";
+        case CharacterType::Laila: return "라일라";
+        case CharacterType::DrillGgabijo: return "드릴깨비조";
+        case CharacterType::Ailey: return "에일리";
+        default: return "";
+    }
+}
+bool Under(const RectTransform* rect, Vector2 p) {
+    if (!rect || !rect->gameObject()->activeInHierarchy()) return false;
+    const Rect r = rect->canvasRect();
+    return p.x >= r.x && p.x <= r.xMax() && p.y >= r.y && p.y <= r.yMax();
+}
+float Seconds(const RunTape& tape, size_t frames) {
+    double s = 0.0;
+    for (size_t i = 0; i < frames && i < tape.frames.size(); ++i) s += tape.frames[i].delta;
+    return static_cast<float>(s);
+}
+std::string Tenths(float seconds) {
+    const int tenths = static_cast<int>(seconds * 10.0f + 0.5f);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+}  // namespace
+
+void ReplayOverlay::Read(Fields& f) {
+    f.GetRef("label", label);
+    f.GetRef("progress", progress);
+    f.GetRef("pauseButton", pauseButton);
+    f.GetRef("speedButton", speedButton);
+    f.GetRef("leaveButton", leaveButton);
+    f.GetRef("endPanel", endPanel);
+    f.GetRef("verdict", verdict);
+    f.GetRef("endButton", endButton);
+}
+
+void ReplayOverlay::Awake() { instance = this; }
+void ReplayOverlay::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+ReplayOverlay::Control ReplayOverlay::At(Vector2 p) const {
+    if (endPanel && endPanel->activeInHierarchy()) return Under(endButton, p) ? Control::End : Control::None;
+    if (Under(pauseButton, p)) return Control::Pause;
+    if (Under(speedButton, p)) return Control::Speed;
+    if (Under(leaveButton, p)) return Control::Leave;
+    return Control::None;
+}
+
+void ReplayOverlay::Update() {
+    const RunTape* tape = StageReplay::tape();
+    if (!tape) return;
+    if (label)
+        label->text = "다시 보기 · " + std::to_string(tape->stage) + "층 · " + ShownName(tape->character) +
+                      (tape->dailyDate.empty() ? "" : " · 오늘의 층 " + tape->dailyDate);
+    if (progress)
+        progress->text = Tenths(Seconds(*tape, StageReplay::framesPlayed())) + "초 / " + Tenths(Seconds(*tape, tape->frames.size())) +
+                         "초" + (StageReplay::paused() ? " · 멈춤" : "") + "   (Space 멈춤 · ←→ 속도 · Esc 나가기)";
+    auto labelOf = [](RectTransform* button) -> Text* {
+        if (!button) return nullptr;
+        Transform* t = button->transform().Find("Label");
+        return t ? t->gameObject()->GetComponent<Text>() : nullptr;
+    };
+    if (Text* t = labelOf(pauseButton)) t->text = StageReplay::paused() ? "계속" : "멈춤";
+    if (Text* t = labelOf(speedButton)) t->text = "빠르게 ×" + std::to_string(StageReplay::speed());
+    if (Text* t = labelOf(endButton)) t->text = StageReplay::standalone() ? "끝내기" : "기록으로";
+    const StageReplay::Outcome outcome = StageReplay::outcome();
+    const bool ended = outcome == StageReplay::Outcome::Same || outcome == StageReplay::Outcome::Different ||
+                       outcome == StageReplay::Outcome::RanOut;
+    if (endPanel && endPanel->activeSelf() != ended) endPanel->SetActive(ended);
+    if (ended && verdict) {
+        const RunEndState& end = tape->end;
+        verdict->text = outcome == StageReplay::Outcome::Same
+                            ? "기록된 그대로 끝났습니다.\n" + Tenths(end.seconds) + "초 · 체력 " + std::to_string(static_cast<int>(end.hp)) +
+                                  " / " + std::to_string(static_cast<int>(end.hpMax))
+                            : std::string("기록과 다르게 끝났습니다.\n게임이 바뀌어 같은 판을\n보여 줄 수 없습니다.");
+    }
 }

@@ -14,17 +14,18 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Core.h"
 #include "game/data/RunTape.h"
 
 class StageReplay {
 public:
     enum class Outcome : int32_t {
-        None = 0,      ///< nothing played back (yet)
-        Playing = 1,   ///< under way
-        Same = 2,      ///< ended where the recording ended
-        Different = 3, ///< cleared, but somewhere else, at another time or with other earnings
-        RanOut = 4,    ///< the frames ran out before the floor was cleared
-        Left = 5,      ///< the watcher left before the end
+        None = 0,       ///< nothing played back (yet)
+        Playing = 1,    ///< under way
+        Same = 2,       ///< ended where the recording ended
+        Different = 3,  ///< cleared, but somewhere else, at another time or with other earnings
+        RanOut = 4,     ///< the frames ran out before the floor was cleared
+        Left = 5,       ///< the watcher left before the end
     };
 
     // --- Kept runs ---------------------------------------------------------------------------
@@ -55,6 +56,8 @@ public:
     /// the time of the playback and put back after it.
     static void Watch(RunTape tape);
     static bool playing();
+    /// Played from the command line (no lobby to go back to).
+    static bool standalone();
     static Outcome outcome();
     /// The recorded end and, once ended, the played one and the verdict, for the log and the
     /// headless run.
@@ -71,4 +74,40 @@ public:
     static size_t framesInAll();
     /// Leaves the playback (back to the lobby when it came from there).
     static void Leave();
+};
+
+namespace engine {
+class Text;
+class RectTransform;
+}  // namespace engine
+
+/// The band over a run being watched: what is playing, how far, how fast, and the watcher's
+/// controls (pause, faster, leave), then what the end came to. Its pictures take no taps: the
+/// recorded taps go through to the stage beneath as they did, and the watcher's own taps are
+/// read by the playback, which asks the band what lies under them.
+class ReplayOverlay : public engine::Component {
+public:
+    enum class Control : int32_t { None = 0,
+                                   Pause = 1,
+                                   Speed = 2,
+                                   Leave = 3,
+                                   End = 4 };
+    static ReplayOverlay* instance;
+
+    engine::Text* label = nullptr;
+    engine::Text* progress = nullptr;
+    engine::RectTransform* pauseButton = nullptr;
+    engine::RectTransform* speedButton = nullptr;
+    engine::RectTransform* leaveButton = nullptr;
+    engine::GameObject* endPanel = nullptr;
+    engine::Text* verdict = nullptr;
+    engine::RectTransform* endButton = nullptr;
+
+    /// The control under a canvas point (none when the band is not shown there).
+    Control At(engine::Vector2 canvasPoint) const;
+
+    void Read(engine::Fields& f) override;
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
 };

@@ -96,6 +96,8 @@ void StageClearPopUp::Refresh() {
         if (!bestTime.problem.empty()) bestTimeText->text = unreadableText;
         else
             bestTimeText->text = engine::Format(bestTime.hadRecord ? bestTimeFormat : firstTimeFormat, {FormatSeconds(bestTime.best)});
+        // A daily floor says what it counted for instead (the floor's own best time is kept as ever).
+        if (stage && !stage->dailyLine.empty()) bestTimeText->text = stage->dailyLine;
     }
     if (newRecordMark) newRecordMark->SetActive(bestTimeKept && bestTime.beaten);
     if (medalsText && stage) {
@@ -295,7 +297,8 @@ void GameOverLobbyAsk::Read(Fields& f) {
 std::vector<std::string> GameOverLobbyAsk::Losses(const InventoryData& bag, bool half) {
     std::vector<std::string> out;
     for (const ItemData& line : bag.itemsData) {
-        const int32_t lost = half ? line.num - line.num / 2 : line.num;
+        if (StageManager::KeptOnGameOver(line)) continue;
+        const int32_t lost = line.num - InventoryData::CountAfterLoss(line.num, half);
         if (lost > 0) out.push_back(line.itemName + " " + std::to_string(lost) + "개");
     }
     return out;

@@ -184,7 +184,8 @@ public:
     int maxLines = 5;
 
     /// What leaving takes from a bag, one entry a material ("석탄 35개"): every count, or
-    /// what halving takes (a count less its half, rounded down).
+    /// what halving takes (a count less its half, rounded down). Scenario items are kept and
+    /// not listed.
     static std::vector<std::string> Losses(const InventoryData& bag, bool half);
     /// The entries laid out perLine to a line, at most maxLines lines, the rest counted.
     std::string LossList(const std::vector<std::string>& losses) const;

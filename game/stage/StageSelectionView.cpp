@@ -16,6 +16,7 @@
 #include "game/common/Signals.h"
 #include "game/items/ItemAssets.h"
 #include "game/stage/StageInfoAssets.h"
+#include "game/stage/StageMedals.h"
 #include "game/story/Story.h"
 #include "game/story/StoryPlayer.h"
 
@@ -118,12 +119,37 @@ void StageSelectionView::SetUP() {
     }
     _stageSelected = s;
     RefreshPreviewPanel();
+    // Nothing previewed and no start button yet: a player on keys or a controller gets the focus
+    // on the first floor, so the main key picks it instead of doing nothing.
+    const InputDevice last = Input::lastDevice();
+    if (s == 0 && (last == InputDevice::Keyboard || last == InputDevice::Gamepad) && !stageViews.empty() && stageViews[0])
+        UI::SetKeyFocus(stageViews[0]->gameObject());
 }
 
 void StageSelectionView::ActiveStageViewsOpened() {
     const int32_t saved = PlayerDataManager::data()->GetStageSaved(GameSession::characterSelected);
     for (size_t k = 1; k <= stageViews.size(); ++k)
         if (stageViews[k - 1]) stageViews[k - 1]->SetIsActivated(static_cast<int32_t>(k) <= saved);
+    ShowMedals();
+}
+
+void StageSelectionView::ShowMedals() {
+    // The medals the selected character holds on each tile (on the tiles that have a place for
+    // them); a medals file that cannot be read shows none and is left as it is.
+    Medals::Table medals;
+    try {
+        if (!GameSession::nickName.empty()) medals = Medals::Read(GameSession::nickName);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Stage Selection View : ") + e.what());
+    }
+    for (StageSelectButton* button : stageViews) {
+        if (!button) continue;
+        Transform* t = button->transform().Find("Medals");
+        Text* text = t ? t->gameObject()->GetComponent<Text>() : nullptr;
+        if (!text) continue;
+        const auto it = medals.find({button->stage, static_cast<int32_t>(GameSession::characterSelected)});
+        text->text = it == medals.end() || it->second.medals.count() == 0 ? "" : MedalMarks(it->second.medals);
+    }
 }
 
 void StageSelectionView::PlayPrologue() {

@@ -52,6 +52,8 @@ public:
     void SetUP();
     /// Button k of the list is open when k is at most the selected character's stageSaved.
     void ActiveStageViewsOpened();
+    /// Each tile's medals for the selected character (★ won, ☆ not yet).
+    void ShowMedals();
     /// The selected character's own prologue, once the story catalogue exists.
     void PlayPrologue();
     void RefreshPreviewPanel();

@@ -199,11 +199,13 @@ void StagePauseMenu::Pause() {
     if (StageManager::state != StageState::OnStage) return;
     if (popUp) popUp->SetActive(true);
     PlayStateManager::instance().SetState(PlayState::Paused);
+    Log::Info("StagePauseMenu : the pause menu opens");
 }
 
 void StagePauseMenu::Resume() {
     if (popUp) popUp->SetActive(false);
     PlayStateManager::instance().SetState(PlayState::Play);
+    Log::Info("StagePauseMenu : play goes on");
 }
 
 void StagePauseMenu::Update() {

@@ -67,6 +67,8 @@ public:
 
     /// Whether obj is waiting in its queue.
     bool IsWaiting(const engine::GameObject* obj) const { return waiting_.count(obj) != 0; }
+    /// How many of the pool's objects are waiting to be handed out.
+    size_t waitingCount() const { return waiting_.size(); }
 
     void Awake() override;
     void OnDestroy() override;

@@ -9,8 +9,8 @@ namespace {
 EM_JS(char*, JisangDataFolder, (), {
   return allocateUTF8(Module.jisangDataFolder || "/data");
 });
-EM_JS(void, JisangPersist, (), {
-  if (Module.jisangPersist) Module.jisangPersist();
+EM_JS(void, JisangPersist, (const char* path), {
+  if (Module.jisangPersist) Module.jisangPersist(UTF8ToString(path));
 });
 EM_JS(char*, JisangProbeAddress, (), {
   if (typeof location === "undefined" || !location.origin || location.origin === "null") return allocateUTF8("");
@@ -38,7 +38,7 @@ std::string DataFolder() {
     jisang_web_page_helpers();
     return Take(JisangDataFolder());
 }
-void Persist() { JisangPersist(); }
+void Persist(const std::string& path) { JisangPersist(path.c_str()); }
 std::string ProbeAddress() { return Take(JisangProbeAddress()); }
 void SetTextWanted(bool wanted) { JisangTextWanted(wanted ? 1 : 0); }
 void Exited(int status) { JisangExited(status); }

@@ -9,9 +9,11 @@ namespace platform::browser {
 /// The data folder on the browser's storage (IndexedDB), or a folder of the host's disk under
 /// node (--data-dir there names a host path).
 std::string DataFolder();
-/// Copies the data folder to the browser's storage. Called after every whole-file write; writes
-/// that come while one copy runs are taken by one more copy after it.
-void Persist();
+/// Copies a file of the data folder that this tab wrote or deleted to the browser's storage
+/// (with the log). Called after every whole-file write and deletion; writes that come while one
+/// copy runs are taken by one more copy after it. A file another tab has written since this one
+/// read it is never replaced: the page stops this tab instead (web/pre.js).
+void Persist(const std::string& path);
 /// The page's own address of the probe file (web/probe.txt beside the page), "" under node.
 std::string ProbeAddress();
 /// The page's keyboard follows the game: a focused text field opens the phone's keyboard.

@@ -105,7 +105,7 @@ export class Browser {
     const context = fresh ? await this.send("Target.createBrowserContext") : {};
     const {targetId} = await this.send("Target.createTarget", {url: "about:blank", ...context});
     const {sessionId} = await this.send("Target.attachToTarget", {targetId, flatten: true});
-    return new Page(this, sessionId);
+    return new Page(this, sessionId, targetId);
   }
 
   async close() {
@@ -120,14 +120,17 @@ export class Browser {
 }
 
 export class Page {
-  constructor(browser, sessionId) {
+  constructor(browser, sessionId, targetId) {
     this.browser = browser;
     this.sessionId = sessionId;
+    this.targetId = targetId;
     this.console = [];
+    this.dialogs = [];
     browser.on((m) => {
       if (m.sessionId !== sessionId) return;
       if (m.method === "Runtime.consoleAPICalled")
         this.console.push(m.params.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || "")).join(" "));
+      else if (m.method === "Page.javascriptDialogOpening") this.dialogs.push(m.params.type);
       else if (m.method === "Runtime.exceptionThrown")
         this.console.push("exception: " + (m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text));
     });
@@ -167,6 +170,24 @@ export class Page {
   async screenshot() {
     const {data} = await this.send("Page.captureScreenshot", {format: "png"});
     return Buffer.from(data, "base64");
+  }
+
+  /// Brings the page to the front (the others of its window are hidden), or closes it.
+  activate() { return this.browser.send("Target.activateTarget", {targetId: this.targetId}); }
+  close() { return this.browser.send("Target.closeTarget", {targetId: this.targetId}); }
+
+  /// The browser's back button: one step back in the page's history.
+  async back() {
+    const {currentIndex, entries} = await this.send("Page.getNavigationHistory");
+    if (currentIndex > 0) await this.send("Page.navigateToHistoryEntry", {entryId: entries[currentIndex - 1].id});
+    return currentIndex > 0;
+  }
+
+  /// A tap in the middle of a page element (found by id).
+  async tapElement(id) {
+    const at = await this.evaluate(
+      `(() => { const r = document.getElementById(${JSON.stringify(id)}).getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
+    await this.tap(at[0], at[1]);
   }
 
   async tap(x, y) {

@@ -30,8 +30,9 @@ grep -q "16 of 16 stages cleared" "$work/desktop.out" || { echo "FAILED: the des
 grep -q "16 of 16 stages cleared" "$work/web.out" ||
   { echo "FAILED: under node the bot did not clear all 16 stages:"; tail -20 "$work/web.err"; exit 1; }
 status=0
-if diff -r -x jisang.log "$work/desktop" "$work/web" >"$work/diff.txt"; then
-  echo "ok: the saved files are the same ($(cd "$work/desktop" && find . -type f ! -name jisang.log | wc -l) files)"
+# The logs differ (times, the platform), and only the desktop locks its data folder.
+if diff -r -x 'jisang.log*' -x jisang.lock "$work/desktop" "$work/web" >"$work/diff.txt"; then
+  echo "ok: the saved files are the same ($(cd "$work/desktop" && find . -type f ! -name 'jisang.log*' ! -name jisang.lock | wc -l) files)"
 else
   echo "FAILED: the saved files differ:"; head -c 3000 "$work/diff.txt"; status=1
 fi

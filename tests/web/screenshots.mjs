@@ -1,5 +1,7 @@
 // Pictures of the web version at a phone's size (390 x 844 at 3 pixels a point), for docs/:
-// the login with a Korean nickname typed through the page's keyboard field, the lobby, a stage.
+// the login with a Korean nickname typed through the page's keyboard field, the lobby, a stage
+// (the world and the backdrops filling the tall screen), the phone held sideways, and a second
+// tab told that the game is open in the first.
 //
 //   node tests/web/screenshots.mjs BUILD_WEB_APP_DIR OUT_DIR
 import {writeFileSync} from "node:fs";
@@ -47,7 +49,21 @@ try {
   await page.waitFor("window.jisangLines && jisangLines.some((l) => l.includes('BGM Lobby'))", 120, "the lobby");
   await sleep(5);
   writeFileSync(join(out, "web-lobby.png"), await page.screenshot());
-  console.log(`wrote web-login.png, web-lobby.png and web-stage.png to ${out}`);
+
+  // Sideways: the page asks for the phone to be turned.
+  await page.send("Emulation.setDeviceMetricsOverride", {width: 844, height: 390, deviceScaleFactor: 3, mobile: true});
+  await page.waitFor("!document.getElementById('jisang-turn').hidden", 20, "the turn notice");
+  await sleep(1);
+  writeFileSync(join(out, "web-landscape.png"), await page.screenshot());
+  await page.send("Emulation.setDeviceMetricsOverride", {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
+
+  // A second tab while the first holds the game.
+  const second = await browser.newPage();
+  await second.open(`${server.url}?args=--offline`, view);
+  await second.waitFor("!document.getElementById('jisang-elsewhere').hidden", 60, "the second tab's notice");
+  await sleep(1);
+  writeFileSync(join(out, "web-elsewhere.png"), await second.screenshot());
+  console.log(`wrote web-login.png, web-lobby.png, web-stage.png, web-landscape.png and web-elsewhere.png to ${out}`);
 } finally {
   await browser.close();
   server.stop();

@@ -107,6 +107,35 @@ TEST_F(AudioTest, GeneratedClipsAreMadeOnFirstUse) {
     EXPECT_FALSE(broken->isPlaying());
 }
 
+TEST_F(AudioTest, MusicNothingHearsIsTimedNotMade) {
+    std::vector<std::string> made;
+    AudioClips::RegisterGenerator(
+        {"Dig", "Lobby"},
+        [&made](const std::string& name) {
+            made.push_back(name);
+            return Constant("ignored", name == "Lobby" ? 2.0f : 0.2f, 1000, 22050, name == "Lobby");
+        },
+        [](const std::string& name) { return name == "Lobby"; });
+    AudioClips::SetMusicUnheard(true);
+    const AudioClip* lobby = AudioClips::Find("Lobby");
+    AudioSource* music = Source(lobby);
+    music->SetLoop(true);
+    music->Play();
+    EXPECT_TRUE(lobby->isMusic());
+    EXPECT_FLOAT_EQ(lobby->length(), AudioClips::kUnheardMusicSeconds);
+    Frames(120);
+    EXPECT_TRUE(music->isPlaying());
+    AudioSource* dig = Source(AudioClips::Find("Dig"));
+    dig->Play();  // effects are made: their lengths time the game's sounds
+    EXPECT_NEAR(FramesUntilSilent(dig), 12, 1);
+    EXPECT_EQ(made, std::vector<std::string>{"Dig"}) << "the music was never synthesised";
+
+    AudioClips::SetMusicUnheard(false);  // heard again (a recording starts): the real track
+    music->Play();
+    EXPECT_FLOAT_EQ(lobby->length(), 2.0f);
+    EXPECT_EQ(made, (std::vector<std::string>{"Dig", "Lobby"}));
+}
+
 TEST_F(AudioTest, SoundFilesReplaceClipsByName) {
     AudioClips::Register({Constant("Dig", 0.2f, 1000, 22050), Constant("Lobby", 3.0f, 1000, 22050, true)});
     std::vector<int16_t> stereo(8000 * 2, 3000);  // one second of stereo at 8 kHz

@@ -139,6 +139,35 @@ TEST_F(ServicesTest, LogLinesReachTheLogFile) {
     EXPECT_NE(text->find("[warning] 빈 닉네임"), std::string::npos);
 }
 
+TEST_F(ServicesTest, TheLogFileIsRotatedAtItsLimitKeepingOneOldFile) {
+    const std::string path = DataPath("jisang.log");
+    const auto size = [](const std::string& p) { return std::filesystem::exists(p) ? std::filesystem::file_size(p) : 0u; };
+    Log::SetFileLimit(2000);
+    Log::OpenFile(path);
+    for (int i = 0; i < 200; ++i) Log::Info("line " + std::to_string(i) + " of a long session");
+    Log::CloseFile();
+    // The current file and the one old file stay within the limit; nothing older is kept.
+    EXPECT_LE(size(path), 2000u);
+    EXPECT_GT(size(path), 0u);
+    EXPECT_LE(size(path + ".1"), 2000u);
+    EXPECT_GT(size(path + ".1"), 1500u);
+    EXPECT_FALSE(std::filesystem::exists(path + ".2"));
+    EXPECT_NE(Files::ReadAllText(path)->find("line 199 of"), std::string::npos);
+    const std::string old = *Files::ReadAllText(path + ".1");
+    EXPECT_EQ(old.find("line 0 of"), std::string::npos);
+    EXPECT_EQ(old.back(), '\n');  // lines are whole: the cut falls between them
+
+    // A file already at its limit (a session that ended right there) is rotated on opening.
+    Files::WriteAllTextAtomic(path, std::string(2000, 'x') + "\n");
+    Log::OpenFile(path);
+    Log::Info("a new session");
+    Log::CloseFile();
+    EXPECT_EQ(Files::ReadAllText(path + ".1")->substr(0, 4), "xxxx");
+    EXPECT_NE(Files::ReadAllText(path)->find("a new session"), std::string::npos);
+    EXPECT_LT(size(path), 100u);
+    Log::SetFileLimit(Log::kDefaultFileLimit);
+}
+
 TEST_F(ServicesTest, ResourcesByPathAndGarbageHooks) {
     WriteAsset("Assets/Things.json", R"({"count": 3})");
     EXPECT_EQ(Resources::LoadJson("Assets/Things")["count"], 3);

@@ -83,3 +83,45 @@ TEST_F(InputTest, KeyNamesAsScriptsWriteThem) {
     for (const auto& [name, key] : names) EXPECT_EQ(KeyCodeFromName(name), key) << name;
     EXPECT_EQ(KeyCodeName(KeyCode::Backspace), "Backspace");
 }
+
+TEST_F(InputTest, AFilterSeesEachFramesEventsAndMayPutOthersInTheirPlace) {
+    // What a recorded run keeps, and how it is played back: the frame's events, in order, the
+    // application's pauses among them; what the filter leaves is what the frame applies.
+    std::vector<std::vector<Input::Event>> seen;
+    std::vector<bool> pauses;
+    Input::SetApplicationPauseHandler([&](bool paused) { pauses.push_back(paused); });
+    Input::SetEventFilter([&](std::vector<Input::Event>& events) {
+        seen.push_back(events);
+        if (seen.size() == 2) {
+            events.clear();  // the live ones taken away, a recorded one in their place
+            Input::Event space;
+            space.kind = Input::Event::KeyDown;
+            space.key = KeyCode::Space;
+            events.push_back(space);
+        }
+    });
+    Input::InjectKeyDown(KeyCode::A);
+    Input::InjectApplicationPause(true);
+    Input::ProcessEvents();
+    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_EQ(seen[0].size(), 2u);
+    EXPECT_EQ(seen[0][0].key, KeyCode::A);
+    EXPECT_EQ(seen[0][1].kind, Input::Event::AppPause);
+    EXPECT_EQ(pauses, std::vector<bool>{true});
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+
+    Input::InjectKeyDown(KeyCode::B);
+    Input::ProcessEvents();
+    EXPECT_FALSE(Input::GetKey(KeyCode::B)) << "the live key never reached the frame";
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+
+    // What is held carries over to where a recorded run starts, without a "went down".
+    const Input::Held held = Input::HeldNow();
+    Input::SetEventFilter(nullptr);
+    Input::Clear();
+    Input::RestoreHeld(held);
+    EXPECT_TRUE(Input::GetKey(KeyCode::A));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
+    Input::SetApplicationPauseHandler([](bool paused) { Engine::SetApplicationPaused(paused); });  // as the module has it
+}

@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/TextureStore.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -161,6 +162,56 @@ TEST_F(FrameRenderTest, TheCanvasIsLetterboxedAndOverlaysDrawOnTop) {
     EXPECT_EQ(At(200, 30), kBlack);       // never in the bars
 }
 
+TEST_F(FrameRenderTest, AFilledFrameCarriesTheWorldAndTheBackdropsIntoTheBars) {
+    camera->backgroundColor = {0, 1, 0, 1};
+    // Taller than 9:16 (a phone): bars of 170 pixels above and below the canvas. A sprite one
+    // unit above the camera's view lands in the top bar, 74 pixels down.
+    Screen::SetSize(540, 1300);
+    MakeSprite("above", "red", {0, 6, 0});
+    EXPECT_EQ(At(270, 74), kBlack);  // letterboxed: the bars are black
+    passes.push_back(Draw::AddOverlayPass(100, [] {
+        Draw::FillRect({0, 0, 100, 100}, Color{1, 1, 1, 1});
+        Draw::BackdropBeyondCanvas(nullptr, Color{0, 0, 1, 1});
+    }));
+    Redraw();
+    EXPECT_EQ(At(270, 74), kBlack);
+    EXPECT_EQ(At(10, 1290), kBlack);
+
+    Screen::SetFillsFrame(true);
+    Redraw();
+    EXPECT_EQ(At(10, 1290), kBlue);  // the backdrop covers the whole screen
+    Draw::RemoveOverlayPass(passes[0]);
+    passes.erase(passes.begin());
+    Redraw();
+    EXPECT_EQ(At(270, 74), kRed);     // the world goes on past the canvas
+    EXPECT_EQ(At(10, 1290), kGreen);  // in the camera's own colour
+    EXPECT_EQ(At(10, 171), kGreen);
+    Screen::SetFillsFrame(false);
+}
+
+// The canvas keeps clear of a phone's notch and home bar: centred while the bars are deep enough,
+// moved or made smaller when they are not.
+TEST(CanvasFitTest, TheCanvasKeepsToTheSafeArea) {
+    struct Case {
+        int width, height;
+        SafeInsets insets;
+        float scale, offsetX, offsetY;
+    };
+    const Case cases[] = {
+        {1080, 1920, {}, 1.0f, 0, 0},                          // 9:16, nothing to keep clear of
+        {1170, 2532, {0, 141, 0, 102}, 1.0833f, 0, 226},       // deep bars: centred
+        {1170, 2340, {0, 141, 0, 102}, 1.0833f, 0, 141},       // the top bar too thin: moved down
+        {1170, 2340, {0, 200, 0, 200}, 1.0104f, 39.5f, 200},   // both too thin: smaller
+        {2532, 1170, {141, 0, 141, 63}, 0.5766f, 954.7f, 0},   // sideways: the canvas shrinks to the height left
+    };
+    for (const Case& c : cases) {
+        const CanvasFit fit = CanvasFit::For(c.width, c.height, c.insets);
+        EXPECT_NEAR(fit.scale, c.scale, 1e-3f) << c.width << " x " << c.height;
+        EXPECT_NEAR(fit.offsetX, c.offsetX, 0.6f) << c.width << " x " << c.height;
+        EXPECT_NEAR(fit.offsetY, c.offsetY, 0.6f) << c.width << " x " << c.height;
+    }
+}
+
 // Drawing in bands on several threads gives the same picture as one thread.
 TEST_F(FrameRenderTest, BandsOnThreadsDrawTheSamePicture) {
     for (int i = 0; i < 200; ++i) {
@@ -175,4 +226,54 @@ TEST_F(FrameRenderTest, BandsOnThreadsDrawTheSamePicture) {
     render::Rasterize(list, {one.data(), 540, 960, 540}, 1);
     render::Rasterize(list, {many.data(), 540, 960, 540}, 6);
     EXPECT_TRUE(one == many);
+}
+
+TEST_F(FrameRenderTest, DrawnOnTheCpuAloneASmoothTextureLetsItsStraightPixelsGo) {
+    std::vector<uint8_t> rgba(64 * 32 * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = static_cast<uint8_t>(i % 251), rgba[i + 1] = 90, rgba[i + 2] = 200;
+        rgba[i + 3] = (i / 4) % 3 ? 255 : 128;
+    }
+    const Draw::TextureId texture = Draw::CreateTexture(64, 32, rgba.data());
+    passes.push_back(Draw::AddOverlayPass(100, [texture] { Draw::Texture(texture, {}, {100, 100, 400, 200}, Color::white()); }));
+    const SpriteImage kept = Screenshot::Render();
+    render::TextureStore::SetKeepRgba(false);
+    render::TextureStore::SetSmooth(texture.id, false);
+    render::TextureStore::SetSmooth(texture.id, true);  // its levels are built afresh: the pixels go
+    EXPECT_EQ(Screenshot::Render().rgba, kept.rgba);
+    EXPECT_TRUE(render::TextureStore::Find(texture.id)->rgba.empty());
+    render::TextureStore::SetSmooth(texture.id, false);  // and come back from the first level
+    const SpriteImage nearest = Screenshot::Render();
+    render::TextureStore::SetSmooth(texture.id, true);
+    const SpriteImage again = Screenshot::Render();
+    render::TextureStore::SetKeepRgba(true);
+    EXPECT_EQ(again.rgba, kept.rgba);
+    EXPECT_NE(nearest.rgba, kept.rgba);
+    Draw::DestroyTexture(texture);
+}
+
+TEST_F(FrameRenderTest, ATranslucentFillBlendsEveryPixelAlike) {
+    // Something of every colour under the fill, then the fill: each pixel is the one "over" gives.
+    auto draw = [](bool fill) {
+        render::DrawList list;
+        list.Reset(64, 8);
+        for (int x = 0; x < 64; ++x)
+            list.Fill({static_cast<float>(x), 0, 1, 8}, Color{x / 63.0f, 1.0f - x / 63.0f, (x % 7) / 6.0f, 1.0f}, 0);
+        if (fill) list.Fill({3, 0, 37, 8}, Color{0.05f, 0.04f, 0.03f, 0.55f}, 0);  // an odd width: four at a time and the rest
+        std::vector<uint32_t> px(64 * 8, 0xFF000000u);
+        render::Rasterize(list, {px.data(), 64, 8, 64}, 1);
+        return px;
+    };
+    const std::vector<uint32_t> under = draw(false), over = draw(true);
+    const uint32_t a = 140, src = (a << 24) | (((13 * a + 127) / 255) << 16) | (((10 * a + 127) / 255) << 8) | ((8 * a + 127) / 255);
+    const uint32_t keep = 256 - (a + (a >> 7));
+    for (int x = 0; x < 64; ++x) {
+        const uint32_t d = under[static_cast<size_t>(3 * 64 + x)];
+        uint32_t want = d;
+        if (x >= 3 && x < 40) {
+            want = src;
+            for (int c = 0; c < 32; c += 8) want += (((d >> c) & 0xFF) * keep >> 8) << c;
+        }
+        EXPECT_EQ(over[static_cast<size_t>(3 * 64 + x)], want) << "column " << x;
+    }
 }

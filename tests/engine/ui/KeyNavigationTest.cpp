@@ -127,8 +127,21 @@ TEST_F(KeyNavigationTest, TheArrowsMoveAVisibleFocusThatTheMainKeyPresses) {
     EXPECT_EQ(FocusName(), "none");
     Key(KeyCode::Return);
     EXPECT_EQ(pressed["Middle"], 1);
-    // A focused button that goes away takes the focus with it.
+    // A pop-up over the focus hides it; once the pop-up has gone the focus is back where it was.
+    Key(KeyCode::RightArrow);
+    Key(KeyCode::RightArrow);
+    EXPECT_EQ(FocusName(), "Right");
+    GameObject* dim = Build(CanvasWith(R"({"name": "Dim", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+        "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}]},)" + ButtonAt("Ok", 0, 0, kClose), 5, "PopUp"));
+    Frames(1);
+    EXPECT_EQ(FocusName(), "none");
     Key(KeyCode::UpArrow);
+    EXPECT_EQ(FocusName(), "Ok");
+    dim->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(FocusName(), "Right");
+    // A focused button that goes away takes the focus with it.
+    Key(KeyCode::LeftArrow);
     EXPECT_EQ(FocusName(), "Middle");
     Find("UI/Middle")->SetActive(false);
     Frames(1);
@@ -211,4 +224,18 @@ TEST_F(KeyNavigationTest, TheLastDeviceTouchedIsKnown) {
     EXPECT_EQ(Input::lastDevice(), InputDevice::Pointer);
     Pad(GamepadButton::West);
     EXPECT_EQ(Input::lastDevice(), InputDevice::Gamepad);
+}
+
+TEST_F(KeyNavigationTest, AnArrowGoesTheWayItPointsBeforeAnythingCloseButAside) {
+    // The lobby's top rows: a button just below and a hair to the right is nearer than the one far
+    // along the same row, but the right arrow means the one on the row.
+    Build(CanvasWith(ButtonAt("LogOut", -400, 800) + "," + ButtonAt("Settings", 400, 800) + "," + ButtonAt("Diary", -390, 650)));
+    UI::SetKeyFocus(Find("UI/LogOut"));
+    Key(KeyCode::RightArrow);
+    EXPECT_EQ(FocusName(), "Settings");
+    Key(KeyCode::LeftArrow);
+    Key(KeyCode::DownArrow);
+    EXPECT_EQ(FocusName(), "Diary");
+    Key(KeyCode::RightArrow);  // nothing within the arrow's cone: the nearest that way
+    EXPECT_EQ(FocusName(), "Settings");
 }

@@ -1,6 +1,7 @@
 // Line breaking, the Korean font and what happens without it.
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Screenshot.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace engine;
@@ -94,4 +95,28 @@ TEST_F(UiTest, TextPicturesAreSharedByContentAndDroppedWhenUnused) {
     Frames(3);
     TextCache::Sweep(1);
     EXPECT_EQ(TextCache::size(), 0);
+}
+
+TEST_F(UiTest, NarrationTypedLetterByLetterKeepsTheTextPicturesWithinTheirBudget) {
+    Build(CanvasWith(R"({"name": "Narration", "components": [{"type": "RectTransform", "sizeDelta": [900, 300]},
+                        {"type": "Text", "text": "", "fontSize": 44}]})"));
+    TextCache::Clear();
+    Text* narration = Find("UI/Narration")->GetComponent<Text>();
+    const std::string line = "땅 밑 깊은 곳, 작은 생쥐 한 마리가 위를 올려다보았다. 지상을 보고싶어.";
+    size_t most = 0;
+    for (int letters = 1; letters <= Utf8::Length(line); ++letters) {
+        narration->text = Utf8::Left(line, letters);
+        Screenshot::Render();  // drawn as a frame draws it
+        Frames(1);
+        most = std::max(most, TextCache::pixels());
+    }
+    // Some forty letters' pictures would hold three times the budget; the interface trims them at
+    // the end of every frame, the longest unseen first.
+    EXPECT_GT(TextCache::size(), 4);
+    Screenshot::Render();
+    TextCache::Trim(0);
+    ASSERT_EQ(TextCache::size(), 1) << "the picture drawn in this frame stays";
+    const size_t onePicture = TextCache::pixels();
+    EXPECT_LE(most, TextCache::kPixelBudget + onePicture);
+    EXPECT_GT(static_cast<size_t>(Utf8::Length(line)) * onePicture / 2, TextCache::kPixelBudget);
 }

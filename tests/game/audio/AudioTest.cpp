@@ -108,6 +108,30 @@ TEST_F(MusicTest, EachStageSceneStartsItsChapterTrackAndOneTrackPlaysAtATime) {
     EXPECT_EQ(Playing(), "Chapter4_Tracing");
 }
 
+TEST_F(MusicTest, TheLoginScreenAndTheStoriesHaveTracksAndTheScenesOwnComesBackAfterAStory) {
+    std::vector<std::string> tracks = kTracks;
+    for (const char* t : {"Login", "Story"}) {
+        Add(Constant(t, 2.0f, 8000, 22050, true));
+        tracks.push_back(t);
+    }
+    Boot(tracks);
+    Enter("Login");
+    EXPECT_EQ(Playing(), "Login");
+    Enter("Lobby");
+    Sound* lobby = BGMAssets::GetBGM("Lobby");
+    Frames(60);
+    // A story lends the music its own track; at its end the scene's track comes back.
+    BGMPlayer::PlayTrack(BGMAssets::GetBGM("Story"));
+    EXPECT_EQ(Playing(), "Story");
+    BGMPlayer::PlayTrack(BGMAssets::GetBGM("Story"));  // a story after a story: it goes on
+    Frames(30);
+    EXPECT_GT(BGMAssets::GetBGM("Story")->source->time(), 0.3f);
+    BGMPlayer::PlaySceneTrack();
+    EXPECT_EQ(Playing(), "Lobby");
+    EXPECT_EQ(PlayingSources(), 1);
+    EXPECT_LT(lobby->source->time(), 0.1f);
+}
+
 TEST_F(MusicTest, ATrackNoClipHasStartsNothing) {
     Boot({"Lobby", "Chapter1_Farming"});
     EnterStage(1);

@@ -35,6 +35,24 @@ TEST_F(LoginTest, TheLoginButtonTakesATypedNickname) {
     EXPECT_EQ(Prefs::GetString("NickName_LatestGuest"), "지상 탐험가");
 }
 
+TEST_F(LoginTest, TheFieldTakesKeysAtOnceAndTypingClearsTheMessage) {
+    OnLoginScreen();
+    // No tap on the field: the keys go in, and Enter is the login button.
+    Input::InjectKey(KeyCode::Return);
+    Frames(2);
+    EXPECT_EQ(TextOf("StatusText"), "닉네임을 입력해 주세요.");
+    Input::InjectText("두");
+    Frames(2);
+    EXPECT_EQ(TextOf("StatusText"), "");
+    EXPECT_EQ(Named("NickNameField")->GetComponent<InputField>()->text(), "두");
+    Input::InjectText("더지");
+    Frames(1);
+    Input::InjectKey(KeyCode::Return);
+    Frames(2);
+    EXPECT_TRUE(LoginManager::instance().loggedIn);
+    EXPECT_EQ(LoginManager::nickName, "두더지");
+}
+
 TEST_F(LoginTest, NicknamesThatCouldChangeAPathAreRefusedInKorean) {
     OnLoginScreen();
     const std::pair<std::string, const char*> cases[] = {

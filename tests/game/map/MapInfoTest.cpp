@@ -4,6 +4,10 @@
 #include <map>
 #include <set>
 
+#include "game/creatures/Enemy.h"
+#include "game/data/UpgradeInfoTable.h"
+#include "game/items/ItemAssets.h"
+#include "game/items/ItemController.h"
 #include "game/map/MapInfo.h"
 #include "game/stage/StageInfoAssets.h"
 #include "game/tiles/Fluid.h"
@@ -140,10 +144,10 @@ TEST_F(AuthoredMapsTest, EachChapterHasItsOwnTilesFluidsAndDrops) {
     // The materials each chapter's ground may drop: the shared ones and the chapter's own.
     const std::set<std::string> shared = {"Item_Coal", "Item_Flint"};
     const std::map<int, std::set<std::string>> own = {
-        {1, {"Item_BasaltChip", "Item_Skull"}},
-        {2, {"Item_SeaweedCord", "Item_LungfishScale", "Item_Crystal", "Item_FlameCrystal"}},
-        {3, {"Item_WireSheath", "Item_LeadChip", "Item_Circuit"}},
-        {4, {"Item_BrokenBrick", "Item_BottleCap", "Item_ClothScrap", "Item_Scrap"}},
+        {1, {"Item_BasaltChip", "Item_Skull", "Item_LizardCornea", "Item_GolemCore"}},
+        {2, {"Item_SeaweedCord", "Item_YetiHide", "Item_BatWing", "Item_LungfishScale"}},
+        {3, {"Item_WireSheath", "Item_LeadChip", "Item_StickyLiquid", "Item_Tusk"}},
+        {4, {"Item_BrokenBrick", "Item_BottleCap", "Item_ClothScrap", "Item_WaspSting"}},
     };
     std::map<int, std::set<std::string>> tilesOf;
     std::set<std::string> fluidLooks;
@@ -230,11 +234,49 @@ TEST_F(AuthoredMapsTest, TheHelpPagesChaptersCarryTheirGaugesAndTheFlameCrystalO
             EXPECT_TRUE(Templates::RootComponent(m->ghosts->ghost, "GhostDrift")) << m->ghosts->ghost;
         }
     }
-    // The flame crystal is a drop of stage 8's list alone.
+    // The flame crystal's own item buys nothing, so it left the drop tables: no stage lists it.
     for (int stage = 1; stage <= 16; ++stage) {
         const StageInfo* s = StageInfoAssets::GetStageInfo(stage);
         ASSERT_NE(s, nullptr);
         const bool listed = std::find(s->dropItemList.begin(), s->dropItemList.end(), "불꽃수정") != s->dropItemList.end();
-        EXPECT_EQ(listed, stage == 8) << "stage " << stage;
+        EXPECT_FALSE(listed) << "stage " << stage;
+    }
+}
+
+// The economy's promise in the data: every material an upgrade level asks for drops from the
+// blocks (not only the creatures) of the chapter its tag names, and everything a block or a
+// creature drops pays for some level.
+TEST_F(AuthoredMapsTest, EveryLevelsMaterialDropsFromItsChaptersBlocksAndEveryDropBuysALevel) {
+    std::set<std::string> wanted;
+    for (UpgradeType type : {UpgradeType::DiggingForce, UpgradeType::Attack, UpgradeType::Speed, UpgradeType::Luck})
+        for (int level = 0; level < 10; ++level)
+            for (const auto& line : *UpgradeInfoTable::GetUpgradeResourcesInfo(type, level)) wanted.insert(line.itemName);
+    auto nameOf = [&](const std::string& prefab) {
+        const ItemController* c = ComponentOf<ItemController>(prefab);
+        return c && c->item ? c->item->itemName : prefab;
+    };
+    std::map<int, std::set<std::string>> fromBlocks;
+    for (int stage = 1; stage <= 16; ++stage) {
+        const MapInfo* m = MapInfoAssets::GetMapInfo(stage);
+        for (const auto* list : {&m->MapElements_Basic, &m->MapElements_Obstacle})
+            for (const std::string& t : *list)
+                for (const auto& d : ComponentOf<MapTile_Destroyable>(t)->dropItems) {
+                    const std::string name = nameOf(d.itemPrefab);
+                    fromBlocks[Chapter(stage)].insert(name);
+                    EXPECT_TRUE(wanted.count(name)) << t << " drops " << name << ", which buys nothing";
+                }
+        for (const EnemyInfo& e : m->enemyInfo)
+            for (const auto& d : ComponentOf<Enemy>(e.enemy)->dropItems)
+                EXPECT_TRUE(wanted.count(nameOf(d.itemPrefab))) << e.enemy << " drops " << nameOf(d.itemPrefab) << ", which buys nothing";
+    }
+    for (const std::string& name : wanted) {
+        const Item* item = ItemAssets::FindItem(name);
+        ASSERT_NE(item, nullptr) << name;
+        const int ch = static_cast<int>(item->tag);
+        if (ch == 0) {  // coal and flint: every chapter
+            for (int c = 1; c <= 4; ++c) EXPECT_TRUE(fromBlocks[c].count(name)) << name << " in chapter " << c;
+        } else {
+            EXPECT_TRUE(fromBlocks[ch].count(name)) << name << " never drops from chapter " << ch << "'s blocks";
+        }
     }
 }

@@ -12,6 +12,7 @@
 #include "game/common/PlayStateManager.h"
 #include "game/map/MapCreater.h"
 #include "game/map/MapInfo.h"
+#include "game/map/MapPlan.h"
 #include "game/tiles/MapTile.h"
 #include "tests/game/support/GameFixture.h"
 
@@ -108,9 +109,14 @@ TEST_P(MapSolverTest, TheExitCanBeReachedFromTheStartForEverySeed) {
     }
     std::printf("%s (%d x %d): cheapest route %.1f hits on average, %d at most; %d of %d maps needed a wall opened\n",
                 info->name.c_str(), W, H, static_cast<double>(totalDigs) / kSeeds, maxDigs, opened, kSeeds);
-    // Within reach of a player who has bought nothing: a few hits per row at most, walls that
-    // cannot be dug making the worst way up a little longer than one straight through.
-    EXPECT_LE(maxDigs, 6 * H) << info->name;
+    // Within reach of a player who has bought nothing: the worst way up costs at most two and a
+    // half times a way straight up through the chapter's hardest ground (walls that cannot be dug
+    // make it longer, softer ground cheaper). The ground's hit points rise chapter by chapter, so
+    // the bound follows them.
+    int hardest = 1;
+    for (const std::string& ground : info->MapElements_Basic)
+        hardest = std::max(hardest, static_cast<int>(std::ceil(MapPlan::AuthoredGroundHp(ground))));
+    EXPECT_LE(maxDigs, 5 * H * hardest / 2) << info->name << " (ground of up to " << hardest << " hits)";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStage, MapSolverTest, ::testing::Range(1, 17),

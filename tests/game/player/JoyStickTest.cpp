@@ -306,6 +306,23 @@ TEST_F(JoyStickTest, AFloatingStickLandsUnderTheThumbInsideItsAreaAndGoesHomeOnR
     Input::InjectPointerUp({130.0f, 10.0f}, 0);
     Frames(1);
 
+    // With the controls band under the playfield as its strip, a thumb landing above the band
+    // (still in the area) brings the stick only to the band's top: it never stands on the map.
+    GameObject* band = CreateGameObject("ControlsBand", &canvas_->transform());
+    auto* bandRect = band->AddComponent<RectTransform>();
+    bandRect->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    bandRect->SetPivot({0.5f, 0.0f});
+    bandRect->SetSizeDelta({0.0f, 500.0f});
+    stick->AttachArea(area, bandRect);
+    UI::Layout();
+    Drag(landing, Vector2{0.0f, 40.0f}, 4);
+    const Rect inBand = stick->rectTransform->canvasRect();
+    EXPECT_NEAR(inBand.center().x, landing.x, 0.5f);
+    EXPECT_NEAR(inBand.yMax(), 500.0f, 0.5f) << "the stick's top at the band's";
+    EXPECT_EQ(M().move, Vector2::up());
+    Input::InjectPointerUp(landing + Vector2{0.0f, 160.0f}, 0);
+    Frames(1);
+
     // Switched off: the stick is fixed again and a press beside it does nothing.
     row->GetComponent<Toggle>()->SetIsOn(false);
     EXPECT_FALSE(ControlInput::FloatingStick());

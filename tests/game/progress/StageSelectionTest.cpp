@@ -37,17 +37,39 @@ TEST_F(StageSelectionTest, OnlyTheFloorsUpToTheSavedStageOpen) {
         EXPECT_EQ(button->GetComponent<Selectable>()->interactable, open);
         EXPECT_EQ(button->GetComponent<Image>()->sprite, open ? "ui_stage_button" : "ui_stage_button_locked");
     }
-    // A locked floor does nothing.
+    // A locked floor selects nothing, but a tap on it says which floor opens it, for a while.
     At(ButtonPath(4))->GetComponent<StageSelectButton>()->OnButtonClick();
     EXPECT_EQ(SV().stageSelected(), 0);
+    EXPECT_EQ(TextAt(View("StagePreviewPanel/StageHint"))->text, "열린 층을 눌러 고르세요");
+    TapAt(ButtonPath(4));
+    EXPECT_EQ(SV().stageSelected(), 0);
+    EXPECT_EQ(TextAt(View("StagePreviewPanel/StageHint"))->text, "4층은 3층을 클리어하면 열려요");
+    Frames(60 * 4);
+    EXPECT_EQ(TextAt(View("StagePreviewPanel/StageHint"))->text, "열린 층을 눌러 고르세요");
 }
 
 TEST_F(StageSelectionTest, AFreshMouseOpensWithNothingPreviewed) {
     OpenSelection();
     EXPECT_EQ(SV().stageSelected(), 0);
+    EXPECT_FALSE(At(View("StagePreviewPanel/PreviewStartButton"))->activeSelf());
     EXPECT_EQ(TextAt(View("StagePreviewPanel/StageTitle"))->text, "층을 고르세요");
     EXPECT_TRUE(At(ButtonPath(1))->GetComponent<StageSelectButton>()->isActivated());
     EXPECT_FALSE(At(ButtonPath(2))->GetComponent<StageSelectButton>()->isActivated());
+}
+
+TEST_F(StageSelectionTest, AFreshMouseOnKeysFindsTheFirstFloorUnderTheMainKey) {
+    EnterLobby();
+    Input::InjectKey(KeyCode::Return);  // the lobby's 출발
+    Frames(3);
+    ASSERT_TRUE(At(kView)->activeInHierarchy());
+    EXPECT_EQ(SV().stageSelected(), 0);
+    EXPECT_EQ(UI::keyFocus(), At(ButtonPath(1)));
+    Input::InjectKey(KeyCode::Return);
+    Frames(3);
+    EXPECT_EQ(SV().stageSelected(), 1);
+    Input::InjectKey(KeyCode::Return);
+    Frames(3);
+    EXPECT_TRUE(At(View("PlayDoubleCheckPanel"))->activeInHierarchy());
 }
 
 TEST_F(StageSelectionTest, OneTapPreviewsASecondAsksAndOkStartsTheStage) {
@@ -61,6 +83,9 @@ TEST_F(StageSelectionTest, OneTapPreviewsASecondAsksAndOkStartsTheStage) {
     GameObject* drops = At(View("StagePreviewPanel/ItemDropList/Viewport/Content"));
     EXPECT_EQ(drops->transform().children().size(), StageInfoAssets::GetStageInfo(2)->dropItemList.size());
     EXPECT_FALSE(At(View("PlayDoubleCheckPanel"))->activeSelf());
+    // The previewed floor shows its own start and says a second tap starts it too.
+    EXPECT_TRUE(At(View("StagePreviewPanel/PreviewStartButton"))->activeInHierarchy());
+    EXPECT_EQ(TextAt(View("StagePreviewPanel/StageHint"))->text, "한 번 더 누르거나 출발을 누르세요");
 
     // Previewing another floor and coming back rebuilds the drops without doubling them.
     TapAt(ButtonPath(1));
@@ -74,7 +99,8 @@ TEST_F(StageSelectionTest, OneTapPreviewsASecondAsksAndOkStartsTheStage) {
     // Cancel closes it; the second tap opens it again.
     TapAt(View("PlayDoubleCheckPanel/CancelButton"));
     EXPECT_FALSE(At(View("PlayDoubleCheckPanel"))->activeSelf());
-    TapAt(ButtonPath(2));
+    TapAt(View("StagePreviewPanel/PreviewStartButton"));  // the same as the second tap
+    ASSERT_TRUE(At(View("PlayDoubleCheckPanel"))->activeInHierarchy());
     TapAt(View("PlayDoubleCheckPanel/OKButton"));
     EXPECT_EQ(GameManager::gameState(), GameState::StartStage);
     EXPECT_EQ(GameManager::currentStage, 2);
@@ -128,4 +154,29 @@ TEST_F(StageSelectionTest, TheHelpPagesTurnAndOnlyTheirOwnIndicesOpenThem) {
     EXPECT_EQ(TextAt("LobbyUI/TutorialUI/Title")->text, "수집");
     TapAt("LobbyUI/TutorialUI/ClosePageButton");
     EXPECT_FALSE(At("LobbyUI/TutorialUI")->activeSelf());
+}
+
+TEST_F(StageSelectionTest, TheControlsPagesSpeakOfWhatThePlayerLastUsed) {
+    EnterLobby();
+    auto* help = At("LobbyUI/TutorialUI")->GetComponent<TutorialPlayer>();
+    TapAt("LobbyUI/CharacterUI/HelpButton");
+    ASSERT_TRUE(help->gameObject()->activeSelf());
+    // Opened by a tap: the stick and the button, as the page was written.
+    EXPECT_NE(help->discription->text.find("좌측 하단에 있는 조이스틱으로"), std::string::npos) << help->discription->text;
+    // A key: the same page in the keys' words, at once.
+    Input::InjectKey(KeyCode::RightArrow);
+    Frames(2);
+    EXPECT_NE(help->discription->text.find("방향키(또는 W A S D)로"), std::string::npos) << help->discription->text;
+    EXPECT_EQ(help->discription->text.find("조이스틱"), std::string::npos);
+    help->ShowPage(1);
+    EXPECT_NE(help->discription->text.find("Space 키(또는 J)로"), std::string::npos) << help->discription->text;
+    // A controller's button: its words.
+    Input::InjectGamepadButton(GamepadButton::West, true);
+    Frames(1);
+    Input::InjectGamepadButton(GamepadButton::West, false);
+    Frames(1);
+    EXPECT_NE(help->discription->text.find("패드의 아래쪽 버튼으로"), std::string::npos) << help->discription->text;
+    // Pages that name no control read the same whatever was used.
+    help->ShowPage(2);
+    EXPECT_EQ(help->discription->text, help->tutorials[2].description);
 }

@@ -31,11 +31,10 @@ protected:
         StageTest::TearDown();
     }
 
-    /// Every HUD graphic drawn now on the stage screen's canvas, but for the exit arrow, which is
-    /// meant to stand inside the playfield's edge.
+    /// Every HUD graphic drawn now on the stage screen's canvas, the exit arrow included.
     static void HudGraphics(Transform* t, std::vector<GameObject*>& out) {
         GameObject* go = t->gameObject();
-        if (!go->activeInHierarchy() || go->name == "ExitPointer") return;
+        if (!go->activeInHierarchy()) return;
         if (auto* g = go->GetComponent<Graphic>(); g && g->enabled() && g->color.a > 0.01f && UI::IsShown(go))
             out.push_back(go);
         for (Transform* child : t->children()) HudGraphics(child, out);
@@ -61,13 +60,14 @@ protected:
                b.yMin() < a.yMax() - slack;
     }
 
-    /// No HUD rectangle on the character's cell, at every window size.
-    void ExpectCharacterClear(const std::string& where) {
+    /// No HUD rectangle (of those under `root`, the whole stage screen by default) on the
+    /// character's cell, at every window size.
+    void ExpectCharacterClear(const std::string& where, Transform* root = nullptr) {
         const Vector3 p = Player::instance->transform().position();
         const Vector2 cell = MapCreater::sizeUnit;
         const Rect character = OnCanvas({p.x - cell.x * 0.5f, p.y - cell.y * 0.5f, cell.x, cell.y});
         std::vector<GameObject*> hud;
-        HudGraphics(&GameObject::Find("StageUI")->transform(), hud);
+        HudGraphics(root ? root : &GameObject::Find("StageUI")->transform(), hud);
         ASSERT_FALSE(hud.empty());
         for (const Size s : kSizes) {
             Screen::SetSize(s.w, s.h);
@@ -140,6 +140,63 @@ protected:
 
 TEST_F(PlayfieldTest, OnTheFirstFloorTheExitRowShowsUnderTheTopBarAndNothingCoversTheCharacter) {
     ClimbEveryWay(1, 3);
+}
+
+TEST_F(PlayfieldTest, RisingFasterThanTheCameraTheCharacterIsNeverUnderTheExitArrow) {
+    // Far below the exit and then shot up under it (at a speed nothing in play reaches), the
+    // character runs ahead of the camera to the playfield's top edge, where the arrow to the exit
+    // above stands: the arrow makes way.
+    Random::InitState(3);
+    Enter(1);
+    Load();
+    PlayIn();
+    for (TimeCapsuleController* capsule : FindObjectsOfType<TimeCapsuleController>(true)) Destroy(capsule->gameObject());
+    const Vector2 cell = MapCreater::sizeUnit;
+    const Vector3 exit = ExitTile();
+    Teleport({exit.x, exit.y - 24.0f * cell.y, 0.0f});
+    Frames(120);
+    int pointed = 0;
+    // Half a row a frame: 30 rows a second, faster than any walk and than the camera follows.
+    for (float rows = 24.0f; rows > 5.0f; rows -= 0.5f) {
+        Teleport({exit.x, exit.y - rows * cell.y, 0.0f});
+        Frames(1);
+        ExitPointer* pointer = FindObjectOfType<ExitPointer>();
+        if (!pointer->pointing()) continue;
+        ++pointed;
+        ExpectCharacterClear(std::to_string(rows) + " rows under the exit", &pointer->transform());
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(pointed, 0);
+}
+
+TEST(ExitPointerTest, TheArrowSlidesAlongItsEdgeOffTheCharacterOrHides) {
+    // A playfield centred on (500, 800), the arrow's edges 400 and 600 from the centre; the
+    // arrow keeps 150 each way from the character's centre.
+    const Vector2 centre{500.0f, 800.0f}, half{400.0f, 600.0f}, keepOff{150.0f, 150.0f};
+    struct Case {
+        const char* what;
+        Vector2 at;
+        bool onSide;
+        Vector2 character;
+        bool shown;
+        Vector2 after;
+    } cases[] = {
+        {"clear of the character: stays", {100.0f, 900.0f}, true, {400.0f, 900.0f}, true, {100.0f, 900.0f}},
+        {"on a side edge, over it: the nearer way along y", {100.0f, 900.0f}, true, {120.0f, 950.0f}, true, {100.0f, 800.0f}},
+        {"at the top of a side edge: down", {100.0f, 1400.0f}, true, {100.0f, 1350.0f}, true, {100.0f, 1200.0f}},
+        {"on the top edge, over it: along x", {880.0f, 1400.0f}, false, {850.0f, 1380.0f}, true, {700.0f, 1400.0f}},
+        {"at the top edge's left end: right", {100.0f, 1400.0f}, false, {150.0f, 1400.0f}, true, {300.0f, 1400.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vector2 at = c.at;
+        EXPECT_EQ(ExitPointer::SlideClear(at, c.onSide, c.character, keepOff, centre, half), c.shown);
+        EXPECT_FLOAT_EQ(at.x, c.after.x);
+        EXPECT_FLOAT_EQ(at.y, c.after.y);
+    }
+    // No room either way along a short edge: hidden.
+    Vector2 at{100.0f, 800.0f};
+    EXPECT_FALSE(ExitPointer::SlideClear(at, true, {100.0f, 800.0f}, {150.0f, 150.0f}, centre, {400.0f, 100.0f}));
 }
 
 // Every stage, several seeds (slow: in the full run).

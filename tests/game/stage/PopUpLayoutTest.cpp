@@ -228,7 +228,14 @@ TEST_F(PopUpLayoutTest, LeavingAfterAGameOverListsAFullBagInItsBoxAndAsksFirst) 
     Input::InjectKey(KeyCode::Return);
     Frames(3);
     EXPECT_EQ(GameManager::gameState(), GameState::GoLobby);
-    EXPECT_TRUE(bag->itemsData.empty());
+    // The materials are gone; the scenario items stay whole.
+    size_t scenarioItems = 0;
+    for (const Item& item : ItemAssets::instance()->items) scenarioItems += item.type == ItemType::Special ? 1 : 0;
+    EXPECT_EQ(bag->itemsData.size(), scenarioItems);
+    for (const ItemData& line : bag->itemsData) {
+        EXPECT_EQ(ItemAssets::FindItem(line.itemName)->type, ItemType::Special) << line.itemName;
+        EXPECT_EQ(line.num, kMaxItemCount) << line.itemName;
+    }
 }
 
 TEST_F(PopUpLayoutTest, WithAnEmptyBagLeavingAfterAGameOverAsksNothing) {

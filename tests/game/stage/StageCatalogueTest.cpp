@@ -51,10 +51,12 @@ TEST_F(StageCatalogueTest, SixteenStagesInFourChaptersThatMatchTheMapsItemsStori
 
         const MapInfo* map = MapInfoAssets::GetMapInfo(stage);
         ASSERT_NE(map, nullptr);
-        // A good player needs about two seconds a row; the limit leaves room on top of that.
+        // A good player needs about two seconds a row; the limit leaves room on top of that, up
+        // to what a player who bought no upgrade needs on the debris pile's hard ground
+        // (docs/balance.md measures it).
         const float rows = map->size.y - 1.0f;
         EXPECT_GE(info->timeLimit, rows * 3.0f);
-        EXPECT_LE(info->timeLimit, rows * 8.0f);
+        EXPECT_LE(info->timeLimit, rows * 20.0f);
 
         // The drops shown are items that exist and that this stage's map can really drop.
         EXPECT_FALSE(info->dropItemList.empty());

@@ -68,7 +68,8 @@ TEST(StageReplay, EveryCharactersClearPlaysBackToTheSameEndForSeveralSeeds) {
             ASSERT_TRUE(fs::exists(run)) << run;
             // Played in a data folder of its own: the replay needs no account.
             const GameRun replay = RunGame("--headless --data-dir " + Scratch("play") + " --replay " + run);
-            EXPECT_EQ(replay.status, 0) << who << " seed " << seed << "\n" << replay.output;
+            EXPECT_EQ(replay.status, 0) << who << " seed " << seed << "\n"
+                                        << replay.output;
             const std::string recorded = LineAfter(replay.output, "recorded: ");
             EXPECT_NE(recorded, "");
             EXPECT_EQ(LineAfter(replay.output, "replayed: "), recorded) << who << " seed " << seed;
@@ -104,9 +105,12 @@ TEST(StageReplay, AnEditedOrCutReplayIsRefusedByName) {
         const std::string path = dir + "/" + c.name;
         WriteBytes(path, c.bytes);
         const GameRun run = RunGame("--headless --data-dir " + dir + " --replay " + path);
-        EXPECT_EQ(run.status, 1) << c.name << "\n" << run.output;
-        EXPECT_NE(run.output.find(path), std::string::npos) << c.name << "\n" << run.output;
-        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << "\n" << run.output;
+        EXPECT_EQ(run.status, 1) << c.name << "\n"
+                                 << run.output;
+        EXPECT_NE(run.output.find(path), std::string::npos) << c.name << "\n"
+                                                            << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << "\n"
+                                                              << run.output;
     }
     const GameRun missing = RunGame("--headless --data-dir " + dir + " --replay " + dir + "/none.jsrp");
     EXPECT_EQ(missing.status, 1);
@@ -143,4 +147,21 @@ TEST(StageReplay, TheFlagIsInTheHelpAndGoesAlone) {
     const GameRun both = RunGame("--headless --replay x.jsrp --autoplay");
     EXPECT_EQ(both.status, 2);
     EXPECT_NE(both.output.find("--replay plays a kept run by itself: leave out --autoplay"), std::string::npos) << both.output;
+}
+
+TEST(StageReplay, TheRecordsScreenWatchesAKeptRunToItsEndAndComesBack) {
+    // The bot clears floors 1 to 3; docs/records.script then opens the records screen, watches
+    // floor 2 (pausing it and speeding it up on the way), and is back on the screen at the end.
+    const std::string dir = Scratch("records");
+    ASSERT_EQ(RunGame("--headless --offline --seed 5 --data-dir " + dir + " --autoplay --stages 1-3").status, 0);
+    const std::string before = ReadBytes(dir + "/PlayerDatas/Player_봇.json") + ReadBytes(dir + "/InventoryDatas/Inventory_Mice_봇.json") +
+                               ReadBytes(dir + "/Medals_봇.json") + ReadBytes(dir + "/BestTimes_봇.json");
+    const GameRun watch = RunGame("--headless --offline --data-dir " + dir + " --screenshot-dir " + Scratch("records-shots") +
+                                  " --script " + JISANG_SOURCE_DIR + "/docs/records.script");
+    EXPECT_EQ(watch.status, 0) << watch.output;
+    EXPECT_NE(watch.output.find("the replay ends where the run ended"), std::string::npos) << watch.output;
+    // Watching saved nothing: the account, the bag, the medals and the times are as they were.
+    EXPECT_EQ(ReadBytes(dir + "/PlayerDatas/Player_봇.json") + ReadBytes(dir + "/InventoryDatas/Inventory_Mice_봇.json") +
+                  ReadBytes(dir + "/Medals_봇.json") + ReadBytes(dir + "/BestTimes_봇.json"),
+              before);
 }

@@ -67,6 +67,36 @@ TEST_F(StageResultsTest, TheGameOverPenaltyEmptiesOrHalvesOnlyAfterAFailure) {
     }
 }
 
+TEST_F(StageResultsTest, AGameOverTakesTheMaterialsAndLeavesTheScenarioItemsWhole) {
+    // A full bag: materials of every kind around two scenario items (낡은랜턴, 가족사진).
+    ASSERT_EQ(ItemAssets::GetItemByName("낡은랜턴")->type, ItemType::Special);
+    ASSERT_EQ(ItemAssets::GetItemByName("가족사진")->type, ItemType::Special);
+    struct Case {
+        bool half;
+        const char* inventory;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {false, R"({"itemsData":[{"itemName":"낡은랜턴","num":1},{"itemName":"가족사진","num":3}]})",
+         {"석탄 7개", "현무암조각 2개", "오래된동전 1개"}},
+        {true,
+         R"({"itemsData":[{"itemName":"석탄","num":3},{"itemName":"낡은랜턴","num":1},{"itemName":"현무암조각","num":1},)"
+         R"({"itemName":"가족사진","num":3},{"itemName":"오래된동전","num":0}]})",
+         {"석탄 4개", "현무암조각 1개", "오래된동전 1개"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.half ? "half" : "whole");
+        InventoryDataManager::data()->ClearData();
+        InventoryDataManager::data()->AddData({{"석탄", 7}, {"낡은랜턴", 1}, {"현무암조각", 2}, {"가족사진", 3}, {"오래된동전", 1}});
+        // What the confirmation lists is what the penalty then takes: no scenario item in it.
+        EXPECT_EQ(GameOverLobbyAsk::Losses(*InventoryDataManager::data(), c.half), c.listed);
+        StageManager& stage = Bare();
+        stage.wasFailed = true;
+        stage.dohalfPenalty = c.half;
+        stage.GameOverPenalty();
+        EXPECT_EQ(InventoryFile(), c.inventory);
+    }
+}
+
 TEST_F(StageResultsTest, TheClearShowsTheTimeAndOneSlotPerLineAndTheDoublingAddsTheDoubledCounts) {
     UseCatalogue({{1, 60.0f, "", ""}});
     InventoryDataManager::data()->AddData({"석탄", 1});

@@ -3,6 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Prefs.h"
 #include "game/story/TextTypingEffect.h"
 #include "tests/game/story/StoryFixture.h"
 
@@ -153,4 +154,33 @@ TEST_F(StoryPlayerTest, TypingCountsSixteenBitTextUnits) {
     EXPECT_EQ(TextTypingEffect::FirstUnits("a😀b", 2), "a");  // never half a letter
     EXPECT_EQ(TextTypingEffect::FirstUnits("a😀b", 3), "a😀");
     EXPECT_EQ(TextTypingEffect::FirstUnits("지상", 9), "지상");
+}
+
+TEST_F(StoryPlayerTest, ASceneSeenToItsEndOffersItsSkipNextTimeAndEscapeSkipsIt) {
+    // A preference file without the flag reads as not seen.
+    const Story scene = Scene(3);
+    EXPECT_FALSE(StoryPlayer::WasSeen(scene));
+    Player().StartStory(&scene);
+    Frames(1);
+    EXPECT_FALSE(UI::IsShown(Player().seenNotice));
+    ASSERT_TRUE(WatchStoryToTheEnd());
+    EXPECT_TRUE(StoryPlayer::WasSeen(scene));
+    EXPECT_EQ(Prefs::GetInt(StoryPlayer::SeenKey(scene), 0), 1);
+
+    // Again, by keys: the note names the key, and one press of it is the skip.
+    Input::InjectKey(KeyCode::A);
+    Frames(2);
+    Player().StartStory(&scene);
+    Frames(2);
+    ASSERT_TRUE(UI::IsShown(Player().seenNotice));
+    EXPECT_EQ(Player().seenNoticeText->text, Player().seenKeysText);
+    Input::InjectKey(KeyCode::Escape);
+    Frames(2);
+    EXPECT_TRUE(StoryPlayer::isStoryFinished());
+    // After a touch, the note speaks of the button.
+    Tap({10, 10});
+    Player().StartStory(&scene);
+    Frames(1);
+    EXPECT_EQ(Player().seenNoticeText->text, Player().seenTouchText);
+    Player().EndStory();
 }
