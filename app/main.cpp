@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 #include <tuple>
@@ -339,6 +340,7 @@ int main(int argc, char** argv) {
         }
         // The last try for whatever a full disk or a read-only folder kept from being saved.
         if (!Files::RetryWaiting()) Log::Error("jisang: some progress could not be saved before the game closed (the disk refused it)");
+        if (std::getenv("JISANG_TEST_KILL_AT_RENAME")) Log::Info("Files : renames in this run: " + std::to_string(Files::RenamesSoFar()));
         const render::TextureStore::Totals textures = render::TextureStore::Count();
         Log::Info("jisang exits with status " + std::to_string(status) + " after " + std::to_string(Time::frameCount) +
                   " frames; " + std::to_string(textures.textures) + " textures hold " +

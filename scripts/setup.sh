@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth
   python3
   clang-format
+  clang libclang-rt-14-dev
 )
 
 missing=()

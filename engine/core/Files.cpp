@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <cstdlib>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -148,12 +149,20 @@ std::vector<std::pair<std::string, std::string>>& Waiting() {
     static std::vector<std::pair<std::string, std::string>> texts;
     return texts;
 }
+// Single writes that failed, each retried on its own (a file that can never be written holds
+// up nothing else).
+std::map<std::string, std::string>& Unsaved() {
+    static std::map<std::string, std::string> texts;
+    return texts;
+}
 const StaticReset resetWaiting([] {
     Waiting().clear();
+    Unsaved().clear();
     BatchDepth() = 0;
 });
 
 void Keep(const std::string& path, const std::string& text) {
+    Unsaved().erase(path);  // this text is newer
     for (auto& [p, t] : Waiting())
         if (p == path) {
             t = text;
@@ -164,7 +173,8 @@ void Keep(const std::string& path, const std::string& text) {
 const std::string* Kept(const std::string& path) {
     for (const auto& [p, t] : Waiting())
         if (p == path) return &t;
-    return nullptr;
+    const auto it = Unsaved().find(path);
+    return it != Unsaved().end() ? &it->second : nullptr;
 }
 
 std::string Relative(const std::string& path) {
@@ -213,12 +223,14 @@ void CommitWaiting() {
     }
     if (!WriteDurably(journal + ".tmp", list)) undo("cannot write " + journal);
     for (const std::string& w : written) SyncFolderOfPath(w);
+    // Logged just before the moment of commit: whoever reads the log after a kill knows the
+    // commit went through when the journal stands or its new files are gone, and not otherwise.
+    std::string names;
+    for (const auto& [path, text] : texts) names += " " + Relative(path) + " #" + Fingerprint(text);
+    Log::Info("Files : committing" + names);
     // The moment of commit: from here a kill is finished by RollForward.
     if (Rename((journal + ".tmp").c_str(), journal.c_str()) != 0) undo("cannot write " + journal);
     SyncFolderOfPath(journal);
-    std::string names;
-    for (const auto& [path, text] : texts) names += " " + Relative(path) + " #" + Fingerprint(text);
-    Log::Info("Files : committed" + names);
     for (const auto& [path, text] : texts) {
         if (Rename((path + kCommitSuffix).c_str(), path.c_str()) != 0)
             throw FileError("cannot replace " + path + ": " + Reason() + " (finished at the next start)");
@@ -287,7 +299,14 @@ void WriteAllTextAtomic(const std::string& path, const std::string& text) {
         if (BatchDepth() == 0) CommitWaiting();
         return;
     }
-    WriteOne(path, text);
+    try {
+        WriteOne(path, text);
+        Unsaved().erase(path);
+    } catch (const FileError&) {
+        // Kept for RetryWaiting, and for reads, until a write of it goes through.
+        Unsaved()[path] = text;
+        throw;
+    }
 }
 
 void SetAfterChange(void (*hook)(const std::string& path)) { afterChange = hook; }
@@ -385,18 +404,30 @@ std::vector<std::string> ListFiles(const std::string& folder) {
 
 std::string JournalPath() { return Join(Folder(), kJournal); }
 
-bool HasWaiting() { return !Waiting().empty() && BatchDepth() == 0; }
+long RenamesSoFar() { return Hooks().renames; }
+
+bool HasWaiting() { return BatchDepth() == 0 && (!Waiting().empty() || !Unsaved().empty()); }
 
 bool RetryWaiting() {
     if (BatchDepth() > 0) return false;
-    if (Waiting().empty()) return true;
+    if (Waiting().empty() && Unsaved().empty()) return true;
+    bool all = true;
     try {
         CommitWaiting();
-        Log::Info("Files : what could not be saved before is saved now");
-        return true;
     } catch (const FileError&) {
-        return false;
+        all = false;
     }
+    for (auto it = Unsaved().begin(); it != Unsaved().end();) {
+        try {
+            WriteOne(it->first, it->second);
+            it = Unsaved().erase(it);
+        } catch (const FileError&) {
+            all = false;
+            ++it;
+        }
+    }
+    if (all) Log::Info("Files : what could not be saved before is saved now");
+    return all;
 }
 
 void RollForward() {

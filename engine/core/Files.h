@@ -61,6 +61,8 @@ bool RetryWaiting();
 bool HasWaiting();
 /// The journal's path (in the data folder).
 std::string JournalPath();
+/// Renames done by this process (the crash-point test counts a whole game's).
+long RenamesSoFar();
 
 /// Called with the file's path after every whole-file write and every deletion has taken
 /// effect: where the data folder lives on storage that needs telling (the browser's), app/ sets

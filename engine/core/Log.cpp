@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <string>
 
 namespace engine {
 namespace {
@@ -20,7 +21,12 @@ struct LogState {
     Log::Listener listener = nullptr;
     void* listenerUser = nullptr;
     std::mutex mutex;  // the connectivity probe logs from its worker thread
+    std::string lastLine;
+    LogLevel lastLevel = LogLevel::Info;
+    long repeats = 0;
 };
+constexpr long kRepeatsWritten = 3;
+constexpr long kRepeatsCounted = 1000;
 LogState& State() {
     static LogState state;
     return state;
@@ -47,10 +53,7 @@ void Rotate(LogState& s) {
 }  // namespace
 
 namespace Log {
-void Write(LogLevel level, std::string_view message) {
-    LogState& s = State();
-    std::lock_guard lock(s.mutex);
-    if (level < s.minimum) return;
+void Emit(LogState& s, LogLevel level, std::string_view message) {
     if (s.echo) {
         std::cerr << "[" << LevelName(level) << "] " << message << '\n';
     }
@@ -66,6 +69,30 @@ void Write(LogLevel level, std::string_view message) {
         s.file.flush();
         s.fileBytes += bytes;
     }
+}
+
+void Write(LogLevel level, std::string_view message) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (level < s.minimum) return;
+    // A line repeated back to back (a step failing every frame) is written a few times, then
+    // counted: the log says how often it came, and cannot grow without bound.
+    if (message == s.lastLine && level == s.lastLevel) {
+        ++s.repeats;
+        if (s.repeats > kRepeatsWritten && s.repeats % kRepeatsCounted != 0) {
+            if (s.listener) s.listener(level, message, s.listenerUser);
+            return;
+        }
+        if (s.repeats > kRepeatsWritten)
+            Emit(s, level, "(the line below came " + std::to_string(s.repeats) + " times in a row so far)");
+    } else {
+        if (s.repeats > kRepeatsWritten)
+            Emit(s, s.lastLevel, "(the line before came " + std::to_string(s.repeats) + " times in a row in all)");
+        s.lastLine.assign(message);
+        s.lastLevel = level;
+        s.repeats = 1;
+    }
+    Emit(s, level, message);
     if (s.listener) s.listener(level, message, s.listenerUser);
 }
 void Info(std::string_view m) { Write(LogLevel::Info, m); }

@@ -48,9 +48,6 @@ public:
     /// Window pixels (top-left origin, y down) to world, through the letterboxed canvas.
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
-
-private:
-    int registered_ = -1;
 };
 
 }  // namespace engine

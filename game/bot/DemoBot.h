@@ -173,7 +173,6 @@ private:
     float dragStep_ = 0.0f;
 
     int32_t stage_ = 0;
-    bool stageFailed_ = false;
     int respawns_ = 0;
     int replays_ = 0;
     /// The ad offer being watched now: tapped, its overlay seen.

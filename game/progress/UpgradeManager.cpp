@@ -1,5 +1,7 @@
 #include "game/progress/UpgradeManager.h"
 
+#include "game/common/SaveFailures.h"
+
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -229,7 +231,10 @@ bool UpgradeManager::Upgrade(UpgradeType type, bool withAd) {
 
     if (waitingUpgradePanel) waitingUpgradePanel->SetActive(true);
     Invoke("DeactiveWaitngPanel", waitingTime);
-    view->SpendItemsToUpgrade();
+    // The materials spent and the level gained reach the disk together; a refused write waits
+    // in memory and is tried again, and the upgrade is not bought twice for it.
+    Batch together;
+    SaveFailures::Guard("The upgrade", [&] { view->SpendItemsToUpgrade(); });
     if (const std::shared_ptr<CharacterData> who = SelectedCharacter()) {
         ToolsLevel& levels = who->toolsLevel;
         switch (view->upgradeType) {
@@ -240,7 +245,10 @@ bool UpgradeManager::Upgrade(UpgradeType type, bool withAd) {
             default: break;
         }
     }
-    PlayerDataManager::SaveData();
+    SaveFailures::Guard("The upgrade", [&] {
+        PlayerDataManager::SaveData();
+        together.Commit();
+    });
     AudioManager::PlaySFX(SFXAssets::GetSFX("Upgrade_Success"));
     RefreshRows();
     return true;

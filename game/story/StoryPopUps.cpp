@@ -1,5 +1,6 @@
 #include "game/story/StoryPopUps.h"
 
+#include "game/common/SaveFailures.h"
 #include "game/data/OwedStories.h"
 
 #include "engine/ui/Graphic.h"
@@ -63,7 +64,9 @@ void SelectionHistoryWritter::WriteSelectionHistory() {
     }
     character->selectionHistories[size_t(_chapter)] = {_chapter, _selection1, _selection2};
     record->SetCharacterData(character);
-    PlayerDataManager::SetData(record);
+    // The choice is made once whatever the disk says: a refused write waits and is tried again,
+    // and the story goes on (it does not offer the choice again and again).
+    SaveFailures::Guard("The story choice", [&] { PlayerDataManager::SetData(record); });
 }
 
 void SelectButtonOnStoryPlay::Read(Fields& f) { f.Get("storyWantsToPlay", storyWantsToPlay); }
@@ -116,7 +119,7 @@ void EndingCardEarnedPopUpOnStory::EarnEndingCard() {
             closingEarned = true;
             Log::Info("Ending card to earn : " + EndingCardAssets::GetEndingCard(0, true).name + " (all twenty collected)");
         }
-        PlayerDataManager::SaveData();
+        SaveFailures::Guard("The ending card", [] { PlayerDataManager::SaveData(); });
     }
 }
 
@@ -154,16 +157,18 @@ void ItemEarnedPopUpOnStoryPlay::EarnItem() {
     const int32_t owed = OwedStories::playing;
     const int32_t who = static_cast<int32_t>(GameSession::characterSelected);
     if (owed == 0) {
-        InventoryDataManager::data()->AddData({itemToEarn->itemName, itemToEarn->num});
+        SaveFailures::Guard("The story's item", [&] { InventoryDataManager::data()->AddData({itemToEarn->itemName, itemToEarn->num}); });
         return;
     }
     // A story after a clear: the item and its mark go out together, so playing the story again
     // after a kill does not give it twice.
     if (OwedStories::WasGiven(GameSession::nickName, who, owed, itemToEarn->itemName)) return;
     Batch together;
-    InventoryDataManager::data()->AddData({itemToEarn->itemName, itemToEarn->num});
-    OwedStories::MarkGiven(GameSession::nickName, who, owed, itemToEarn->itemName);
-    together.Commit();
+    SaveFailures::Guard("The story's item", [&] {
+        InventoryDataManager::data()->AddData({itemToEarn->itemName, itemToEarn->num});
+        OwedStories::MarkGiven(GameSession::nickName, who, owed, itemToEarn->itemName);
+        together.Commit();
+    });
 }
 
 void ItemEarnedPopUpOnStoryPlay::OnEnable() {

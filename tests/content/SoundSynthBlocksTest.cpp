@@ -112,7 +112,10 @@ TEST(SoundSynthPattern, BadPatternsNameTheBar) {
         {{"C4:x .:15"}, "\"C4:x\" needs a whole number"},
         {{"C4:0 .:16"}, "needs a whole number"},
     };
-    for (const auto& [bars, expected] : cases) {
+    for (const auto& c : cases) {
+        // A structured binding cannot be captured before C++20's last fixes (clang 14).
+        const std::vector<std::string>& bars = c.first;
+        const std::string& expected = c.second;
         const std::string message = ErrorOf([&] { synth::ParseSteps(bars, 16); });
         EXPECT_NE(message.find(expected), std::string::npos) << "got: " << message;
     }

@@ -37,7 +37,15 @@ TEST_F(ServicesTest, AtomicWriteReplacesWholeAndAFailedWriteLeavesTheOldFile) {
     // Block the temporary file so the write cannot happen.
     std::filesystem::create_directory(path + ".tmp");
     EXPECT_THROW(Files::WriteAllTextAtomic(path, "half"), FileError);
-    EXPECT_EQ(*Files::ReadAllText(path), "new contents");
+    EXPECT_EQ(ReadData("save.json"), "new contents");
+    // The text that could not be written waits in memory (and is what the game reads) until a
+    // later try gets it to the disk.
+    EXPECT_EQ(*Files::ReadAllText(path), "half");
+    EXPECT_TRUE(Files::HasWaiting());
+    EXPECT_FALSE(Files::RetryWaiting());
+    std::filesystem::remove(path + ".tmp");
+    EXPECT_TRUE(Files::RetryWaiting());
+    EXPECT_EQ(ReadData("save.json"), "half");
     // Missing folders are made; a missing file reads as nothing.
     Files::WriteAllTextAtomic(DataPath("deep/er/file.json"), "x");
     EXPECT_EQ(*Files::ReadAllText(DataPath("deep/er/file.json")), "x");

@@ -217,8 +217,10 @@ TEST_F(PlayerDataTest, ASaveThatFailsBeforeItsRenameLeavesThePreviousFileWhole) 
 
     // A crash halfway through an earlier write leaves only a stray temporary file behind: the
     // saved file still loads whole, and the next save replaces both.
+    // (The text that could not be written waits in memory, and is what the game reads now; the
+    // disk still holds the old one.)
     WriteData(PlayerFile() + ".tmp", "{\"nickName\":\"tes");
-    EXPECT_EQ(PlayerDataManager::ReadFile(DataPath(PlayerFile()))->GetStageSaved(CharacterType::Mice), 0);
+    EXPECT_EQ(PlayerData::FromJson(ParseJson(ReadData(PlayerFile()), "disk"), "disk", nullptr)->GetStageSaved(CharacterType::Mice), 0);
     PlayerDataManager::SaveData();
     EXPECT_EQ(PlayerDataManager::ReadFile(DataPath(PlayerFile()))->GetStageSaved(CharacterType::Mice), 9);
     EXPECT_FALSE(DataExists(PlayerFile() + ".tmp"));

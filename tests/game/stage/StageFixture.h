@@ -87,7 +87,7 @@ protected:
     void Load() { ASSERT_TRUE(RunUntilStage(StageState::StoryPlayBeforeStage)) << ToString(StageManager::state); }
     /// Runs to OnStage, watching stories and closing tutorials on the way as a player would.
     void PlayIn() {
-        ASSERT_TRUE(RunUntil([this] {
+        ASSERT_TRUE(RunUntil([] {
             if (StageManager::state == StageState::WaitForStoryPlayBeforeStageFinished && StoryPlayer::_instance &&
                 !StoryPlayer::isStoryFinished())
                 StoryPlayer::_instance->EndStory();

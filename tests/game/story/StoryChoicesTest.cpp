@@ -4,6 +4,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/common/SaveFailures.h"
 #include "game/story/EndingCard.h"
 #include "game/story/StoryPopUps.h"
 #include "tests/game/story/StoryFixture.h"
@@ -155,4 +156,31 @@ TEST_F(StoryChoicesTest, AScenarioItemPopUpGivesItsItemEachTimeItIsShown) {
     for (const ItemData& line : InventoryDataManager::data()->itemsData)
         if (line.itemName == "낡은랜턴") count += line.num;
     EXPECT_EQ(count, 2);
+}
+
+// A disk that refuses every save (full, read-only): the choice and the card are made once, the
+// player is told, nothing throws into the story (which would offer the choice again and again),
+// and both reach the disk once it takes writes again.
+TEST_F(StoryChoicesTest, AChoiceAndACardTheDiskRefusesAreToldOnceAndSavedLater) {
+    PlayerDataManager::CreateData(kNick);
+    GameSession::characterSelected = CharacterType::Mice;
+    for (int chapter = 1; chapter <= 3; ++chapter) Choose(chapter, 1);
+    const std::string file = DataPath(std::string("PlayerDatas/Player_") + kNick + ".json");
+    const std::string before = ReadData(std::string("PlayerDatas/Player_") + kNick + ".json");
+    int told = 0;
+    const int connection = SaveSignals::failed.Connect([&told, file](const std::string& line) {
+        ++told;
+        EXPECT_NE(line.find(file), std::string::npos) << line;
+    });
+    std::filesystem::create_directories(file + ".tmp");  // where the new file would go
+    EXPECT_NO_THROW(Choose(4, 2));
+    EXPECT_NO_THROW(CardPopUp().EarnEndingCard());
+    EXPECT_EQ(told, 2) << "each refused save is told";
+    EXPECT_EQ(ReadData(std::string("PlayerDatas/Player_") + kNick + ".json"), before);
+    EXPECT_TRUE(Files::HasWaiting());
+    std::filesystem::remove_all(file + ".tmp");
+    EXPECT_TRUE(Files::RetryWaiting());
+    EXPECT_EQ(EarnedCard(), 2);
+    EXPECT_TRUE(PlayerDataManager::LoadData()->GetCharacterData(CharacterType::Mice)->selectionHistories[4].selected2);
+    SaveSignals::failed.Disconnect(connection);
 }

@@ -1,0 +1,30 @@
+#include "game/common/SaveFailures.h"
+
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
+#include "engine/core/Time.h"
+
+using namespace engine;
+
+namespace {
+std::map<std::string, double>& LastLogged() {
+    static std::map<std::string, double> at;
+    return at;
+}
+const StaticReset resetLastLogged([] { LastLogged().clear(); });
+constexpr double kRelogAfter = 60.0;
+}  // namespace
+
+namespace SaveFailures {
+void Report(const std::string& what, const std::string& error) {
+    const std::string line = what + " could not be saved: " + error + " (kept in memory; tried again later and on exit)";
+    const auto it = LastLogged().find(line);
+    if (it == LastLogged().end() || Time::unscaledTime - it->second >= kRelogAfter) {
+        Log::Error(line);
+        LastLogged()[line] = Time::unscaledTime;
+    }
+    SaveSignals::failed(line);
+}
+}  // namespace SaveFailures
