@@ -22,8 +22,10 @@ void AudioRecording::BeginFrame() {
 void AudioRecording::EndFrame() {
     if (!started_ || done_ || AudioCapture::Seconds() < seconds_) return;
     endedTheRun_ = true;
-    if (!Finish()) Engine::Quit(1);
-    else Engine::Quit(Engine::ExitStatus());
+    if (!Finish())
+        Engine::Quit(1);
+    else
+        Engine::Quit(Engine::ExitStatus());
 }
 
 bool AudioRecording::Finish() {

@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     CommandLine cl;
     std::string error;
     if (!cl.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
-        std::cerr << "jisang: " << error << "\n" << "Try 'jisang --help' for the options.\n";
+        std::cerr << "jisang: " << error << "\n"
+                  << "Try 'jisang --help' for the options.\n";
         return 2;
     }
     if (cl.help) {
@@ -223,7 +224,8 @@ int main(int argc, char** argv) {
             std::cerr << "jisang: --map-preview " << *cl.mapPreview << ": " << preview.message << "\n";
         Engine::ResetAll();
         Log::CloseFile();
-        return preview.ok ? 0 : preview.noSuchStage ? 2 : 1;
+        return preview.ok ? 0 : preview.noSuchStage ? 2
+                                                    : 1;
     }
 
     // The script injects input first; the input module turns it (and the window's events) into
@@ -245,10 +247,12 @@ int main(int argc, char** argv) {
         if (cl.nickName) options.nickName = *cl.nickName;
         options.keyboard = cl.botKeyboard;
         options.watchAds = cl.botWatchAds;
-        if (cl.stages) std::tie(options.firstStage, options.lastStage) = *cl.stages;
-        else options.lastStage = kStageCount;
+        if (cl.stages)
+            std::tie(options.firstStage, options.lastStage) = *cl.stages;
+        else
+            options.lastStage = kStageCount;
         if (cl.botChoices)
-            options.choices = *cl.botChoices == "second" ? DemoBotOptions::Choices::Second
+            options.choices = *cl.botChoices == "second"   ? DemoBotOptions::Choices::Second
                               : *cl.botChoices == "random" ? DemoBotOptions::Choices::Random
                                                            : DemoBotOptions::Choices::First;
         options.buyUpgrades = cl.botUpgrades;

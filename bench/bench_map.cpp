@@ -90,7 +90,7 @@ struct Series {
     int scale = 1;
     std::vector<double> build, frame;
     std::vector<double> settling;  // the first kSettlingFrames of each build's timed frames, again
-    Physics2D::StepTimes box2d;  // over the timed frames
+    Physics2D::StepTimes box2d;    // over the timed frames
     long timedFrames = 0;
     Figures figures;
 };
@@ -313,12 +313,15 @@ int main(int argc, char** argv) {
                     f.build / base.build, f.frame, frames ? f.frame / base.frame : 0.0, f.settling,
                     frames ? f.settling / base.settling : 0.0);
     }
-    std::printf("(frame: the %d frames timed after 2 s of play; first: the first %d of them, while a larger map's\n"
-                " drops are still coming down; targets: build at 1x <= 20 ms; at 4x the area, build and frame\n"
-                " <= 5x the 1x figures)\n", timed, std::min(timed, kSettlingFrames));
-    std::printf("\nthe physics world with the map standing (last run): bodies by kind, awake of them, dynamic ones\n"
-                "resting out of Box2D's world, contacts; Box2D's own step per timed frame (mean ms, all runs):\n"
-                "whole, finding contacts, islands, impacts\n");
+    std::printf(
+        "(frame: the %d frames timed after 2 s of play; first: the first %d of them, while a larger map's\n"
+        " drops are still coming down; targets: build at 1x <= 20 ms; at 4x the area, build and frame\n"
+        " <= 5x the 1x figures)\n",
+        timed, std::min(timed, kSettlingFrames));
+    std::printf(
+        "\nthe physics world with the map standing (last run): bodies by kind, awake of them, dynamic ones\n"
+        "resting out of Box2D's world, contacts; Box2D's own step per timed frame (mean ms, all runs):\n"
+        "whole, finding contacts, islands, impacts\n");
     std::printf("%-6s %7s %7s %7s %7s %7s %7s %8s %8s %7s %7s %7s %7s\n", "scale", "static", "kinem.", "awake",
                 "dynamic", "awake", "resting", "contacts", "touching", "box2d", "collide", "solve", "TOI");
     for (const Series& series : all) {

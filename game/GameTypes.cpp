@@ -14,10 +14,10 @@ const char* ToString(CharacterType type) {
 }
 
 const char* ToString(GameState state) {
-    static const char* const names[] = {"Idle",         "WaitForAssetsLoaded", "WaitForInternetConnection",
-                                        "WaitForLogin", "LoadPlayerData",      "GoLobby",
+    static const char* const names[] = {"Idle", "WaitForAssetsLoaded", "WaitForInternetConnection",
+                                        "WaitForLogin", "LoadPlayerData", "GoLobby",
                                         "PlayPrologue", "WaitForPrologueFinished", "OnLobby",
-                                        "StartStage",   "LoadStage",           "WaitForStageLoaded",
+                                        "StartStage", "LoadStage", "WaitForStageLoaded",
                                         "StageLoaded"};
     const int i = static_cast<int>(state);
     return i >= 0 && i < static_cast<int>(std::size(names)) ? names[i] : "Unknown";

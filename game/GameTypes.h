@@ -5,7 +5,11 @@
 #include <string>
 
 /// The four playable characters. `None` marks "no selection".
-enum class CharacterType : int32_t { None = 0, Mice = 1, Laila = 2, DrillGgabijo = 3, Ailey = 4 };
+enum class CharacterType : int32_t { None = 0,
+                                     Mice = 1,
+                                     Laila = 2,
+                                     DrillGgabijo = 3,
+                                     Ailey = 4 };
 
 /// The steps of the game flow from start-up to the lobby and into stages. The order matters:
 /// entering any state up to OnLobby clears the selection, and the music compares values.
@@ -26,7 +30,9 @@ enum class GameState : int32_t {
 };
 
 /// Whether the stage clock runs. Pausing stops game time (time scale 0).
-enum class PlayState : int32_t { Idle = 0, Play = 1, Paused = 2 };
+enum class PlayState : int32_t { Idle = 0,
+                                 Play = 1,
+                                 Paused = 2 };
 
 /// The steps of one stage attempt, driven once per frame by the stage controller.
 enum class StageState : int32_t {
@@ -52,21 +58,50 @@ enum class StageState : int32_t {
 };
 
 /// The player character's behaviour states.
-enum class PlayerState : int32_t { Idle = 0, Movement = 1, Dig = 2, Attack = 3, Hurt = 4, Die = 5 };
+enum class PlayerState : int32_t { Idle = 0,
+                                   Movement = 1,
+                                   Dig = 2,
+                                   Attack = 3,
+                                   Hurt = 4,
+                                   Die = 5 };
 
 /// Chapters of the stage catalogue; the Korean member name is the title shown.
-enum class Chapter : int32_t { 프롤로그 = 0, 화산지대 = 1, 수정동굴 = 2, 연구소 = 3, 잔해더미 = 4 };
+enum class Chapter : int32_t { 프롤로그 = 0,
+                               화산지대 = 1,
+                               수정동굴 = 2,
+                               연구소 = 3,
+                               잔해더미 = 4 };
 
-enum class ItemType : int32_t { None = 0, Special = 1, Resources = 2, ETC = 3 };
-enum class ItemTag : int32_t { None = 0, Chapter1 = 1, Chapter2 = 2, Chapter3 = 3, Chapter4 = 4 };
+enum class ItemType : int32_t { None = 0,
+                                Special = 1,
+                                Resources = 2,
+                                ETC = 3 };
+enum class ItemTag : int32_t { None = 0,
+                               Chapter1 = 1,
+                               Chapter2 = 2,
+                               Chapter3 = 3,
+                               Chapter4 = 4 };
 
 /// The four tool upgrades; levels live in the character record.
-enum class UpgradeType : int32_t { None = 0, DiggingForce = 1, Attack = 2, Speed = 3, Luck = 4 };
+enum class UpgradeType : int32_t { None = 0,
+                                   DiggingForce = 1,
+                                   Attack = 2,
+                                   Speed = 3,
+                                   Luck = 4 };
 
-enum class BuffType : int32_t { None = 0, Burn = 1, Freeze = 2, Shock = 3, Despair = 4, Poison = 5, Stun = 6, Blind = 7 };
+enum class BuffType : int32_t { None = 0,
+                                Burn = 1,
+                                Freeze = 2,
+                                Shock = 3,
+                                Despair = 4,
+                                Poison = 5,
+                                Stun = 6,
+                                Blind = 7 };
 
 /// The state of an asynchronous command such as the ads SDK start.
-enum class CMDState : int32_t { IDLE = 0, BUSY = 1, ERROR = 2 };
+enum class CMDState : int32_t { IDLE = 0,
+                                BUSY = 1,
+                                ERROR = 2 };
 
 /// The floors of the game: four chapters of four after the prologue. The stage catalogue, the
 /// saved records' ranges, the music of each floor and the bot's default run all count to it.

@@ -81,7 +81,8 @@ struct AdSize {
     int height = 50;
     static AdSize Banner() { return {320, 50}; }
 };
-enum class AdPosition { Top, Bottom };
+enum class AdPosition { Top,
+                        Bottom };
 
 /// A banner view: created hidden, loaded, then shown and hidden as the screens ask. The strip
 /// draws only while the view is loaded and shown.

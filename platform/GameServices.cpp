@@ -38,7 +38,7 @@ void Authenticate(bool showPrompt, std::function<void(bool, const LocalUser&)> o
     }
     const bool success = !s.simulatedUser.empty();
     if (s.debugLog) engine::Log::Info(success ? "game services: signed in as " + s.user.userName
-                                             : "game services: no platform account on this device");
+                                              : "game services: no platform account on this device");
     if (onDone) onDone(success, s.user);
 }
 

@@ -18,7 +18,10 @@ float WrappedNoise(float x, float y, int period, uint32_t seed) {
     const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
     const float fx = Smooth(x - x0), fy = Smooth(y - y0);
     auto v = [&](int ix, int iy) {
-        if (period > 0) { ix = ((ix % period) + period) % period; iy = ((iy % period) + period) % period; }
+        if (period > 0) {
+            ix = ((ix % period) + period) % period;
+            iy = ((iy % period) + period) % period;
+        }
         return LatticeValue(ix, iy, seed);
     };
     const float a = v(x0, y0) + (v(x0 + 1, y0) - v(x0, y0)) * fx;

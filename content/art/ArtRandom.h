@@ -15,13 +15,18 @@ public:
     /// FNV-1a over the bytes of a name.
     static uint64_t HashName(std::string_view name) {
         uint64_t h = 1469598103934665603ull;
-        for (unsigned char c : name) { h ^= c; h *= 1099511628211ull; }
+        for (unsigned char c : name) {
+            h ^= c;
+            h *= 1099511628211ull;
+        }
         return h;
     }
 
     /// Next raw 32 bits (xorshift64*).
     uint32_t Next() {
-        state_ ^= state_ >> 12; state_ ^= state_ << 25; state_ ^= state_ >> 27;
+        state_ ^= state_ >> 12;
+        state_ ^= state_ << 25;
+        state_ ^= state_ >> 27;
         return uint32_t((state_ * 2685821657736338717ull) >> 32);
     }
     /// Integer in [lo, hi): the upper end is excluded.

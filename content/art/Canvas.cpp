@@ -30,8 +30,14 @@ void Canvas::FillRect(int x, int y, int w, int h, Color c) {
 
 void Canvas::StrokeRect(int x, int y, int w, int h, Color c) {
     if (w <= 0 || h <= 0) return;
-    for (int i = x; i < x + w; ++i) { Plot(i, y, c); if (h > 1) Plot(i, y + h - 1, c); }
-    for (int j = y + 1; j < y + h - 1; ++j) { Plot(x, j, c); if (w > 1) Plot(x + w - 1, j, c); }
+    for (int i = x; i < x + w; ++i) {
+        Plot(i, y, c);
+        if (h > 1) Plot(i, y + h - 1, c);
+    }
+    for (int j = y + 1; j < y + h - 1; ++j) {
+        Plot(x, j, c);
+        if (w > 1) Plot(x + w - 1, j, c);
+    }
 }
 
 void Canvas::FillEllipse(float cx, float cy, float rx, float ry, Color c) {
@@ -64,13 +70,22 @@ void Canvas::Line(int x0, int y0, int x1, int y1, Color c) {
         Plot(x0, y0, c);
         if (x0 == x1 && y0 == y1) break;
         const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
     }
 }
 
 void Canvas::ThickLine(float x0, float y0, float x1, float y1, float thickness, Color c) {
-    if (thickness <= 1.0f) { Line(int(std::floor(x0)), int(std::floor(y0)), int(std::floor(x1)), int(std::floor(y1)), c); return; }
+    if (thickness <= 1.0f) {
+        Line(int(std::floor(x0)), int(std::floor(y0)), int(std::floor(x1)), int(std::floor(y1)), c);
+        return;
+    }
     Canvas stamp(width_, height_);
     const float len = std::hypot(x1 - x0, y1 - y0);
     const int steps = std::max(1, int(len * 2));
@@ -95,7 +110,11 @@ void Canvas::FillTriangle(float x0, float y0, float x1, float y1, float x2, floa
         for (int x = minX; x <= maxX; ++x) {
             const float px = x + 0.5f, py = y + 0.5f;
             float w0 = edge(x1, y1, x2, y2, px, py), w1 = edge(x2, y2, x0, y0, px, py), w2 = edge(x0, y0, x1, y1, px, py);
-            if (area < 0) { w0 = -w0; w1 = -w1; w2 = -w2; }
+            if (area < 0) {
+                w0 = -w0;
+                w1 = -w1;
+                w2 = -w2;
+            }
             if (w0 >= 0 && w1 >= 0 && w2 >= 0) Plot(x, y, c);
         }
 }
@@ -151,8 +170,10 @@ void Canvas::RimShade(float light, float dark) {
             if (p.a == 0) continue;
             const bool lit = !src.IsSolid(x, y - 1) || !src.IsSolid(x - 1, y);
             const bool shadow = !src.IsSolid(x, y + 1) || !src.IsSolid(x + 1, y);
-            if (shadow) Set(x, y, Shade(p, dark));
-            else if (lit) Set(x, y, Shade(p, light));
+            if (shadow)
+                Set(x, y, Shade(p, dark));
+            else if (lit)
+                Set(x, y, Shade(p, light));
         }
 }
 

@@ -14,10 +14,21 @@ namespace {
 
 constexpr int kW = 20, kH = 20;  // frame size; feet stand on the bottom row
 
-enum class Who { Mice, Laila, DrillGgabijo, Ailey };
-enum class View { Front, Back, Side };
-enum class Eyes { Open, Closed, Hurt, Dead };
-enum class Tool { Spoon, Pickaxe, Drill, Shovel };
+enum class Who { Mice,
+                 Laila,
+                 DrillGgabijo,
+                 Ailey };
+enum class View { Front,
+                  Back,
+                  Side };
+enum class Eyes { Open,
+                  Closed,
+                  Hurt,
+                  Dead };
+enum class Tool { Spoon,
+                  Pickaxe,
+                  Drill,
+                  Shovel };
 
 struct Look {
     const char* name;
@@ -33,36 +44,28 @@ struct Look {
 };
 
 const Look kLooks[4] = {
-    {"Mice", Tool::Spoon, Hex(0x2a1c24),
-     {Hex(0x76685f), Hex(0xa39488), Hex(0xcfc3b8)}, Hex(0xeee2d4), {Hex(0x34558c), Hex(0x4a78c0)},
-     Hex(0xf0a0a8), Hex(0xc87078), 5.2f, 4.4f, 8.0f, 3.6f, 3.6f},
-    {"Laila", Tool::Pickaxe, Hex(0x2e1c16),
-     {Hex(0xa07844), Hex(0xd2a66a), Hex(0xeccb94)}, Hex(0xf4e2bc), {Hex(0xa02a28), Hex(0xd8453a)},
-     Hex(0x5a3a28), Hex(0xff8fa8), 4.2f, 4.3f, 7.2f, 3.2f, 4.2f},
-    {"DrillGgabijo", Tool::Drill, Hex(0x142224),
-     {Hex(0x347a70), Hex(0x5aa89a), Hex(0x8ad0be)}, Hex(0x9adcc8), {Hex(0xb07a18), Hex(0xf0b030)},
-     Hex(0xe0702a), Hex(0xf0e0a0), 5.4f, 4.4f, 7.4f, 4.8f, 4.2f},
-    {"Ailey", Tool::Shovel, Hex(0x26161a),
-     {Hex(0xd09a78), Hex(0xf2c6a0), Hex(0xffe0c4)}, Hex(0xffe8d0), {Hex(0xb05628), Hex(0xe07a3a)},
-     Hex(0xf2c230), Hex(0x7a4a30), 4.2f, 4.0f, 7.6f, 3.4f, 3.8f},
+    {"Mice", Tool::Spoon, Hex(0x2a1c24), {Hex(0x76685f), Hex(0xa39488), Hex(0xcfc3b8)}, Hex(0xeee2d4), {Hex(0x34558c), Hex(0x4a78c0)}, Hex(0xf0a0a8), Hex(0xc87078), 5.2f, 4.4f, 8.0f, 3.6f, 3.6f},
+    {"Laila", Tool::Pickaxe, Hex(0x2e1c16), {Hex(0xa07844), Hex(0xd2a66a), Hex(0xeccb94)}, Hex(0xf4e2bc), {Hex(0xa02a28), Hex(0xd8453a)}, Hex(0x5a3a28), Hex(0xff8fa8), 4.2f, 4.3f, 7.2f, 3.2f, 4.2f},
+    {"DrillGgabijo", Tool::Drill, Hex(0x142224), {Hex(0x347a70), Hex(0x5aa89a), Hex(0x8ad0be)}, Hex(0x9adcc8), {Hex(0xb07a18), Hex(0xf0b030)}, Hex(0xe0702a), Hex(0xf0e0a0), 5.4f, 4.4f, 7.4f, 4.8f, 4.2f},
+    {"Ailey", Tool::Shovel, Hex(0x26161a), {Hex(0xd09a78), Hex(0xf2c6a0), Hex(0xffe0c4)}, Hex(0xffe8d0), {Hex(0xb05628), Hex(0xe07a3a)}, Hex(0xf2c230), Hex(0x7a4a30), 4.2f, 4.0f, 7.6f, 3.4f, 3.8f},
 };
 
 /// One frame of the rig. Offsets are in pixels; angles in degrees, screen coordinates (0 points
 /// right, 90 points down).
 struct Pose {
-    int bob = 0;             ///< upper body moved down
-    int headDx = 0;          ///< head moved sideways (recoil)
-    int footA = 0, footB = 0;  ///< side: foot x offsets; front/back: foot lifts
+    int bob = 0;                 ///< upper body moved down
+    int headDx = 0;              ///< head moved sideways (recoil)
+    int footA = 0, footB = 0;    ///< side: foot x offsets; front/back: foot lifts
     float handX = 0, handY = 0;  ///< the tool hand, absolute position in the frame
     float toolAngle = -60;
     bool toolShown = true;
-    int otherArm = 0;        ///< free arm swing, px
+    int otherArm = 0;  ///< free arm swing, px
     Eyes eyes = Eyes::Open;
-    int arc = 0;             ///< swoosh of an attack: 0 none, 1 starting, 2 full
+    int arc = 0;  ///< swoosh of an attack: 0 none, 1 starting, 2 full
     float arcFrom = 0, arcTo = 0;
-    int debris = 0;          ///< dig: 1 shows chips flying off the tool head
-    int spin = 0;            ///< drill bit phase
-    float fall = 0;          ///< die: figure turned by this many degrees (negative = backwards)
+    int debris = 0;  ///< dig: 1 shows chips flying off the tool head
+    int spin = 0;    ///< drill bit phase
+    float fall = 0;  ///< die: figure turned by this many degrees (negative = backwards)
 };
 
 Color Skin(const Look& l, int i) { return l.fur[i]; }
@@ -151,15 +154,21 @@ void PaintEyesFront(Canvas& c, const Look& l, int lx, int rx, int y, Eyes eyes, 
                 }
                 break;
             case Eyes::Closed:
-                c.Set(x - 1, y + 1, ink); c.Set(x, y + 1, ink);
+                c.Set(x - 1, y + 1, ink);
+                c.Set(x, y + 1, ink);
                 break;
             case Eyes::Hurt: {
                 const int d = x == lx ? 1 : -1;  // > <
-                c.Set(x - d, y, ink); c.Set(x, y + 1, ink); c.Set(x - d, y + 2, ink);
+                c.Set(x - d, y, ink);
+                c.Set(x, y + 1, ink);
+                c.Set(x - d, y + 2, ink);
                 break;
             }
             case Eyes::Dead:
-                c.Set(x - 1, y, ink); c.Set(x + 1, y, ink); c.Set(x, y + 1, ink); c.Set(x - 1, y + 2, ink);
+                c.Set(x - 1, y, ink);
+                c.Set(x + 1, y, ink);
+                c.Set(x, y + 1, ink);
+                c.Set(x - 1, y + 2, ink);
                 c.Set(x + 1, y + 2, ink);
                 break;
         }
@@ -170,13 +179,29 @@ void PaintEyeSide(Canvas& c, const Look& l, int x, int y, Eyes eyes, bool bigWhi
     const Color ink = l.ink;
     switch (eyes) {
         case Eyes::Open:
-            if (bigWhite) { c.FillRect(x - 1, y - 1, 2, 3, Hex(0xffffff)); c.FillRect(x, y, 1, 2, ink); }
-            else { c.FillRect(x, y, 1, 2, ink); c.Set(x, y, Mix(ink, Hex(0xffffff), 0.8f)); }
+            if (bigWhite) {
+                c.FillRect(x - 1, y - 1, 2, 3, Hex(0xffffff));
+                c.FillRect(x, y, 1, 2, ink);
+            } else {
+                c.FillRect(x, y, 1, 2, ink);
+                c.Set(x, y, Mix(ink, Hex(0xffffff), 0.8f));
+            }
             break;
-        case Eyes::Closed: c.Set(x - 1, y + 1, ink); c.Set(x, y + 1, ink); break;
-        case Eyes::Hurt: c.Set(x + 1, y, ink); c.Set(x, y + 1, ink); c.Set(x + 1, y + 2, ink); break;
+        case Eyes::Closed:
+            c.Set(x - 1, y + 1, ink);
+            c.Set(x, y + 1, ink);
+            break;
+        case Eyes::Hurt:
+            c.Set(x + 1, y, ink);
+            c.Set(x, y + 1, ink);
+            c.Set(x + 1, y + 2, ink);
+            break;
         case Eyes::Dead:
-            c.Set(x - 1, y, ink); c.Set(x + 1, y, ink); c.Set(x, y + 1, ink); c.Set(x - 1, y + 2, ink); c.Set(x + 1, y + 2, ink);
+            c.Set(x - 1, y, ink);
+            c.Set(x + 1, y, ink);
+            c.Set(x, y + 1, ink);
+            c.Set(x - 1, y + 2, ink);
+            c.Set(x + 1, y + 2, ink);
             break;
     }
 }
@@ -224,16 +249,21 @@ void PaintHeadFrontBack(Canvas& fig, const Look& l, Who who, float cx, float cy,
             if (!back) {
                 PaintEyesFront(fig, l, lx, rxe, ey, eyes, false);
                 fig.FillRect(int(cx) - 1, int(cy + 1.5f), 2, 1, l.accent2);  // nose
-                fig.Set(int(cx) - 5, int(cy + 2), Hex(0x8a7a70, 160));    // whiskers
+                fig.Set(int(cx) - 5, int(cy + 2), Hex(0x8a7a70, 160));       // whiskers
                 fig.Set(int(cx) + 4, int(cy + 2), Hex(0x8a7a70, 160));
             }
             break;
         case Who::Laila:
             if (!back) {
                 // dark eye patches of a meerkat, with the eyes inside
-                for (int x : {lx, rxe}) { fig.FillRect(x - 1, ey - 1, 3, 3, l.accent); }
+                for (int x : {lx, rxe}) {
+                    fig.FillRect(x - 1, ey - 1, 3, 3, l.accent);
+                }
                 PaintEyesFront(fig, l, lx, rxe, ey, eyes, false);
-                if (eyes == Eyes::Open) { fig.Set(lx, ey, Hex(0xfff0d0)); fig.Set(rxe, ey, Hex(0xfff0d0)); }
+                if (eyes == Eyes::Open) {
+                    fig.Set(lx, ey, Hex(0xfff0d0));
+                    fig.Set(rxe, ey, Hex(0xfff0d0));
+                }
                 fig.FillRect(int(cx) - 1, int(cy + 1.5f), 2, 1, l.ink);
             }
             // a tuft of hair and a pink ribbon
@@ -258,7 +288,7 @@ void PaintHeadFrontBack(Canvas& fig, const Look& l, Who who, float cx, float cy,
             }
             if (!back) {
                 PaintEyesFront(top, l, lx, rxe + 1, ey, eyes, true);
-                top.Line(lx - 1, ey - 2, lx + 1, ey - 1, l.ink);          // heavy brows
+                top.Line(lx - 1, ey - 2, lx + 1, ey - 1, l.ink);  // heavy brows
                 top.Line(rxe + 2, ey - 2, rxe, ey - 1, l.ink);
                 // a wide grin with two small tusks
                 top.FillRect(int(cx) - 3, int(cy + 2), 6, 2, Hex(0x5a1a24));
@@ -496,7 +526,7 @@ Canvas PaintFigure(Who who, View view, const Pose& pose) {
 
     if (view == View::Side) {
         PaintTail(fig, l, who, view, cx, bodyCy);
-        PaintHand(fig, l, who, cx - 2.5f - pose.otherArm, bodyCy, true);                   // far arm
+        PaintHand(fig, l, who, cx - 2.5f - pose.otherArm, bodyCy, true);                             // far arm
         PaintFoot(fig, l, who, cx - 1.5f + pose.footB, footY - (pose.footB != 0 ? 0.5f : 0), true);  // far foot
         PaintBody(fig, l, who, view, cx - 0.2f, bodyCy);
         PaintFoot(fig, l, who, cx + 1.5f + pose.footA, footY - (pose.footA > 0 ? 0.5f : 0), false);
@@ -540,7 +570,11 @@ Canvas PaintFigure(Who who, View view, const Pose& pose) {
         int lowest = 0, leftmost = kW, rightmost = 0;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
-                if (turned.IsSolid(x, y)) { lowest = std::max(lowest, y); leftmost = std::min(leftmost, x); rightmost = std::max(rightmost, x); }
+                if (turned.IsSolid(x, y)) {
+                    lowest = std::max(lowest, y);
+                    leftmost = std::min(leftmost, x);
+                    rightmost = std::max(rightmost, x);
+                }
         const int shiftX = std::clamp(kW / 2 - (leftmost + rightmost + 1) / 2, -kW, kW);
         fig = Canvas(kW, kH);
         fig.Draw(turned, shiftX, (kH - 2) - lowest);
@@ -563,7 +597,10 @@ Canvas PaintFigure(Who who, View view, const Pose& pose) {
 
 // ---------------------------------------------------------------- animation tables
 
-struct Anim { const char* name; int frames; };
+struct Anim {
+    const char* name;
+    int frames;
+};
 constexpr Anim kAnims[] = {{"idle", 2}, {"walk", 4}, {"dig", 4}, {"attack", 4}, {"hurt", 2}, {"die", 4}};
 
 Pose PoseFor(View view, const std::string& anim, int f) {
@@ -573,7 +610,9 @@ Pose PoseFor(View view, const std::string& anim, int f) {
     // character's right hand), back view at the viewer's right.
     const float restX = side ? 14.5f : (front ? 3.5f : 16.5f);
     const float restY = 14.0f;
-    p.handX = restX; p.handY = restY; p.toolAngle = side ? -86 : (front ? -98 : -82);
+    p.handX = restX;
+    p.handY = restY;
+    p.toolAngle = side ? -86 : (front ? -98 : -82);
     if (anim == "idle") {
         p.bob = f;
         p.handY += f;
@@ -581,23 +620,37 @@ Pose PoseFor(View view, const std::string& anim, int f) {
     } else if (anim == "walk") {
         static constexpr int sideA[4] = {2, 0, -2, 0}, sideB[4] = {-2, 0, 2, 0};
         static constexpr int liftA[4] = {1, 0, 0, 0}, liftB[4] = {0, 0, 1, 0};
-        if (side) { p.footA = sideA[f]; p.footB = sideB[f]; p.otherArm = sideA[f] / 2; }
-        else { p.footA = liftA[f]; p.footB = liftB[f]; p.otherArm = (f == 0) - (f == 2); }
+        if (side) {
+            p.footA = sideA[f];
+            p.footB = sideB[f];
+            p.otherArm = sideA[f] / 2;
+        } else {
+            p.footA = liftA[f];
+            p.footB = liftB[f];
+            p.otherArm = (f == 0) - (f == 2);
+        }
         p.bob = (f == 1 || f == 3) ? -1 : 0;
-        p.handY += p.bob + (f == 0 ? 0 : f == 2 ? 1 : 0);
+        p.handY += p.bob + (f == 0 ? 0 : f == 2 ? 1
+                                                : 0);
     } else if (anim == "dig") {
         if (side) {  // strike the block ahead
             static constexpr float hx[4] = {9, 9.5f, 10.5f, 11}, hy[4] = {11, 10, 13, 13.5f}, ang[4] = {-150, -115, -5, -25};
-            p.handX = hx[f]; p.handY = hy[f]; p.toolAngle = ang[f];
+            p.handX = hx[f];
+            p.handY = hy[f];
+            p.toolAngle = ang[f];
             p.bob = f == 2 ? 1 : 0;
             p.footA = f >= 2 ? 1 : 0;
         } else if (front) {  // strike the block below
             static constexpr float hx[4] = {5, 5, 7, 6}, hy[4] = {10, 8, 13, 13}, ang[4] = {-95, -105, 80, 60};
-            p.handX = hx[f]; p.handY = hy[f]; p.toolAngle = ang[f];
+            p.handX = hx[f];
+            p.handY = hy[f];
+            p.toolAngle = ang[f];
             p.bob = f == 2 ? 1 : 0;
         } else {  // strike the block above: the way out
             static constexpr float hx[4] = {15, 15, 14, 14.5f}, hy[4] = {14, 15, 7, 8}, ang[4] = {-85, -80, -92, -88};
-            p.handX = hx[f]; p.handY = hy[f]; p.toolAngle = ang[f];
+            p.handX = hx[f];
+            p.handY = hy[f];
+            p.toolAngle = ang[f];
             p.bob = f == 1 ? 1 : (f == 2 ? -1 : 0);
         }
         p.debris = f == 3;
@@ -606,20 +659,50 @@ Pose PoseFor(View view, const std::string& anim, int f) {
     } else if (anim == "attack") {
         if (side) {
             static constexpr float hx[4] = {8, 10, 12, 12.5f}, hy[4] = {11, 10, 13, 14}, ang[4] = {-160, -70, 25, -40};
-            p.handX = hx[f]; p.handY = hy[f]; p.toolAngle = ang[f];
+            p.handX = hx[f];
+            p.handY = hy[f];
+            p.toolAngle = ang[f];
             p.footA = f >= 1 && f <= 2 ? 2 : 0;
-            if (f == 1) { p.arc = 1; p.arcFrom = -120; p.arcTo = -40; }
-            if (f == 2) { p.arc = 2; p.arcFrom = -100; p.arcTo = 40; }
+            if (f == 1) {
+                p.arc = 1;
+                p.arcFrom = -120;
+                p.arcTo = -40;
+            }
+            if (f == 2) {
+                p.arc = 2;
+                p.arcFrom = -100;
+                p.arcTo = 40;
+            }
         } else if (front) {
             static constexpr float hx[4] = {4, 7, 14, 5}, hy[4] = {10, 9, 14, 14}, ang[4] = {-135, -60, 40, -80};
-            p.handX = hx[f]; p.handY = hy[f]; p.toolAngle = ang[f];
-            if (f == 1) { p.arc = 1; p.arcFrom = 200; p.arcTo = 270; }
-            if (f == 2) { p.arc = 2; p.arcFrom = 200; p.arcTo = 340; }
+            p.handX = hx[f];
+            p.handY = hy[f];
+            p.toolAngle = ang[f];
+            if (f == 1) {
+                p.arc = 1;
+                p.arcFrom = 200;
+                p.arcTo = 270;
+            }
+            if (f == 2) {
+                p.arc = 2;
+                p.arcFrom = 200;
+                p.arcTo = 340;
+            }
         } else {
             static constexpr float hx[4] = {16, 13, 6, 15}, hy[4] = {10, 9, 13, 14}, ang[4] = {-45, -120, 140, -80};
-            p.handX = hx[f]; p.handY = hy[f]; p.toolAngle = ang[f];
-            if (f == 1) { p.arc = 1; p.arcFrom = -20; p.arcTo = -90; }
-            if (f == 2) { p.arc = 2; p.arcFrom = 0; p.arcTo = -160; }
+            p.handX = hx[f];
+            p.handY = hy[f];
+            p.toolAngle = ang[f];
+            if (f == 1) {
+                p.arc = 1;
+                p.arcFrom = -20;
+                p.arcTo = -90;
+            }
+            if (f == 2) {
+                p.arc = 2;
+                p.arcFrom = 0;
+                p.arcTo = -160;
+            }
         }
         p.bob = f == 2 ? 1 : 0;
     } else if (anim == "hurt") {

@@ -13,9 +13,9 @@ namespace content::art {
 namespace {
 
 struct CreaturePose {
-    int bob = 0;      ///< body moved down
-    int step = 0;     ///< walk / flap phase 0..3
-    int attack = 0;   ///< 0 none, 1 wind-up, 2 strike, 3 follow-through
+    int bob = 0;     ///< body moved down
+    int step = 0;    ///< walk / flap phase 0..3
+    int attack = 0;  ///< 0 none, 1 wind-up, 2 strike, 3 follow-through
     bool squint = false;
 };
 
@@ -38,7 +38,12 @@ void Part(Canvas& fig, const std::function<void(Canvas&)>& draw, float light = 0
 }
 
 void Eye(Canvas& c, int x, int y, Color iris, bool squint, Color ink) {
-    if (squint) { c.Set(x - 1, y + 1, ink); c.Set(x, y + 1, ink); c.Set(x + 1, y, ink); return; }
+    if (squint) {
+        c.Set(x - 1, y + 1, ink);
+        c.Set(x, y + 1, ink);
+        c.Set(x + 1, y, ink);
+        return;
+    }
     c.Set(x, y, iris);
     c.Set(x, y + 1, ink);
     c.Set(x + 1, y + 1, ink);
@@ -74,7 +79,8 @@ void LavaLizard(Canvas& c, const CreaturePose& p) {
     }
     Eye(c, int(15.5f + lunge), int(by - 3), Hex(0xffe060), p.squint, ink);
     if (p.attack == 2) {  // open mouth and a puff of flame
-        c.Set(18 + lunge - 1, int(by), ink); c.Set(18 + lunge - 2, int(by), ink);
+        c.Set(18 + lunge - 1, int(by), ink);
+        c.Set(18 + lunge - 2, int(by), ink);
         c.FillCircle(19.5f, by - 1, 1.5f, Hex(0xffd35a));
         c.Set(19, int(by - 1), Hex(0xfff6c0));
     }
@@ -109,7 +115,11 @@ void MagmaGolem(Canvas& c, const CreaturePose& p) {
         k.ThickLine(12, by - 2, ax, ay, 3.0f, li);
         k.FillCircle(ax, ay + 0.5f, 2.3f, li);
     });
-    if (p.attack == 2) { c.Set(19, int(by + 6), hot); c.Set(15, int(by + 7), glow); c.Set(18, int(by + 4), glow); }
+    if (p.attack == 2) {
+        c.Set(19, int(by + 6), hot);
+        c.Set(15, int(by + 7), glow);
+        c.Set(18, int(by + 4), glow);
+    }
 }
 
 // ---------------------------------------------------------------- crystal cave
@@ -130,14 +140,19 @@ void IceBat(Canvas& c, const CreaturePose& p) {
         k.FillTriangle(cx + 0.5f, by - 2, cx + 2.5f, by - 2, cx + 2.2f, by - 5.5f, m);
         k.FillEllipse(cx + 0.5f, by + 1.5f, 2.0f, 1.4f, li);
     });
-    Part(c, [&](Canvas& k) {  // near wing with its finger bones
-        k.FillTriangle(cx + 1, by - 1, cx + 8, wy - 1, cx + 3, by + 2, mem);
-        k.FillTriangle(cx + 4, by, cx + 8, wy - 1, cx + 7, wy + 2.5f, mem);
-        k.Line(int(cx + 1), int(by - 1), int(cx + 8), int(wy - 1), d);
-    }, 0.3f, -0.2f);
+    Part(
+        c, [&](Canvas& k) {  // near wing with its finger bones
+            k.FillTriangle(cx + 1, by - 1, cx + 8, wy - 1, cx + 3, by + 2, mem);
+            k.FillTriangle(cx + 4, by, cx + 8, wy - 1, cx + 7, wy + 2.5f, mem);
+            k.Line(int(cx + 1), int(by - 1), int(cx + 8), int(wy - 1), d);
+        },
+        0.3f, -0.2f);
     Eye(c, int(cx) - 1, int(by - 1), Hex(0xff5a7a), p.squint, ink);
     Eye(c, int(cx) + 1, int(by - 1), Hex(0xff5a7a), p.squint, ink);
-    if (p.attack >= 2) { c.Set(int(cx) - 1, int(by + 2), Hex(0xffffff)); c.Set(int(cx) + 1, int(by + 2), Hex(0xffffff)); }
+    if (p.attack >= 2) {
+        c.Set(int(cx) - 1, int(by + 2), Hex(0xffffff));
+        c.Set(int(cx) + 1, int(by + 2), Hex(0xffffff));
+    }
 }
 
 void Yeti(Canvas& c, const CreaturePose& p) {
@@ -149,11 +164,13 @@ void Yeti(Canvas& c, const CreaturePose& p) {
         k.FillRect(11, int(by + 4 + legB), 3, 5 - legB, furD);
     });
     Part(c, [&](Canvas& k) { k.FillEllipse(5, by + 1, 2, 3.5f, furD); });
-    Part(c, [&](Canvas& k) {
-        k.FillEllipse(10, by, 6, 5.5f, fur);
-        k.FillEllipse(11.5f, by - 5, 4, 3.6f, fur);
-        for (int x = 5; x < 16; x += 2) k.Set(x, int(by + 5), furD);  // shaggy hem
-    }, 0.15f, -0.25f);
+    Part(
+        c, [&](Canvas& k) {
+            k.FillEllipse(10, by, 6, 5.5f, fur);
+            k.FillEllipse(11.5f, by - 5, 4, 3.6f, fur);
+            for (int x = 5; x < 16; x += 2) k.Set(x, int(by + 5), furD);  // shaggy hem
+        },
+        0.15f, -0.25f);
     Part(c, [&](Canvas& k) { k.FillEllipse(13.0f, by - 4.5f, 2.6f, 2.0f, face); });
     Eye(c, 13, int(by - 6), Hex(0xffe070), p.squint, ink);
     c.Set(15, int(by - 6), ink);
@@ -161,8 +178,10 @@ void Yeti(Canvas& c, const CreaturePose& p) {
     if (p.attack == 2) c.Set(14, int(by - 2), Hex(0xffffff));
     const float ax = p.attack == 1 ? 12.0f : (p.attack == 2 ? 18.0f : 15.0f);
     const float ay = p.attack == 1 ? by - 8 : (p.attack == 2 ? by + 1 : by + 2 + (p.step & 1));
-    Part(c, [&](Canvas& k) { k.ThickLine(12, by - 1, ax, ay, 3.0f, fur); k.FillCircle(ax, ay, 2.0f, fur); }, 0.15f, -0.25f);
-    if (p.attack >= 2) for (int i = 0; i < 3; ++i) c.Set(int(ax) + 1 + (i == 1), int(ay) - 1 + i, Hex(0x606a80));
+    Part(
+        c, [&](Canvas& k) { k.ThickLine(12, by - 1, ax, ay, 3.0f, fur); k.FillCircle(ax, ay, 2.0f, fur); }, 0.15f, -0.25f);
+    if (p.attack >= 2)
+        for (int i = 0; i < 3; ++i) c.Set(int(ax) + 1 + (i == 1), int(ay) - 1 + i, Hex(0x606a80));
 }
 
 // ---------------------------------------------------------------- laboratory
@@ -175,11 +194,13 @@ void Slime(Canvas& c, const CreaturePose& p) {
     if (p.attack == 2) s = -1.0f;
     const float rx = 6.0f + s * 1.2f + (p.attack == 2 ? 1.5f : 0), ry = 4.5f - s * 1.0f;
     const float cx = 8.0f + (p.attack == 2 ? 1.5f : 0), base = 15.5f;
-    Part(c, [&](Canvas& k) {
-        k.FillEllipse(cx, base - ry, rx, ry, WithAlpha(m, 235));
-        k.FillRect(int(cx - rx), int(base - 1.5f), int(rx * 2), 1, WithAlpha(d, 235));
-        k.Set(int(cx + rx) - 1, int(base), WithAlpha(d, 200));  // a drip
-    }, 0.3f, -0.25f);
+    Part(
+        c, [&](Canvas& k) {
+            k.FillEllipse(cx, base - ry, rx, ry, WithAlpha(m, 235));
+            k.FillRect(int(cx - rx), int(base - 1.5f), int(rx * 2), 1, WithAlpha(d, 235));
+            k.Set(int(cx + rx) - 1, int(base), WithAlpha(d, 200));  // a drip
+        },
+        0.3f, -0.25f);
     c.FillRect(int(cx - rx * 0.5f), int(base - ry * 1.6f), 2, 1, li);
     c.Set(int(cx - rx * 0.5f) - 1, int(base - ry * 1.4f), li);
     Eye(c, int(cx + 1), int(base - ry - 1), Hex(0xffffff), p.squint, ink);
@@ -210,9 +231,12 @@ void Konyangkkiri(Canvas& c, const CreaturePose& p) {
         k.FillTriangle(hx - 1.5f, hy - 2, hx + 0.5f, hy - 2, hx - 1, hy - 5, m);  // cat ears on top
         k.FillTriangle(hx + 1, hy - 2, hx + 3, hy - 2, hx + 2.5f, hy - 5, m);
         // trunk: hangs, curls up, whips forward
-        if (p.attack == 2) k.ThickLine(hx + 2, hy + 1, hx + 5, hy - 0.5f, 1.8f, m);
-        else if (p.attack == 1) { k.ThickLine(hx + 2, hy + 1, hx + 3.5f, hy - 2, 1.8f, m); }
-        else k.ThickLine(hx + 2, hy + 1, hx + 3, hy + 4 + (p.step & 1) * 0.5f, 1.8f, m);
+        if (p.attack == 2)
+            k.ThickLine(hx + 2, hy + 1, hx + 5, hy - 0.5f, 1.8f, m);
+        else if (p.attack == 1) {
+            k.ThickLine(hx + 2, hy + 1, hx + 3.5f, hy - 2, 1.8f, m);
+        } else
+            k.ThickLine(hx + 2, hy + 1, hx + 3, hy + 4 + (p.step & 1) * 0.5f, 1.8f, m);
     });
     c.Set(int(hx) + 2, int(hy) - 4, pink);
     c.Line(int(hx) + 1, int(hy) + 2, int(hx) + 2, int(hy) + 3, Hex(0xfff8e8));  // tusk
@@ -226,11 +250,13 @@ void GroundWasp(Canvas& c, const CreaturePose& p) {
     const Color y = Hex(0xf2c030), yd = Hex(0xb08018), blk = Hex(0x2a2018), wing = Hex(0xd8f0ff, 170), ink = Hex(0x160f0a);
     const float by = 8.0f + p.bob + ((p.step & 1) ? -1 : 0);
     const float sting = p.attack == 2 ? 2.5f : (p.attack == 1 ? -1.0f : 0.0f);
-    Part(c, [&](Canvas& k) {  // wings buzzing
-        const float wy = (p.step & 1) ? by - 5 : by - 3.5f;
-        k.FillEllipse(8, wy, 2.2f, 3.0f, wing);
-        k.FillEllipse(10.5f, wy + 0.5f, 1.8f, 2.6f, wing);
-    }, 0.2f, -0.05f);
+    Part(
+        c, [&](Canvas& k) {  // wings buzzing
+            const float wy = (p.step & 1) ? by - 5 : by - 3.5f;
+            k.FillEllipse(8, wy, 2.2f, 3.0f, wing);
+            k.FillEllipse(10.5f, wy + 0.5f, 1.8f, 2.6f, wing);
+        },
+        0.2f, -0.05f);
     Part(c, [&](Canvas& k) {
         // abdomen tips down and forward to sting
         const float ax = 5.0f - sting * 0.3f, ay = by + 1 + sting * 0.6f;
@@ -251,21 +277,30 @@ void Ghost(Canvas& c, const CreaturePose& p) {
     const Color body = Hex(0xe8e4ff, 215), shade = Hex(0xa89ad8, 215), ink = Hex(0x2a1c48);
     const float lean = p.attack == 2 ? 2.0f : (p.attack == 1 ? -1.0f : 0.0f);
     const float by = 6.5f + p.bob + std::sin(p.step * kPi / 2) * 0.8f;
-    Part(c, [&](Canvas& k) {
-        k.FillEllipse(8 + lean, by, 5.5f, 5.0f, body);
-        k.FillRect(int(2.5f + lean), int(by), 11, 5, body);
-        // wavy hem that ripples with the step
-        for (int x = 0; x < 11; ++x) {
-            const int wave = ((x + p.step) % 4 < 2) ? 1 : 0;
-            for (int yy = 0; yy < wave + 1; ++yy) k.Set(int(2.5f + lean) + x, int(by) + 5 + yy, body);
-        }
-        k.Dither(int(2.5f + lean), int(by) + 3, 11, 3, shade, 1);
-    }, 0.15f, -0.2f);
+    Part(
+        c, [&](Canvas& k) {
+            k.FillEllipse(8 + lean, by, 5.5f, 5.0f, body);
+            k.FillRect(int(2.5f + lean), int(by), 11, 5, body);
+            // wavy hem that ripples with the step
+            for (int x = 0; x < 11; ++x) {
+                const int wave = ((x + p.step) % 4 < 2) ? 1 : 0;
+                for (int yy = 0; yy < wave + 1; ++yy) k.Set(int(2.5f + lean) + x, int(by) + 5 + yy, body);
+            }
+            k.Dither(int(2.5f + lean), int(by) + 3, 11, 3, shade, 1);
+        },
+        0.15f, -0.2f);
     const int ex = int(8 + lean);
-    if (p.squint) { c.Line(ex, int(by - 1), ex + 1, int(by - 1), ink); c.Line(ex + 3, int(by - 1), ex + 4, int(by - 1), ink); }
-    else { c.FillRect(ex, int(by - 2), 2, 2, ink); c.FillRect(ex + 3, int(by - 2), 2, 2, ink); }
-    if (p.attack == 2) c.FillEllipse(ex + 2.5f, by + 2, 1.5f, 1.5f, ink);
-    else c.Line(ex + 1, int(by + 1), ex + 3, int(by + 1), ink);
+    if (p.squint) {
+        c.Line(ex, int(by - 1), ex + 1, int(by - 1), ink);
+        c.Line(ex + 3, int(by - 1), ex + 4, int(by - 1), ink);
+    } else {
+        c.FillRect(ex, int(by - 2), 2, 2, ink);
+        c.FillRect(ex + 3, int(by - 2), 2, 2, ink);
+    }
+    if (p.attack == 2)
+        c.FillEllipse(ex + 2.5f, by + 2, 1.5f, 1.5f, ink);
+    else
+        c.Line(ex + 1, int(by + 1), ex + 3, int(by + 1), ink);
     c.Set(ex - 2, int(by), Hex(0xf0a0c0, 180));  // cheek
 }
 
@@ -274,17 +309,19 @@ void Ghost(Canvas& c, const CreaturePose& p) {
 void Phantom(Canvas& c, const CreaturePose& p) {
     const Color veil = Hex(0x3c2a5e, 190), mist = Hex(0x7a64a8, 150), glow = Hex(0xd8f4ff), ink = Hex(0x100818);
     const float by = 6.0f + p.bob + std::sin(p.step * kPi / 2) * 1.0f;
-    Part(c, [&](Canvas& k) {
-        k.FillEllipse(9.5f, by, 4.8f, 4.6f, veil);
-        // the tail trails behind (to the left) and flickers with the step
-        for (int i = 0; i < 7; ++i) {
-            const float t = static_cast<float>(i);
-            const float r = 3.6f - t * 0.45f;
-            const float wave = std::sin((t + p.step) * kPi / 2) * 0.9f;
-            k.FillEllipse(7.0f - t * 0.9f, by + 2.5f + t * 0.6f + wave, std::max(r, 0.6f), std::max(r * 0.8f, 0.5f), veil);
-        }
-        k.Dither(4, int(by) + 3, 8, 4, mist, 1);
-    }, 0.12f, -0.15f);
+    Part(
+        c, [&](Canvas& k) {
+            k.FillEllipse(9.5f, by, 4.8f, 4.6f, veil);
+            // the tail trails behind (to the left) and flickers with the step
+            for (int i = 0; i < 7; ++i) {
+                const float t = static_cast<float>(i);
+                const float r = 3.6f - t * 0.45f;
+                const float wave = std::sin((t + p.step) * kPi / 2) * 0.9f;
+                k.FillEllipse(7.0f - t * 0.9f, by + 2.5f + t * 0.6f + wave, std::max(r, 0.6f), std::max(r * 0.8f, 0.5f), veil);
+            }
+            k.Dither(4, int(by) + 3, 8, 4, mist, 1);
+        },
+        0.12f, -0.15f);
     const int ex = 10;
     if (p.squint) {
         c.Line(ex - 1, int(by - 1), ex, int(by - 1), glow);
@@ -363,8 +400,16 @@ void PaintCreatures(SpriteList& out) {
     for (const CreatureDef& def : defs) {
         const std::string base = std::string("creature_") + def.name + "_";
         const SpriteFrame feet{0.5f, 1.0f / def.height};
-        for (int f = 0; f < 2; ++f) { CreaturePose p; p.bob = f; out.Add(base + "idle_" + std::to_string(f), Frame(def, p), feet); }
-        for (int f = 0; f < 4; ++f) { CreaturePose p; p.step = f; out.Add(base + "move_" + std::to_string(f), Frame(def, p), feet); }
+        for (int f = 0; f < 2; ++f) {
+            CreaturePose p;
+            p.bob = f;
+            out.Add(base + "idle_" + std::to_string(f), Frame(def, p), feet);
+        }
+        for (int f = 0; f < 4; ++f) {
+            CreaturePose p;
+            p.step = f;
+            out.Add(base + "move_" + std::to_string(f), Frame(def, p), feet);
+        }
         for (int f = 0; f < 4; ++f) {
             CreaturePose p;
             p.attack = f == 0 ? 1 : (f == 3 ? 3 : 2);

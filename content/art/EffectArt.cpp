@@ -24,7 +24,10 @@ Canvas DigDust(int f) {
         c.FillCircle(x, y + 0.5f, r, dustD);
         c.FillCircle(x - 0.3f, y, r - 0.4f, dust);
     }
-    if (f < 3) { c.Set(int(8 + spread + 2), int(8 - f), Hex(0x8a6a4c)); c.Set(int(8 - spread - 2), int(7 - f), Hex(0x8a6a4c)); }
+    if (f < 3) {
+        c.Set(int(8 + spread + 2), int(8 - f), Hex(0x8a6a4c));
+        c.Set(int(8 - spread - 2), int(7 - f), Hex(0x8a6a4c));
+    }
     return c;
 }
 
@@ -39,7 +42,10 @@ Canvas HitSpark(int f) {
         c.Line(int(8 + std::cos(ang) * inner), int(8 + std::sin(ang) * inner), int(8 + std::cos(ang) * l),
                int(8 + std::sin(ang) * l), f == 2 ? edge : glow);
     }
-    if (f < 2) { c.FillCircle(8, 8, f == 0 ? 2.5f : 2.0f, glow); c.FillCircle(8, 8, 1.2f, core); }
+    if (f < 2) {
+        c.FillCircle(8, 8, f == 0 ? 2.5f : 2.0f, glow);
+        c.FillCircle(8, 8, 1.2f, core);
+    }
     return c;
 }
 
@@ -47,7 +53,10 @@ void Sparkle(Canvas& c, int x, int y, int size, Color col) {
     c.Set(x, y, col);
     for (int i = 1; i <= size; ++i) {
         const Color e = WithAlpha(col, uint8_t(col.a * (1.0f - 0.3f * i)));
-        c.Set(x - i, y, e); c.Set(x + i, y, e); c.Set(x, y - i, e); c.Set(x, y + i, e);
+        c.Set(x - i, y, e);
+        c.Set(x + i, y, e);
+        c.Set(x, y - i, e);
+        c.Set(x, y + i, e);
     }
 }
 
@@ -56,7 +65,8 @@ Canvas Heal(int f) {
     const Color green = Hex(0x6ae08a), white = Hex(0xf0fff0);
     // a plus sign rising and little sparkles around it
     const int y = 9 - f * 2;
-    c.FillRect(6, y - 1, 4, 2, green); c.FillRect(7, y - 2, 2, 4, green);
+    c.FillRect(6, y - 1, 4, 2, green);
+    c.FillRect(7, y - 2, 2, 4, green);
     c.Set(7, y - 1, white);
     c.SoftOutline(Hex(0x1a5a2a), 0.4f);
     Sparkle(c, 3, 12 - f * 3, 1 + (f == 1), white);
@@ -154,21 +164,28 @@ Canvas BuffIcon(const std::string& kind) {
         c.Set(8, 8, Hex(0xfff8c0));
     } else if (kind == "despair") {
         c = Badge(Hex(0x2a1a4a), Hex(0x5a3a8a));
-        c.FillCircle(6, 6, 2.5f, Hex(0x9a8ab8)); c.FillCircle(9.5f, 5.5f, 3, Hex(0x9a8ab8)); c.FillRect(4, 6, 8, 2, Hex(0x9a8ab8));
+        c.FillCircle(6, 6, 2.5f, Hex(0x9a8ab8));
+        c.FillCircle(9.5f, 5.5f, 3, Hex(0x9a8ab8));
+        c.FillRect(4, 6, 8, 2, Hex(0x9a8ab8));
         c.FillTriangle(6, 10, 8, 10, 7, 13, Hex(0x8ad0ff));  // falling tear
         c.FillTriangle(9, 9, 11, 9, 10, 12, Hex(0x8ad0ff));
     } else if (kind == "poison") {
         c = Badge(Hex(0x1a4a1a), Hex(0x4a9a2a));
         c.FillCircle(8, 9.5f, 3.5f, Hex(0xb0f060));
         c.FillTriangle(5, 8, 11, 8, 8, 2, Hex(0xb0f060));
-        c.Set(7, 9, ink); c.Set(9, 9, ink); c.Line(7, 11, 9, 11, ink);
+        c.Set(7, 9, ink);
+        c.Set(9, 9, ink);
+        c.Line(7, 11, 9, 11, ink);
         c.Set(6, 6, white);
     } else if (kind == "stun") {
         c = Badge(Hex(0x6a4a10), Hex(0xe0a030));
         c.StrokeEllipse(8, 9, 5, 2.2f, Hex(0xfff0c0));
         for (auto [x, y] : {std::pair{4, 6}, {11, 5}, {8, 11}}) {
-            c.Set(x, y, white); c.Set(x - 1, y, Hex(0xfff0a0)); c.Set(x + 1, y, Hex(0xfff0a0));
-            c.Set(x, y - 1, Hex(0xfff0a0)); c.Set(x, y + 1, Hex(0xfff0a0));
+            c.Set(x, y, white);
+            c.Set(x - 1, y, Hex(0xfff0a0));
+            c.Set(x + 1, y, Hex(0xfff0a0));
+            c.Set(x, y - 1, Hex(0xfff0a0));
+            c.Set(x, y + 1, Hex(0xfff0a0));
         }
     } else if (kind == "blind") {
         c = Badge(Hex(0x1a1a22), Hex(0x4a4a58));

@@ -13,8 +13,8 @@ namespace {
 struct FluidLook {
     const char* key;
     Color rim, body, light, shine;
-    bool bubbles;   ///< toxic sludge and mud carry bubbles
-    bool sparkle;   ///< icy fluid glints
+    bool bubbles;  ///< toxic sludge and mud carry bubbles
+    bool sparkle;  ///< icy fluid glints
 };
 
 void Blob(Canvas& c, float cx, float cy, float r, const FluidLook& f) {
@@ -27,7 +27,9 @@ Canvas Drop(const FluidLook& f, int frame) {
     Canvas c(8, 8);
     Blob(c, 4, 4, 3.6f, f);
     c.Set(frame ? 3 : 2, frame ? 2 : 2, f.shine);
-    if (f.sparkle && frame) { c.Set(5, 3, f.shine); }
+    if (f.sparkle && frame) {
+        c.Set(5, 3, f.shine);
+    }
     if (f.bubbles) c.Set(frame ? 5 : 4, 5, f.light);
     return c;
 }
@@ -43,8 +45,16 @@ Canvas Pool(const FluidLook& f, const std::string& name) {
     c.FillRect(2, 8, 12, 1, f.light);
     c.Line(3, 8, 6, 8, f.shine);
     for (int i = 0; i < 3; ++i) c.Set(rng.Range(3, 13), rng.Range(10, 14), f.light);
-    if (f.bubbles) { c.StrokeEllipse(10, 6.5f, 1.5f, 1.5f, f.light); c.Set(6, 6, f.light); }
-    if (f.sparkle) { c.Set(11, 7, f.shine); c.Set(11, 5, f.shine); c.Set(10, 6, f.shine); c.Set(12, 6, f.shine); }
+    if (f.bubbles) {
+        c.StrokeEllipse(10, 6.5f, 1.5f, 1.5f, f.light);
+        c.Set(6, 6, f.light);
+    }
+    if (f.sparkle) {
+        c.Set(11, 7, f.shine);
+        c.Set(11, 5, f.shine);
+        c.Set(10, 6, f.shine);
+        c.Set(12, 6, f.shine);
+    }
     c.SoftOutline(Hex(0x100810), 0.5f);
     return c;
 }

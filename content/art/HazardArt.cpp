@@ -79,9 +79,12 @@ Canvas MagmaStrip() {
             const float depth = y - top;
             const float n = TilingNoise(x, y, kStripW, 11u);
             Color col;
-            if (depth < 1.5f) col = p.accent[2];
-            else if (depth < 4) col = (n + BayerThreshold(x, y) * 0.3f > 0.65f) ? p.accent[2] : p.accent[1];
-            else col = n > 0.62f ? p.accent[1] : (n < 0.35f ? Shade(p.accent[0], -0.25f) : p.accent[0]);
+            if (depth < 1.5f)
+                col = p.accent[2];
+            else if (depth < 4)
+                col = (n + BayerThreshold(x, y) * 0.3f > 0.65f) ? p.accent[2] : p.accent[1];
+            else
+                col = n > 0.62f ? p.accent[1] : (n < 0.35f ? Shade(p.accent[0], -0.25f) : p.accent[0]);
             c.Set(x, y, col);
         }
     }
@@ -186,19 +189,22 @@ Canvas ChaserBody(ChapterArt ch) {
 Canvas LaserEmitter(int frame) {
     const ChapterPalette& p = PaletteOf(ChapterArt::Lab);
     Canvas c(32, 32);
-    c.FillRect(4, 18, 24, 12, p.wall[2]);          // base
+    c.FillRect(4, 18, 24, 12, p.wall[2]);  // base
     c.FillRect(4, 18, 24, 2, p.wall[3]);
     for (int x = 4; x < 28; ++x)
         for (int y = 26; y < 30; ++y) c.Set(x, y, ((x + y) / 2) % 2 ? p.second[1] : p.ink);
-    c.FillEllipse(16, 16, 9, 8, p.wall[1]);          // turret dome
+    c.FillEllipse(16, 16, 9, 8, p.wall[1]);  // turret dome
     c.FillEllipse(15, 14, 7, 6, p.wall[2]);
-    c.FillRect(14, 3, 5, 9, p.wall[2]);               // barrel
+    c.FillRect(14, 3, 5, 9, p.wall[2]);  // barrel
     c.FillRect(14, 3, 2, 9, p.wall[3]);
     const Color charge = frame ? Hex(0xff6060) : Hex(0xc02020);
     c.FillCircle(16.5f, 16, 3.2f, p.ink);
     c.FillCircle(16.5f, 16, 2.4f, charge);
     c.Set(15, 15, Hex(0xffd0d0));
-    if (frame) { c.FillRect(15, 1, 3, 2, Hex(0xff8080)); c.Set(16, 0, Hex(0xffffff)); }
+    if (frame) {
+        c.FillRect(15, 1, 3, 2, Hex(0xff8080));
+        c.Set(16, 0, Hex(0xffffff));
+    }
     c.RimShade(0.15f, -0.2f);
     c.SoftOutline(p.ink, 0.7f);
     return c;
@@ -226,8 +232,10 @@ Canvas ArrowSign() {
     c.FillTriangle(10, 2, 10, 14, 15.5f, 8, wood);
     c.Line(1, 5, 10, 5, woodL);
     c.Line(1, 7, 9, 7, woodD);
-    c.Set(3, 9, woodD); c.Set(7, 10, woodD);
-    c.Set(2, 8, Hex(0x3a2a20)); c.Set(12, 8, Hex(0x3a2a20));  // nails
+    c.Set(3, 9, woodD);
+    c.Set(7, 10, woodD);
+    c.Set(2, 8, Hex(0x3a2a20));
+    c.Set(12, 8, Hex(0x3a2a20));  // nails
     c.RimShade(0.15f, -0.25f);
     c.SoftOutline(Hex(0x2a1a10), 0.7f);
     return c;
@@ -249,8 +257,11 @@ Canvas TimeCapsule(int frame) {
     // twinkle so a half-dug capsule catches the eye
     const Color star = Hex(0xfffbe0);
     const int sx = frame ? 13 : 3, sy = frame ? 3 : 2;
-    c.Set(sx, sy, star); c.Set(sx - 1, sy + 1, WithAlpha(star, 160)); c.Set(sx + 1, sy + 1, WithAlpha(star, 160));
-    c.Set(sx, sy + 1, star); c.Set(sx, sy + 2, WithAlpha(star, 160));
+    c.Set(sx, sy, star);
+    c.Set(sx - 1, sy + 1, WithAlpha(star, 160));
+    c.Set(sx + 1, sy + 1, WithAlpha(star, 160));
+    c.Set(sx, sy + 1, star);
+    c.Set(sx, sy + 2, WithAlpha(star, 160));
     return c;
 }
 

@@ -157,7 +157,10 @@ Canvas Icon(const std::string& kind) {
                            8 + std::cos(b2) * 3, 8.5f + std::sin(b2) * 3, body);
         }
         c.FillCircle(8, 8.5f, 3.2f, body);
-        if (full) { c.Set(7, 5, white); c.Set(6, 7, Hex(0xfff0a0)); }
+        if (full) {
+            c.Set(7, 5, white);
+            c.Set(6, 7, Hex(0xfff0a0));
+        }
     } else if (kind == "arrow_left" || kind == "arrow_right") {
         c.FillTriangle(12, 2, 12, 14, 3, 8, kOrange[1]);
         c.Line(11, 3, 4, 8, kOrange[2]);
@@ -168,13 +171,17 @@ Canvas Icon(const std::string& kind) {
         c.ThickLine(11, 5, 5, 11, 2, white);
     } else if (kind == "checkbox_off" || kind == "checkbox_on") {
         Box(c, 1, 1, 14, 14, kPaper, 1);
-        if (kind == "checkbox_on") { c.ThickLine(4, 8, 7, 11, 2, Hex(0x3aa04a)); c.ThickLine(7, 11, 12, 4, 2, Hex(0x3aa04a)); }
+        if (kind == "checkbox_on") {
+            c.ThickLine(4, 8, 7, 11, 2, Hex(0x3aa04a));
+            c.ThickLine(7, 11, 12, 4, 2, Hex(0x3aa04a));
+        }
     } else if (kind == "diary") {
         c.FillRect(3, 2, 10, 12, Hex(0x8a3a3a));
         c.FillRect(3, 2, 2, 12, Hex(0x5a2222));
         c.FillRect(6, 4, 6, 3, kPaper[1]);
         c.FillRect(3, 13, 10, 2, kPaper[2]);
-        c.Set(11, 9, Hex(0xd8a830)); c.Set(11, 10, Hex(0xd8a830));
+        c.Set(11, 9, Hex(0xd8a830));
+        c.Set(11, 10, Hex(0xd8a830));
     } else if (kind == "ad") {  // a video clapper with a play mark
         c.FillRect(2, 5, 12, 9, Hex(0x3a3a48));
         for (int x = 2; x < 14; x += 3) c.FillRect(x, 2, 2, 3, x % 2 ? white : Hex(0x3a3a48));
@@ -183,12 +190,15 @@ Canvas Icon(const std::string& kind) {
     } else if (kind == "clock") {
         c.FillCircle(8, 8.5f, 6.5f, kPaper[2]);
         c.StrokeEllipse(8, 8.5f, 6.5f, 6.5f, kWood[0]);
-        c.Line(8, 8, 8, 4, kInk); c.Line(8, 8, 11, 9, kInk);
+        c.Line(8, 8, 8, 4, kInk);
+        c.Line(8, 8, 11, 9, kInk);
         c.FillRect(7, 1, 3, 2, kWood[0]);
     } else if (kind == "heart") {
-        c.FillCircle(5.5f, 6, 3.5f, Hex(0xe04a5a)); c.FillCircle(10.5f, 6, 3.5f, Hex(0xe04a5a));
+        c.FillCircle(5.5f, 6, 3.5f, Hex(0xe04a5a));
+        c.FillCircle(10.5f, 6, 3.5f, Hex(0xe04a5a));
         c.FillTriangle(2, 7, 14, 7, 8, 14, Hex(0xe04a5a));
-        c.Set(4, 4, white); c.Set(5, 4, Hex(0xffb0b8));
+        c.Set(4, 4, white);
+        c.Set(5, 4, Hex(0xffb0b8));
     } else if (kind == "settings") {
         for (int i = 0; i < 8; ++i) {
             const float a = i * 45 * kPi / 180;

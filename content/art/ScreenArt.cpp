@@ -18,8 +18,7 @@ const char* const kCharacters[4] = {"Mice", "Laila", "DrillGgabijo", "Ailey"};
 // ---------------------------------------------------------------- portraits
 
 Canvas Portrait(const SpriteList& out, int who, bool locked) {
-    static const Color backs[4][2] = {{Hex(0x4a78c0), Hex(0x9ac0f0)}, {Hex(0xc8453a), Hex(0xf4a070)},
-                                      {Hex(0x2f7a70), Hex(0x8ad0be)}, {Hex(0xd09018), Hex(0xfff0a0)}};
+    static const Color backs[4][2] = {{Hex(0x4a78c0), Hex(0x9ac0f0)}, {Hex(0xc8453a), Hex(0xf4a070)}, {Hex(0x2f7a70), Hex(0x8ad0be)}, {Hex(0xd09018), Hex(0xfff0a0)}};
     Canvas c(64, 64);
     VerticalGradient(c, 0, 64, backs[who][1], backs[who][0]);
     // a soft sun-burst behind the head
@@ -36,8 +35,11 @@ Canvas Portrait(const SpriteList& out, int who, bool locked) {
     c.Draw(big, 2, 8);
     if (locked) {  // a question mark on the silhouette
         const Color q = Hex(0xf4e8d0);
-        c.FillRect(27, 18, 10, 3, q); c.FillRect(35, 20, 3, 8, q); c.FillRect(30, 27, 6, 3, q);
-        c.FillRect(30, 29, 3, 5, q); c.FillRect(30, 37, 3, 3, q);
+        c.FillRect(27, 18, 10, 3, q);
+        c.FillRect(35, 20, 3, 8, q);
+        c.FillRect(30, 27, 6, 3, q);
+        c.FillRect(30, 29, 3, 5, q);
+        c.FillRect(30, 37, 3, 3, q);
     }
     c.StrokeRect(0, 0, 64, 64, kInk);
     c.StrokeRect(1, 1, 62, 62, Hex(0xf4e8d0));
@@ -63,10 +65,14 @@ Canvas StageScene(const SpriteList& out, ChapterArt ch, int stageInChapter, uint
         for (int col = 0; col < 3; ++col) {
             const Canvas* tile;
             Canvas ground = out.Find(pre + kTileKinds[rng.Range(0, 3)]);
-            if (row == 0 && col == exitX) tile = &exit;
-            else if (row == 0) tile = &wall;
-            else if (col == tunnelX && row >= 1) tile = &back;
-            else tile = rng.Chance(0.25f) ? &wall : &ground;
+            if (row == 0 && col == exitX)
+                tile = &exit;
+            else if (row == 0)
+                tile = &wall;
+            else if (col == tunnelX && row >= 1)
+                tile = &back;
+            else
+                tile = rng.Chance(0.25f) ? &wall : &ground;
             c.Draw(*tile, col * 16, row * 16);
             (void)ground;
         }
@@ -75,7 +81,10 @@ Canvas StageScene(const SpriteList& out, ChapterArt ch, int stageInChapter, uint
         for (int x = 0; x < 48; x += strip.Width()) c.Draw(strip, x, 48 - 18);
     }
     // the floor number as pips along the bottom edge
-    for (int i = 0; i < stageInChapter; ++i) { c.FillRect(3 + i * 5, 43, 3, 3, Hex(0xfff4d8)); c.StrokeRect(2 + i * 5, 42, 5, 5, kInk); }
+    for (int i = 0; i < stageInChapter; ++i) {
+        c.FillRect(3 + i * 5, 43, 3, 3, Hex(0xfff4d8));
+        c.StrokeRect(2 + i * 5, 42, 5, 5, kInk);
+    }
     c.StrokeRect(0, 0, 48, 48, kInk);
     return c;
 }
@@ -136,14 +145,18 @@ Canvas PieceIcon(const std::string& kind) {
     if (kind == "article") {  // a clipped newspaper column
         c.FillRect(4, 3, 24, 26, paper);
         c.FillRect(6, 5, 20, 4, Hex(0x3a3030));
-        for (int y = 11; y < 27; y += 3) { c.Line(6, y, 15, y, text); c.Line(17, y, 25, y, text); }
+        for (int y = 11; y < 27; y += 3) {
+            c.Line(6, y, 15, y, text);
+            c.Line(17, y, 25, y, text);
+        }
         c.FillRect(17, 11, 9, 7, Hex(0xa0a8b0));
     } else if (kind == "photo") {
         c.FillRect(3, 5, 26, 22, paper);
         c.FillRect(5, 7, 22, 15, Hex(0x8ab0d0));
         c.FillRect(5, 17, 22, 5, Hex(0x6aa050));
         c.FillCircle(22, 10, 2.5f, Hex(0xfff0a0));
-        c.FillCircle(12, 15, 2.5f, Hex(0x5a4030)); c.FillRect(10, 17, 5, 5, Hex(0x5a4030));
+        c.FillCircle(12, 15, 2.5f, Hex(0x5a4030));
+        c.FillRect(10, 17, 5, 5, Hex(0x5a4030));
         c.Line(3, 5, 28, 5, Hex(0xffffff));
     } else if (kind == "note") {  // a folded note pinned up
         c.FillTriangle(5, 4, 27, 6, 25, 28, Hex(0xfff2a0));
@@ -153,13 +166,16 @@ Canvas PieceIcon(const std::string& kind) {
     } else if (kind == "phrase") {  // a speech balloon with quote marks
         c.FillEllipse(16, 14, 13, 10, Hex(0xffffff));
         c.FillTriangle(9, 20, 15, 22, 7, 29, Hex(0xffffff));
-        c.FillRect(10, 10, 3, 4, kInk); c.FillRect(15, 10, 3, 4, kInk);
-        c.Set(12, 14, kInk); c.Set(17, 14, kInk);
+        c.FillRect(10, 10, 3, 4, kInk);
+        c.FillRect(15, 10, 3, 4, kInk);
+        c.Set(12, 14, kInk);
+        c.Set(17, 14, kInk);
     } else {  // item: a small wrapped parcel
         c.FillRect(5, 10, 22, 18, Hex(0xa06a3e));
         c.FillRect(5, 10, 22, 4, Hex(0xc0884e));
         c.FillRect(14, 10, 4, 18, Hex(0xd04a3a));
-        c.FillEllipse(12, 8, 4, 3, Hex(0xd04a3a)); c.FillEllipse(20, 8, 4, 3, Hex(0xd04a3a));
+        c.FillEllipse(12, 8, 4, 3, Hex(0xd04a3a));
+        c.FillEllipse(20, 8, 4, 3, Hex(0xd04a3a));
     }
     (void)paperD;
     c.RimShade(0.12f, -0.2f);
@@ -204,7 +220,9 @@ Canvas TitleBackdrop(const SpriteList& out) {
     VerticalGradient(c, 0, 34, Hex(0x7ac8f0), Hex(0xe0f4ff));
     c.FillCircle(70, 14, 7, Hex(0xfff4c0));
     c.FillCircle(70, 14, 5, Hex(0xffffff));
-    for (int x = 0; x < 90; ++x) { c.Set(x, 32 - (x * 7 % 3 == 0), Hex(0x4aa84a)); }
+    for (int x = 0; x < 90; ++x) {
+        c.Set(x, 32 - (x * 7 % 3 == 0), Hex(0x4aa84a));
+    }
     c.FillRect(0, 33, 90, 3, Hex(0x4aa84a));
     const ChapterArt bands[4] = {ChapterArt::Rubble, ChapterArt::Lab, ChapterArt::Crystal, ChapterArt::Volcano};
     for (int b = 0; b < 4; ++b) {

@@ -9,9 +9,9 @@ namespace content::art {
 
 /// Where a sprite's origin sits and how big a world unit is; defaults fit a map cell.
 struct SpriteFrame {
-    float pivotX = 0.5f;           ///< fraction of the width, 0 = left edge
-    float pivotY = 0.5f;           ///< fraction of the height, 0 = bottom edge
-    float pixelsPerUnit = 16.0f;   ///< 16 = one map cell per 16 pixels
+    float pivotX = 0.5f;                                                   ///< fraction of the width, 0 = left edge
+    float pivotY = 0.5f;                                                   ///< fraction of the height, 0 = bottom edge
+    float pixelsPerUnit = 16.0f;                                           ///< 16 = one map cell per 16 pixels
     int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;  ///< nine-slice, pixels
 
     static SpriteFrame Feet() { return SpriteFrame{0.5f, 0.0f}; }

@@ -143,8 +143,7 @@ Canvas Shaft() {
 }
 
 Canvas Surface(int sky) {
-    static const Color skies[6][2] = {{Hex(0x5aa8f0), Hex(0xd8f0ff)}, {Hex(0xf0a040), Hex(0xffe8a0)}, {Hex(0x60b0e8), Hex(0xe8fff0)},
-                                      {Hex(0xd86040), Hex(0xf8c080)}, {Hex(0x584880), Hex(0xd09098)}, {Hex(0x303a60), Hex(0x8090b0)}};
+    static const Color skies[6][2] = {{Hex(0x5aa8f0), Hex(0xd8f0ff)}, {Hex(0xf0a040), Hex(0xffe8a0)}, {Hex(0x60b0e8), Hex(0xe8fff0)}, {Hex(0xd86040), Hex(0xf8c080)}, {Hex(0x584880), Hex(0xd09098)}, {Hex(0x303a60), Hex(0x8090b0)}};
     Canvas c(kW, kH);
     VerticalGradient(c, 0, kFloor, skies[sky][0], skies[sky][1]);
     if (sky < 4) {
@@ -178,13 +177,16 @@ void DrawCharacter(Canvas& c, const SpriteList& out, int who, bool facingUp) {
 Canvas Page(const SpriteList& out, const std::string& place, int who) {
     Canvas c;
     bool facingUp = false;
-    if (place == "burrow") c = Burrow();
-    else if (place == "light") c = Shaft(), facingUp = true;
-    else if (place == "surface") c = Surface(0);
+    if (place == "burrow")
+        c = Burrow();
+    else if (place == "light")
+        c = Shaft(), facingUp = true;
+    else if (place == "surface")
+        c = Surface(0);
     else {
         const ChapterArt ch = place == "volcano" ? ChapterArt::Volcano : place == "crystal" ? ChapterArt::Crystal
-                              : place == "lab"   ? ChapterArt::Lab
-                                                 : ChapterArt::Rubble;
+                                                                     : place == "lab"       ? ChapterArt::Lab
+                                                                                            : ChapterArt::Rubble;
         c = Canvas(kW, kH);
         const uint32_t seed = uint32_t(ArtRandom::HashName(place) & 0xffff);
         Cave(c, ch, seed);
@@ -200,7 +202,8 @@ Canvas Page(const SpriteList& out, const std::string& place, int who) {
 /// brighter the morning), in a gold frame.
 Canvas EndingCardPicture(const SpriteList& out, int who, int variant) {
     Canvas c(48, 64);
-    const Canvas scene = Surface(variant == 0 ? 1 : variant + 1 > 5 ? 5 : variant + 1);
+    const Canvas scene = Surface(variant == 0 ? 1 : variant + 1 > 5 ? 5
+                                                                    : variant + 1);
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 44; ++x) c.Set(2 + x, 2 + y, scene.Get(23 + x, 50 + y));
     const Canvas figure = out.Find(std::string(kWho[who]) + (variant % 2 ? "_back_idle_0" : "_front_idle_0"));

@@ -40,7 +40,10 @@ void Bevel(Canvas& c, float light, float dark, Color corner) {
         c.Set(0, y, Shade(c.Get(0, y), light * 0.7f));
         c.Set(w - 1, y, Shade(c.Get(w - 1, y), dark));
     }
-    c.Set(0, 0, corner); c.Set(w - 1, 0, corner); c.Set(0, h - 1, corner); c.Set(w - 1, h - 1, corner);
+    c.Set(0, 0, corner);
+    c.Set(w - 1, 0, corner);
+    c.Set(0, h - 1, corner);
+    c.Set(w - 1, h - 1, corner);
 }
 
 void Cobbles(Canvas& c, int count, uint32_t seed, Color gap, const std::function<Color(int, int, int)>& stone) {
@@ -59,7 +62,10 @@ void Cobbles(Canvas& c, int count, uint32_t seed, Color gap, const std::function
                 dy = std::min(dy, h - dy);
                 // Slightly squashed distance: stones lie flatter than they stand.
                 const float d = dx * dx + dy * dy * 1.6f;
-                if (d < best) { best = d; who = i; }
+                if (d < best) {
+                    best = d;
+                    who = i;
+                }
             }
             owner[size_t(y) * w + x] = who;
         }
@@ -68,12 +74,15 @@ void Cobbles(Canvas& c, int count, uint32_t seed, Color gap, const std::function
         for (int x = 0; x < w; ++x) {
             const int o = own(x, y);
             // A border pixel is one whose right or lower neighbour belongs to another stone.
-            if (own(x + 1, y) != o || own(x, y + 1) != o) c.Set(x, y, gap);
+            if (own(x + 1, y) != o || own(x, y + 1) != o)
+                c.Set(x, y, gap);
             else {
                 Color s = stone(o, x, y);
                 // Light from the top left on each stone: the pixel after a gap is lit, the one before a gap shaded.
-                if (own(x - 1, y) != o || own(x, y - 1) != o) s = Shade(s, 0.22f);
-                else if (own(x + 2, y) != o || own(x, y + 2) != o) s = Shade(s, -0.18f);
+                if (own(x - 1, y) != o || own(x, y - 1) != o)
+                    s = Shade(s, 0.22f);
+                else if (own(x + 2, y) != o || own(x, y + 2) != o)
+                    s = Shade(s, -0.18f);
                 c.Set(x, y, s);
             }
         }

@@ -64,7 +64,8 @@ void GroundDetail(Canvas& c, const ChapterPalette& p, ChapterArt ch, int variant
                 c.FillRect(3, 5, 10, 5, p.accent[1]);
                 c.FillRect(3, 5, 10, 1, p.accent[2]);
                 c.FillRect(3, 9, 10, 1, p.accent[0]);
-                c.Set(12, 5, p.ground[1]); c.Set(12, 6, p.ground[1]);
+                c.Set(12, 5, p.ground[1]);
+                c.Set(12, 6, p.ground[1]);
                 c.Dither(4, 6, 8, 3, Shade(p.accent[1], -0.15f));
                 c.Line(8, 6, 9, 8, p.accent[0]);
                 break;
@@ -170,9 +171,15 @@ Canvas Wall(const ChapterPalette& p, ChapterArt ch, int variant, const std::stri
             c.Line(1, 1, 14, 1, p.wall[3]);
             c.Line(1, 1, 1, 14, p.wall[3]);
             for (int i : {2, 13})
-                for (int j : {2, 13}) { c.Set(i, j, p.wall[3]); c.Set(i + (i < 8 ? 1 : -1), j + 1, p.ink); }
+                for (int j : {2, 13}) {
+                    c.Set(i, j, p.wall[3]);
+                    c.Set(i + (i < 8 ? 1 : -1), j + 1, p.ink);
+                }
             if (variant == 1) {
-                for (int y = 5; y <= 11; y += 2) { c.Line(4, y, 11, y, p.ink); c.Line(4, y + 1, 11, y + 1, p.wall[3]); }
+                for (int y = 5; y <= 11; y += 2) {
+                    c.Line(4, y, 11, y, p.ink);
+                    c.Line(4, y + 1, 11, y + 1, p.wall[3]);
+                }
             } else {
                 c.Line(1, 8, 14, 8, p.wall[0]);
                 c.Line(1, 9, 14, 9, p.wall[3]);
@@ -243,8 +250,10 @@ Canvas Start(const ChapterPalette& p, const std::string& name) {
     c.FillRect(0, 11, kCell, 1, plank[2]);
     c.FillRect(0, 15, kCell, 1, plank[0]);
     c.Line(0, 13, 15, 13, plank[0]);
-    c.Set(5, 13, plank[0]); c.Set(11, 12, plank[0]);
-    c.Set(2, 12, p.ink); c.Set(13, 14, p.ink);
+    c.Set(5, 13, plank[0]);
+    c.Set(11, 12, plank[0]);
+    c.Set(2, 12, p.ink);
+    c.Set(13, 14, p.ink);
     c.Line(0, 10, 15, 10, p.ink);
     return c;
 }
@@ -264,7 +273,8 @@ Canvas Exit(const ChapterPalette& p, const std::string& name) {
     const Color grass[3] = {Hex(0x2f7a3a), Hex(0x4aa84a), Hex(0x8ad860)};
     c.FillRect(0, 0, kCell, 2, grass[1]);
     for (int x = 0; x < kCell; ++x) {
-        const int len = 2 + ((x * 7 + 3) % 5 == 0 ? 2 : (x * 3) % 3 == 0 ? 1 : 0);
+        const int len = 2 + ((x * 7 + 3) % 5 == 0 ? 2 : (x * 3) % 3 == 0 ? 1
+                                                                         : 0);
         for (int y = 2; y < 2 + len; ++y) c.Set(x, y, y == 1 + len ? grass[0] : grass[1]);
         if (x % 3 == 1) c.Set(x, 0, grass[2]);
     }
@@ -278,7 +288,10 @@ Canvas Exit(const ChapterPalette& p, const std::string& name) {
     }
     // Up chevron, the universal "this way".
     const Color chev = Hex(0xffffff);
-    for (int i = 0; i < 3; ++i) { c.Set(7 - i, 9 + i, chev); c.Set(8 + i, 9 + i, chev); }
+    for (int i = 0; i < 3; ++i) {
+        c.Set(7 - i, 9 + i, chev);
+        c.Set(8 + i, 9 + i, chev);
+    }
     return c;
 }
 
@@ -319,7 +332,8 @@ Canvas Obstacle(const ChapterPalette& p, ChapterArt ch, int variant, const std::
                 c.FillEllipse(8, 9, 7, 6.5f, Hex(0x9cd8f0));
                 c.FillEllipse(7, 8, 5, 4.5f, Hex(0xc8f0ff));
                 c.FillEllipse(8.5f, 10, 3.5f, 3, p.wall[3]);
-                c.Set(4, 5, Hex(0xffffff)); c.Set(5, 4, Hex(0xffffff));
+                c.Set(4, 5, Hex(0xffffff));
+                c.Set(5, 4, Hex(0xffffff));
             }
             break;
         case ChapterArt::Lab:
@@ -414,8 +428,10 @@ Canvas Special(const ChapterPalette& p, ChapterArt ch, const std::string& kind, 
         c.FillRect(5, 6, 2, 2, Hex(0x2a1038));
         c.FillRect(10, 6, 2, 2, Hex(0x2a1038));
         c.Line(6, 11, 10, 11, Hex(0x2a1038));
-        c.Set(5, 12, Hex(0x2a1038)); c.Set(11, 12, Hex(0x2a1038));
-        c.Set(5, 6, Hex(0xc8a0f0)); c.Set(10, 6, Hex(0xc8a0f0));
+        c.Set(5, 12, Hex(0x2a1038));
+        c.Set(11, 12, Hex(0x2a1038));
+        c.Set(5, 6, Hex(0xc8a0f0));
+        c.Set(10, 6, Hex(0xc8a0f0));
     }
     if (kind != "ice") Bevel(c, 0.15f, -0.2f, Shade(p.ground[0], -0.3f));
     return c;
@@ -428,11 +444,17 @@ Canvas Crack(int level) {
     Canvas c(kCell, kCell);
     const Color line = Hex(0x140c0c, 235), lip = Hex(0xfff4e0, 110);
     ArtRandom rng(uint64_t(0xC0FFEE));
-    struct Walk { float x, y, dx, dy; int len; };
+    struct Walk {
+        float x, y, dx, dy;
+        int len;
+    };
     // Level 1 starts one crack at the top edge; level 2 adds a second from the side and branches;
     // level 3 splits the block across.
     std::vector<Walk> walks = {{9, 0, -0.25f, 1, 7}};
-    if (level >= 2) { walks.push_back({15, 10, -1, -0.3f, 7}); walks.push_back({7, 6, -1, 0.6f, 5}); }
+    if (level >= 2) {
+        walks.push_back({15, 10, -1, -0.3f, 7});
+        walks.push_back({7, 6, -1, 0.6f, 5});
+    }
     if (level >= 3) {
         walks.push_back({0, 3, 1, 0.5f, 9});
         walks.push_back({6, 15, 0.3f, -1, 8});
@@ -451,7 +473,9 @@ Canvas Crack(int level) {
     }
     if (level >= 3) {  // chips knocked out of the surface
         for (auto [x, y] : {std::pair{4, 4}, {12, 5}, {10, 13}}) {
-            c.Set(x, y, line); c.Set(x + 1, y, Hex(0x140c0c, 160)); c.Set(x, y + 1, lip);
+            c.Set(x, y, line);
+            c.Set(x + 1, y, Hex(0x140c0c, 160));
+            c.Set(x, y + 1, lip);
         }
     }
     return c;

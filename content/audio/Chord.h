@@ -7,8 +7,8 @@ namespace content::synth {
 
 /// A chord as a root and the intervals of its tones above it.
 struct Chord {
-    int root = 0;                 ///< pitch class 0-11, C = 0
-    std::vector<int> intervals;   ///< semitones above the root, ascending, starting with 0
+    int root = 0;                ///< pitch class 0-11, C = 0
+    std::vector<int> intervals;  ///< semitones above the root, ascending, starting with 0
 
     /// MIDI note of chord tone `degree` (0 the root, 1 the next tone up...) counted from the root
     /// in `octave` (C4 = 60 is octave 4). Degrees past the last tone go on an octave higher.

@@ -18,10 +18,10 @@ struct ToneSweep {
     Waveform wave = Waveform::Sine;
     float fromHz = 440.0f;
     float toHz = 440.0f;
-    float seconds = 0.2f;                     ///< whole length, release included
+    float seconds = 0.2f;  ///< whole length, release included
     Adsr envelope{0.002f, 0.1f, 0.6f, 0.05f};
-    float vibratoHz = 0.0f;                   ///< wobble rate
-    float vibratoDepth = 0.0f;                ///< wobble as a fraction of the pitch (0.05 = 5 %)
+    float vibratoHz = 0.0f;     ///< wobble rate
+    float vibratoDepth = 0.0f;  ///< wobble as a fraction of the pitch (0.05 = 5 %)
     float level = 1.0f;
 
     void Play(MixBuffer& out, long start) const;
@@ -29,12 +29,14 @@ struct ToneSweep {
 
 /// Filtered white noise whose cutoff glides from `fromHz` to `toHz` over the whole length.
 struct NoiseSweep {
-    enum class Pass { Low, Band, High };
+    enum class Pass { Low,
+                      Band,
+                      High };
     Pass pass = Pass::Band;
     float fromHz = 1000.0f;
     float toHz = 1000.0f;
     float q = 1.0f;
-    float seconds = 0.2f;                     ///< whole length, release included
+    float seconds = 0.2f;  ///< whole length, release included
     Adsr envelope{0.002f, 0.1f, 0.5f, 0.05f};
     float level = 1.0f;
 

@@ -34,8 +34,10 @@ AdsrStepper::AdsrStepper(const Adsr& env, float gate, int sampleRate)
       releaseSamples_(std::lround(std::max(env.release, 0.0f) * sampleRate)),
       attackSamples_(std::lround(std::max(env.attack, 0.0f) * sampleRate)) {
     // Matches HeldLevel: the distance to the sustain level shrinks by e^-4 over `decay` seconds.
-    if (env.decay > 0.0f) decayFactor_ = std::exp(-4.0f / (env.decay * sampleRate));
-    else decayFactor_ = 0.0f;
+    if (env.decay > 0.0f)
+        decayFactor_ = std::exp(-4.0f / (env.decay * sampleRate));
+    else
+        decayFactor_ = 0.0f;
 }
 
 float AdsrStepper::Next() {

@@ -6,10 +6,10 @@ namespace content::synth {
 /// long the note is held; after it the level falls from wherever it was to exactly 0 over the
 /// release, so every note ends silent.
 struct Adsr {
-    float attack = 0.005f;   ///< seconds from 0 to 1
-    float decay = 0.1f;      ///< seconds (about) from 1 to the sustain level
-    float sustain = 0.7f;    ///< level held while the gate is open, 0-1
-    float release = 0.1f;    ///< seconds from the gate's end to silence
+    float attack = 0.005f;  ///< seconds from 0 to 1
+    float decay = 0.1f;     ///< seconds (about) from 1 to the sustain level
+    float sustain = 0.7f;   ///< level held while the gate is open, 0-1
+    float release = 0.1f;   ///< seconds from the gate's end to silence
 
     /// Level at `t` seconds after the note started, for a note held `gate` seconds.
     float At(float t, float gate) const;
@@ -33,9 +33,9 @@ private:
     long releaseSamples_;
     long attackSamples_;
     long index_ = 0;
-    float level_ = 0.0f;       ///< level while the gate is open
-    float distance_ = 1.0f;    ///< how far above the sustain level the decay still is
-    float decayFactor_ = 1.0f; ///< per-sample multiplier of distance_
+    float level_ = 0.0f;        ///< level while the gate is open
+    float distance_ = 1.0f;     ///< how far above the sustain level the decay still is
+    float decayFactor_ = 1.0f;  ///< per-sample multiplier of distance_
     float releaseFrom_ = 0.0f;
     bool done_ = false;
 };

@@ -15,8 +15,10 @@ public:
     /// Adds `value` at sample `index` (any index; negative ones wrap too when looping).
     void Add(long index, float value) {
         const long length = Length();
-        if (index >= 0 && index < length) samples_[static_cast<size_t>(index)] += value;
-        else AddOutside(index, value);
+        if (index >= 0 && index < length)
+            samples_[static_cast<size_t>(index)] += value;
+        else
+            AddOutside(index, value);
     }
     /// Adds `count` samples from `values`, scaled by `gain`, starting at sample `index`.
     void AddSpan(long index, const float* values, long count, float gain = 1.0f);

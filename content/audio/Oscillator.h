@@ -6,7 +6,11 @@ namespace content::synth {
 
 /// Basic wave shapes. Saw, Square and Pulse are band-limited (PolyBLEP) so high notes do not
 /// alias into harsh tones at our low sample rate.
-enum class Waveform { Sine, Triangle, Saw, Square, Pulse };
+enum class Waveform { Sine,
+                      Triangle,
+                      Saw,
+                      Square,
+                      Pulse };
 
 namespace detail {
 

@@ -6,10 +6,10 @@ namespace content::synth {
 
 /// One sounding step of a pattern: what to play, on which step, for how many steps.
 struct StepEvent {
-    int step = 0;          ///< first step, counted from the pattern's start
-    int length = 1;        ///< steps it is held
-    std::string symbol;    ///< what the pattern wrote: a note name, a chord degree or a drum mark
-    bool accent = false;   ///< written with a leading '>'
+    int step = 0;         ///< first step, counted from the pattern's start
+    int length = 1;       ///< steps it is held
+    std::string symbol;   ///< what the pattern wrote: a note name, a chord degree or a drum mark
+    bool accent = false;  ///< written with a leading '>'
 };
 
 /// Reads a pattern written bar by bar, one string per bar, words separated by spaces. A word is

@@ -31,8 +31,10 @@ int ChordDegree(const std::string& symbol, const Chord& chord, int octave, const
         throw std::invalid_argument("song \"" + songName + "\": \"" + symbol + "\" is not a chord degree (0, 1, 2... with ' or ,)");
     int shift = 0;
     for (; pos < symbol.size(); ++pos) {
-        if (symbol[pos] == '\'') ++shift;
-        else if (symbol[pos] == ',') --shift;
+        if (symbol[pos] == '\'')
+            ++shift;
+        else if (symbol[pos] == ',')
+            --shift;
         else
             throw std::invalid_argument("song \"" + songName + "\": \"" + symbol + "\" is not a chord degree (0, 1, 2... with ' or ,)");
     }
@@ -108,8 +110,10 @@ void Song::Drums(Drum drum, const std::vector<std::string>& bars, float gain) {
     MixBuffer part(master_.Length(), kSampleRate, true);
     for (const StepEvent& e : ParseSteps(Expand(bars), timing_.StepsPerBar())) {
         float velocity = 0.0f;
-        if (e.symbol == "x") velocity = e.accent ? 1.0f : 0.8f;
-        else if (e.symbol == "o") velocity = 0.4f;
+        if (e.symbol == "x")
+            velocity = e.accent ? 1.0f : 0.8f;
+        else if (e.symbol == "o")
+            velocity = 0.4f;
         else
             throw std::invalid_argument("song \"" + name_ + "\": drum mark \"" + e.symbol + "\" is neither x nor o");
         // A drummer never hits twice alike: a little spread in strength keeps hats from ticking like a clock.

@@ -12,10 +12,10 @@ namespace content::synth {
 
 /// Tempo and shape of a loop. The grid is steps: four to a beat, so a 4/4 bar has 16.
 struct SongTiming {
-    float bpm = 120.0f;     ///< beats per minute
-    int beatsPerBar = 4;    ///< 4 for 4/4, 3 for a waltz
-    int stepsPerBeat = 4;   ///< 4 makes a step a sixteenth note
-    int bars = 8;           ///< length of the loop
+    float bpm = 120.0f;    ///< beats per minute
+    int beatsPerBar = 4;   ///< 4 for 4/4, 3 for a waltz
+    int stepsPerBeat = 4;  ///< 4 makes a step a sixteenth note
+    int bars = 8;          ///< length of the loop
 
     int StepsPerBar() const { return beatsPerBar * stepsPerBeat; }
     int TotalSteps() const { return bars * StepsPerBar(); }

@@ -403,8 +403,7 @@ std::vector<float> EndingCardGet(Rng& rng) {
     PlayPhrase(out, presets::GlassPad(), {{0.0f, "D4", 1.0f}, {0.0f, "F#4", 1.0f}, {0.0f, "A4", 1.0f}, {0.0f, "C#5", 1.0f}},
                0.5f);
     PlayPhrase(out, presets::CrystalBell(),
-               {{0.1f, "D5", 0.2f}, {0.2f, "F#5", 0.2f}, {0.3f, "A5", 0.2f}, {0.4f, "C#6", 0.2f}, {0.5f, "D6", 0.3f},
-                {0.6f, "F#6", 0.5f}},
+               {{0.1f, "D5", 0.2f}, {0.2f, "F#5", 0.2f}, {0.3f, "A5", 0.2f}, {0.4f, "C#6", 0.2f}, {0.5f, "D6", 0.3f}, {0.6f, "F#6", 0.5f}},
                0.6f);
     NoiseSweep{Pass::High, 6000.0f, 9000.0f, 0.7f, 1.0f, {0.3f, 0.3f, 0.4f, 0.4f}, 0.08f}.Play(out, 0, rng);
     ApplyEcho(out, 0.15f, 0.35f, 0.3f);

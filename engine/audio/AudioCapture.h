@@ -23,10 +23,10 @@ std::vector<int16_t> Stop();
 /// How loud a mix is, in decibels of full scale (0 dBFS is the loudest a sample can be).
 struct Levels {
     float seconds = 0.0f;
-    float peakDb = -120.0f;        ///< loudest sample
-    float rmsDb = -120.0f;         ///< mean power over the whole mix
+    float peakDb = -120.0f;           ///< loudest sample
+    float rmsDb = -120.0f;            ///< mean power over the whole mix
     float loudestWindowDb = -120.0f;  ///< mean power of the loudest 0.4 s
-    int64_t clippedSamples = 0;    ///< samples at full scale (the mix was cut off there)
+    int64_t clippedSamples = 0;       ///< samples at full scale (the mix was cut off there)
 };
 Levels Measure(const std::vector<int16_t>& stereo, int rate);
 /// "peak -3.1 dBFS, loudness -18.2 dBFS RMS (loudest 0.4 s -14.0), 0 clipped samples, 60.0 s".

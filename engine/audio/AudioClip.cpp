@@ -198,7 +198,8 @@ void RegisterGenerator(const std::vector<std::string>& names, std::function<Audi
             Log::Error("an audio clip with no name was skipped");
             continue;
         }
-        ClipTable::SetMaker(t.At(name), [shared, name] { return (*shared)(name); }, isMusic && isMusic(name));
+        ClipTable::SetMaker(
+            t.At(name), [shared, name] { return (*shared)(name); }, isMusic && isMusic(name));
     }
 }
 

@@ -33,10 +33,10 @@ public:
 private:
     friend struct ClipTable;
     std::string name_;
-    std::shared_ptr<const AudioClipData> file_;       // from assets/audio/, wins when present
+    std::shared_ptr<const AudioClipData> file_;  // from assets/audio/, wins when present
     mutable std::shared_ptr<const AudioClipData> generated_;
-    mutable std::function<AudioClipData()> make_;     // makes generated_ on first use
-    bool generatorMusic_ = false;                     // the generator makes music of it
+    mutable std::function<AudioClipData()> make_;           // makes generated_ on first use
+    bool generatorMusic_ = false;                           // the generator makes music of it
     mutable std::shared_ptr<const AudioClipData> standIn_;  // timing only, while music is unheard
 };
 

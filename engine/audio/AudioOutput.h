@@ -27,10 +27,10 @@ struct MixerBus {
 struct Voice {
     std::shared_ptr<const AudioClipData> pcm;
     std::shared_ptr<const MixerBus> bus;
-    double position = 0.0;  ///< frames into the clip (fractional while resampling)
-    float pitch = 1.0f;     ///< playback rate, 0..kMaxPitch
-    float volume = 1.0f;    ///< source volume times the one-shot scale; 0 while muted
-    float lastGain = -1.0f; ///< gain at the end of the last mixed block; changes ramp from it
+    double position = 0.0;   ///< frames into the clip (fractional while resampling)
+    float pitch = 1.0f;      ///< playback rate, 0..kMaxPitch
+    float volume = 1.0f;     ///< source volume times the one-shot scale; 0 while muted
+    float lastGain = -1.0f;  ///< gain at the end of the last mixed block; changes ramp from it
     bool loop = false;
     bool paused = false;
     bool finished = false;

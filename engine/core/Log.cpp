@@ -144,7 +144,10 @@ std::string Format(std::string_view pattern, std::initializer_list<std::string> 
                 bool digits = true;
                 size_t index = 0;
                 for (size_t k = i + 1; k < close; ++k) {
-                    if (pattern[k] < '0' || pattern[k] > '9') { digits = false; break; }
+                    if (pattern[k] < '0' || pattern[k] > '9') {
+                        digits = false;
+                        break;
+                    }
                     index = index * 10 + static_cast<size_t>(pattern[k] - '0');
                 }
                 if (digits && index < args.size()) {

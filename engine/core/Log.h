@@ -5,7 +5,9 @@
 
 namespace engine {
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+enum class LogLevel { Info = 0,
+                      Warning = 1,
+                      Error = 2 };
 
 /// Diagnostic lines to stderr and, once a data folder is known, to its log file.
 namespace Log {

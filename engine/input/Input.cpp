@@ -126,59 +126,59 @@ void ApplyPointer(const QueuedEvent& e) {
 void Apply(const QueuedEvent& e) {
     InputState& s = S();
     switch (e.kind) {
-    case QueuedEvent::PointerDown:
-    case QueuedEvent::PointerMove:
-    case QueuedEvent::PointerUp: ApplyPointer(e); break;
-    case QueuedEvent::Scroll: {
-        s.scroll += e.delta;
-        PointerAction a;
-        a.kind = PointerAction::Scroll;
-        a.pointerId = -1;
-        a.position = e.position;
-        a.scrollDelta = e.delta;
-        s.actions.push_back(a);
-        break;
-    }
-    case QueuedEvent::KeyDown: {
-        const int i = KeyIndex(e.key);
-        if (!i) break;
-        if (!e.repeat && !s.held[i]) s.down[i] = true;
-        s.lastDevice = InputDevice::Keyboard;
-        s.held[i] = true;
-        s.presses.push_back(e.key);
-        break;
-    }
-    case QueuedEvent::KeyUp: {
-        const int i = KeyIndex(e.key);
-        if (!i) break;
-        if (s.held[i]) s.up[i] = true;
-        s.held[i] = false;
-        break;
-    }
-    case QueuedEvent::Text:
-        s.inputString += e.text;
-        s.composition.clear();
-        s.compositionCursor = 0;
-        break;
-    case QueuedEvent::Composition:
-        s.composition = e.text;
-        s.compositionCursor = e.cursor < 0 ? CodePointCount(e.text) : e.cursor;
-        break;
-    case QueuedEvent::PadButton: {
-        const auto i = static_cast<size_t>(e.padIndex);
-        if (e.padDown && !s.padHeld[i]) s.padDown[i] = true;
-        if (e.padDown) s.lastDevice = InputDevice::Gamepad;
-        if (!e.padDown && s.padHeld[i]) s.padUp[i] = true;
-        s.padHeld[i] = e.padDown;
-        break;
-    }
-    case QueuedEvent::PadAxis:
-        s.padAxes[static_cast<size_t>(e.padIndex)] = e.padValue;
-        if (std::abs(e.padValue) > 0.5f) s.lastDevice = InputDevice::Gamepad;
-        break;
-    case QueuedEvent::AppPause:
-        if (s.appPause) s.appPause(e.padDown);
-        break;
+        case QueuedEvent::PointerDown:
+        case QueuedEvent::PointerMove:
+        case QueuedEvent::PointerUp: ApplyPointer(e); break;
+        case QueuedEvent::Scroll: {
+            s.scroll += e.delta;
+            PointerAction a;
+            a.kind = PointerAction::Scroll;
+            a.pointerId = -1;
+            a.position = e.position;
+            a.scrollDelta = e.delta;
+            s.actions.push_back(a);
+            break;
+        }
+        case QueuedEvent::KeyDown: {
+            const int i = KeyIndex(e.key);
+            if (!i) break;
+            if (!e.repeat && !s.held[i]) s.down[i] = true;
+            s.lastDevice = InputDevice::Keyboard;
+            s.held[i] = true;
+            s.presses.push_back(e.key);
+            break;
+        }
+        case QueuedEvent::KeyUp: {
+            const int i = KeyIndex(e.key);
+            if (!i) break;
+            if (s.held[i]) s.up[i] = true;
+            s.held[i] = false;
+            break;
+        }
+        case QueuedEvent::Text:
+            s.inputString += e.text;
+            s.composition.clear();
+            s.compositionCursor = 0;
+            break;
+        case QueuedEvent::Composition:
+            s.composition = e.text;
+            s.compositionCursor = e.cursor < 0 ? CodePointCount(e.text) : e.cursor;
+            break;
+        case QueuedEvent::PadButton: {
+            const auto i = static_cast<size_t>(e.padIndex);
+            if (e.padDown && !s.padHeld[i]) s.padDown[i] = true;
+            if (e.padDown) s.lastDevice = InputDevice::Gamepad;
+            if (!e.padDown && s.padHeld[i]) s.padUp[i] = true;
+            s.padHeld[i] = e.padDown;
+            break;
+        }
+        case QueuedEvent::PadAxis:
+            s.padAxes[static_cast<size_t>(e.padIndex)] = e.padValue;
+            if (std::abs(e.padValue) > 0.5f) s.lastDevice = InputDevice::Gamepad;
+            break;
+        case QueuedEvent::AppPause:
+            if (s.appPause) s.appPause(e.padDown);
+            break;
     }
 }
 }  // namespace
@@ -187,8 +187,12 @@ namespace Input {
 bool GetKey(KeyCode key) { return S().held[KeyIndex(key)] && KeyIndex(key); }
 bool GetKeyDown(KeyCode key) { return S().down[KeyIndex(key)] && KeyIndex(key); }
 bool GetKeyUp(KeyCode key) { return S().up[KeyIndex(key)] && KeyIndex(key); }
-bool anyKey() { return std::any_of(S().held.begin(), S().held.end(), [](bool b) { return b; }); }
-bool anyKeyDown() { return std::any_of(S().down.begin(), S().down.end(), [](bool b) { return b; }); }
+bool anyKey() {
+    return std::any_of(S().held.begin(), S().held.end(), [](bool b) { return b; });
+}
+bool anyKeyDown() {
+    return std::any_of(S().down.begin(), S().down.end(), [](bool b) { return b; });
+}
 const std::vector<KeyCode>& keyPresses() { return S().presses; }
 void UseKeyDown(KeyCode key) { S().down[KeyIndex(key)] = false; }
 InputDevice lastDevice() { return S().lastDevice; }

@@ -10,39 +10,68 @@
 
 namespace engine {
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchPhase { Began,
+                        Moved,
+                        Stationary,
+                        Ended,
+                        Canceled };
 
 /// One finger on the screen this frame.
 struct Touch {
-    int fingerId = 0;           ///< 0 for the first finger down, then the lowest free number
-    Vector2 position;           ///< canvas pixels, y up
-    Vector2 deltaPosition;      ///< moved since last frame, canvas pixels
+    int fingerId = 0;       ///< 0 for the first finger down, then the lowest free number
+    Vector2 position;       ///< canvas pixels, y up
+    Vector2 deltaPosition;  ///< moved since last frame, canvas pixels
     TouchPhase phase = TouchPhase::Began;
 };
 
 /// Buttons of a game controller, by place rather than by label: South is A on one pad and the
 /// cross on another.
 enum class GamepadButton {
-    South, East, West, North, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DPadUp, DPadDown, DPadLeft, DPadRight,
+    South,
+    East,
+    West,
+    North,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
     Count
 };
 /// Sticks and triggers of a game controller. Stick axes run from -1 to 1 with y up (pushing a
 /// stick away from the player is positive), triggers from 0 to 1.
-enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+enum class GamepadAxis { LeftX,
+                         LeftY,
+                         RightX,
+                         RightY,
+                         LeftTrigger,
+                         RightTrigger,
+                         Count };
 
 /// A pointer happening in arrival order; the interface routes these to widgets.
 struct PointerAction {
-    enum Kind { Down, Move, Up, Scroll };
+    enum Kind { Down,
+                Move,
+                Up,
+                Scroll };
     Kind kind = Down;
     /// -1 for the mouse, 0 and up for fingers (and injected pointers, which act as fingers).
     int pointerId = 0;
-    Vector2 position;           ///< canvas pixels, y up
-    Vector2 scrollDelta;        ///< wheel steps (Scroll only); y > 0 scrolls up
+    Vector2 position;     ///< canvas pixels, y up
+    Vector2 scrollDelta;  ///< wheel steps (Scroll only); y > 0 scrolls up
 };
 
 /// What the player touched last: the interface shows key or stick help by it.
-enum class InputDevice { None, Pointer, Keyboard, Gamepad };
+enum class InputDevice { None,
+                         Pointer,
+                         Keyboard,
+                         Gamepad };
 
 /// Keys, pointer, touch and text for this frame. The input module fills it at the start of each
 /// frame from SDL events (with a window) or from injected events (headless runs, the automation
@@ -126,7 +155,17 @@ void InjectComposition(const std::string& utf8, int cursor = -1);
 
 /// One happening as the frame's input step applies it: what a recorded run keeps of its input.
 struct Event {
-    enum Kind { PointerDown, PointerMove, PointerUp, Scroll, KeyDown, KeyUp, Text, Composition, PadButton, PadAxis, AppPause };
+    enum Kind { PointerDown,
+                PointerMove,
+                PointerUp,
+                Scroll,
+                KeyDown,
+                KeyUp,
+                Text,
+                Composition,
+                PadButton,
+                PadAxis,
+                AppPause };
     Kind kind = PointerDown;
     int pointerId = 0;
     Vector2 position;

@@ -38,51 +38,51 @@ KeyCode FromSdl(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_INSERT: return KeyCode::Insert;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    default: return KeyCode::None;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_INSERT: return KeyCode::Insert;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_LALT: return KeyCode::LeftAlt;
+        case SDLK_RALT: return KeyCode::RightAlt;
+        default: return KeyCode::None;
     }
 }
 
 bool PadButton(Uint8 b, GamepadButton& out) {
     switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: out = GamepadButton::South; return true;
-    case SDL_CONTROLLER_BUTTON_B: out = GamepadButton::East; return true;
-    case SDL_CONTROLLER_BUTTON_X: out = GamepadButton::West; return true;
-    case SDL_CONTROLLER_BUTTON_Y: out = GamepadButton::North; return true;
-    case SDL_CONTROLLER_BUTTON_BACK: out = GamepadButton::Back; return true;
-    case SDL_CONTROLLER_BUTTON_GUIDE: out = GamepadButton::Guide; return true;
-    case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = GamepadButton::LeftStick; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = GamepadButton::RightStick; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = GamepadButton::LeftShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = GamepadButton::RightShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = GamepadButton::DPadUp; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = GamepadButton::DPadDown; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = GamepadButton::DPadLeft; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = GamepadButton::DPadRight; return true;
-    default: return false;
+        case SDL_CONTROLLER_BUTTON_A: out = GamepadButton::South; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = GamepadButton::East; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = GamepadButton::West; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = GamepadButton::North; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: out = GamepadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_GUIDE: out = GamepadButton::Guide; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = GamepadButton::LeftStick; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = GamepadButton::RightStick; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = GamepadButton::LeftShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = GamepadButton::RightShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = GamepadButton::DPadUp; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = GamepadButton::DPadDown; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = GamepadButton::DPadLeft; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = GamepadButton::DPadRight; return true;
+        default: return false;
     }
 }
 
@@ -90,13 +90,13 @@ bool PadButton(Uint8 b, GamepadButton& out) {
 void TranslatePadAxis(const SDL_ControllerAxisEvent& a) {
     const float v = static_cast<float>(a.value) / 32767.0f;
     switch (a.axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: Input::InjectGamepadAxis(GamepadAxis::LeftX, v); break;
-    case SDL_CONTROLLER_AXIS_LEFTY: Input::InjectGamepadAxis(GamepadAxis::LeftY, -v); break;
-    case SDL_CONTROLLER_AXIS_RIGHTX: Input::InjectGamepadAxis(GamepadAxis::RightX, v); break;
-    case SDL_CONTROLLER_AXIS_RIGHTY: Input::InjectGamepadAxis(GamepadAxis::RightY, -v); break;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: Input::InjectGamepadAxis(GamepadAxis::LeftTrigger, v); break;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: Input::InjectGamepadAxis(GamepadAxis::RightTrigger, v); break;
-    default: break;
+        case SDL_CONTROLLER_AXIS_LEFTX: Input::InjectGamepadAxis(GamepadAxis::LeftX, v); break;
+        case SDL_CONTROLLER_AXIS_LEFTY: Input::InjectGamepadAxis(GamepadAxis::LeftY, -v); break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: Input::InjectGamepadAxis(GamepadAxis::RightX, v); break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: Input::InjectGamepadAxis(GamepadAxis::RightY, -v); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: Input::InjectGamepadAxis(GamepadAxis::LeftTrigger, v); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: Input::InjectGamepadAxis(GamepadAxis::RightTrigger, v); break;
+        default: break;
     }
 }
 
@@ -158,19 +158,19 @@ void UpdateAway() {
 void TranslateWindow(const SDL_WindowEvent& w) {
     ModuleState& m = M();
     switch (w.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        // Keys held while the window lost focus would never see their release.
-        for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
-            if (Input::GetKey(static_cast<KeyCode>(k))) Input::InjectKeyUp(static_cast<KeyCode>(k));
-        m.unfocused = true;
-        break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: m.unfocused = false; break;
-    case SDL_WINDOWEVENT_MINIMIZED: m.minimised = true; break;
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED: m.minimised = false; break;
-    case SDL_WINDOWEVENT_HIDDEN: m.hidden = true; break;
-    case SDL_WINDOWEVENT_SHOWN: m.hidden = false; break;
-    default: return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Keys held while the window lost focus would never see their release.
+            for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
+                if (Input::GetKey(static_cast<KeyCode>(k))) Input::InjectKeyUp(static_cast<KeyCode>(k));
+            m.unfocused = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: m.unfocused = false; break;
+        case SDL_WINDOWEVENT_MINIMIZED: m.minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: m.minimised = false; break;
+        case SDL_WINDOWEVENT_HIDDEN: m.hidden = true; break;
+        case SDL_WINDOWEVENT_SHOWN: m.hidden = false; break;
+        default: return;
     }
     UpdateAway();
 }
@@ -179,76 +179,78 @@ void TranslateWindow(const SDL_WindowEvent& w) {
 // what Input keeps too.
 void Translate(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT: Engine::Quit(0); break;
-    case SDL_APP_WILLENTERBACKGROUND:
-        M().background = true;
-        UpdateAway();
-        break;
-    case SDL_APP_DIDENTERFOREGROUND:
-        M().background = false;
-        UpdateAway();
-        break;
-    case SDL_KEYDOWN:
-        if (const KeyCode k = FromSdl(e.key.keysym.sym); k != KeyCode::None) Input::InjectKeyDown(k, e.key.repeat != 0);
-        break;
-    case SDL_KEYUP:
-        if (const KeyCode k = FromSdl(e.key.keysym.sym); k != KeyCode::None) Input::InjectKeyUp(k);
-        break;
-    case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
-    case SDL_TEXTEDITING: Input::InjectComposition(e.edit.text, e.edit.start); break;
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            Input::InjectPointerDown(WindowToInterface(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), -1);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            Input::InjectPointerUp(WindowToInterface(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), -1);
-        break;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
-            Input::InjectPointerMove(WindowToInterface(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), -1);
-        break;
-    case SDL_MOUSEWHEEL:
-        if (e.wheel.which != SDL_TOUCH_MOUSEID) {
-            int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
-            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-            Input::InjectScroll(WindowToInterface(static_cast<float>(x), static_cast<float>(y)),
-                                {static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip});
-        }
-        break;
-    case SDL_FINGERDOWN: Input::InjectPointerDown(FingerToInterface(e.tfinger), FingerNumber(e.tfinger.fingerId, true)); break;
-    case SDL_FINGERMOTION:
-        if (const int n = FingerNumber(e.tfinger.fingerId, false); n >= 0)
-            Input::InjectPointerMove(FingerToInterface(e.tfinger), n);
-        break;
-    case SDL_FINGERUP:
-        if (const int n = FingerNumber(e.tfinger.fingerId, false); n >= 0) {
-            Input::InjectPointerUp(FingerToInterface(e.tfinger), n);
-            M().fingers.erase(e.tfinger.fingerId);
-        }
-        break;
-    case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-            if (M().pads.count(id)) SDL_GameControllerClose(pad);  // SDL reports pads present at start twice
-            else M().pads[id] = pad;
-        }
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        if (const auto it = M().pads.find(e.cdevice.which); it != M().pads.end()) {
-            SDL_GameControllerClose(it->second);
-            M().pads.erase(it);
-            ReleasePad();
-        }
-        break;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-        if (GamepadButton b; PadButton(e.cbutton.button, b)) Input::InjectGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
-        break;
-    case SDL_CONTROLLERAXISMOTION: TranslatePadAxis(e.caxis); break;
-    case SDL_WINDOWEVENT: TranslateWindow(e.window); break;
-    default: break;
+        case SDL_QUIT: Engine::Quit(0); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            M().background = true;
+            UpdateAway();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            M().background = false;
+            UpdateAway();
+            break;
+        case SDL_KEYDOWN:
+            if (const KeyCode k = FromSdl(e.key.keysym.sym); k != KeyCode::None) Input::InjectKeyDown(k, e.key.repeat != 0);
+            break;
+        case SDL_KEYUP:
+            if (const KeyCode k = FromSdl(e.key.keysym.sym); k != KeyCode::None) Input::InjectKeyUp(k);
+            break;
+        case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
+        case SDL_TEXTEDITING: Input::InjectComposition(e.edit.text, e.edit.start); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                Input::InjectPointerDown(WindowToInterface(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), -1);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                Input::InjectPointerUp(WindowToInterface(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), -1);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                Input::InjectPointerMove(WindowToInterface(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), -1);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                Input::InjectScroll(WindowToInterface(static_cast<float>(x), static_cast<float>(y)),
+                                    {static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip});
+            }
+            break;
+        case SDL_FINGERDOWN: Input::InjectPointerDown(FingerToInterface(e.tfinger), FingerNumber(e.tfinger.fingerId, true)); break;
+        case SDL_FINGERMOTION:
+            if (const int n = FingerNumber(e.tfinger.fingerId, false); n >= 0)
+                Input::InjectPointerMove(FingerToInterface(e.tfinger), n);
+            break;
+        case SDL_FINGERUP:
+            if (const int n = FingerNumber(e.tfinger.fingerId, false); n >= 0) {
+                Input::InjectPointerUp(FingerToInterface(e.tfinger), n);
+                M().fingers.erase(e.tfinger.fingerId);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (M().pads.count(id))
+                    SDL_GameControllerClose(pad);  // SDL reports pads present at start twice
+                else
+                    M().pads[id] = pad;
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (const auto it = M().pads.find(e.cdevice.which); it != M().pads.end()) {
+                SDL_GameControllerClose(it->second);
+                M().pads.erase(it);
+                ReleasePad();
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (GamepadButton b; PadButton(e.cbutton.button, b)) Input::InjectGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION: TranslatePadAxis(e.caxis); break;
+        case SDL_WINDOWEVENT: TranslateWindow(e.window); break;
+        default: break;
     }
 }
 
@@ -280,8 +282,10 @@ InputModule::InputModule() {
     if (!Engine::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_StopTextInput();
         // Game controllers announce themselves (those already plugged in too) as added devices.
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) M().padsStarted = true;
-        else Log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+            M().padsStarted = true;
+        else
+            Log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
     }
 }
 

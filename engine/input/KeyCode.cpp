@@ -29,10 +29,7 @@ std::string KeyCodeName(KeyCode key) {
 KeyCode KeyCodeFromName(const std::string& name) {
     const std::string n = Lower(name);
     static const std::pair<const char*, KeyCode> kAliases[] = {
-        {"esc", KeyCode::Escape},        {"back", KeyCode::Escape},      {"enter", KeyCode::Return},
-        {"left", KeyCode::LeftArrow},    {"right", KeyCode::RightArrow}, {"up", KeyCode::UpArrow},
-        {"down", KeyCode::DownArrow},    {"shift", KeyCode::LeftShift},  {"ctrl", KeyCode::LeftControl},
-        {"alt", KeyCode::LeftAlt},       {"del", KeyCode::Delete}};
+        {"esc", KeyCode::Escape}, {"back", KeyCode::Escape}, {"enter", KeyCode::Return}, {"left", KeyCode::LeftArrow}, {"right", KeyCode::RightArrow}, {"up", KeyCode::UpArrow}, {"down", KeyCode::DownArrow}, {"shift", KeyCode::LeftShift}, {"ctrl", KeyCode::LeftControl}, {"alt", KeyCode::LeftAlt}, {"del", KeyCode::Delete}};
     for (const auto& [alias, key] : kAliases)
         if (n == alias) return key;
     if (n.size() == 1 && n[0] >= '0' && n[0] <= '9')

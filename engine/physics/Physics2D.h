@@ -15,8 +15,11 @@ namespace engine {
 class Rigidbody2D;
 class Collider2D;
 
-enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
-enum class ForceMode2D { Force = 0, Impulse = 1 };
+enum class RigidbodyType2D { Dynamic = 0,
+                             Kinematic = 1,
+                             Static = 2 };
+enum class ForceMode2D { Force = 0,
+                         Impulse = 1 };
 
 /// A body that physics moves. Objects with colliders and no body of their own are static,
 /// unless a parent has a body: then their colliders follow the parent.
@@ -82,7 +85,7 @@ private:
     float gravityScale_ = 1.0f;
     float mass_ = 1.0f;
     bool freezeRotation_ = false;
-    Vector2 velocity_{};           // kept while the body is out of the world
+    Vector2 velocity_{};  // kept while the body is out of the world
     float angularVelocity_ = 0.0f;
     b2Body* body_ = nullptr;
     bool hasMoveTarget_ = false;
@@ -175,7 +178,8 @@ protected:
                         const b2Transform* place) override;
 };
 
-enum class CapsuleDirection2D { Vertical = 0, Horizontal = 1 };
+enum class CapsuleDirection2D { Vertical = 0,
+                                Horizontal = 1 };
 
 /// A box with round ends: size is the whole extent, the ends are half circles.
 class CapsuleCollider2D : public Collider2D {

@@ -34,7 +34,8 @@ public:
     /// AlwaysAnimate: time runs every frame. CullCompletely, for animations nothing but the
     /// picture depends on (a drop's shimmer): while its renderer was not drawn the frame before,
     /// the animator stands still and costs nothing; drawn again, it goes on from where it stood.
-    enum class Culling : uint8_t { AlwaysAnimate, CullCompletely };
+    enum class Culling : uint8_t { AlwaysAnimate,
+                                   CullCompletely };
     Culling cullingMode = Culling::AlwaysAnimate;
 
 private:

@@ -10,9 +10,9 @@ namespace engine {
 /// A named picture in the sprite atlas.
 struct Sprite {
     std::string name;
-    int page = 0;                 ///< atlas texture page
-    int x = 0, y = 0;             ///< top-left pixel in the page
-    int width = 0, height = 0;    ///< in pixels
+    int page = 0;               ///< atlas texture page
+    int x = 0, y = 0;           ///< top-left pixel in the page
+    int width = 0, height = 0;  ///< in pixels
     float pivotX = 0.5f, pivotY = 0.5f;
     float pixelsPerUnit = 16.0f;
     int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;  ///< nine-slice, pixels

@@ -17,9 +17,9 @@ struct Quad {
     float ox = 0, oy = 0;
     float ax = 0, ay = 0;
     float bx = 0, by = 0;
-    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  ///< texture pixels
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;        ///< texture pixels
     uint8_t r = 255, g = 255, b = 255, a = 255;  ///< straight tint
-    uint32_t clip = 0;                          ///< index into DrawList::clips
+    uint32_t clip = 0;                           ///< index into DrawList::clips
 };
 
 /// Pixels a quad may touch: x0 <= x < x1, y0 <= y < y1.

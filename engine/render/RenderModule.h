@@ -17,7 +17,7 @@ namespace engine {
 namespace render {
 class GpuBackend;
 class StaticLayer;
-}
+}  // namespace render
 
 /// The window and the drawing of every frame. With a window it opens a resizable portrait
 /// window (540 x 960 by default) into which the 1080 x 1920 canvas is scaled and letterboxed,
@@ -28,10 +28,12 @@ class StaticLayer;
 /// The environment variable JISANG_RENDERER=software|gpu overrides the choice of back-end.
 class RenderModule : public EngineModule {
 public:
-    enum class Backend { Auto, Software, Gpu };
+    enum class Backend { Auto,
+                         Software,
+                         Gpu };
     struct Options {
         bool headless = false;
-        int width = 540;   ///< window size in pixels
+        int width = 540;  ///< window size in pixels
         int height = 960;
         bool fullscreen = false;
         /// Shrink the window (same shape) when the desktop is too small for it.
@@ -40,8 +42,8 @@ public:
         /// (phones, the browser): the window keeps its size, its frames get sharper.
         bool highDpi = false;
         Backend backend = Backend::Auto;
-        bool vsync = true;     ///< wait for the display when the GPU back-end can
-        bool pace = true;      ///< without vsync, sleep to the display's rate (off for benches)
+        bool vsync = true;  ///< wait for the display when the GPU back-end can
+        bool pace = true;   ///< without vsync, sleep to the display's rate (off for benches)
         /// Drain SDL's event queue here; for programs without the input module (benches).
         bool pollEvents = false;
         /// Headless: draw every frame into memory anyway (benches); normally only screenshots draw.

@@ -6,7 +6,7 @@
 namespace engine {
 class Camera;
 class SpriteRenderer;
-}
+}  // namespace engine
 
 namespace engine::render {
 

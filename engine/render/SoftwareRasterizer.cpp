@@ -21,15 +21,17 @@
 namespace engine::render {
 namespace {
 
-enum class Kind : uint8_t { Solid, Nearest, Smooth };
+enum class Kind : uint8_t { Solid,
+                            Nearest,
+                            Smooth };
 
 // A quad made ready for scanning: the map from frame pixels to its own (s, t) in 0..1 and to
 // texels of the chosen level, the texel box it may read, and its colour factors.
 struct Prepared {
     Kind kind = Kind::Solid;
-    bool axisAligned = false;  // texel v does not change along a row
-    bool plainTint = false;    // white, fully opaque tint: texels go through unchanged
-    bool fixedSpan = false;    // an upright rectangle: every row covers columns x0..x1
+    bool axisAligned = false;            // texel v does not change along a row
+    bool plainTint = false;              // white, fully opaque tint: texels go through unchanged
+    bool fixedSpan = false;              // an upright rectangle: every row covers columns x0..x1
     int y0 = 0, y1 = 0, x0 = 0, x1 = 0;  // clip and bounds, rows and columns
     // s = s0 + sx * px + sy * py, the same for t, u and v (pixel centres px = x + 0.5).
     float s0, sx, sy, t0, tx, ty;
@@ -38,7 +40,7 @@ struct Prepared {
     const uint32_t* texels = nullptr;
     int texWidth = 0;
     int umin = 0, umax = 0, vmin = 0, vmax = 0;
-    uint32_t solid = 0;           // premultiplied colour of a solid quad
+    uint32_t solid = 0;                               // premultiplied colour of a solid quad
     uint32_t fr = 256, fg = 256, fb = 256, fa = 256;  // tint factors, 0..256
 };
 
@@ -305,19 +307,19 @@ void DrawBand(const std::vector<Prepared>& quads, const FrameBuffer& fb, int ban
             }
             uint32_t* row = fb.pixels + static_cast<size_t>(y) * fb.pitch;
             switch (q.kind) {
-            case Kind::Solid:
-                if ((q.solid >> 24) == 255)
-                    FillPixels(row + xs, xe - xs, q.solid);
-                else
-                    BlendPixels(row + xs, xe - xs, q.solid);
-                break;
-            case Kind::Nearest:
-                if (q.axisAligned)
-                    q.plainTint ? NearestRow<true, true>(q, row, xs, xe, py) : NearestRow<false, true>(q, row, xs, xe, py);
-                else
-                    q.plainTint ? NearestRow<true, false>(q, row, xs, xe, py) : NearestRow<false, false>(q, row, xs, xe, py);
-                break;
-            case Kind::Smooth: SmoothRow(q, row, xs, xe, py); break;
+                case Kind::Solid:
+                    if ((q.solid >> 24) == 255)
+                        FillPixels(row + xs, xe - xs, q.solid);
+                    else
+                        BlendPixels(row + xs, xe - xs, q.solid);
+                    break;
+                case Kind::Nearest:
+                    if (q.axisAligned)
+                        q.plainTint ? NearestRow<true, true>(q, row, xs, xe, py) : NearestRow<false, true>(q, row, xs, xe, py);
+                    else
+                        q.plainTint ? NearestRow<true, false>(q, row, xs, xe, py) : NearestRow<false, false>(q, row, xs, xe, py);
+                    break;
+                case Kind::Smooth: SmoothRow(q, row, xs, xe, py); break;
             }
         }
     }

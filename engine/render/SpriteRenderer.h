@@ -33,7 +33,8 @@ private:
     std::map<std::string, Color> colors_;
 };
 
-enum class SpriteDrawMode { Simple, Sliced };
+enum class SpriteDrawMode { Simple,
+                            Sliced };
 
 /// Draws a sprite at its object's place in the world: pivot at the object's position, one world
 /// unit per pixelsPerUnit pixels, turned, scaled and mirrored with the object (a 180 degree turn

@@ -44,7 +44,12 @@ public:
 
     /// What the interface's layout needs to know of a component, set once by the interface's
     /// own types when they are made, so that laying out a screen asks no component its type.
-    enum UiRole : uint8_t { kUiNone = 0, kUiRect, kUiGraphic, kUiCanvas, kUiCanvasGroup, kUiRectMask };
+    enum UiRole : uint8_t { kUiNone = 0,
+                            kUiRect,
+                            kUiGraphic,
+                            kUiCanvas,
+                            kUiCanvasGroup,
+                            kUiRectMask };
     UiRole uiRole() const { return uiRole_; }
 
     /// The name templates use for this type (set by the registry).
@@ -120,7 +125,7 @@ private:
     // Which of the per-frame hooks the type leaves as the base does nothing: found on the
     // first call, after which the frame loop stops calling it.
     uint8_t unusedHooks_ = 0;
-    uint8_t listed_ = 0;  // the per-frame hooks whose lists hold it
+    uint8_t listed_ = 0;         // the per-frame hooks whose lists hold it
     bool pendingStart_ = false;  // in the world's list of components waiting for their Start
     uint8_t asleepHooks_ = 0;
     UiRole uiRole_ = kUiNone;
@@ -133,7 +138,11 @@ private:
     void Unused(uint8_t hook);
 
 public:
-    enum Hook : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kTriggerStay = 8, kCollisionStay = 16 };
+    enum Hook : uint8_t { kUpdate = 1,
+                          kFixedUpdate = 2,
+                          kLateUpdate = 4,
+                          kTriggerStay = 8,
+                          kCollisionStay = 16 };
 };
 
 }  // namespace engine

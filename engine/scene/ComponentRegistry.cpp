@@ -23,8 +23,10 @@ Registry& R() {
 
 bool ComponentRegistry::Register(const std::string& name, std::type_index type, Factory factory) {
     std::unique_ptr<ComponentType>& record = R().types[type];
-    if (!record) record = std::make_unique<ComponentType>(ComponentType{name});
-    else if (record->name == Component::kUnregistered.name) record->name = name;  // met before it was registered
+    if (!record)
+        record = std::make_unique<ComponentType>(ComponentType{name});
+    else if (record->name == Component::kUnregistered.name)
+        record->name = name;  // met before it was registered
     R().factories[name] = Entry{std::move(factory), record.get()};
     return true;
 }

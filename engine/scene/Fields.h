@@ -218,8 +218,8 @@ private:
     /// parentIndex_ of a record that stands alone rather than in an array.
     static constexpr size_t kNoIndex = static_cast<size_t>(-1);
     BuildContext* context_;
-    uint64_t usedBits_ = 0;            // members 0..63 read
-    std::vector<bool> usedMore_;       // members from 64 on, for the rare large object
+    uint64_t usedBits_ = 0;       // members 0..63 read
+    std::vector<bool> usedMore_;  // members from 64 on, for the rare large object
 };
 
 }  // namespace engine

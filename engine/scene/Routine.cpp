@@ -30,9 +30,9 @@ struct Entry {
     Routine::Handle handle;
     const Component* owner = nullptr;
     RoutineErrorHandler onError;
-    uint64_t parent = 0;    // the routine that awaits this one, if any
-    bool running = false;   // inside resume right now
-    bool stopped = false;   // asked to stop; destroyed once it is not running
+    uint64_t parent = 0;   // the routine that awaits this one, if any
+    bool running = false;  // inside resume right now
+    bool stopped = false;  // asked to stop; destroyed once it is not running
     bool finished = false;
 };
 

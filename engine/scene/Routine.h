@@ -33,7 +33,13 @@ struct WaitWhile {
 /// error that ends the child goes on in the parent, at the co_await.
 class Routine {
 public:
-    enum class Wait { None, NextFrame, Seconds, Realtime, Until, While, Child };
+    enum class Wait { None,
+                      NextFrame,
+                      Seconds,
+                      Realtime,
+                      Until,
+                      While,
+                      Child };
 
     struct promise_type {
         Wait wait = Wait::None;

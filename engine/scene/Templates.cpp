@@ -22,7 +22,7 @@ namespace {
 
 struct Cache {
     bool indexed = false;
-    std::map<std::string, std::string> files;        // template name -> file
+    std::map<std::string, std::string> files;         // template name -> file
     std::unordered_map<std::string, Json> documents;  // template name -> parsed
     std::unordered_map<std::string, Json> scenes;
 };
@@ -131,17 +131,28 @@ PreparedNode& Prepare(const Json& node, const std::string& file, const std::stri
         if (std::find(knownKeys.begin(), knownKeys.end(), k) == knownKeys.end())
             NodeError(file, parentPath, "unknown member \"" + k + "\"");
         const Json* at = &v;
-        if (k == "name") p.name = at;
-        else if (k == "tag") p.basics.tag = at;
-        else if (k == "layer") p.basics.layer = at;
-        else if (k == "active") p.basics.active = at;
-        else if (k == "position") p.basics.position = at;
-        else if (k == "rotation") p.basics.rotation = at;
-        else if (k == "scale") p.basics.scale = at;
-        else if (k == "components") p.components = at;
-        else if (k == "children") p.children = at;
-        else if (k == "template") p.templ = at;
-        else if (k == "overrides") p.overrides = at;
+        if (k == "name")
+            p.name = at;
+        else if (k == "tag")
+            p.basics.tag = at;
+        else if (k == "layer")
+            p.basics.layer = at;
+        else if (k == "active")
+            p.basics.active = at;
+        else if (k == "position")
+            p.basics.position = at;
+        else if (k == "rotation")
+            p.basics.rotation = at;
+        else if (k == "scale")
+            p.basics.scale = at;
+        else if (k == "components")
+            p.components = at;
+        else if (k == "children")
+            p.children = at;
+        else if (k == "template")
+            p.templ = at;
+        else if (k == "overrides")
+            p.overrides = at;
     }
     if (!keep) return scratch = std::move(p);
     return cache.emplace(&node, std::move(p)).first->second;
@@ -161,8 +172,7 @@ void ApplyBasics(GameObject* go, const PreparedNode::Basics& b, const std::strin
             go->layer = Layers::NameToLayer(b.layer->get<std::string>());
             if (go->layer < 0) {
                 const std::string missing = Layers::MissingTable();
-                NodeError(file, path, "unknown layer \"" + b.layer->get<std::string>() + "\"" +
-                                          (missing.empty() ? "" : " (the layer table " + missing + " is missing)"));
+                NodeError(file, path, "unknown layer \"" + b.layer->get<std::string>() + "\"" + (missing.empty() ? "" : " (the layer table " + missing + " is missing)"));
             }
         } else {
             NodeError(file, path, "\"layer\" must be a layer name or number");
@@ -190,7 +200,8 @@ GameObject* BuildNode(const Json& node, const std::string& file, const std::stri
     PreparedNode& p = Prepare(node, file, parentPath, ctx.keepPrepared, scratch);
     if (p.name && !p.name->is_string()) NodeError(file, parentPath, "\"name\" must be a string");
     static const std::string kDefaultName = "GameObject";
-    const std::string& name = forcedName ? *forcedName : p.name ? p.name->get_ref<const std::string&>() : kDefaultName;
+    const std::string& name = forcedName ? *forcedName : p.name ? p.name->get_ref<const std::string&>()
+                                                                : kDefaultName;
 
     GameObject* go = nullptr;
     std::string path;

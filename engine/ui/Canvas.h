@@ -18,7 +18,8 @@ class Transform;
 class Canvas : public Component {
 public:
     Canvas() : Component(kUiCanvas) {}
-    enum class RenderMode { ScreenSpace, WorldSpace };
+    enum class RenderMode { ScreenSpace,
+                            WorldSpace };
     RenderMode renderMode = RenderMode::ScreenSpace;
     int sortingOrder = 0;
     Vector2 worldOffset{};

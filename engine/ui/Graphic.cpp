@@ -83,16 +83,16 @@ void Image::DrawGraphic(float groupAlpha) {
         return;
     }
     switch (type) {
-    case Type::Simple:
-        if (preserveAspect && s->width > 0 && s->height > 0) {
-            const float k = std::min(dst.width / s->width, dst.height / s->height);
-            const float w = s->width * k, h = s->height * k;
-            dst = {dst.x + (dst.width - w) * 0.5f, dst.y + (dst.height - h) * 0.5f, w, h};
-        }
-        Draw::SpriteRect(s, dst, tint, rotation);
-        break;
-    case Type::Sliced: Draw::SpriteRect(s, dst, tint, rotation, true, borderScale); break;
-    case Type::Filled: Draw::SpriteFilled(s, dst, tint, Mathf::Clamp01(fillAmount), !fillVertical); break;
+        case Type::Simple:
+            if (preserveAspect && s->width > 0 && s->height > 0) {
+                const float k = std::min(dst.width / s->width, dst.height / s->height);
+                const float w = s->width * k, h = s->height * k;
+                dst = {dst.x + (dst.width - w) * 0.5f, dst.y + (dst.height - h) * 0.5f, w, h};
+            }
+            Draw::SpriteRect(s, dst, tint, rotation);
+            break;
+        case Type::Sliced: Draw::SpriteRect(s, dst, tint, rotation, true, borderScale); break;
+        case Type::Filled: Draw::SpriteFilled(s, dst, tint, Mathf::Clamp01(fillAmount), !fillVertical); break;
     }
 }
 

@@ -38,7 +38,9 @@ protected:
 /// way (bars). Without a sprite it is a plain rectangle of its colour.
 class Image : public Graphic {
 public:
-    enum class Type { Simple, Sliced, Filled };
+    enum class Type { Simple,
+                      Sliced,
+                      Filled };
     std::string sprite;
     Type type = Type::Simple;
     /// Filled: how much shows, 0..1, from the left (or from the bottom when vertical).

@@ -99,34 +99,34 @@ void InputField::Update() {
         if (composing) break;
         const int length = Utf8::Length(text_);
         switch (key) {
-        case KeyCode::Backspace:
-            if (caret_ > 0) {
-                const size_t a = Utf8::Offset(text_, caret_ - 1), b = Utf8::Offset(text_, caret_);
-                text_.erase(a, b - a);
-                --caret_;
-                onValueChanged.Invoke(text_, name());
-            }
-            break;
-        case KeyCode::Delete:
-            if (caret_ < length) {
-                const size_t a = Utf8::Offset(text_, caret_), b = Utf8::Offset(text_, caret_ + 1);
-                text_.erase(a, b - a);
-                onValueChanged.Invoke(text_, name());
-            }
-            break;
-        case KeyCode::LeftArrow: caret_ = std::max(0, caret_ - 1); break;
-        case KeyCode::RightArrow: caret_ = std::min(length, caret_ + 1); break;
-        case KeyCode::Home: caret_ = 0; break;
-        case KeyCode::End: caret_ = length; break;
-        case KeyCode::Return:
-            UI::SetSelected(nullptr);
-            return;
-        case KeyCode::Escape:
-            text_ = original_;
-            caret_ = Utf8::Length(text_);
-            UI::SetSelected(nullptr);
-            return;
-        default: break;
+            case KeyCode::Backspace:
+                if (caret_ > 0) {
+                    const size_t a = Utf8::Offset(text_, caret_ - 1), b = Utf8::Offset(text_, caret_);
+                    text_.erase(a, b - a);
+                    --caret_;
+                    onValueChanged.Invoke(text_, name());
+                }
+                break;
+            case KeyCode::Delete:
+                if (caret_ < length) {
+                    const size_t a = Utf8::Offset(text_, caret_), b = Utf8::Offset(text_, caret_ + 1);
+                    text_.erase(a, b - a);
+                    onValueChanged.Invoke(text_, name());
+                }
+                break;
+            case KeyCode::LeftArrow: caret_ = std::max(0, caret_ - 1); break;
+            case KeyCode::RightArrow: caret_ = std::min(length, caret_ + 1); break;
+            case KeyCode::Home: caret_ = 0; break;
+            case KeyCode::End: caret_ = length; break;
+            case KeyCode::Return:
+                UI::SetSelected(nullptr);
+                return;
+            case KeyCode::Escape:
+                text_ = original_;
+                caret_ = Utf8::Length(text_);
+                UI::SetSelected(nullptr);
+                return;
+            default: break;
         }
         blinkStart_ = static_cast<float>(Time::unscaledTime);
     }
@@ -200,13 +200,17 @@ void InputField::OnDeselect() {
 }
 
 void InputField::ActivateInputField() {
-    if (UI::selected() != gameObject()) UI::SetSelected(gameObject());
-    else OnSelect();
+    if (UI::selected() != gameObject())
+        UI::SetSelected(gameObject());
+    else
+        OnSelect();
 }
 
 void InputField::DeactivateInputField() {
-    if (UI::selected() == gameObject()) UI::SetSelected(nullptr);
-    else OnDeselect();
+    if (UI::selected() == gameObject())
+        UI::SetSelected(nullptr);
+    else
+        OnDeselect();
 }
 
 void InputCaret::DrawGraphic(float groupAlpha) {
@@ -239,7 +243,8 @@ void InputCaret::DrawGraphic(float groupAlpha) {
     const std::string& line = lines.lines.empty() ? shown : lines.lines[static_cast<size_t>(lineIndex)];
     const int lineWidth = lines.widths.empty() ? 0 : lines.widths[static_cast<size_t>(lineIndex)];
     const int slot = static_cast<int>(t->alignment) % 3;
-    const float lineX = slot == 0 ? 0.0f : slot == 1 ? (lines.width - lineWidth) * 0.5f : static_cast<float>(lines.width - lineWidth);
+    const float lineX = slot == 0 ? 0.0f : slot == 1 ? (lines.width - lineWidth) * 0.5f
+                                                     : static_cast<float>(lines.width - lineWidth);
     const float x = origin.x + lineX + t->Measure(Utf8::Left(line, column));
     const float top = origin.y - lineH * lineIndex;
     const Matrix2D& m = rt->localToCanvas();

@@ -204,7 +204,8 @@ void HandleKeys() {
         }
     } else if (GameObject* c = n.covered.get()) {
         Selectable* s = c->GetComponent<Selectable>();
-        if (!s || !s->isActiveAndEnabled() || !UI::IsShown(c)) n.covered.Reset(nullptr);
+        if (!s || !s->isActiveAndEnabled() || !UI::IsShown(c))
+            n.covered.Reset(nullptr);
         else if (Reachable(s)) {
             n.focus.Reset(c);
             n.covered.Reset(nullptr);

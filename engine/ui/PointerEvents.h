@@ -7,13 +7,13 @@ class GameObject;
 
 /// What a widget learns about a pointer. Positions are canvas pixels (origin bottom left, y up).
 struct PointerEvent {
-    int pointerId = 0;            ///< -1 the mouse, 0 and up fingers
-    Vector2 position;             ///< where the pointer is now
-    Vector2 delta;                ///< moved since the last event of this pointer
-    Vector2 pressPosition;        ///< where it went down
-    bool dragging = false;        ///< a drag has begun (moved past the drag threshold)
-    Vector2 scrollDelta;          ///< wheel steps, scroll events only
-    GameObject* hit = nullptr;    ///< the topmost raycast target under the pointer (may be null)
+    int pointerId = 0;                   ///< -1 the mouse, 0 and up fingers
+    Vector2 position;                    ///< where the pointer is now
+    Vector2 delta;                       ///< moved since the last event of this pointer
+    Vector2 pressPosition;               ///< where it went down
+    bool dragging = false;               ///< a drag has begun (moved past the drag threshold)
+    Vector2 scrollDelta;                 ///< wheel steps, scroll events only
+    GameObject* hit = nullptr;           ///< the topmost raycast target under the pointer (may be null)
     GameObject* pointerPress = nullptr;  ///< the object that took the press
     GameObject* pointerDrag = nullptr;   ///< the object that takes the drag
 };

@@ -33,10 +33,23 @@ public:
     void Read(Fields& f) override;
     void Awake() override;
 
-    void SetAnchors(Vector2 min, Vector2 max) { anchorMin = min; anchorMax = max; Refresh(); }
-    void SetAnchoredPosition(Vector2 p) { anchoredPosition = p; Refresh(); }
-    void SetSizeDelta(Vector2 s) { sizeDelta = s; Refresh(); }
-    void SetPivot(Vector2 p) { pivot = p; Refresh(); }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        anchorMin = min;
+        anchorMax = max;
+        Refresh();
+    }
+    void SetAnchoredPosition(Vector2 p) {
+        anchoredPosition = p;
+        Refresh();
+    }
+    void SetSizeDelta(Vector2 s) {
+        sizeDelta = s;
+        Refresh();
+    }
+    void SetPivot(Vector2 p) {
+        pivot = p;
+        Refresh();
+    }
     /// Sets the width or height to size whatever the anchors span.
     void SetSizeWithCurrentAnchors(bool vertical, float size);
 

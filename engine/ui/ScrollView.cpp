@@ -36,12 +36,16 @@ Vector2 ScrollView::Overshoot() const {
     const Rect vr = v->canvasRect(), cr = content->canvasRect();
     Vector2 fix;
     if (horizontal) {
-        if (cr.width <= vr.width || cr.x > vr.x) fix.x = vr.x - cr.x;
-        else if (cr.xMax() < vr.xMax()) fix.x = vr.xMax() - cr.xMax();
+        if (cr.width <= vr.width || cr.x > vr.x)
+            fix.x = vr.x - cr.x;
+        else if (cr.xMax() < vr.xMax())
+            fix.x = vr.xMax() - cr.xMax();
     }
     if (vertical) {
-        if (cr.height <= vr.height || cr.yMax() < vr.yMax()) fix.y = vr.yMax() - cr.yMax();
-        else if (cr.y > vr.y) fix.y = vr.y - cr.y;
+        if (cr.height <= vr.height || cr.yMax() < vr.yMax())
+            fix.y = vr.yMax() - cr.yMax();
+        else if (cr.y > vr.y)
+            fix.y = vr.y - cr.y;
     }
     return fix;
 }
@@ -53,10 +57,14 @@ void ScrollView::ScrollToShow(RectTransform* item) {
     item->Refresh();
     const Rect view = v->canvasRect(), r = item->canvasRect();
     Vector2 delta;
-    if (r.yMax() > view.yMax()) delta.y = view.yMax() - r.yMax();
-    else if (r.y < view.y) delta.y = view.y - r.y;
-    if (r.x < view.x) delta.x = view.x - r.x;
-    else if (r.xMax() > view.xMax()) delta.x = view.xMax() - r.xMax();
+    if (r.yMax() > view.yMax())
+        delta.y = view.yMax() - r.yMax();
+    else if (r.y < view.y)
+        delta.y = view.y - r.y;
+    if (r.x < view.x)
+        delta.x = view.x - r.x;
+    else if (r.xMax() > view.xMax())
+        delta.x = view.xMax() - r.xMax();
     StopMovement();
     MoveContent(delta);
 }

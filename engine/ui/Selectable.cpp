@@ -65,12 +65,14 @@ void Selectable::ApplyState() {
     Graphic* g = targetGraphic;
     if (!g) return;
     if (transition == Transition::ColorTint) {
-        g->stateTint = !usable ? disabledColor : down ? pressedColor : normalColor;
+        g->stateTint = !usable ? disabledColor : down ? pressedColor
+                                                      : normalColor;
     } else {
         g->stateTint = Color::white();
     }
     if (auto* image = dynamic_cast<Image*>(g); image && transition == Transition::SpriteSwap)
-        image->overrideSprite = !usable ? disabledSprite : down ? pressedSprite : std::string();
+        image->overrideSprite = !usable ? disabledSprite : down ? pressedSprite
+                                                                : std::string();
 }
 
 void Button::Read(Fields& f) {

@@ -17,12 +17,17 @@ class RectTransform;
 /// CanvasGroup that is not, still stops pointers but does nothing with them.
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
 public:
-    enum class Transition { None, ColorTint, SpriteSwap };
+    enum class Transition { None,
+                            ColorTint,
+                            SpriteSwap };
     /// What the keys do with it when nothing has the focus: Submit is the screen's main button
     /// (Enter, Space, a controller's south button), Cancel its way back (Escape, the east
     /// button); Close answers both (the 닫기 of a pop-up that has nothing else). The topmost shown
     /// one of each takes its key.
-    enum class KeyRole { None, Submit, Cancel, Close };
+    enum class KeyRole { None,
+                         Submit,
+                         Cancel,
+                         Close };
 
     bool interactable = true;
     Transition transition = Transition::ColorTint;

@@ -16,8 +16,7 @@ void Slider::Read(Fields& f) {
     f.GetRef("fillRect", fillRect);
     f.GetRef("handleRect", handleRect);
     f.GetEnum("direction", direction,
-              {{"LeftToRight", Direction::LeftToRight}, {"RightToLeft", Direction::RightToLeft},
-               {"BottomToTop", Direction::BottomToTop}, {"TopToBottom", Direction::TopToBottom}});
+              {{"LeftToRight", Direction::LeftToRight}, {"RightToLeft", Direction::RightToLeft}, {"BottomToTop", Direction::BottomToTop}, {"TopToBottom", Direction::TopToBottom}});
     f.Get("minValue", minValue);
     f.Get("maxValue", maxValue);
     f.Get("wholeNumbers", wholeNumbers);

@@ -8,7 +8,10 @@ namespace engine {
 /// inside their parents). onValueChanged fires whenever the value changes.
 class Slider : public Selectable, public IDragHandler {
 public:
-    enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+    enum class Direction { LeftToRight,
+                           RightToLeft,
+                           BottomToTop,
+                           TopToBottom };
 
     RectTransform* fillRect = nullptr;
     RectTransform* handleRect = nullptr;

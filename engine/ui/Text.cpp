@@ -78,10 +78,7 @@ void Text::Read(Fields& f) {
     f.Get("text", text);
     f.Get("fontSize", fontSize);
     f.GetEnum("alignment", alignment,
-              {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter}, {"UpperRight", TextAnchor::UpperRight},
-               {"MiddleLeft", TextAnchor::MiddleLeft}, {"MiddleCenter", TextAnchor::MiddleCenter},
-               {"MiddleRight", TextAnchor::MiddleRight}, {"LowerLeft", TextAnchor::LowerLeft},
-               {"LowerCenter", TextAnchor::LowerCenter}, {"LowerRight", TextAnchor::LowerRight}});
+              {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter}, {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft}, {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight}, {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter}, {"LowerRight", TextAnchor::LowerRight}});
     f.Get("wrap", wrap);
     f.Get("lineSpacing", lineSpacing);
     f.Get("font", font);
@@ -146,8 +143,10 @@ Vector2 Text::BlockOrigin(Vector2 block) const {
     const RectTransform* rt = rectTransform();
     const Rect r = rt ? rt->rect() : Rect{};
     const int h = HorizontalSlot(alignment), v = VerticalSlot(alignment);
-    const float x = h == 0 ? r.x : h == 1 ? r.x + (r.width - block.x) * 0.5f : r.xMax() - block.x;
-    const float top = v == 0 ? r.yMax() : v == 1 ? r.yMax() - (r.height - block.y) * 0.5f : r.y + block.y;
+    const float x = h == 0 ? r.x : h == 1 ? r.x + (r.width - block.x) * 0.5f
+                                          : r.xMax() - block.x;
+    const float top = v == 0 ? r.yMax() : v == 1 ? r.yMax() - (r.height - block.y) * 0.5f
+                                                 : r.y + block.y;
     return {x, top};
 }
 
@@ -193,7 +192,8 @@ void Text::DrawGraphic(float groupAlpha) {
         std::vector<uint8_t> rgba;
         for (size_t i = 0; i < lines.lines.size(); ++i) {
             const int slot = HorizontalSlot(alignment);
-            const int x0 = slot == 0 ? 0 : slot == 1 ? (lines.width - lines.widths[i]) / 2 : lines.width - lines.widths[i];
+            const int x0 = slot == 0 ? 0 : slot == 1 ? (lines.width - lines.widths[i]) / 2
+                                                     : lines.width - lines.widths[i];
             const int y0 = static_cast<int>(i) * advance;
             int lw = 0, lh = 0;
             // The outline pass is larger by the outline on every side; the letters go on top.

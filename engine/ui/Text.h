@@ -7,7 +7,15 @@
 namespace engine {
 
 /// Where text sits in its rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor { UpperLeft,
+                        UpperCenter,
+                        UpperRight,
+                        MiddleLeft,
+                        MiddleCenter,
+                        MiddleRight,
+                        LowerLeft,
+                        LowerCenter,
+                        LowerRight };
 
 /// UTF-8 text (Korean included) in its rectangle: size in canvas pixels, colour, alignment,
 /// explicit line breaks and wrapping to the rectangle's width. The rendered picture is cached

@@ -47,11 +47,16 @@ void PersistentCall::Read(Fields& f) {
     f.Get("component", component);
     f.Get("method", method);
     if (const Json* a = f.Raw("arg")) {
-        if (a->is_boolean()) arg = a->get<bool>();
-        else if (a->is_number_integer() && !(a->is_number_unsigned() && a->get<uint64_t>() > INT64_MAX)) arg = a->get<int64_t>();
-        else if (a->is_number()) arg = a->get<double>();
-        else if (a->is_string()) arg = a->get<std::string>();
-        else if (!a->is_null()) f.Fail("arg", "must be a bool, a number or a text");
+        if (a->is_boolean())
+            arg = a->get<bool>();
+        else if (a->is_number_integer() && !(a->is_number_unsigned() && a->get<uint64_t>() > INT64_MAX))
+            arg = a->get<int64_t>();
+        else if (a->is_number())
+            arg = a->get<double>();
+        else if (a->is_string())
+            arg = a->get<std::string>();
+        else if (!a->is_null())
+            f.Fail("arg", "must be a bool, a number or a text");
     }
     if (method.empty()) f.Fail("method", "is missing (the name of the method to call)");
 }
@@ -60,10 +65,14 @@ std::string UIValue::Describe() const {
     return std::visit(
         [](const auto& v) -> std::string {
             using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::monostate>) return "null";
-            else if constexpr (std::is_same_v<V, bool>) return v ? "true" : "false";
-            else if constexpr (std::is_same_v<V, std::string>) return Json(v).dump();
-            else return Json(v).dump();
+            if constexpr (std::is_same_v<V, std::monostate>)
+                return "null";
+            else if constexpr (std::is_same_v<V, bool>)
+                return v ? "true" : "false";
+            else if constexpr (std::is_same_v<V, std::string>)
+                return Json(v).dump();
+            else
+                return Json(v).dump();
         },
         v_);
 }

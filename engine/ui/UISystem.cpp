@@ -79,22 +79,22 @@ void Visit(GameObject* go, const Rect& parentRect, const Matrix2D& parentMap, Wa
         const Component::UiRole role = c->uiRole();
         if (role == Component::kUiNone || c->isDestroyed()) continue;
         switch (role) {
-        case Component::kUiCanvas:
-            if (c->enabled()) return;  // a canvas of its own draws by itself
-            break;
-        case Component::kUiRect: rt = static_cast<RectTransform*>(c); break;
-        case Component::kUiGraphic:
-            if (!graphic) graphic = static_cast<Graphic*>(c);
-            break;
-        case Component::kUiCanvasGroup:
-            if (c->enabled()) {
-                const auto* grp = static_cast<CanvasGroup*>(c);
-                w.alpha *= grp->alpha;
-                w.blocks = w.blocks && grp->blocksRaycasts;
-            }
-            break;
-        case Component::kUiRectMask: mask = mask || c->enabled(); break;
-        case Component::kUiNone: break;
+            case Component::kUiCanvas:
+                if (c->enabled()) return;  // a canvas of its own draws by itself
+                break;
+            case Component::kUiRect: rt = static_cast<RectTransform*>(c); break;
+            case Component::kUiGraphic:
+                if (!graphic) graphic = static_cast<Graphic*>(c);
+                break;
+            case Component::kUiCanvasGroup:
+                if (c->enabled()) {
+                    const auto* grp = static_cast<CanvasGroup*>(c);
+                    w.alpha *= grp->alpha;
+                    w.blocks = w.blocks && grp->blocksRaycasts;
+                }
+                break;
+            case Component::kUiRectMask: mask = mask || c->enabled(); break;
+            case Component::kUiNone: break;
         }
     }
     Rect rect{};
@@ -266,21 +266,21 @@ void HandlePointers(const std::vector<PointerAction>& actions) {
         PointerState& p = S().pointers[a.pointerId];
         p.ev.pointerId = a.pointerId;
         switch (a.kind) {
-        case PointerAction::Down:
-            if (p.down) PointerUp(p, p.ev.position);  // a lost release: finish the old press first
-            PointerDown(p, a.position);
-            break;
-        case PointerAction::Move: PointerMove(p, a.position); break;
-        case PointerAction::Up: PointerUp(p, a.position); break;
-        case PointerAction::Scroll: {
-            PointerEvent ev = p.ev;
-            ev.position = a.position;
-            ev.scrollDelta = a.scrollDelta;
-            ev.hit = Raycast(a.position);
-            if (GameObject* taker = FindHandler<IScrollHandler>(ev.hit))
-                Send<IScrollHandler>(taker, [&](IScrollHandler* h) { h->OnScroll(ev); });
-            break;
-        }
+            case PointerAction::Down:
+                if (p.down) PointerUp(p, p.ev.position);  // a lost release: finish the old press first
+                PointerDown(p, a.position);
+                break;
+            case PointerAction::Move: PointerMove(p, a.position); break;
+            case PointerAction::Up: PointerUp(p, a.position); break;
+            case PointerAction::Scroll: {
+                PointerEvent ev = p.ev;
+                ev.position = a.position;
+                ev.scrollDelta = a.scrollDelta;
+                ev.hit = Raycast(a.position);
+                if (GameObject* taker = FindHandler<IScrollHandler>(ev.hit))
+                    Send<IScrollHandler>(taker, [&](IScrollHandler* h) { h->OnScroll(ev); });
+                break;
+            }
         }
     }
 }

@@ -54,9 +54,12 @@ public:
 private:
     template <class A>
     static const char* KindOf() {
-        if constexpr (std::is_same_v<A, bool>) return "a bool";
-        else if constexpr (std::is_arithmetic_v<A>) return "a number";
-        else return "a text";
+        if constexpr (std::is_same_v<A, bool>)
+            return "a bool";
+        else if constexpr (std::is_arithmetic_v<A>)
+            return "a number";
+        else
+            return "a text";
     }
     std::variant<std::monostate, bool, int64_t, double, std::string> v_;
 };

@@ -21,9 +21,12 @@ std::unique_ptr<AdUnits> AdUnits::FromJson(const Json& j, const std::string& fil
     };
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "rewardTest") text(it.value(), key, loaded->rewardTest);
-        else if (key == "bannerTest") text(it.value(), key, loaded->bannerTest);
-        else if (key == "banner") text(it.value(), key, loaded->banner);
+        if (key == "rewardTest")
+            text(it.value(), key, loaded->rewardTest);
+        else if (key == "bannerTest")
+            text(it.value(), key, loaded->bannerTest);
+        else if (key == "banner")
+            text(it.value(), key, loaded->banner);
         else if (key == "reward") {
             if (!it.value().is_object()) throw AssetError(file + ": reward: expected an object of ad units by offer");
             for (auto r = it.value().begin(); r != it.value().end(); ++r) text(r.value(), "reward." + r.key(), loaded->reward[r.key()]);

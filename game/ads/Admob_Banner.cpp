@@ -52,8 +52,10 @@ platform::Ads::AdRequest Admob_Banner::GetAdRequest() const { return {}; }
 
 void Admob_Banner::ToggleBannerView(bool isOn) {
     if (!bannerView) return;
-    if (isOn) bannerView->Show();
-    else bannerView->Hide();
+    if (isOn)
+        bannerView->Show();
+    else
+        bannerView->Hide();
 }
 
 void ToggleBannerAdOnStart::Read(Fields& f) { f.Get("OnOff", OnOff); }

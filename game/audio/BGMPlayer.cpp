@@ -14,10 +14,22 @@ JISANG_COMPONENT(BGMPlayer);
 namespace {
 // Each chapter's first three stages farm; its fourth is the chase.
 constexpr std::array<const char*, kStageCount> kStageTracks = {
-    "Chapter1_Farming", "Chapter1_Farming", "Chapter1_Farming", "Chapter1_Tracing",
-    "Chapter2_Farming", "Chapter2_Farming", "Chapter2_Farming", "Chapter2_Tracing",
-    "Chapter3_Farming", "Chapter3_Farming", "Chapter3_Farming", "Chapter3_Tracing",
-    "Chapter4_Farming", "Chapter4_Farming", "Chapter4_Farming", "Chapter4_Tracing",
+    "Chapter1_Farming",
+    "Chapter1_Farming",
+    "Chapter1_Farming",
+    "Chapter1_Tracing",
+    "Chapter2_Farming",
+    "Chapter2_Farming",
+    "Chapter2_Farming",
+    "Chapter2_Tracing",
+    "Chapter3_Farming",
+    "Chapter3_Farming",
+    "Chapter3_Farming",
+    "Chapter3_Tracing",
+    "Chapter4_Farming",
+    "Chapter4_Farming",
+    "Chapter4_Farming",
+    "Chapter4_Tracing",
 };
 }  // namespace
 
@@ -79,6 +91,8 @@ void BGMPlayer::PlaySceneTrack() {
     if (GameSession::gameState == GameState::WaitForPrologueFinished) return;
     const std::string name = TrackName(World::ActiveSceneName(), GameSession::currentStage);
     Sound* sound = name.empty() ? nullptr : BGMAssets::GetBGM(name);
-    if (sound) PlayTrack(sound);
-    else if (Sound* playing = AudioManager::instance->currentBGM; playing && playing->source) playing->source->Stop();
+    if (sound)
+        PlayTrack(sound);
+    else if (Sound* playing = AudioManager::instance->currentBGM; playing && playing->source)
+        playing->source->Stop();
 }

@@ -70,7 +70,8 @@ float DemoBotChaseWatch::ChaserTopAt(float t) const {
     float top = chaser_.back().second;
     float now = chaser_.back().first;
     float speed = speed_;
-    float since = speededAt_ >= 0.0f ? now - speededAt_ : risesAt_ >= 0.0f ? now - risesAt_ : 0.0f;
+    float since = speededAt_ >= 0.0f ? now - speededAt_ : risesAt_ >= 0.0f ? now - risesAt_
+                                                                           : 0.0f;
     if (risesAt_ < 0.0f) return top;  // a chaser that never started is not guessed at
     while (now < t) {
         if (since >= kSpeedUpEvery) {

@@ -29,18 +29,20 @@ public:
     float BotHeightAt(float t) const;
 
 private:
-    enum class Kind { None, Rising, Laser };
+    enum class Kind { None,
+                      Rising,
+                      Laser };
     Kind kind_ = Kind::None;
-    std::vector<std::pair<float, float>> bot_;    // (time, the player's world y)
-    std::vector<std::pair<float, float>> chaser_; // (time, the chaser's top)
+    std::vector<std::pair<float, float>> bot_;     // (time, the player's world y)
+    std::vector<std::pair<float, float>> chaser_;  // (time, the chaser's top)
     float startTop_ = 0.0f;
     float risesAt_ = -1.0f;
     float reachesBotAt_ = -1.0f;
-    float speed_ = 0.0f;        // the chaser's speed at the last frame
-    float speededAt_ = -1.0f;   // when it last sped up
+    float speed_ = 0.0f;       // the chaser's speed at the last frame
+    float speededAt_ = -1.0f;  // when it last sped up
     float lastFrame_ = 0.0f;
     float firstShot_ = -1.0f;
-    float firstDue_ = -1.0f;   // the first laser's time by the laser chaser's delay
+    float firstDue_ = -1.0f;  // the first laser's time by the laser chaser's delay
     int shots_ = 0;
     int lasersLive_ = 0;
 };

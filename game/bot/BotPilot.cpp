@@ -187,10 +187,14 @@ PlanCosts BotPilot::CostsFor() const {
 
 void BotPilot::HoldKey(Vector2 direction) {
     KeyCode key = KeyCode::None;
-    if (direction.y > 0.5f) key = KeyCode::UpArrow;
-    else if (direction.y < -0.5f) key = KeyCode::DownArrow;
-    else if (direction.x > 0.5f) key = KeyCode::RightArrow;
-    else if (direction.x < -0.5f) key = KeyCode::LeftArrow;
+    if (direction.y > 0.5f)
+        key = KeyCode::UpArrow;
+    else if (direction.y < -0.5f)
+        key = KeyCode::DownArrow;
+    else if (direction.x > 0.5f)
+        key = KeyCode::RightArrow;
+    else if (direction.x < -0.5f)
+        key = KeyCode::LeftArrow;
     held_ = key == KeyCode::None ? Vector2{} : direction;
     if (key == heldKey_) return;
     if (heldKey_ != KeyCode::None) Hold(heldKey_, false);
@@ -200,8 +204,10 @@ void BotPilot::HoldKey(Vector2 direction) {
 
 void BotPilot::Hold(KeyCode key, bool down) {
     if (!useGamepad_) {
-        if (down) Input::InjectKeyDown(key);
-        else Input::InjectKeyUp(key);
+        if (down)
+            Input::InjectKeyDown(key);
+        else
+            Input::InjectKeyUp(key);
         return;
     }
     const GamepadButton pad = key == KeyCode::UpArrow     ? GamepadButton::DPadUp
@@ -306,8 +312,10 @@ void BotPilot::Count(const Player& player, const PlayerStateMachineManager& m) {
         ++hitsTaken_;
         hpLost_ += lastHp_ - player.hp();
         // Status effects tick a couple of points wherever the character goes: only blows count.
-        if (lastHp_ - player.hp() >= kLeastBlow) NoteBlow(player, lastHp_);
-        else wornOff_ += lastHp_ - player.hp();
+        if (lastHp_ - player.hp() >= kLeastBlow)
+            NoteBlow(player, lastHp_);
+        else
+            wornOff_ += lastHp_ - player.hp();
     }
     lastHp_ = player.hp();
     // Status effects as the icons on the screen show them: each time one comes on counts.
@@ -330,7 +338,7 @@ void BotPilot::NoteBlow(const Player& player, float hpBefore) {
     const bool beam = view_.BeamSecondsAt(c) > 0.0f || LaserAround();
     std::string around = std::string(fluid ? ", fluid" : "") + (creature ? ", a creature" : "") + (chaser ? ", the chaser" : "") + (beam ? ", a laser" : "");
     Log::Info(Format("bot: hurt at ({0}, {1}), {2} -> {3} hit points{4}", {std::to_string(c.x), std::to_string(c.y), std::to_string(Mathf::RoundToInt(hpBefore)),
-                                                                        std::to_string(Mathf::RoundToInt(player.hp())), around}));
+                                                                           std::to_string(Mathf::RoundToInt(player.hp())), around}));
     if (fluid) {
         // Drops hurt on every touch: the second blow from them in a short while, here or in the
         // cell before, and both cells are left for a while, whatever the way on.
@@ -448,8 +456,10 @@ void BotPilot::Replan(coordIndex from, bool mapChanged) {
     planFrom_ = from;
     framesSincePlan_ = 0;
     ++replans_;
-    if (escaping_) TryEscape(request);
-    else if (Time::time - lastFluidBlowAt_ < kFluidEscapeSeconds) TryLeaveFluid(request);
+    if (escaping_)
+        TryEscape(request);
+    else if (Time::time - lastFluidBlowAt_ < kFluidEscapeSeconds)
+        TryLeaveFluid(request);
 }
 
 void BotPilot::TryLeaveFluid(PlanRequest request) {

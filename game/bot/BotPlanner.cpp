@@ -64,9 +64,13 @@ std::vector<std::string> BotGrid::ToRows() const {
         for (int x = 0; x < width_; ++x) {
             const BotCell& c = at({x, y});
             char ch = '?';
-            if (c.kind == BotCellKind::Open) ch = c.fluid ? '~' : c.trap ? '^' : '.';
-            else if (c.kind == BotCellKind::Solid) ch = '#';
-            else if (c.kind == BotCellKind::Diggable) ch = static_cast<char>('0' + std::clamp(static_cast<int>(std::ceil(c.hp)), 1, 9));
+            if (c.kind == BotCellKind::Open)
+                ch = c.fluid ? '~' : c.trap ? '^'
+                                            : '.';
+            else if (c.kind == BotCellKind::Solid)
+                ch = '#';
+            else if (c.kind == BotCellKind::Diggable)
+                ch = static_cast<char>('0' + std::clamp(static_cast<int>(std::ceil(c.hp)), 1, 9));
             row += ch;
         }
         rows.push_back(row);
@@ -171,8 +175,10 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool f
             const BotCell& cell = grid.at(n);
             if (cell.kind == BotCellKind::Solid) continue;
             int hits = 0;
-            if (cell.kind == BotCellKind::Diggable) hits = HitsToBreak(cell.hp, k.digStrength);
-            else if (cell.kind == BotCellKind::Unknown) hits = HitsToBreak(k.unknownHp, k.digStrength);
+            if (cell.kind == BotCellKind::Diggable)
+                hits = HitsToBreak(cell.hp, k.digStrength);
+            else if (cell.kind == BotCellKind::Unknown)
+                hits = HitsToBreak(k.unknownHp, k.digStrength);
             float seconds = static_cast<float>(hits) * k.hitSeconds + k.walkSeconds;
             if (dirIn != kNoDirection && dirIn != d) seconds += k.turnSeconds;
             const float digSeconds = static_cast<float>(hits) * k.hitSeconds;
@@ -201,7 +207,8 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool f
                 // Standing on drops hurts as much as drops on the head.
                 if (fluidAt(c) || fluidAt(Add(c, kMoves[0])) || fluidAt(Add(c, kMoves[1]))) penalty += k.fluidDwellSeconds * digSeconds;
                 // Drops beside the digger roll against it now and then.
-                else if (fluidAt(Add(c, kMoves[2])) || fluidAt(Add(c, kMoves[3]))) penalty += k.fluidDwellSeconds * digSeconds * kFluidBesideShare;
+                else if (fluidAt(Add(c, kMoves[2])) || fluidAt(Add(c, kMoves[3])))
+                    penalty += k.fluidDwellSeconds * digSeconds * kFluidBesideShare;
                 // Opening a tile next to fluid lets it pour in on the digger; straight down a
                 // shaft it lands on the digger's head.
                 if (d == 0 && fluidAt(Add(n, kMoves[0]))) {
@@ -209,8 +216,7 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool f
                     // Between two walls the drops have nowhere to roll off: they pin the digger
                     // down in its shaft for good.
                     if (solidAt(Add(c, kMoves[2])) && solidAt(Add(c, kMoves[3]))) penalty += k.pinnedSeconds;
-                }
-                else if (fluidAt(Add(n, kMoves[0])) || fluidAt(Add(n, kMoves[2])) || fluidAt(Add(n, kMoves[3])))
+                } else if (fluidAt(Add(n, kMoves[0])) || fluidAt(Add(n, kMoves[2])) || fluidAt(Add(n, kMoves[3])))
                     penalty += k.pourSeconds;
             }
             const float arrival = time[node] + seconds;

@@ -384,8 +384,10 @@ void DemoBot::StepLobby() {
             if (next > options_.lastStage) {
                 if (character_ + 1 >= options_.characters.size()) {
                     // With screenshots asked for, the diary is photographed on the way out.
-                    if (!Screenshot::Directory().empty() && BotFindShown("DiaryButton")) Enter(Phase::Diary);
-                    else Finish();
+                    if (!Screenshot::Directory().empty() && BotFindShown("DiaryButton"))
+                        Enter(Phase::Diary);
+                    else
+                        Finish();
                     return;
                 }
                 ++character_;
@@ -494,7 +496,8 @@ void DemoBot::StepFindStage() {
     if (!UI::CanvasRectOf(list, listRect) || !UI::CanvasRectOf(button, buttonRect)) return;
     const float below = listRect.y - buttonRect.y;            // the button's bottom under the view's
     const float above = buttonRect.yMax() - listRect.yMax();  // its top over the view's
-    const float dy = below > 0.0f ? std::min(below + 60.0f, 500.0f) : above > 0.0f ? -std::min(above + 60.0f, 500.0f) : 0.0f;
+    const float dy = below > 0.0f ? std::min(below + 60.0f, 500.0f) : above > 0.0f ? -std::min(above + 60.0f, 500.0f)
+                                                                                   : 0.0f;
     if (dy == 0.0f) return;
     DragList(listRect.center(), dy);
 }
@@ -744,8 +747,10 @@ void DemoBot::StepResult() {
     // leaves at once.
     if (step_ == 2) {
         auto* ask = popUp->gameObject()->GetComponentInChildren<GameOverLobbyAsk>();
-        if (ask && Tap(ask->gameObject())) step_ = 3;
-        else if (phaseTime_ > kFlowTimeout) Fail("the game-over pop-up's lobby button cannot be pressed");
+        if (ask && Tap(ask->gameObject()))
+            step_ = 3;
+        else if (phaseTime_ > kFlowTimeout)
+            Fail("the game-over pop-up's lobby button cannot be pressed");
         return;
     }
     if (GameSession::gameState != GameState::StageLoaded) {

@@ -36,7 +36,9 @@ struct DemoBotOptions {
     int32_t firstStage = 1;
     int32_t lastStage = 1;
     /// The option taken in each of the story's choices.
-    enum class Choices { First, Second, Random };
+    enum class Choices { First,
+                         Second,
+                         Random };
     Choices choices = Choices::First;
     /// Buy the tool upgrades that can be afforded in the lobby before each stage (the bot then
     /// goes back to the lobby after every clear instead of on to the next stage).
@@ -96,15 +98,15 @@ public:
 
 private:
     enum class Phase {
-        Starting,      // the boot screen, the connectivity check
-        Login,         // typing the nickname
-        Prologue,      // pressing next through the prologue
-        Lobby,         // choosing the next stage
-        Loading,       // loading screen, story before the stage, tutorials
-        Playing,       // at the controls
-        Result,        // the clear or game-over pop-up
-        Leaving,       // back to the lobby
-        Diary,         // after the last stage, with screenshots asked for: the lobby's diary
+        Starting,  // the boot screen, the connectivity check
+        Login,     // typing the nickname
+        Prologue,  // pressing next through the prologue
+        Lobby,     // choosing the next stage
+        Loading,   // loading screen, story before the stage, tutorials
+        Playing,   // at the controls
+        Result,    // the clear or game-over pop-up
+        Leaving,   // back to the lobby
+        Diary,     // after the last stage, with screenshots asked for: the lobby's diary
         Done,
     };
 
@@ -134,7 +136,13 @@ private:
     bool CloseCapsulePopUp();
     /// The lobby's steps: choose the character, shop for upgrades, open the stage selection,
     /// tap the stage twice (scrolling the list to it) and confirm.
-    enum class LobbyStep { Settle, Character, Shop, OpenSelection, FindStage, SecondTap, Confirm };
+    enum class LobbyStep { Settle,
+                           Character,
+                           Shop,
+                           OpenSelection,
+                           FindStage,
+                           SecondTap,
+                           Confirm };
     void StepCharacter();
     void StepShop();
     void StepFindStage();
@@ -176,7 +184,10 @@ private:
     int respawns_ = 0;
     int replays_ = 0;
     /// The ad offer being watched now: tapped, its overlay seen.
-    enum class AdStep { None, Tapped, Showing, Done };
+    enum class AdStep { None,
+                        Tapped,
+                        Showing,
+                        Done };
     AdStep ad_ = AdStep::None;
     int adFrames_ = 0;
     std::string adWhat_;

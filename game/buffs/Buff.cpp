@@ -16,10 +16,7 @@ JISANG_COMPONENT(Buff_Stun);
 JISANG_COMPONENT(Buff_Blind);
 
 bool ReadBuffType(Fields& f, const char* key, BuffType& out) {
-    return f.GetEnum(key, out, {{"None", BuffType::None},       {"Burn", BuffType::Burn},
-                                {"Freeze", BuffType::Freeze},   {"Shock", BuffType::Shock},
-                                {"Despair", BuffType::Despair}, {"Poison", BuffType::Poison},
-                                {"Stun", BuffType::Stun},       {"Blind", BuffType::Blind}});
+    return f.GetEnum(key, out, {{"None", BuffType::None}, {"Burn", BuffType::Burn}, {"Freeze", BuffType::Freeze}, {"Shock", BuffType::Shock}, {"Despair", BuffType::Despair}, {"Poison", BuffType::Poison}, {"Stun", BuffType::Stun}, {"Blind", BuffType::Blind}});
 }
 
 namespace {

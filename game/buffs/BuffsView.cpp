@@ -17,7 +17,7 @@ namespace {
 const StaticReset resetView([] { BuffsView::instance = nullptr; });
 // Canvas pixels between two icons.
 constexpr float kIconGap = 16.0f;
-}
+}  // namespace
 
 void BuffsView::Read(Fields& f) {
     f.GetRef("burnIcon", burnIcon);
@@ -41,9 +41,7 @@ void BuffsView::OnDestroy() {
 void BuffsView::LateUpdate() {
     if (!BuffManager::instance) return;
     const std::pair<GameObject*, BuffType> icons[] = {
-        {burnIcon, BuffType::Burn},       {freezeIcon, BuffType::Freeze}, {shockIcon, BuffType::Shock},
-        {despairIcon, BuffType::Despair}, {poisonIcon, BuffType::Poison}, {stunIcon, BuffType::Stun},
-        {blindIcon, BuffType::Blind}};
+        {burnIcon, BuffType::Burn}, {freezeIcon, BuffType::Freeze}, {shockIcon, BuffType::Shock}, {despairIcon, BuffType::Despair}, {poisonIcon, BuffType::Poison}, {stunIcon, BuffType::Stun}, {blindIcon, BuffType::Blind}};
     // The active icons stand side by side from the left, in the order of the kinds.
     int slot = 0;
     for (const auto& [icon, kind] : icons) {

@@ -16,9 +16,10 @@
 namespace engine {
 class Slider;
 class Text;
-}
+}  // namespace engine
 
-enum class GaugeKind : int32_t { Cold = 0, Mentality = 1 };
+enum class GaugeKind : int32_t { Cold = 0,
+                                 Mentality = 1 };
 
 /// Reads a GaugeKind written as its member name ("Cold"); false when the field is absent.
 bool ReadGaugeKind(engine::Fields& f, const char* key, GaugeKind& out);

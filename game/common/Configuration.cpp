@@ -69,16 +69,26 @@ void Configuration::Load() {
                                  (v.is_number() ? ", not " + v.dump() : ""));
             out = static_cast<float>(v.get<double>());
         };
-        if (key == "developerNickName") text(developerNickName);
-        else if (key == "probeAddress") text(probeAddress);
-        else if (key == "probeMarker") text(probeMarker);
-        else if (key == "probeTimeout") number(probeTimeout, 60);
-        else if (key == "signedInUser") text(signedInUser);
-        else if (key == "adsInitialiseDelay") number(adsInitialiseDelay, 60);
-        else if (key == "adsLoadDelay") number(adsLoadDelay, 60);
-        else if (key == "adsWatchSeconds") number(adsWatchSeconds, 120);
-        else if (key == "offline") flag(offline);
-        else if (key == "adsFailToLoad") flag(adsFailToLoad);
+        if (key == "developerNickName")
+            text(developerNickName);
+        else if (key == "probeAddress")
+            text(probeAddress);
+        else if (key == "probeMarker")
+            text(probeMarker);
+        else if (key == "probeTimeout")
+            number(probeTimeout, 60);
+        else if (key == "signedInUser")
+            text(signedInUser);
+        else if (key == "adsInitialiseDelay")
+            number(adsInitialiseDelay, 60);
+        else if (key == "adsLoadDelay")
+            number(adsLoadDelay, 60);
+        else if (key == "adsWatchSeconds")
+            number(adsWatchSeconds, 120);
+        else if (key == "offline")
+            flag(offline);
+        else if (key == "adsFailToLoad")
+            flag(adsFailToLoad);
         else {
             throw AssetError(file + ": unknown setting \"" + key + "\"");
         }

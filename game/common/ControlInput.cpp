@@ -37,7 +37,6 @@ bool AttackPressed() {
     return Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::J) || Input::GetGamepadButtonDown(GamepadButton::South);
 }
 
-
 bool BackPressed() {
     return Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start) ||
            Input::GetGamepadButtonDown(GamepadButton::East);
@@ -79,8 +78,10 @@ StickSettings StickSettingsNow() {
 }
 
 void OverrideStickSettings(const StickSettings* settings) {
-    if (settings) Override() = *settings;
-    else Override().reset();
+    if (settings)
+        Override() = *settings;
+    else
+        Override().reset();
 }
 
 bool FloatingStick() { return Override() ? Override()->floating : Prefs::GetInt(kFloatingStickKey, 0) != 0; }

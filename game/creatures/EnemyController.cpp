@@ -41,8 +41,10 @@ void EnemyController::Awake() {
 }
 
 void EnemyController::Start() {
-    if (normalOn) moveAIState = MoveAIState::DecideRandomBehavior;
-    else StartCoroutine(E_WakeUp());
+    if (normalOn)
+        moveAIState = MoveAIState::DecideRandomBehavior;
+    else
+        StartCoroutine(E_WakeUp());
 }
 
 void EnemyController::OnDestroy() {
@@ -127,8 +129,10 @@ Vector2 EnemyController::ClearOfWalls(const Rigidbody2D& body, Vector2 from, Vec
     float clear = 0.0f, sinks = 1.0f;
     for (int i = 0; i < 4; ++i) {
         const float mid = 0.5f * (clear + sinks);
-        if (body.WouldSinkIntoStatic(from + (to - from) * mid)) sinks = mid;
-        else clear = mid;
+        if (body.WouldSinkIntoStatic(from + (to - from) * mid))
+            sinks = mid;
+        else
+            clear = mid;
     }
     return from + (to - from) * clear;
 }

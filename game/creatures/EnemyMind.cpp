@@ -19,8 +19,10 @@ int EnemyMind::RandomRange(int min, int max) { return engine::Random::Range(min,
 
 void EnemyMind::SetDirection(Vector2 v) {
     _direction = v.normalized();
-    if (_direction.x < 0.0f) TurnLook(0.0f);
-    else if (_direction.x > 0.0f) TurnLook(180.0f);
+    if (_direction.x < 0.0f)
+        TurnLook(0.0f);
+    else if (_direction.x > 0.0f)
+        TurnLook(180.0f);
 }
 
 void EnemyMind::ChangeEnemyState(EnemyState s) {
@@ -132,8 +134,10 @@ void EnemyMind::FollowMovement() {
     if (limitMovement) move = OnDominantAxis(move);
     SetDirection(move);
     const float length = _direction.magnitude();
-    if (length > 0.1f && oldState == EnemyState::Idle) ChangeEnemyState(EnemyState::Move);
-    else if (length <= 0.1f && oldState == EnemyState::Move) ChangeEnemyState(EnemyState::Idle);
+    if (length > 0.1f && oldState == EnemyState::Idle)
+        ChangeEnemyState(EnemyState::Move);
+    else if (length <= 0.1f && oldState == EnemyState::Move)
+        ChangeEnemyState(EnemyState::Idle);
 }
 
 void EnemyMind::StepAction(float dt, float s) {

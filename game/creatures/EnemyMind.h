@@ -11,12 +11,34 @@
 
 class EnemyMind {
 public:
-    enum class EnemyState : int32_t { Idle = 0, Move = 1, Attack = 2, Hurt = 3, Die = 4 };
-    enum class IdleState : int32_t { Idle = 0, Prepare = 1, Casting = 2, OnAction = 3, Finish = 4 };
-    enum class MoveState : int32_t { Idle = 0, Prepare = 1, Casting = 2, OnAction = 3, Finish = 4 };
-    enum class AttackState : int32_t { Idle = 0, PrepareToAttack = 1, AttackCasting = 2, Attacking = 3, Attacked = 4 };
-    enum class HurtState : int32_t { Idle = 0, PrepareToHurt = 1, Hurting = 2, Hurted = 3 };
-    enum class DieState : int32_t { Idle = 0, PrepareToDie = 1, Dying = 2, Dead = 3 };
+    enum class EnemyState : int32_t { Idle = 0,
+                                      Move = 1,
+                                      Attack = 2,
+                                      Hurt = 3,
+                                      Die = 4 };
+    enum class IdleState : int32_t { Idle = 0,
+                                     Prepare = 1,
+                                     Casting = 2,
+                                     OnAction = 3,
+                                     Finish = 4 };
+    enum class MoveState : int32_t { Idle = 0,
+                                     Prepare = 1,
+                                     Casting = 2,
+                                     OnAction = 3,
+                                     Finish = 4 };
+    enum class AttackState : int32_t { Idle = 0,
+                                       PrepareToAttack = 1,
+                                       AttackCasting = 2,
+                                       Attacking = 3,
+                                       Attacked = 4 };
+    enum class HurtState : int32_t { Idle = 0,
+                                     PrepareToHurt = 1,
+                                     Hurting = 2,
+                                     Hurted = 3 };
+    enum class DieState : int32_t { Idle = 0,
+                                    PrepareToDie = 1,
+                                    Dying = 2,
+                                    Dead = 3 };
     /// The order matters: everything below FollowTarget is idling, deciding or wandering.
     enum class MoveAIState : int32_t {
         Idle = 0,

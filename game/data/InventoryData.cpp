@@ -74,8 +74,10 @@ void InventoryData::HalfClearData() {
 void InventoryData::LoseAllBut(bool half, const std::function<bool(const ItemData&)>& kept) {
     std::vector<ItemData> left;
     for (const ItemData& line : itemsData) {
-        if (kept(line)) left.push_back(line);
-        else if (half) left.push_back({line.itemName, CountAfterLoss(line.num, true)});
+        if (kept(line))
+            left.push_back(line);
+        else if (half)
+            left.push_back({line.itemName, CountAfterLoss(line.num, true)});
     }
     itemsData = std::move(left);
     InventoryDataManager::SaveData(*this);

@@ -65,7 +65,9 @@ std::string Printable(const std::string& nickName) {
         size_t length = 1;
         bool text = c >= 0x20 && c != 0x7F;
         if (c >= 0x80) {
-            length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+            length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3
+                                          : (c & 0xF8) == 0xF0   ? 4
+                                                                 : 1;
             std::vector<char32_t> decoded;
             text = length > 1 && i + length <= nickName.size() && Decode(nickName.substr(i, length), decoded);
             if (!text) length = 1;

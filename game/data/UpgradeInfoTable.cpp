@@ -30,7 +30,9 @@ constexpr CostRow kRows[] = {
     {125, 50, {"깨진벽돌", "페트병뚜껑", "천쪼가리", "땅벌침"}, {125, 100, 100, 100}},
 };
 
-constexpr int RowOfLevel(int level) { return level < 3 ? 0 : level < 6 ? 1 : level < 8 ? 2 : 3; }
+constexpr int RowOfLevel(int level) { return level < 3 ? 0 : level < 6 ? 1
+                                                         : level < 8   ? 2
+                                                                       : 3; }
 
 constexpr UpgradeType kTypes[] = {UpgradeType::DiggingForce, UpgradeType::Attack, UpgradeType::Speed, UpgradeType::Luck};
 }  // namespace

@@ -22,7 +22,6 @@
 
 using namespace engine;
 
-
 namespace DeveloperTools {
 bool Available() {
     return Configuration::developerTools ||

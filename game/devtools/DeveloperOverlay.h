@@ -23,7 +23,7 @@ bool Available();
 
 /// What the overlay shows, as read in one frame.
 struct OverlayFigures {
-    double fps = 0.0;  ///< frames a second of wall time over the graph's frames
+    double fps = 0.0;                  ///< frames a second of wall time over the graph's frames
     engine::Engine::FrameTimes frame;  ///< the last frame's split
     std::string flowState, stageState, playState, status;
     int objects = 0;

@@ -256,17 +256,17 @@ void MapLab::PlaceCamera() {
 
 void MapLab::Update() {
     switch (phase_) {
-    case Phase::Clearing:
-        // The old map goes at the end of a frame: the one this was asked in, or this one when
-        // it was asked between frames.
-        if (waitFrames_++ > 0) StartBuild();
-        break;
-    case Phase::Building:
-        if ((builder_ && (builder_->isCreated || !builder_->buildError.empty())) || !builderObject_.get() ||
-            ++waitFrames_ > 600)
-            FinishBuild();
-        break;
-    default: break;
+        case Phase::Clearing:
+            // The old map goes at the end of a frame: the one this was asked in, or this one when
+            // it was asked between frames.
+            if (waitFrames_++ > 0) StartBuild();
+            break;
+        case Phase::Building:
+            if ((builder_ && (builder_->isCreated || !builder_->buildError.empty())) || !builderObject_.get() ||
+                ++waitFrames_ > 600)
+                FinishBuild();
+            break;
+        default: break;
     }
 }
 
@@ -283,12 +283,18 @@ MapData MapLab::CurrentMapData() const {
         if (go->isDestroyed() || pool->IsWaiting(go)) continue;
         const Vector3 p = go->transform().position();
         const MapElement e{go->name, {p.x, p.y}};
-        if (go->name == info.MapElement_Start) data.MapElement_Start = e;
-        else if (go->name == info.MapElement_End) data.MapElement_End = e;
-        else if (in(info.MapElements_Boundary, go->name)) data.MapElements_Boundary.push_back(e);
-        else if (in(info.MapElements_Basic, go->name)) data.MapElements_Basic.push_back(e);
-        else if (in(info.MapElements_FluidBundle, go->name)) data.MapElements_FluidBundle.push_back(e);
-        else if (in(info.MapElements_Obstacle, go->name) || go->name == info.trapInfo.trap) data.MapElements_Event.push_back(e);
+        if (go->name == info.MapElement_Start)
+            data.MapElement_Start = e;
+        else if (go->name == info.MapElement_End)
+            data.MapElement_End = e;
+        else if (in(info.MapElements_Boundary, go->name))
+            data.MapElements_Boundary.push_back(e);
+        else if (in(info.MapElements_Basic, go->name))
+            data.MapElements_Basic.push_back(e);
+        else if (in(info.MapElements_FluidBundle, go->name))
+            data.MapElements_FluidBundle.push_back(e);
+        else if (in(info.MapElements_Obstacle, go->name) || go->name == info.trapInfo.trap)
+            data.MapElements_Event.push_back(e);
     }
     return data;
 }

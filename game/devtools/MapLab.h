@@ -25,15 +25,19 @@ class MapCreater;
 struct MapLabSettings {
     int32_t stage = 1;
     uint64_t seed = 1;
-    int32_t passes = 0;      ///< automaton passes over the random grid
-    int32_t width = 0;       ///< cells across and up
+    int32_t passes = 0;  ///< automaton passes over the random grid
+    int32_t width = 0;   ///< cells across and up
     int32_t height = 0;
     float cameraSize = 11.0f;  ///< the camera's half height in world units
 };
 
 class MapLab : public engine::Component {
 public:
-    enum class Phase { Idle, Clearing, Building, Ready, Failed };
+    enum class Phase { Idle,
+                       Clearing,
+                       Building,
+                       Ready,
+                       Failed };
 
     /// The settings the next Rebuild uses (the stage's own description when first woken).
     MapLabSettings settings;

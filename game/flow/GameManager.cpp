@@ -134,8 +134,10 @@ void GameManager::Workflow() {
         }
         case GameState::GoLobby:
             SceneMover::MoveTo("Lobby");
-            if (WasProloguePlayed()) SetGameState(GameState::OnLobby);
-            else Next();
+            if (WasProloguePlayed())
+                SetGameState(GameState::OnLobby);
+            else
+                Next();
             break;
         case GameState::PlayPrologue:
             PlayPrologue();

@@ -9,7 +9,6 @@
 
 using namespace engine;
 
-
 namespace {
 std::unique_ptr<LoginManager>& Instance() {
     static std::unique_ptr<LoginManager> manager;
@@ -73,7 +72,7 @@ void LoginManager::Login() {
 void LoginManager::Try() {
     GPGSBinder::Inst().Login([this](bool success, const platform::LocalUser& user) {
         Log::Info(Format("{0}, {1}, {2}, {3}, {4}", {success ? "True" : "False", user.userName, user.id, user.state,
-                                                       user.underage ? "True" : "False"}));
+                                                     user.underage ? "True" : "False"}));
         if (success && !NickName::IsSafe(user.userName)) {
             // The account's name cannot name the saved files: play as the guest instead of
             // retrying the sign-in's name for ever.

@@ -34,8 +34,7 @@ void Item::Read(Fields& f) {
 
 void ScenarioEffect::Read(Fields& f) {
     f.GetEnum("against", against,
-              {{"None", BuffType::None}, {"Burn", BuffType::Burn}, {"Freeze", BuffType::Freeze}, {"Shock", BuffType::Shock},
-               {"Despair", BuffType::Despair}, {"Poison", BuffType::Poison}, {"Stun", BuffType::Stun}, {"Blind", BuffType::Blind}});
+              {{"None", BuffType::None}, {"Burn", BuffType::Burn}, {"Freeze", BuffType::Freeze}, {"Shock", BuffType::Shock}, {"Despair", BuffType::Despair}, {"Poison", BuffType::Poison}, {"Stun", BuffType::Stun}, {"Blind", BuffType::Blind}});
     f.Get("factor", factor);
     f.Get("status", status);
     if (!(factor >= 0.0f && factor <= 1.0f)) f.Fail("factor", "must lie between 0 (the effect gone) and 1 (no help)");

@@ -96,8 +96,10 @@ Routine ItemController::E_PickUpEffect(Player* player) {
         Vector2 d = playerPos - itemPos;
         if (d.magnitude() < 1.0f) d = d.normalized();
         const Vector2 next = itemPos + d * Time::deltaTime;
-        if (rb) rb->SetPosition(next);
-        else transform().SetPosition({next.x, next.y, self3.z});
+        if (rb)
+            rb->SetPosition(next);
+        else
+            transform().SetPosition({next.x, next.y, self3.z});
 
         fade -= Time::deltaTime;
         if (spriteRenderer) spriteRenderer->color = Color{color.r, color.g, color.b, std::max(fade, 0.0f)};

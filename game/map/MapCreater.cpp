@@ -27,7 +27,6 @@ const StaticReset resetBuilder([] {
     MapCreater::instance = nullptr;
 });
 
-
 Vector2 CellSizeOf(const std::string& wallTemplate) {
     // The first wall template's collider defines the cell; it is read from the authored data so
     // that no object has to be made for it.
@@ -247,8 +246,8 @@ void MapCreater::SpawnPlan(const MapInfo& info, const MapPlan& plan) {
 }
 
 std::optional<std::vector<coordIndex>> MapCreater::FindFewestWallsWay(int width, int height, coordIndex from, coordIndex to,
-                                                       const std::function<bool(coordIndex)>& isWall,
-                                                       const std::function<bool(coordIndex)>& isBarred) {
+                                                                      const std::function<bool(coordIndex)>& isWall,
+                                                                      const std::function<bool(coordIndex)>& isBarred) {
     // A 0-1 search: open and diggable cells cost nothing to enter, walls one each. The border
     // stays whole (only the start and the exit stand in it), and ties go to the first neighbour
     // in a fixed order, so the same map always opens the same cells.

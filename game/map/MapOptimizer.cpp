@@ -16,13 +16,15 @@ MapOptimizer* MapOptimizer::instance = nullptr;
 
 namespace {
 // A pooled object taken back leaves its sector's list.
-const bool followsThePool = (ObjectPool::onTakenBack = [](GameObject* obj) {
-    if (MapOptimizableObject* mark = obj->GetComponent<MapOptimizableObject>(); mark && MapOptimizer::instance)
-        MapOptimizer::instance->RemoveMapOptimizableObject(mark->sector, mark->id);
-}, true);
+const bool followsThePool = (
+    ObjectPool::onTakenBack = [](GameObject* obj) {
+        if (MapOptimizableObject* mark = obj->GetComponent<MapOptimizableObject>(); mark && MapOptimizer::instance)
+            MapOptimizer::instance->RemoveMapOptimizableObject(mark->sector, mark->id);
+    },
+    true);
 
 const StaticReset resetOptimizer([] { MapOptimizer::instance = nullptr; });
-}
+}  // namespace
 
 std::string ToString(Vector2 v) {
     char text[64];

@@ -22,7 +22,13 @@ struct MapPlan {
     };
     /// What stands in a cell once the plan is spawned (creatures, capsules and traps stand over
     /// the ground of their cell and are listed apart).
-    enum class Kind : uint8_t { Empty, Wall, Ground, Obstacle, Fluid, Start, Exit };
+    enum class Kind : uint8_t { Empty,
+                                Wall,
+                                Ground,
+                                Obstacle,
+                                Fluid,
+                                Start,
+                                Exit };
 
     int width = 0;
     int height = 0;

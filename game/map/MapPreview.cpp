@@ -20,8 +20,7 @@ MapPreviewResult RunMapPreview(int32_t stage, uint64_t seed, const std::string& 
     } catch (const std::exception& e) {
         return {false, e.what()};
     }
-    if (!info) return {false, "no map description for stage " + std::to_string(stage) + " (MapInfo_" +
-                                  std::to_string(stage) + " in " + Resources::PathOf("Assets/MapInfoAssets.json") + ")", true};
+    if (!info) return {false, "no map description for stage " + std::to_string(stage) + " (MapInfo_" + std::to_string(stage) + " in " + Resources::PathOf("Assets/MapInfoAssets.json") + ")", true};
 
     // As in a stage: nothing moves while the map is being built and shown.
     PlayStateManager::instance().SetState(PlayState::Idle);

@@ -12,7 +12,7 @@
 namespace engine {
 class RectTransform;
 class Toggle;
-}
+}  // namespace engine
 
 /// Every pointer happening a stick follows: the press (where a floating stick lands), the drag,
 /// the release.

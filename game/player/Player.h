@@ -12,7 +12,7 @@ namespace engine {
 class Graphic;
 class Slider;
 class Text;
-}
+}  // namespace engine
 
 class PlayerStateMachineManager;
 

@@ -34,8 +34,12 @@ constexpr const char* kDestroyable = "Destroyable";
 constexpr float kContactGap = 0.01f;
 
 const std::initializer_list<std::pair<const char*, PlayerState>> kPlayerStates = {
-    {"Idle", PlayerState::Idle},     {"Movement", PlayerState::Movement}, {"Dig", PlayerState::Dig},
-    {"Attack", PlayerState::Attack}, {"Hurt", PlayerState::Hurt},         {"Die", PlayerState::Die},
+    {"Idle", PlayerState::Idle},
+    {"Movement", PlayerState::Movement},
+    {"Dig", PlayerState::Dig},
+    {"Attack", PlayerState::Attack},
+    {"Hurt", PlayerState::Hurt},
+    {"Die", PlayerState::Die},
 };
 
 /// The selected character's upgrade levels; none (all 0) while no account record is held.
@@ -228,8 +232,7 @@ void PlayerStateMachineManager::KnockBack(Vector2 forceVec) {
 void PlayerStateMachine::ReadMachine(Fields& f) {
     f.GetEnum("playerState", playerState, kPlayerStates);
     f.GetEnum("skillType", skillType,
-              {{"None", SkillType::None}, {"Basic", SkillType::Basic}, {"Active", SkillType::Active},
-               {"Passive", SkillType::Passive}});
+              {{"None", SkillType::None}, {"Basic", SkillType::Basic}, {"Active", SkillType::Active}, {"Passive", SkillType::Passive}});
 }
 
 void PlayerStateMachine::Read(Fields& f) { ReadMachine(f); }

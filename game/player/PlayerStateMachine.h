@@ -93,9 +93,16 @@ private:
 /// One state's workflow. The base class serves states that need no behaviour of their own.
 class PlayerStateMachine : public engine::Component {
 public:
-    enum class State : int32_t { Idle = 0, Prepare = 1, Casting = 2, OnAction = 3, Finish = 4 };
+    enum class State : int32_t { Idle = 0,
+                                 Prepare = 1,
+                                 Casting = 2,
+                                 OnAction = 3,
+                                 Finish = 4 };
     /// A label set in the template; nothing depends on it.
-    enum class SkillType : int32_t { None = 0, Basic = 1, Active = 2, Passive = 3 };
+    enum class SkillType : int32_t { None = 0,
+                                     Basic = 1,
+                                     Active = 2,
+                                     Passive = 3 };
 
     PlayerState playerState = PlayerState::Idle;
     SkillType skillType = SkillType::None;

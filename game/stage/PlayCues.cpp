@@ -81,8 +81,10 @@ bool ExitPointer::SlideClear(Vector2& at, bool onSide, Vector2 character, Vector
     const float below = from - room, above = from + room;
     const bool belowFits = below >= lo, aboveFits = above <= hi;
     if (!belowFits && !aboveFits) return false;
-    if (belowFits && (!aboveFits || along - below <= above - along)) along = below;
-    else along = above;
+    if (belowFits && (!aboveFits || along - below <= above - along))
+        along = below;
+    else
+        along = above;
     return true;
 }
 

@@ -96,8 +96,10 @@ const bool registered = [] {
             return [clear, asked] {
                 if (!*asked && StageManager::state == StageState::OnStage) {
                     *asked = true;
-                    if (clear) StageManager::FinishStage();
-                    else StageManager::GameOver();
+                    if (clear)
+                        StageManager::FinishStage();
+                    else
+                        StageManager::GameOver();
                 }
                 return *asked && StageManager::state == StageState::WaitForUserSelection;
             };

@@ -684,8 +684,10 @@ void StageManager::SpawnTracer() {
     // Where a chaser is (rising, or firing from the bottom corner) the danger comes from below:
     // the camera keeps it in sight rather than leading upward while the character climbs.
     for (CameraFollowPlayer* camera : FindObjectsOfType<CameraFollowPlayer>()) camera->lookAhead = 0.0f;
-    if (t) t->StartMove();
-    else Log::Warning("StageManager : the chaser template \"" + info->tracer + "\" has no Tracer");
+    if (t)
+        t->StartMove();
+    else
+        Log::Warning("StageManager : the chaser template \"" + info->tracer + "\" has no Tracer");
 }
 
 void StageManager::FailToStart(StageStartFailure failure, const std::string& reason) {

@@ -24,10 +24,16 @@ struct Story;
 class Tracer;
 
 /// Which first-time tutorial a stage start shows (the panels of the stage scene).
-enum class StageTutorial : int32_t { None = 0, FirstPlay = 1, Stage6Playing = 2, Stage8Playing = 3, Stage13Playing = 4 };
+enum class StageTutorial : int32_t { None = 0,
+                                     FirstPlay = 1,
+                                     Stage6Playing = 2,
+                                     Stage8Playing = 3,
+                                     Stage13Playing = 4 };
 
 /// Why a stage could not be started: its map could not be built, or a step of the start threw.
-enum class StageStartFailure : int32_t { None = 0, Map = 1, Start = 2 };
+enum class StageStartFailure : int32_t { None = 0,
+                                         Map = 1,
+                                         Start = 2 };
 
 class StageManager : public engine::Component {
 public:
@@ -204,7 +210,8 @@ private:
     // stays done in memory, the error is told once (log and notice) and only the write is
     // retried, quietly, until it goes through. The records stay in memory for the next save
     // even when the stage ends first.
-    enum SaveTarget : uint8_t { kInventory = 1, kPlayer = 2 };
+    enum SaveTarget : uint8_t { kInventory = 1,
+                                kPlayer = 2 };
     /// Runs a step's save; false when its write failed (then the target is retried later).
     bool SaveProgress(SaveTarget target, const std::function<void()>& save);
     void RetryUnsavedProgress();

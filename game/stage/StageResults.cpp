@@ -46,8 +46,10 @@ std::string FormatSeconds(float seconds) {
     // Tenths, rounded to nearest; a whole number drops its ".0".
     const long tenths = std::lround(std::max(seconds, 0.0f) * 10.0f);
     char buf[32];
-    if (tenths % 10 == 0) std::snprintf(buf, sizeof buf, "%ld", tenths / 10);
-    else std::snprintf(buf, sizeof buf, "%ld.%ld", tenths / 10, tenths % 10);
+    if (tenths % 10 == 0)
+        std::snprintf(buf, sizeof buf, "%ld", tenths / 10);
+    else
+        std::snprintf(buf, sizeof buf, "%ld.%ld", tenths / 10, tenths % 10);
     return buf;
 }
 
@@ -93,7 +95,8 @@ void StageClearPopUp::Refresh() {
 
     if (bestTimeText) {
         bestTimeText->gameObject()->SetActive(bestTimeKept);
-        if (!bestTime.problem.empty()) bestTimeText->text = unreadableText;
+        if (!bestTime.problem.empty())
+            bestTimeText->text = unreadableText;
         else
             bestTimeText->text = engine::Format(bestTime.hadRecord ? bestTimeFormat : firstTimeFormat, {FormatSeconds(bestTime.best)});
         // A daily floor says what it counted for instead (the floor's own best time is kept as ever).

@@ -191,8 +191,10 @@ void StageSelectionView::RefreshPreviewPanel() {
     const StageInfo* info = StageInfoAssets::GetStageInfo(_stageSelected);
     Transform* titleChild = ChildNamed(stagePreviewPanel, "StageTitle");
     Text* stageTitle = titleChild ? titleChild->gameObject()->GetComponent<Text>() : nullptr;
-    if (!titleChild) Log::Info("Can't find stagetitle");
-    else if (!stageTitle) Log::Info("no text");
+    if (!titleChild)
+        Log::Info("Can't find stagetitle");
+    else if (!stageTitle)
+        Log::Info("no text");
     if (!info) {
         Log::Info(Format("Can't get stageinfo of {0}", {std::to_string(_stageSelected)}));
         return;
@@ -330,8 +332,10 @@ void TutorialPlayer::PlayTutorial(int32_t index) {
     if (tutorials.empty()) tutorials = LoadHelpPages();
     if (index < 0 || index >= static_cast<int32_t>(tutorials.size())) return;
     page = index;
-    if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
-    else ShowPage(page);
+    if (!gameObject()->activeSelf())
+        gameObject()->SetActive(true);
+    else
+        ShowPage(page);
 }
 
 void TutorialPlayer::ShowPage(int32_t index) {

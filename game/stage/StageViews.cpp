@@ -129,8 +129,10 @@ void ChaserWarning::Update() {
     float top = 0.0f;
     const float rows = playing ? RowsToChaser(&top) : -1.0f;
     if (rows >= 0.0f) {
-        if (hasLastTop_ && top > lastTop_ + 1e-4f) sinceRise_ = 0.0f;
-        else sinceRise_ += Time::deltaTime;
+        if (hasLastTop_ && top > lastTop_ + 1e-4f)
+            sinceRise_ = 0.0f;
+        else
+            sinceRise_ += Time::deltaTime;
         lastTop_ = top;
         hasLastTop_ = true;
     }
@@ -191,8 +193,10 @@ void PauseButton::OnClick() {
 }
 
 void ResumeButton::OnClick() {
-    if (StagePauseMenu::instance) StagePauseMenu::instance->Resume();
-    else PlayStateManager::instance().SetState(PlayState::Play);
+    if (StagePauseMenu::instance)
+        StagePauseMenu::instance->Resume();
+    else
+        PlayStateManager::instance().SetState(PlayState::Play);
 }
 
 void StagePauseMenu::Pause() {
@@ -212,8 +216,10 @@ void StagePauseMenu::Update() {
     // The phone's back key (Escape, a controller's start button): into the pause menu during
     // play, and out of it again.
     if (!ControlInput::BackPressed()) return;
-    if (IsShownNow(popUp)) Resume();
-    else if (PlayStateManager::instance().currentPlayState() == PlayState::Play) Pause();
+    if (IsShownNow(popUp))
+        Resume();
+    else if (PlayStateManager::instance().currentPlayState() == PlayState::Play)
+        Pause();
 }
 
 // --- Tutorial panels -----------------------------------------------------------------------------
@@ -236,12 +242,18 @@ const std::vector<StageTutorialPanel*>& StageTutorialPanel::Instances() { return
 
 bool StageTutorialPanel::SetPreference(const std::string& key, bool value) {
     Settings& prefs = Settings::Current();
-    if (key == "Tutorial_FirstStage") prefs.SetTutorial_FirstStage(value);
-    else if (key == "Tutorial_Stage4Cleared") prefs.SetTutorial_Stage4Cleared(value);
-    else if (key == "Tutorial_Stage6Playing") prefs.SetTutorial_Stage6Playing(value);
-    else if (key == "Tutorial_Stage8Playing") prefs.SetTutorial_Stage8Playing(value);
-    else if (key == "Tutorial_Stage13Playing") prefs.SetTutorial_Stage13Playing(value);
-    else return false;
+    if (key == "Tutorial_FirstStage")
+        prefs.SetTutorial_FirstStage(value);
+    else if (key == "Tutorial_Stage4Cleared")
+        prefs.SetTutorial_Stage4Cleared(value);
+    else if (key == "Tutorial_Stage6Playing")
+        prefs.SetTutorial_Stage6Playing(value);
+    else if (key == "Tutorial_Stage8Playing")
+        prefs.SetTutorial_Stage8Playing(value);
+    else if (key == "Tutorial_Stage13Playing")
+        prefs.SetTutorial_Stage13Playing(value);
+    else
+        return false;
     return true;
 }
 

@@ -210,8 +210,7 @@ void PieceOfStorySlot::SetInfo(const std::string& icon, const std::string& title
 }
 
 void PieceOfStorySlot::OnPointerClick(const PointerEvent&) {
-    if (DiaryView::instance)
-    {
+    if (DiaryView::instance) {
         DiaryView::instance->ActivePiecesOfStoryInfoPanel(_icon ? _icon->sprite : "", _title ? _title->text : "", _discription);
         DiaryView::instance->ShowPieceDetails(_dateLine.empty() ? _rarityName : _dateLine + "  ·  " + _rarityName);
     }
@@ -230,8 +229,7 @@ void EndingCardSlot::SetInfo(const std::string& icon, const std::string& title, 
 }
 
 void EndingCardSlot::OnPointerClick(const PointerEvent&) {
-    if (DiaryView::instance)
-    {
+    if (DiaryView::instance) {
         DiaryView::instance->ActiveEndingCardInfoPanel(_icon ? _icon->sprite : "", _title ? _title->text : "", _index ? _index->text : "");
         DiaryView::instance->ShowCardEpilogue(_epilogue);
     }

@@ -46,7 +46,6 @@ const bool capsuleHooked = [] {
     return true;
 }();
 
-
 std::string TextOf(const Json& node, const char* key, const std::string& source, const std::string& where) {
     const auto it = node.find(key);
     if (it == node.end() || it->is_null()) return "";

@@ -9,7 +9,10 @@
 #include "engine/Core.h"
 #include "engine/core/JsonFwd.h"
 
-enum class PieceOfStoryRarity : int32_t { Common = 0, Uncommon = 1, Rare = 2, Heroic = 3 };
+enum class PieceOfStoryRarity : int32_t { Common = 0,
+                                          Uncommon = 1,
+                                          Rare = 2,
+                                          Heroic = 3 };
 const char* ToString(PieceOfStoryRarity rarity);
 /// The rarity as the player reads it: 일반, 고급, 희귀, 영웅.
 const char* ShownName(PieceOfStoryRarity rarity);
@@ -84,7 +87,6 @@ private:
     bool lastDrawnNew_ = false;
 
 public:
-
     void PopUp(const std::string& icon, const std::string& title, const std::string& decription, int32_t index,
                PieceOfStoryRarity rarity);
     /// A second piece (the ad's reward): earned, healed by, shown; the offer is then withdrawn.

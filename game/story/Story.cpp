@@ -104,7 +104,8 @@ std::vector<Story> ReadList(const Json& json, const char* key, const std::string
 int32_t OptionChosen(const std::vector<SelectionHistroy>& choices, int32_t chapter) {
     if (chapter < 0 || chapter >= static_cast<int32_t>(choices.size())) return 0;
     const SelectionHistroy& h = choices[size_t(chapter)];
-    return h.selected1 ? 1 : h.selected2 ? 2 : 0;
+    return h.selected1 ? 1 : h.selected2 ? 2
+                                         : 0;
 }
 
 std::string StoryPage::NarrationFor(const std::vector<SelectionHistroy>* choices, const std::string& scene) const {

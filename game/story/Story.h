@@ -9,8 +9,13 @@
 
 struct SelectionHistroy;
 
-enum class StoryEffectType : int32_t { None = 0, FadeIn = 1, FadeOut = 2, Dissolve = 3 };
-enum class PageEffectType : int32_t { None = 0, Shake = 1, AutoNext = 2 };
+enum class StoryEffectType : int32_t { None = 0,
+                                       FadeIn = 1,
+                                       FadeOut = 2,
+                                       Dissolve = 3 };
+enum class PageEffectType : int32_t { None = 0,
+                                      Shake = 1,
+                                      AutoNext = 2 };
 
 /// One line of a page's narration. A line keyed on a chapter shows only when the character
 /// took that option there: the scene remembers what was chosen.

@@ -120,8 +120,10 @@ void StoryPlayer::StartStory(const Story* story) {
     gameObject()->SetActive(true);
     if (nextButtonRoutine) StopCoroutine(nextButtonRoutine);
     nextButtonRoutine = StartCoroutine(E_NextButtonDelay());
-    if (story->showEffect == StoryEffectType::FadeOut) fadeRoutine = StartCoroutine(E_FadeOut());
-    else if (story->showEffect == StoryEffectType::FadeIn) fadeRoutine = StartCoroutine(E_FadeIn());
+    if (story->showEffect == StoryEffectType::FadeOut)
+        fadeRoutine = StartCoroutine(E_FadeOut());
+    else if (story->showEffect == StoryEffectType::FadeIn)
+        fadeRoutine = StartCoroutine(E_FadeIn());
     if (skipButton) skipButton->SetActive(true);
     // Its own music while it plays; a scene seen before offers its skip up front.
     if (BGMAssets::instance) BGMPlayer::PlayTrack(BGMAssets::GetBGM("Story"));
@@ -179,9 +181,12 @@ void StoryPlayer::EndStory() {
         Log::Info("Pop up " + popUp->name);
         return;
     }
-    if (_story->hideEffect == StoryEffectType::FadeIn) fadeRoutine = StartCoroutine(E_FadeIn());
-    else if (_story->hideEffect == StoryEffectType::FadeOut) fadeRoutine = StartCoroutine(E_FadeOut());
-    else gameObject()->SetActive(false);
+    if (_story->hideEffect == StoryEffectType::FadeIn)
+        fadeRoutine = StartCoroutine(E_FadeIn());
+    else if (_story->hideEffect == StoryEffectType::FadeOut)
+        fadeRoutine = StartCoroutine(E_FadeOut());
+    else
+        gameObject()->SetActive(false);
     if (!WasSeen(*_story)) {
         Prefs::SetInt(SeenKey(*_story), 1);
         Prefs::Save();

@@ -75,8 +75,10 @@ void SelectButtonOnStoryPlay::OnClick() {
     const Story* next = storyWantsToPlay.empty() ? nullptr : StoryAssets::GetStoryByName(storyWantsToPlay);
     if (!storyWantsToPlay.empty() && !next)
         Log::Error(gameObject()->name + ": the story catalogue has no scene \"" + storyWantsToPlay + "\" to play; the scene ends");
-    if (next) StoryPlayer::instance().StartStory(next);
-    else StoryPlayer::instance().EndStory();
+    if (next)
+        StoryPlayer::instance().StartStory(next);
+    else
+        StoryPlayer::instance().EndStory();
 }
 
 // ---------------------------------------------------------------- ending cards
@@ -93,8 +95,10 @@ bool EndingCardEarnedPopUpOnStory::EndingCardNumber(CharacterType who, int32_t& 
     int first = 0, second = 0;
     if (character)
         for (const SelectionHistroy& h : character->selectionHistories) {
-            if (h.selected1) ++first;
-            else if (h.selected2) ++second;
+            if (h.selected1)
+                ++first;
+            else if (h.selected2)
+                ++second;
         }
     Log::Info("seletion histroys : " + std::to_string(first + second));
     if (first + second != 4) {

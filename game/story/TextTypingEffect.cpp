@@ -15,11 +15,16 @@ constexpr float kStepRounding = 1e-3f;
 namespace {
 /// Bytes of the UTF-8 letter that starts with this byte, and the 16-bit units it counts for.
 void LetterAt(unsigned char lead, size_t& bytes, size_t& units) {
-    if (lead < 0x80) bytes = 1, units = 1;
-    else if ((lead & 0xE0) == 0xC0) bytes = 2, units = 1;
-    else if ((lead & 0xF0) == 0xE0) bytes = 3, units = 1;
-    else if ((lead & 0xF8) == 0xF0) bytes = 4, units = 2;  // outside the basic plane: a surrogate pair
-    else bytes = 1, units = 1;                               // a stray byte counts as one
+    if (lead < 0x80)
+        bytes = 1, units = 1;
+    else if ((lead & 0xE0) == 0xC0)
+        bytes = 2, units = 1;
+    else if ((lead & 0xF0) == 0xE0)
+        bytes = 3, units = 1;
+    else if ((lead & 0xF8) == 0xF0)
+        bytes = 4, units = 2;  // outside the basic plane: a surrogate pair
+    else
+        bytes = 1, units = 1;  // a stray byte counts as one
 }
 }  // namespace
 

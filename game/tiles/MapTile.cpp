@@ -23,9 +23,11 @@ MapTileEffectAssets* effectRegistry = nullptr;
 const StaticReset resetEffects([] { effectRegistry = nullptr; });
 
 // The player's dig reaches the tile through its hook: the player stands on a floor below tiles.
-const bool digsTiles = (PlayerHooks::digTile = [](GameObject* tile, float strength) {
-    if (auto* diggable = tile->GetComponent<MapTile_Destroyable>()) diggable->Hurt(strength);
-}, true);
+const bool digsTiles = (
+    PlayerHooks::digTile = [](GameObject* tile, float strength) {
+        if (auto* diggable = tile->GetComponent<MapTile_Destroyable>()) diggable->Hurt(strength);
+    },
+    true);
 
 // Radius of the probes that find the tile standing in a cell.
 constexpr float kCellProbe = 0.01f;
@@ -51,9 +53,7 @@ MapTile* TileAt(Vector2 point, int mask) {
 void MapTile::ReadTile(Fields& f) {
     // Authored as "tileType": "type" names the component itself in a template.
     f.GetEnum("tileType", type,
-              {{"Boundary", MapTileType::Boundary}, {"Basic", MapTileType::Basic},
-               {"NaturalDisaster", MapTileType::NaturalDisaster}, {"Obstacle", MapTileType::Obstacle},
-               {"Event", MapTileType::Event}, {"Start", MapTileType::Start}, {"End", MapTileType::End}});
+              {{"Boundary", MapTileType::Boundary}, {"Basic", MapTileType::Basic}, {"NaturalDisaster", MapTileType::NaturalDisaster}, {"Obstacle", MapTileType::Obstacle}, {"Event", MapTileType::Event}, {"Start", MapTileType::Start}, {"End", MapTileType::End}});
     ReadLayerMask(f, "layer", layer);
 }
 

@@ -11,7 +11,13 @@
 #include "game/GameTypes.h"
 #include "game/buffs/StatusGauges.h"
 
-enum class MapTileType : int32_t { Boundary = 0, Basic = 1, NaturalDisaster = 2, Obstacle = 3, Event = 4, Start = 5, End = 6 };
+enum class MapTileType : int32_t { Boundary = 0,
+                                   Basic = 1,
+                                   NaturalDisaster = 2,
+                                   Obstacle = 3,
+                                   Event = 4,
+                                   Start = 5,
+                                   End = 6 };
 
 class MapTile : public engine::Component {
 public:

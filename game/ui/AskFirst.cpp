@@ -50,8 +50,10 @@ GameObject* AskFirstButton::Ask() {
         // so that its buttons have woken and hooked their actions.)
         panel->SetActive(true);
         if (Button* yes = MainButtonOf(panel)) yes->Press();
-        if (auto* c = panel->GetComponent<ConfirmPanel>()) c->Close();
-        else panel->SetActive(false);
+        if (auto* c = panel->GetComponent<ConfirmPanel>())
+            c->Close();
+        else
+            panel->SetActive(false);
         return nullptr;
     }
     panel->SetActive(true);
@@ -61,8 +63,10 @@ GameObject* AskFirstButton::Ask() {
 void ConfirmPanel::Read(Fields& f) { f.Get("destroyOnClose", destroyOnClose); }
 
 void ConfirmPanel::Close() {
-    if (destroyOnClose) Destroy(gameObject());
-    else gameObject()->SetActive(false);
+    if (destroyOnClose)
+        Destroy(gameObject());
+    else
+        gameObject()->SetActive(false);
 }
 
 Button* MainButtonOf(GameObject* panel) {

@@ -4,7 +4,6 @@
 #include <cassert>
 #include <stdexcept>
 
-
 using namespace engine;
 
 JISANG_COMPONENT(ObjectPool);

@@ -45,7 +45,15 @@ std::string ErrorOf(F&& f) {
 
 TEST(SoundSynthPitch, ReadsWrittenNotes) {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"C4", 60}, {"A4", 69}, {"F#5", 78}, {"Bb3", 58}, {"Cb4", 59}, {"B#3", 60}, {"C-1", 0}, {"G9", 127}, {"Ebb4", 62},
+        {"C4", 60},
+        {"A4", 69},
+        {"F#5", 78},
+        {"Bb3", 58},
+        {"Cb4", 59},
+        {"B#3", 60},
+        {"C-1", 0},
+        {"G9", 127},
+        {"Ebb4", 62},
     };
     for (const auto& [text, midi] : cases) EXPECT_EQ(synth::ParseNoteName(text), midi) << text;
     EXPECT_NEAR(synth::MidiToHz(69), 440.0, 1e-3);
@@ -67,7 +75,7 @@ TEST(SoundSynthChord, TonesClimbThroughTheChord) {
     for (const auto& [degree, midi] : cases) EXPECT_EQ(am.Tone(degree, 3), midi) << "degree " << degree;
     EXPECT_EQ(synth::ParseChord("F#m7").Tone(3, 4), 66 + 10);
     EXPECT_EQ(synth::ParseChord("Bbmaj7").Tone(0, 3), 58);
-    EXPECT_EQ(synth::ParseChord("E7").Tone(1, 4), 68);  // G#4
+    EXPECT_EQ(synth::ParseChord("E7").Tone(1, 4), 68);                              // G#4
     EXPECT_EQ(synth::ParseChord("C").Voicing(55), (std::vector<int>{55, 60, 64}));  // G3 C4 E4
 }
 

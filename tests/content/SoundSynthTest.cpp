@@ -108,11 +108,21 @@ std::vector<engine::AudioClipData>* SoundSynthTest::clips_ = nullptr;
 TEST_F(SoundSynthTest, GeneratesEveryNameTheGameAsksFor) {
     // Effects the player, creatures and tiles play, and the music the scenes and stages choose.
     const std::vector<std::pair<std::string, bool>> required = {
-        {"Player_Dig", false},       {"Player_Attack", false},    {"Player_Hurt", false},
-        {"Creature_Death", false},   {"Creature_Dig", false},     {"MapTile_Break", false},
-        {"Lobby", true},             {"Chapter1_Farming", true},  {"Chapter1_Tracing", true},
-        {"Chapter2_Farming", true},  {"Chapter2_Tracing", true},  {"Chapter3_Farming", true},
-        {"Chapter3_Tracing", true},  {"Chapter4_Farming", true},  {"Chapter4_Tracing", true},
+        {"Player_Dig", false},
+        {"Player_Attack", false},
+        {"Player_Hurt", false},
+        {"Creature_Death", false},
+        {"Creature_Dig", false},
+        {"MapTile_Break", false},
+        {"Lobby", true},
+        {"Chapter1_Farming", true},
+        {"Chapter1_Tracing", true},
+        {"Chapter2_Farming", true},
+        {"Chapter2_Tracing", true},
+        {"Chapter3_Farming", true},
+        {"Chapter3_Tracing", true},
+        {"Chapter4_Farming", true},
+        {"Chapter4_Tracing", true},
     };
     for (const auto& [name, isMusic] : required) {
         const engine::AudioClipData* clip = Find(name);

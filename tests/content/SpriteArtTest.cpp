@@ -67,10 +67,15 @@ TEST(SpriteArt, SizesPivotsAndBordersAreSane) {
         EXPECT_LE(s.width, 256);
         EXPECT_LE(s.height, 256);
         ASSERT_EQ(s.rgba.size(), size_t(s.width) * s.height * 4);
-        EXPECT_GE(s.pivotX, 0.0f); EXPECT_LE(s.pivotX, 1.0f);
-        EXPECT_GE(s.pivotY, 0.0f); EXPECT_LE(s.pivotY, 1.0f);
+        EXPECT_GE(s.pivotX, 0.0f);
+        EXPECT_LE(s.pivotX, 1.0f);
+        EXPECT_GE(s.pivotY, 0.0f);
+        EXPECT_LE(s.pivotY, 1.0f);
         EXPECT_GT(s.pixelsPerUnit, 0.0f);
-        EXPECT_GE(s.borderLeft, 0); EXPECT_GE(s.borderRight, 0); EXPECT_GE(s.borderTop, 0); EXPECT_GE(s.borderBottom, 0);
+        EXPECT_GE(s.borderLeft, 0);
+        EXPECT_GE(s.borderRight, 0);
+        EXPECT_GE(s.borderTop, 0);
+        EXPECT_GE(s.borderBottom, 0);
         EXPECT_LT(s.borderLeft + s.borderRight, s.width);
         EXPECT_LT(s.borderBottom + s.borderTop, s.height);
     }

@@ -23,7 +23,6 @@
 
 using namespace engine;
 
-
 namespace {
 const std::string& Folder() { return FuzzScratchFolder("saves"); }
 

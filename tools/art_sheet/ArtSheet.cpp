@@ -111,7 +111,10 @@ int main(int argc, char** argv) {
         }
 
     // Flow layout.
-    struct Placed { const Cell* cell; int x, y; };
+    struct Placed {
+        const Cell* cell;
+        int x, y;
+    };
     std::vector<Placed> placed;
     std::vector<std::pair<std::string, int>> titles;
     int y = kPad;
@@ -121,7 +124,11 @@ int main(int argc, char** argv) {
         y += 5 * 4 + 10;
         int x = kPad, rowH = 0;
         for (const Cell& c : sections[sec]) {
-            if (x + c.width > kSheetWidth - kPad && x > kPad) { x = kPad; y += rowH + kPad; rowH = 0; }
+            if (x + c.width > kSheetWidth - kPad && x > kPad) {
+                x = kPad;
+                y += rowH + kPad;
+                rowH = 0;
+            }
             placed.push_back({&c, x, y});
             x += c.width + 2 * kPad;
             rowH = std::max(rowH, c.height);
@@ -158,10 +165,16 @@ int main(int argc, char** argv) {
 
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kSheetWidth, sheetH, 32, kSheetWidth * 4,
                                                            SDL_PIXELFORMAT_ABGR8888);
-    if (!surf) { std::fprintf(stderr, "art_sheet: cannot make a surface: %s\n", SDL_GetError()); return 1; }
+    if (!surf) {
+        std::fprintf(stderr, "art_sheet: cannot make a surface: %s\n", SDL_GetError());
+        return 1;
+    }
     const int rc = IMG_SavePNG(surf, outPath.c_str());
     SDL_FreeSurface(surf);
-    if (rc != 0) { std::fprintf(stderr, "art_sheet: cannot write %s: %s\n", outPath.c_str(), IMG_GetError()); return 1; }
+    if (rc != 0) {
+        std::fprintf(stderr, "art_sheet: cannot write %s: %s\n", outPath.c_str(), IMG_GetError());
+        return 1;
+    }
     std::printf("wrote %s (%d x %d)\n", outPath.c_str(), kSheetWidth, sheetH);
     return 0;
 }

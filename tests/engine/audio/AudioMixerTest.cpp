@@ -14,12 +14,10 @@ TEST(Decibels, ConvertBothWays) {
         float linear, decibels;
     };
     // Slider value to mixer level: 20 log10(v), with 0 held at the silent floor.
-    for (const Case c : {Case{1.0f, 0.0f}, {0.5f, -6.0206f}, {0.3f, -10.4576f}, {0.1f, -20.0f}, {0.0001f, -80.0f},
-                         {0.0f, -80.0f}, {-1.0f, -80.0f}})
+    for (const Case c : {Case{1.0f, 0.0f}, {0.5f, -6.0206f}, {0.3f, -10.4576f}, {0.1f, -20.0f}, {0.0001f, -80.0f}, {0.0f, -80.0f}, {-1.0f, -80.0f}})
         EXPECT_NEAR(LinearToDecibel(c.linear), c.decibels, 1e-3f) << "linear " << c.linear;
     // Mixer level to gain: 10^(dB/20), silent at or below -80 dB and at minus infinity.
-    for (const Case c : {Case{1.0f, 0.0f}, {0.5f, -6.0206f}, {0.3f, -10.4576f}, {10.0f, 20.0f}, {10.0f, 40.0f},
-                         {0.0f, -80.0f}, {0.0f, -100.0f}, {0.0f, -kInf}})
+    for (const Case c : {Case{1.0f, 0.0f}, {0.5f, -6.0206f}, {0.3f, -10.4576f}, {10.0f, 20.0f}, {10.0f, 40.0f}, {0.0f, -80.0f}, {0.0f, -100.0f}, {0.0f, -kInf}})
         EXPECT_NEAR(DecibelToLinear(c.decibels), c.linear, 1e-4f) << c.decibels << " dB";
     EXPECT_GT(DecibelToLinear(-79.0f), 0.0f);
 }

@@ -4,7 +4,6 @@
 
 using namespace engine;
 
-
 TEST_F(AudioTest, GroupVolumeScalesWhatItsSourcesPlay) {
     const AudioClip* tone = Add(Constant("Tone", 1.0f, 16000));
     AudioSource* music = Source(tone, "BGM");
@@ -47,8 +46,7 @@ TEST_F(AudioTest, HeadlessPlaybackRunsOnScaledGameTime) {
     struct Case {
         float timeScale, pitch, seconds;
     };
-    for (const Case c : {Case{1.0f, 1.0f, 0.5f}, {0.5f, 1.0f, 1.0f}, {2.0f, 1.0f, 0.25f}, {1.0f, 2.0f, 0.25f},
-                         {0.5f, 0.5f, 2.0f}}) {
+    for (const Case c : {Case{1.0f, 1.0f, 0.5f}, {0.5f, 1.0f, 1.0f}, {2.0f, 1.0f, 0.25f}, {1.0f, 2.0f, 0.25f}, {0.5f, 0.5f, 2.0f}}) {
         Time::timeScale = c.timeScale;
         AudioSource* s = Source(half);
         s->SetPitch(c.pitch);

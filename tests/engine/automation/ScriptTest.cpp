@@ -177,7 +177,8 @@ TEST_F(ScriptTest, GameCodeAddsItsOwnWaitConditions) {
 
 TEST_F(ScriptTest, HoldAndReleaseAndDragPressLikeAFinger) {
     Build(CanvasWith(R"({"name": "Knob", "components": [{"type": "RectTransform", "anchoredPosition": [0, -600], "sizeDelta": [100, 100]},
-        {"type": "Image"}, {"type": "Draggable", "clampToParent": false}]})", 1, "Top"));
+        {"type": "Image"}, {"type": "Draggable", "clampToParent": false}]})",
+                     1, "Top"));
     Run("hold Ok\nwait 3 frames\nrelease\ndrag Top/Knob 200 -50 0.25\nquit 0");
     EXPECT_FALSE(runner->failed()) << runner->error();
     EXPECT_EQ(clicks, 1);

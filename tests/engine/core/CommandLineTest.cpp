@@ -215,19 +215,20 @@ TEST(CommandLine, TheAssetsFolderIsChosenExplicitlyAndAMissingOneIsAClearError) 
         {"beside the binary", nullptr, "", 0, {"app/assets (beside the binary)"}},
         {"the environment", real.c_str(), "", 0, {real + " ($JISANG_ASSETS_DIR)"}},
         {"the flag over the environment", empty.c_str(), real, 0, {real + " (--assets-dir)"}},
-        {"a flag naming no folder", nullptr, "/nonexistent/jisang-assets", 2,
-         {"/nonexistent/jisang-assets (--assets-dir) does not exist", "--assets-dir DIR"}},
-        {"an environment naming an empty folder", empty.c_str(), "", 2,
-         {empty + " ($JISANG_ASSETS_DIR) holds no game data"}},
+        {"a flag naming no folder", nullptr, "/nonexistent/jisang-assets", 2, {"/nonexistent/jisang-assets (--assets-dir) does not exist", "--assets-dir DIR"}},
+        {"an environment naming an empty folder", empty.c_str(), "", 2, {empty + " ($JISANG_ASSETS_DIR) holds no game data"}},
     };
     for (const Case& c : cases) {
-        if (c.environment) ::setenv("JISANG_ASSETS_DIR", c.environment, 1);
-        else ::unsetenv("JISANG_ASSETS_DIR");
+        if (c.environment)
+            ::setenv("JISANG_ASSETS_DIR", c.environment, 1);
+        else
+            ::unsetenv("JISANG_ASSETS_DIR");
         const GameRun r = Jisang("--headless --scene Demo --frames 2 --seed 1 --data-dir " + Scratch() +
                                  (c.flag.empty() ? "" : " --assets-dir " + c.flag));
         ::unsetenv("JISANG_ASSETS_DIR");
         EXPECT_EQ(r.status, c.status) << c.name << ": " << r.output;
-        for (const std::string& m : c.mentions) EXPECT_NE(r.output.find(m), std::string::npos) << c.name << ": " << m << "\n" << r.output;
+        for (const std::string& m : c.mentions) EXPECT_NE(r.output.find(m), std::string::npos) << c.name << ": " << m << "\n"
+                                                                                               << r.output;
     }
     std::filesystem::remove_all(empty);
 }

@@ -37,9 +37,9 @@ TEST_F(CommitTest, TheFilesOfOneCommitLandTogetherAndReadsSeeThemBefore) {
 TEST_F(CommitTest, AKillIsRolledForwardOnceTheJournalStandsAndDroppedBefore) {
     struct Case {
         const char* what;
-        bool journal;     // the journal stood when the kill came
-        bool aRenamed;    // a's new file had already replaced the old
-        const char* a;    // a after the next start
+        bool journal;   // the journal stood when the kill came
+        bool aRenamed;  // a's new file had already replaced the old
+        const char* a;  // a after the next start
         const char* b;
     };
     const Case cases[] = {

@@ -24,13 +24,13 @@ TEST_F(TimeTest, FixedStepsFollowFrameTimeAndTimeScale) {
         int expectedSteps;
     };
     const Case cases[] = {
-        {1.0f / 60.0f, 1.0f, 60, 50},   // 1 s of 0.02 s steps
+        {1.0f / 60.0f, 1.0f, 60, 50},  // 1 s of 0.02 s steps
         {1.0f / 30.0f, 1.0f, 30, 50},
         {0.02f, 1.0f, 10, 10},
         {1.0f / 60.0f, 0.5f, 60, 25},
         {1.0f / 60.0f, 2.0f, 60, 100},
-        {1.0f / 60.0f, 0.0f, 60, 0},    // paused: no fixed steps at all
-        {1.0f, 1.0f, 1, 16},            // a 1 s stall counts as a third of a second
+        {1.0f / 60.0f, 0.0f, 60, 0},  // paused: no fixed steps at all
+        {1.0f, 1.0f, 1, 16},          // a 1 s stall counts as a third of a second
     };
     for (const Case& c : cases) {
         Engine::ResetAll();

@@ -75,11 +75,7 @@ TEST_F(InputTest, TheFirstFingerDrivesTheMouseAndEveryFingerIsATouch) {
 }
 
 TEST_F(InputTest, KeyNamesAsScriptsWriteThem) {
-    const std::pair<const char*, KeyCode> names[] = {{"Escape", KeyCode::Escape}, {"esc", KeyCode::Escape},
-                                                     {"back", KeyCode::Escape},   {"Return", KeyCode::Return},
-                                                     {"enter", KeyCode::Return},  {"a", KeyCode::A},
-                                                     {"7", KeyCode::Alpha7},      {"F11", KeyCode::F11},
-                                                     {"left", KeyCode::LeftArrow}, {"nope", KeyCode::None}};
+    const std::pair<const char*, KeyCode> names[] = {{"Escape", KeyCode::Escape}, {"esc", KeyCode::Escape}, {"back", KeyCode::Escape}, {"Return", KeyCode::Return}, {"enter", KeyCode::Return}, {"a", KeyCode::A}, {"7", KeyCode::Alpha7}, {"F11", KeyCode::F11}, {"left", KeyCode::LeftArrow}, {"nope", KeyCode::None}};
     for (const auto& [name, key] : names) EXPECT_EQ(KeyCodeFromName(name), key) << name;
     EXPECT_EQ(KeyCodeName(KeyCode::Backspace), "Backspace");
 }

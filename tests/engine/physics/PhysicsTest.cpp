@@ -137,8 +137,7 @@ TEST_F(PhysicsTest, QueriesFilterByLayerMask) {
         Vector2 center, size;
         int mask;
     };
-    const AnyCase anyCases[] = {{{2.5f, 0}, {6, 0.2f}, tiles}, {{2.5f, 0}, {3, 0.2f}, tiles}, {{0.1f, 0.1f}, {0.1f, 0.1f}, items},
-                                {{5, 0}, {0.5f, 0.5f}, items}, {{0.4f, 0.4f}, {0, 0}, -1},    {{0.6f, 0.6f}, {0, 0}, -1}};
+    const AnyCase anyCases[] = {{{2.5f, 0}, {6, 0.2f}, tiles}, {{2.5f, 0}, {3, 0.2f}, tiles}, {{0.1f, 0.1f}, {0.1f, 0.1f}, items}, {{5, 0}, {0.5f, 0.5f}, items}, {{0.4f, 0.4f}, {0, 0}, -1}, {{0.6f, 0.6f}, {0, 0}, -1}};
     for (const AnyCase& c : anyCases)
         EXPECT_EQ(Physics2D::OverlapBoxAny(c.center, c.size, 0, c.mask), !Physics2D::OverlapBoxAll(c.center, c.size, 0, c.mask).empty())
             << c.center.x << "," << c.center.y << " size " << c.size.x << "x" << c.size.y;
@@ -385,10 +384,10 @@ TEST_F(PhysicsTest, AWrittenMoveIntoAStaticColliderIsToldApartFromOneAlongItOrWi
     auto* rb = ball->GetComponent<Rigidbody2D>();
     rb->SetGravityScale(0);
     Frames(1);
-    EXPECT_TRUE(rb->WouldSinkIntoStatic({0, 0.97f}));   // down into the floor
+    EXPECT_TRUE(rb->WouldSinkIntoStatic({0, 0.97f}));     // down into the floor
     EXPECT_FALSE(rb->WouldSinkIntoStatic({0.5f, 1.0f}));  // along it
-    EXPECT_FALSE(rb->WouldSinkIntoStatic({0, 1.2f}));    // up, into the trigger's edge
-    EXPECT_FALSE(rb->WouldSinkIntoStatic({0, 1.7f}));    // into the trigger itself
+    EXPECT_FALSE(rb->WouldSinkIntoStatic({0, 1.2f}));     // up, into the trigger's edge
+    EXPECT_FALSE(rb->WouldSinkIntoStatic({0, 1.7f}));     // into the trigger itself
 
     GameObject* player = Ball("Player", {-3, 1.0f}, 0.5f, "Player");
     auto* prb = player->GetComponent<Rigidbody2D>();

@@ -199,4 +199,3 @@ TEST_F(AnimatorTest, OneThatCullsCompletelyStandsStillWhileItsRendererIsNotDrawn
     EXPECT_NEAR(animator->stateTime(), 9.0f / 60.0f, 1e-4f) << "one more frame: it was drawn the frame before";
     EXPECT_EQ(animator->asleepHooks(), Component::kLateUpdate);
 }
-

@@ -87,7 +87,7 @@ TEST_F(FrameRenderTest, SpritesLandWhereTheCameraSaysAndInOrder) {
     EXPECT_EQ(At(270, 480), kGreen);
     GameObject::Find("cover")->GetComponent<SpriteRenderer>()->sortingOrder = -1;
     Redraw();
-    EXPECT_EQ(At(270, 480), kBlue);  // created after "box"
+    EXPECT_EQ(At(270, 480), kBlue);                                 // created after "box"
     GameObject::Find("under")->transform().SetPosition({0, 0, 1});  // behind "box" now
     Redraw();
     EXPECT_EQ(At(270, 480), kRed);
@@ -123,7 +123,7 @@ TEST_F(FrameRenderTest, MirroringScaleRotationAndTint) {
 TEST_F(FrameRenderTest, OutlinesHugTheSilhouette) {
     SpriteRenderer* r = MakeSprite("hero", "red", {0, 0, 0});
     r->SetOutlineColor(Color{0, 0, 1, 1});
-    r->SetOutlineThickness(4);  // 4 sprite pixels = 24 frame pixels
+    r->SetOutlineThickness(4);        // 4 sprite pixels = 24 frame pixels
     EXPECT_EQ(At(330, 480), kBlack);  // no outline yet
     r->SetOutline(true);
     Redraw();
@@ -156,7 +156,7 @@ TEST_F(FrameRenderTest, TheCanvasIsLetterboxedAndOverlaysDrawOnTop) {
     }));
     passes.push_back(Draw::AddOverlayPass(200, [] { Draw::FillRect({0, 0, 20, 20}, Color{0, 0, 1, 1}); }));
     Redraw();
-    EXPECT_EQ(At(230 + 5, 5), kBlue);     // the later pass wins
+    EXPECT_EQ(At(230 + 5, 5), kBlue);  // the later pass wins
     EXPECT_EQ(At(230 + 30, 30), kRed);
     EXPECT_EQ(At(230 + 60, 30), kGreen);  // clipped
     EXPECT_EQ(At(200, 30), kBlack);       // never in the bars
@@ -198,11 +198,11 @@ TEST(CanvasFitTest, TheCanvasKeepsToTheSafeArea) {
         float scale, offsetX, offsetY;
     };
     const Case cases[] = {
-        {1080, 1920, {}, 1.0f, 0, 0},                          // 9:16, nothing to keep clear of
-        {1170, 2532, {0, 141, 0, 102}, 1.0833f, 0, 226},       // deep bars: centred
-        {1170, 2340, {0, 141, 0, 102}, 1.0833f, 0, 141},       // the top bar too thin: moved down
-        {1170, 2340, {0, 200, 0, 200}, 1.0104f, 39.5f, 200},   // both too thin: smaller
-        {2532, 1170, {141, 0, 141, 63}, 0.5766f, 954.7f, 0},   // sideways: the canvas shrinks to the height left
+        {1080, 1920, {}, 1.0f, 0, 0},                         // 9:16, nothing to keep clear of
+        {1170, 2532, {0, 141, 0, 102}, 1.0833f, 0, 226},      // deep bars: centred
+        {1170, 2340, {0, 141, 0, 102}, 1.0833f, 0, 141},      // the top bar too thin: moved down
+        {1170, 2340, {0, 200, 0, 200}, 1.0104f, 39.5f, 200},  // both too thin: smaller
+        {2532, 1170, {141, 0, 141, 63}, 0.5766f, 954.7f, 0},  // sideways: the canvas shrinks to the height left
     };
     for (const Case& c : cases) {
         const CanvasFit fit = CanvasFit::For(c.width, c.height, c.insets);

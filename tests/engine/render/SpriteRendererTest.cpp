@@ -29,9 +29,9 @@ protected:
 TEST_F(SpriteRendererTest, CullingKeepsWhatTouchesTheView) {
     Camera* cam = MakeCamera({0, 0, -10}, 5.0f);
     MakeSprite("centre", "red", {0, 0, 0});
-    MakeSprite("edge", "red", {3.2f, 0, 0});    // 2.7 .. 3.7 reaches in
-    MakeSprite("out", "red", {3.4f, 0, 0});     // 2.9 .. 3.9 stays out
-    MakeSprite("above", "red", {0, 5.6f, 0});   // 5.1 .. 6.1
+    MakeSprite("edge", "red", {3.2f, 0, 0});   // 2.7 .. 3.7 reaches in
+    MakeSprite("out", "red", {3.4f, 0, 0});    // 2.9 .. 3.9 stays out
+    MakeSprite("above", "red", {0, 5.6f, 0});  // 5.1 .. 6.1
     MakeSprite("scaled", "red", {3.4f, 0, 0})->transform().SetLocalScale({2, 2, 1});
     MakeSprite("turned", "red", {3.5f, 0, 0})->transform().SetLocalEulerAngles({0, 0, 45});  // reaches 2.79
     SpriteRenderer* outlined = MakeSprite("outlined", "red", {3.4f, 0, 0});

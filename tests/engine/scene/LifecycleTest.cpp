@@ -188,7 +188,8 @@ TEST_F(LifecycleTest, ErrorInAHookIsLoggedAndTheFrameGoesOn) {
     errors.clear();
     Log::SetListener([](LogLevel level, std::string_view m, void*) {
         if (level == LogLevel::Error) errors.emplace_back(m);
-    }, nullptr);
+    },
+                     nullptr);
     auto* t = CreateGameObject("Thrower")->AddComponent<Thrower>();
     Instantiate("Pair");
     Frames(3);

@@ -114,7 +114,9 @@ TEST_F(RoutineTest, WaitUntilIsTestedOncePerFrameAndNestedRoutinesAreAwaited) {
 TEST_F(RoutineTest, DelayedCallsByNameAndByCallable) {
     struct Named : Component {
         int hits = 0;
-        void Awake() override { RegisterMethod("Hit", [this] { ++hits; }); }
+        void Awake() override {
+            RegisterMethod("Hit", [this] { ++hits; });
+        }
     };
     auto* n = host->gameObject()->AddComponent<Named>();
     int lambdaHits = 0;
@@ -186,13 +188,15 @@ TEST_F(RoutineTest, AnErrorThatEndsARoutineIsLoggedWithItsOwnerAndHandedToTheSta
         {"after a wait", [&] { return failing(true); }, 1},
         {"in an awaited child", [&]() -> Routine {
              return [](std::function<Routine()> child) -> Routine { co_await child(); }([&] { return failing(true); });
-         }, 2},  // the parent looks at its child the frame after it ends
+         },
+         2},  // the parent looks at its child the frame after it ends
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;
         Log::SetListener([](LogLevel level, std::string_view line, void* user) {
             if (level == LogLevel::Error) static_cast<std::vector<std::string>*>(user)->emplace_back(line);
-        }, &errors);
+        },
+                         &errors);
         std::vector<std::string> heard;
         host->StartCoroutine(c.make(), [&heard](const std::string& why) { heard.push_back(why); });
         Frames(c.framesBeforeError);
@@ -226,10 +230,12 @@ TEST_F(RoutineTest, AssetLoaderBuildsOverTheFollowingFramesThenReports) {
     WriteAsset("templates/Rock.json", R"({"components": []})");
     std::vector<GameObject*> result;
     bool finished = false;
-    AssetLoader::InstantiateAsync({"Rock", "Missing", "Rock", "Rock"}, [&](const std::vector<GameObject*>& made) {
-        result = made;
-        finished = true;
-    }, 2);
+    AssetLoader::InstantiateAsync(
+        {"Rock", "Missing", "Rock", "Rock"}, [&](const std::vector<GameObject*>& made) {
+            result = made;
+            finished = true;
+        },
+        2);
     auto rocks = [] {
         int n = 0;
         for (GameObject* go : World::AllObjects()) n += go->name == "Rock";

@@ -86,7 +86,7 @@ TEST_F(KeyNavigationTest, TheMainAndBackKeysPressTheTopmostButtonsOfTheirRole) {
 }
 
 TEST_F(KeyNavigationTest, AKeyThatPressedAButtonIsNotSeenBehindIt) {
-    Build(CanvasWith(ButtonAt("Back", 0, 300, kCancel)) );
+    Build(CanvasWith(ButtonAt("Back", 0, 300, kCancel)));
     GameObject* reader = Build(R"({"name": "Reader", "components": [{"type": "KeyReader"}]})");
     KeyReader::escapes = KeyReader::spaces = 0;
     Key(KeyCode::Escape);
@@ -132,7 +132,9 @@ TEST_F(KeyNavigationTest, TheArrowsMoveAVisibleFocusThatTheMainKeyPresses) {
     Key(KeyCode::RightArrow);
     EXPECT_EQ(FocusName(), "Right");
     GameObject* dim = Build(CanvasWith(R"({"name": "Dim", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
-        "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}]},)" + ButtonAt("Ok", 0, 0, kClose), 5, "PopUp"));
+        "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}]},)" +
+                                           ButtonAt("Ok", 0, 0, kClose),
+                                       5, "PopUp"));
     Frames(1);
     EXPECT_EQ(FocusName(), "none");
     Key(KeyCode::UpArrow);

@@ -12,8 +12,7 @@ using namespace engine;
 
 namespace {
 /// Writes down every pointer event it gets, as "Name:Event".
-struct PointerProbe : Component, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler, IBeginDragHandler,
-                      IDragHandler, IEndDragHandler {
+struct PointerProbe : Component, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler, IBeginDragHandler, IDragHandler, IEndDragHandler {
     static std::vector<std::string> log;
     static std::vector<Vector2> dragPositions;
     void Note(const char* what) { log.push_back(name() + ":" + what); }
@@ -77,12 +76,13 @@ TEST_F(PointerTest, TheTopmostTargetTakesThePress) {
     Build(CanvasWith(ButtonNode("Over", R"("anchoredPosition": [250, 0], "sizeDelta": [100, 100])"), 5, "Top"));
     // A label above everything that does not take pointers.
     Build(CanvasWith(R"({"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [1000, 1000]},
-                         {"type": "Text", "text": "안내", "raycastTarget": false}]})", 10, "Labels"));
+                         {"type": "Text", "text": "안내", "raycastTarget": false}]})",
+                     10, "Labels"));
     const int back = Listen("UI/Back"), front = Listen("UI/Front"), over = Listen("Top/Over");
     Frames(1);
     EXPECT_EQ(UI::Raycast({540, 960}), Find("UI/Front"));
 
-    Tap({540, 960});  // Front over Back
+    Tap({540, 960});        // Front over Back
     Tap({540 + 170, 960});  // only Back there
     Tap({540 + 250, 960});  // Over (higher canvas) over Back
     EXPECT_EQ(Clicks(front), 1);
@@ -276,9 +276,15 @@ TEST_F(PointerTest, AuthoredArgumentsConvertAsTheDataReadsAndAMismatchIsNamed) {
         const char* got;  // "" when the call cannot be made
     };
     const Case cases[] = {
-        {"SetFloat", "2", "float 2.000000"},     {"SetInt", "2.7", "int 2"},      {"SetInt", "true", "int 1"},
-        {"SetText", R"("다음")", "text 다음"},     {"SetFlag", "false", "flag false"}, {"SetInt", "null", "int 0"},
-        {"SetFlag", "1", ""},                      {"SetText", "3", ""},            {"SetInt", R"("3")", ""},
+        {"SetFloat", "2", "float 2.000000"},
+        {"SetInt", "2.7", "int 2"},
+        {"SetInt", "true", "int 1"},
+        {"SetText", R"("다음")", "text 다음"},
+        {"SetFlag", "false", "flag false"},
+        {"SetInt", "null", "int 0"},
+        {"SetFlag", "1", ""},
+        {"SetText", "3", ""},
+        {"SetInt", R"("3")", ""},
     };
     int canvases = 0;
     for (const Case& c : cases) {
@@ -288,7 +294,8 @@ TEST_F(PointerTest, AuthoredArgumentsConvertAsTheDataReadsAndAMismatchIsNamed) {
         errors.clear();
         Log::SetListener([](LogLevel level, std::string_view m, void*) {
             if (level == LogLevel::Error) errors.emplace_back(m);
-        }, nullptr);
+        },
+                         nullptr);
         // Each case on a canvas of its own, drawn over the last one's.
         const std::string canvas = "UI" + std::to_string(++canvases);
         Build(CanvasWith(R"({"name": "Probe", "components": [{"type": "RectTransform"}, {"type": "ArgProbe"}]},)" +

@@ -25,13 +25,13 @@ TEST(TextLines, BreakAtSpacesThenBetweenCharactersAndKeepLineBreaks) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"지상을 보고싶어", 0, {"지상을 보고싶어"}},                     // no wrapping
-        {"지상을 보고싶어", 200, {"지상을 보고싶어"}},                   // fits
-        {"지상을 보고싶어", 60, {"지상을", "보고싶어"}},                 // at the space
-        {"가나다라마바사", 30, {"가나다", "라마바", "사"}},               // no space: between syllables
-        {"one\ntwo three", 60, {"one", "two", "three"}},                 // explicit break kept
-        {"a\n\nb", 0, {"a", "", "b"}},                                   // empty lines too
-        {"abc defghijkl", 50, {"abc", "defgh", "ijkl"}},                 // a long word split
+        {"지상을 보고싶어", 0, {"지상을 보고싶어"}},         // no wrapping
+        {"지상을 보고싶어", 200, {"지상을 보고싶어"}},       // fits
+        {"지상을 보고싶어", 60, {"지상을", "보고싶어"}},     // at the space
+        {"가나다라마바사", 30, {"가나다", "라마바", "사"}},  // no space: between syllables
+        {"one\ntwo three", 60, {"one", "two", "three"}},     // explicit break kept
+        {"a\n\nb", 0, {"a", "", "b"}},                       // empty lines too
+        {"abc defghijkl", 50, {"abc", "defgh", "ijkl"}},     // a long word split
     };
     for (const Case& c : cases) EXPECT_EQ(BreakLines(c.text, c.width, TenEach).lines, c.lines) << c.text << " in " << c.width;
     const TextLines t = BreakLines("지상을 보고싶어", 60, TenEach);

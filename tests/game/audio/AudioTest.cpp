@@ -22,7 +22,7 @@
 using namespace engine;
 
 namespace {
-const std::vector<std::string> kTracks = {"Lobby",           "Chapter1_Farming", "Chapter1_Tracing",
+const std::vector<std::string> kTracks = {"Lobby", "Chapter1_Farming", "Chapter1_Tracing",
                                           "Chapter2_Farming", "Chapter2_Tracing", "Chapter3_Farming",
                                           "Chapter3_Tracing", "Chapter4_Farming", "Chapter4_Tracing"};
 
@@ -43,7 +43,8 @@ protected:
             bgms += (bgms.empty() ? "" : ",") + std::string(R"({"name": ")") + t + R"(", "clip": ")" + t + R"(", "loop": true})";
         WriteAsset("scenes/Boot.json", R"({"objects": [
             {"name": "AudioManager", "components": [{"type": "AudioManager", "bgmMixerGroup": "BGM", "sfxMixerGroup": "SFX"}]},
-            {"name": "BGMAssets", "components": [{"type": "BGMAssets", "bgmMixerGroup": "BGM", "bgms": [)" + bgms + R"(]}]},
+            {"name": "BGMAssets", "components": [{"type": "BGMAssets", "bgmMixerGroup": "BGM", "bgms": [)" +
+                                           bgms + R"(]}]},
             {"name": "SFXAssets", "components": [{"type": "SFXAssets", "sfxMixerGroup": "SFX",
                 "sfxs": [{"name": "dig", "clip": "Player_Dig", "pitchVariation": 0.05}, {"name": "click", "clip": "UI_Click"}]}]},
             {"name": "Settings", "components": [{"type": "Settings", "bgmMixer": "BGM", "sfxMixer": "SFX"}]}]})");
@@ -81,11 +82,7 @@ protected:
 
 TEST_F(MusicTest, TheTrackTableCoversEveryStageAndNothingElse) {
     const std::vector<std::pair<int, std::string>> table = {
-        {1, "Chapter1_Farming"},  {2, "Chapter1_Farming"},  {3, "Chapter1_Farming"},  {4, "Chapter1_Tracing"},
-        {5, "Chapter2_Farming"},  {6, "Chapter2_Farming"},  {7, "Chapter2_Farming"},  {8, "Chapter2_Tracing"},
-        {9, "Chapter3_Farming"},  {10, "Chapter3_Farming"}, {11, "Chapter3_Farming"}, {12, "Chapter3_Tracing"},
-        {13, "Chapter4_Farming"}, {14, "Chapter4_Farming"}, {15, "Chapter4_Farming"}, {16, "Chapter4_Tracing"},
-        {0, ""},                  {17, ""},                 {-1, ""}};
+        {1, "Chapter1_Farming"}, {2, "Chapter1_Farming"}, {3, "Chapter1_Farming"}, {4, "Chapter1_Tracing"}, {5, "Chapter2_Farming"}, {6, "Chapter2_Farming"}, {7, "Chapter2_Farming"}, {8, "Chapter2_Tracing"}, {9, "Chapter3_Farming"}, {10, "Chapter3_Farming"}, {11, "Chapter3_Farming"}, {12, "Chapter3_Tracing"}, {13, "Chapter4_Farming"}, {14, "Chapter4_Farming"}, {15, "Chapter4_Farming"}, {16, "Chapter4_Tracing"}, {0, ""}, {17, ""}, {-1, ""}};
     for (const auto& [stage, track] : table) EXPECT_EQ(BGMPlayer::TrackName("Stage", stage), track) << stage;
     EXPECT_EQ(BGMPlayer::TrackName("Lobby", 7), "Lobby");
     EXPECT_EQ(BGMPlayer::TrackName("Login", 1), "Login");
@@ -209,7 +206,7 @@ TEST_F(MusicTest, EffectsPlayThroughTheEffectsGroupAndDigsWanderInPitch) {
         pitches.insert(dig->source->pitch());
     }
     EXPECT_GT(pitches.size(), 4u);
-    AudioManager::PlaySFX(nullptr);       // a missing effect is silent, not a crash
+    AudioManager::PlaySFX(nullptr);  // a missing effect is silent, not a crash
     AudioManager::PlaySFX(SFXAssets::GetSFX("Nothing"));
 }
 

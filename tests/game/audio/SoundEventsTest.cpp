@@ -23,7 +23,7 @@ using namespace engine;
 
 namespace {
 const char* const kEffects[] = {"MapTile_Hit", "MapTile_Break", "Player_Heal", "Player_Respawn", "Story_Type",
-                                "UI_PopUp",    "UI_Close",      "Buff_Remove"};
+                                "UI_PopUp", "UI_Close", "Buff_Remove"};
 
 /// The map fixture with a catalogue of stand-in effects (a second of sound each) under the
 /// game's names, and a player.

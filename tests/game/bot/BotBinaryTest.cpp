@@ -11,8 +11,8 @@
 namespace {
 struct BotRun {
     int status = -1;
-    std::string out;   // standard output: the bot's lines
-    std::string all;   // both streams
+    std::string out;  // standard output: the bot's lines
+    std::string all;  // both streams
 };
 
 BotRun Jisang(const std::string& args) {
@@ -78,8 +78,10 @@ TEST(BotBinary, BadBotFlagsAreRefusedByName) {
     };
     for (const Case& c : cases) {
         const BotRun r = Jisang(c.args);
-        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.all;
-        EXPECT_NE(r.all.find(c.says), std::string::npos) << c.args << "\n" << r.all;
+        EXPECT_EQ(r.status, 2) << c.args << "\n"
+                               << r.all;
+        EXPECT_NE(r.all.find(c.says), std::string::npos) << c.args << "\n"
+                                                         << r.all;
     }
 }
 
@@ -109,8 +111,9 @@ TEST_P(BotSweep, AFreshAccountClearsTheWholeGame) {
     const int seed = GetParam();
     const std::string dir = ScratchDir("sweep-" + std::to_string(seed));
     const BotRun r = Jisang("--headless --offline --autoplay --nickname 봇 --stages 1-16 --data-dir " + dir + " --seed " +
-                         std::to_string(seed));
-    EXPECT_EQ(r.status, 0) << "seed " << seed << ":\n" << r.out;
+                            std::to_string(seed));
+    EXPECT_EQ(r.status, 0) << "seed " << seed << ":\n"
+                           << r.out;
     EXPECT_EQ(Count(r.out, ": clear, "), 16) << r.out;
     EXPECT_NE(r.out.find("bot: 16 of 16 stages cleared"), std::string::npos) << r.out;
     std::filesystem::remove_all(dir);

@@ -265,7 +265,8 @@ TEST(BotPlanner, DropsWithNowhereToGiveWayBarTheWay) {
         ASSERT_TRUE(plan.found) << c.name;
         bool pool = false;
         for (const PlanStep& step : plan.steps) pool = pool || step.cell == coordIndex{1, 2};
-        EXPECT_EQ(pool, c.throughPool) << c.name << "\n" << Trace(grid, plan);
+        EXPECT_EQ(pool, c.throughPool) << c.name << "\n"
+                                       << Trace(grid, plan);
     }
 }
 
@@ -324,8 +325,8 @@ TEST(BotPlanner, TheChaserForecastGrowsAndClearsRowsAboveIt) {
     EXPECT_GT(chaser.TopAfter(4.0f), 3.0f);
     EXPECT_FLOAT_EQ(chaser.TopAfter(0.0f), 1.0f);
     chaser.margin = 0.5f;
-    EXPECT_TRUE(chaser.Clear(3, 0.0f));    // 1 + 0.5 < 2.5
-    EXPECT_FALSE(chaser.Clear(2, 0.0f));   // 1 + 0.5 = 1.5, not below
+    EXPECT_TRUE(chaser.Clear(3, 0.0f));   // 1 + 0.5 < 2.5
+    EXPECT_FALSE(chaser.Clear(2, 0.0f));  // 1 + 0.5 = 1.5, not below
     ChaserForecast none;
     EXPECT_TRUE(none.Clear(-100, 1000.0f));
 }

@@ -90,7 +90,8 @@ TEST_F(DemoBotTest, AFreshAccountsBotClearsStageOneAndTheFilesHoldWhatThePopUpSh
         },
         60 * 60 * 4))
         << out_.str() << bot.failure();
-    ASSERT_FALSE(bot.finished()) << "the bot stopped before the clear: " << bot.failure() << "\n" << out_.str();
+    ASSERT_FALSE(bot.finished()) << "the bot stopped before the clear: " << bot.failure() << "\n"
+                                 << out_.str();
     ASSERT_TRUE(RunUntil([&] { return bot.finished(); }, 60 * 30)) << out_.str();
 
     EXPECT_EQ(bot.exitStatus(), 0) << bot.failure();
@@ -127,9 +128,11 @@ TEST_F(DemoBotTest, BetweenStagesTheBotBuysADiggingLevelAndTheNextStageDigsHarde
     ASSERT_TRUE(RunUntil([&] { return (bot.results().size() == 3 && GameManager::gameState() == GameState::OnLobby) || bot.finished(); },
                          60 * 60 * 12))
         << out_.str() << bot.failure();
-    ASSERT_FALSE(bot.finished()) << bot.failure() << "\n" << out_.str();
+    ASSERT_FALSE(bot.finished()) << bot.failure() << "\n"
+                                 << out_.str();
     for (const DemoBotStageResult& r : bot.results()) EXPECT_TRUE(r.cleared) << r.Line();
-    EXPECT_EQ(out_.str().find("bot: bought"), std::string::npos) << "too few materials for any level yet\n" << out_.str();
+    EXPECT_EQ(out_.str().find("bot: bought"), std::string::npos) << "too few materials for any level yet\n"
+                                                                 << out_.str();
     // Before the bot looks at the upgrade screen: one digging-force level's worth and a little more.
     GameManager::characterSelected = CharacterType::Mice;
     const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();
@@ -152,7 +155,8 @@ TEST_F(DemoBotTest, BetweenStagesTheBotBuysADiggingLevelAndTheNextStageDigsHarde
     ASSERT_NE(dig, nullptr);
     EXPECT_FLOAT_EQ(dig->strength, 2.5f);
     ASSERT_TRUE(RunUntil([&] { return bot.finished(); }, 60 * 60 * 4)) << out_.str();
-    EXPECT_EQ(bot.exitStatus(), 0) << bot.failure() << "\n" << out_.str();
+    EXPECT_EQ(bot.exitStatus(), 0) << bot.failure() << "\n"
+                                   << out_.str();
 }
 
 TEST_F(DemoBotTest, WatchingTheDoubleLootAdTheInventoryReceivesThreeTimesTheStagesEarnings) {
@@ -162,7 +166,8 @@ TEST_F(DemoBotTest, WatchingTheDoubleLootAdTheInventoryReceivesThreeTimesTheStag
     DemoBot& bot = Bot(options);
     StartIn("Boot");
     ASSERT_TRUE(RunUntilAd([&] { return bot.finished(); }, 60 * 60 * 6)) << out_.str() << bot.failure();
-    EXPECT_EQ(bot.exitStatus(), 0) << bot.failure() << "\n" << out_.str();
+    EXPECT_EQ(bot.exitStatus(), 0) << bot.failure() << "\n"
+                                   << out_.str();
     ASSERT_EQ(bot.results().size(), 1u);
     const DemoBotStageResult& r = bot.results()[0];
     ASSERT_TRUE(r.cleared);
@@ -190,7 +195,8 @@ TEST_F(DemoBotTest, WatchingTheRespawnAdAfterAGameOverTheBotFinishesTheStage) {
     ASSERT_EQ(StageManager::state, StageState::OnStage);
     Player::instance->Hurt(Player::instance->hpMax * 2.0f);
     ASSERT_TRUE(RunUntilAd([&] { return bot.finished(); }, 60 * 60 * 6)) << out_.str() << bot.failure();
-    EXPECT_EQ(bot.exitStatus(), 0) << bot.failure() << "\n" << out_.str();
+    EXPECT_EQ(bot.exitStatus(), 0) << bot.failure() << "\n"
+                                   << out_.str();
     ASSERT_EQ(bot.results().size(), 1u);
     EXPECT_TRUE(bot.results()[0].cleared);
     EXPECT_EQ(bot.results()[0].respawns, 1);
@@ -287,7 +293,9 @@ TEST_F(DemoBotPlayingTest, ACreatureInReachGetsTheAttackButton) {
     ASSERT_TRUE(RunUntil([&] {
         attacked = attacked || PlayerStateMachineManager::instance->state == PlayerState::Attack;
         return attacked;
-    }, 120)) << "attacks tapped: " << bot.pilot().attacks();
+    },
+                         120))
+        << "attacks tapped: " << bot.pilot().attacks();
     EXPECT_GE(bot.pilot().attacks(), 1);
 }
 
@@ -303,7 +311,9 @@ TEST_F(DemoBotPlayingTest, ACreatureBesideTheCharacterIsFacedBeforeTheAttack) {
         if (m->state != PlayerState::Attack) return false;
         facingAtAttack = m->direction();
         return true;
-    }, 120)) << "attacks tapped: " << bot.pilot().attacks();
+    },
+                         120))
+        << "attacks tapped: " << bot.pilot().attacks();
     EXPECT_EQ(facingAtAttack, Vector2(side > 0.0f ? 1.0f : -1.0f, 0.0f));
 }
 

@@ -15,7 +15,6 @@
 
 using namespace engine;
 
-
 TEST_F(BuffTest, AFiveSecondBurnHurtsAfterTwoSecondsAndThenOncePerInvincibilityWindow) {
     auto* burn = BuffOf<Buff_Burn>(BuffType::Burn);
     ASSERT_NE(burn, nullptr);
@@ -84,8 +83,8 @@ TEST_F(BuffTest, AStunPushesBackTakesControlAwayAndGivesItBack) {
     Face(Vector2::right());
     BuffManager::ActiveBuff(BuffType::Stun, nullptr);
     EXPECT_FALSE(M().controllable);
-    EXPECT_LT(M().rb->velocity().x, 0.0f);  // pushed backwards
-    M().SetDirection(Vector2::up());        // the stick is ignored
+    EXPECT_LT(M().rb->velocity().x, 0.0f);         // pushed backwards
+    M().SetDirection(Vector2::up());               // the stick is ignored
     EXPECT_EQ(M().direction(), Vector2::right());  // still turned towards the push
     Frames(62);
     EXPECT_TRUE(M().controllable);

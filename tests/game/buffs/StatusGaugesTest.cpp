@@ -183,8 +183,7 @@ TEST_F(StatusGaugesTest, TheStickIsReversedOnlyWhileDespairing) {
     BuffManager::ActiveBuff(BuffType::Despair, nullptr);
     const struct {
         Vector2 pushed, goes;
-    } ways[] = {{Vector2::up(), Vector2::down()}, {Vector2::left(), Vector2::right()}, {Vector2::right(), Vector2::left()},
-                {Vector2::down(), Vector2::up()}};
+    } ways[] = {{Vector2::up(), Vector2::down()}, {Vector2::left(), Vector2::right()}, {Vector2::right(), Vector2::left()}, {Vector2::down(), Vector2::up()}};
     for (const auto& w : ways) {
         M().SetStickDirection(w.pushed);
         EXPECT_EQ(M().direction(), w.goes);

@@ -89,8 +89,8 @@ TEST_F(PlayStateTest, ListenersAddedOrRemovedDuringATellingFollowTheSnapshot) {
     event.Add(removed.Handler());
 
     M().SetState(PlayState::Paused);
-    EXPECT_TRUE(late.told.empty());       // added during the telling: first told next time
-    EXPECT_EQ(removed.told.size(), 1u);   // removed during it but later in the snapshot: still told
+    EXPECT_TRUE(late.told.empty());      // added during the telling: first told next time
+    EXPECT_EQ(removed.told.size(), 1u);  // removed during it but later in the snapshot: still told
     M().SetState(PlayState::Play);
     EXPECT_EQ(late.told, std::vector<PlayState>{PlayState::Play});
     EXPECT_EQ(removed.told.size(), 1u);
@@ -105,7 +105,7 @@ TEST_F(PlayStateTest, ADestroyedComponentIsNeverCalled) {
     Destroy(go);
     M().SetState(PlayState::Paused);  // marked for destruction already: skipped
     Frames(1);
-    M().SetState(PlayState::Play);    // gone: skipped and dropped
+    M().SetState(PlayState::Play);  // gone: skipped and dropped
     EXPECT_EQ(M().OnPlayStateChanged.size(), 0u);
 }
 

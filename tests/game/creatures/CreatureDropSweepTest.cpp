@@ -26,8 +26,7 @@ constexpr int kSeeds = 200;
 // The creature materials and the chapter whose upgrade levels cost them (levels 0-2 are bought
 // with chapter 1 materials, 3-5 with chapter 2, 6-7 with chapter 3, 8-9 with chapter 4).
 const std::map<std::string, int> kCreatureMaterials = {
-    {"도마뱀각막", 1}, {"골렘코어", 1}, {"예티가죽", 2}, {"박쥐날개", 2},
-    {"끈적이는액체", 3}, {"코냥끼리상아", 3}, {"땅벌침", 4}};
+    {"도마뱀각막", 1}, {"골렘코어", 1}, {"예티가죽", 2}, {"박쥐날개", 2}, {"끈적이는액체", 3}, {"코냥끼리상아", 3}, {"땅벌침", 4}};
 
 class CreatureDropSweepTest : public GameDataTest, public ::testing::WithParamInterface<int> {
 protected:

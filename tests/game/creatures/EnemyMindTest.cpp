@@ -58,8 +58,7 @@ TEST(EnemyMindTest, ARandomBehaviourIsDrawnFromTheThinkingRangeAndTheFiveWanderi
         int drawn;
         AI state;
         Vector2 move;
-    } cases[] = {{2, AI::TakeARest, {0, 0}}, {3, AI::MoveUp, {0, 1}},     {4, AI::MoveDown, {0, -1}},
-                 {5, AI::MoveRight, {1, 0}}, {6, AI::MoveLeft, {-1, 0}}};
+    } cases[] = {{2, AI::TakeARest, {0, 0}}, {3, AI::MoveUp, {0, 1}}, {4, AI::MoveDown, {0, -1}}, {5, AI::MoveRight, {1, 0}}, {6, AI::MoveLeft, {-1, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(ToString(c.state));
         TestMind m;
@@ -154,8 +153,11 @@ TEST(EnemyMindTest, MovementIsCutToItsLongerAxisAndTurnsTheLook) {
         Vector2 move;
         float look;
     } cases[] = {
-        {{3, 1}, true, {1, 0}, 180.0f},   {{-1, -4}, true, {0, -1}, -1.0f}, {{-2, 2}, true, {0, 1}, -1.0f},
-        {{-5, 1}, true, {-1, 0}, 0.0f},   {{3, 1}, false, {3, 1}, 180.0f},
+        {{3, 1}, true, {1, 0}, 180.0f},
+        {{-1, -4}, true, {0, -1}, -1.0f},
+        {{-2, 2}, true, {0, 1}, -1.0f},
+        {{-5, 1}, true, {-1, 0}, 0.0f},
+        {{3, 1}, false, {3, 1}, 180.0f},
     };
     for (const Case& c : cases) {
         TestMind m;

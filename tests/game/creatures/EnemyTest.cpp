@@ -271,7 +271,7 @@ TEST_F(EnemyTest, AWalkingCreatureStopsAgainstAWallButPassesThePlayersTiles) {
     Wall({2, 0});
     for (int y = -3; y <= 3; ++y) Wall({-1, static_cast<float>(y)});
     Tile({0, 2}, "MapTileDestroyable");
-    Frames(1);  // its Start picks a wandering of its own; the test picks the way from here
+    Frames(1);                   // its Start picks a wandering of its own; the test picks the way from here
     const float radius = 0.35f;  // the wasp's round body
     auto* written = CreateGameObject("Probe")->AddComponent<WrittenGap>();
     written->rb = rb;
@@ -284,7 +284,7 @@ TEST_F(EnemyTest, AWalkingCreatureStopsAgainstAWallButPassesThePlayersTiles) {
     };
     walk(AI::MoveRight, 120);
     EXPECT_NEAR(rb->position().x, 1.5f - radius, 0.02f);  // it got there
-    EXPECT_GT(written->least, radius - 0.01f);             // and was never written into the wall
+    EXPECT_GT(written->least, radius - 0.01f);            // and was never written into the wall
 
     // Up through the player's kind of tile, which creatures pass.
     walk(AI::MoveUp, 150);

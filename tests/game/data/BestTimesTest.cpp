@@ -42,10 +42,10 @@ TEST_F(BestTimesTest, AFirstClearIsKeptABetterOneReplacesItAndASlowerOneLeavesIt
 
 TEST_F(BestTimesTest, AFileThatCannotBeReadIsLeftAsItIsAndTheProblemNamesIt) {
     const char* const broken[] = {
-        R"({"bestTimes":[{"stage":3,"character":1,"seconds":58.2})",           // cut short
-        R"({"bestTimes":[{"stage":3,"character":1,"seconds":"fast"}]})",       // wrong kind
-        R"({"bestTimes":[{"stage":3,"character":1,"seconds":-4}]})",           // no such time
-        R"({"bestTimes":[{"stage":0,"character":1,"seconds":12}]})",           // no such stage
+        R"({"bestTimes":[{"stage":3,"character":1,"seconds":58.2})",      // cut short
+        R"({"bestTimes":[{"stage":3,"character":1,"seconds":"fast"}]})",  // wrong kind
+        R"({"bestTimes":[{"stage":3,"character":1,"seconds":-4}]})",      // no such time
+        R"({"bestTimes":[{"stage":0,"character":1,"seconds":12}]})",      // no such stage
     };
     for (const char* text : broken) {
         WriteData("BestTimes_봇.json", text);

@@ -171,8 +171,8 @@ TEST_F(OddSaveFilesTest, PreferencesThatCannotBeUsedAreSetAsideOrLeftAloneNeverL
     struct Case {
         const char* what;
         std::string text;
-        bool usable;      // read as it stands
-        bool keptAside;   // copied to prefs.json.bad and replaced
+        bool usable;     // read as it stands
+        bool keptAside;  // copied to prefs.json.bad and replaced
     };
     const Case cases[] = {
         {"a number past a double", R"({"Tutorial_FirstStage":1,"Sound_BGMVolume":1e400})", false, true},

@@ -175,8 +175,9 @@ TEST_F(PlayerDataTest, FromTheThirdCallAMissingAccountIsNotCreated) {
 }
 
 TEST_F(PlayerDataTest, ALoadRewritesAHandWrittenFileInTheWritersForm) {
-    WriteData(PlayerFile(), "{\n  \"nickName\": \"tester\",\n  \"charactersData\": [ {\"type\": 1, \"stageSaved\": 4},\n"
-                            "  {\"type\": 2}, {\"type\": 3}, {\"type\": 4} ]\n}\n");
+    WriteData(PlayerFile(),
+              "{\n  \"nickName\": \"tester\",\n  \"charactersData\": [ {\"type\": 1, \"stageSaved\": 4},\n"
+              "  {\"type\": 2}, {\"type\": 3}, {\"type\": 4} ]\n}\n");
     std::shared_ptr<PlayerData> record;
     ASSERT_TRUE(PlayerDataManager::TryLoadData("tester", record));
     EXPECT_EQ(record->GetStageSaved(CharacterType::Mice), 4);
@@ -256,7 +257,8 @@ TEST_F(PlayerDataTest, MissingFilesAndResourcesGiveTheirMessages) {
     std::vector<std::string> errors;
     Log::SetListener([](LogLevel, std::string_view line, void* user) {
         static_cast<std::vector<std::string>*>(user)->emplace_back(line);
-    }, &errors);
+    },
+                     &errors);
     Resources::SetRoot(root_ / "assets");  // no default record here
     Resources::ClearCache();
     EXPECT_EQ(PlayerDataManager::LoadDefaultData(), nullptr);
@@ -271,7 +273,7 @@ TEST_F(PlayerDataTest, NicknamesReachTheFileNameUnchangedOrAreRefused) {
     }
     // Nicknames that could change the path are refused before anything is written.
     for (const std::string& nick : std::vector<std::string>{"../evil", "a/b", "a\\b", ".", "..", std::string("tab\there"), std::string("nul\0x", 5),
-                                   std::string(33, 'k'), std::string("\xff\xfe")}) {
+                                                            std::string(33, 'k'), std::string("\xff\xfe")}) {
         LoginManager::nickName = nick;
         EXPECT_THROW(PlayerDataManager::FilePathOf(nick), NickNameError) << NickName::Printable(nick);
         EXPECT_THROW(PlayerDataManager::CreateData(nick), NickNameError) << NickName::Printable(nick);

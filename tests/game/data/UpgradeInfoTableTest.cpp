@@ -12,9 +12,12 @@ TEST(UpgradeInfoTable, LevelsAddAFixedValueEachUpToTheLevelCount) {
         float total;
     };
     const Case cases[] = {
-        {UpgradeType::Attack, 3, 33.0f},        {UpgradeType::DiggingForce, 10, 15.0f},
-        {UpgradeType::DiggingForce, 12, 15.0f}, {UpgradeType::Speed, 0, 0.0f},
-        {UpgradeType::Luck, 4, 10.0f},          {UpgradeType::None, 5, 0.0f},
+        {UpgradeType::Attack, 3, 33.0f},
+        {UpgradeType::DiggingForce, 10, 15.0f},
+        {UpgradeType::DiggingForce, 12, 15.0f},
+        {UpgradeType::Speed, 0, 0.0f},
+        {UpgradeType::Luck, 4, 10.0f},
+        {UpgradeType::None, 5, 0.0f},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(UpgradeInfoTable::GetTotalAdditionalValue(c.type, c.level), c.total)

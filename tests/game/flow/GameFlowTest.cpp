@@ -181,7 +181,8 @@ TEST_F(GameFlowTest, AMalformedPlayerFileHoldsTheFlowOnTheLoadingScreen) {
     std::vector<std::string> errors;
     Log::SetListener([](LogLevel level, std::string_view line, void* user) {
         if (level == LogLevel::Error) static_cast<std::vector<std::string>*>(user)->emplace_back(line);
-    }, &errors);
+    },
+                     &errors);
     FlowIn("Login", GameState::WaitForLogin);
     LoginManager::nickName = "두더지";
     LoginManager::instance().loggedIn = true;

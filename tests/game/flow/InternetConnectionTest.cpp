@@ -44,8 +44,7 @@ TEST_F(ProbeTest, AShortPageFillsTheEightyCharacterBufferWithZeros) {
 }
 
 TEST_F(ProbeTest, OnlyStatuses200To298WithTheMarkerCount) {
-    const std::pair<const char*, bool> cases[] = {{"/short", true}, {"/299", false}, {"/301", false},
-                                                  {"/204", false},  {"/404", false}, {"/silent", false}};
+    const std::pair<const char*, bool> cases[] = {{"/short", true}, {"/299", false}, {"/301", false}, {"/204", false}, {"/404", false}, {"/silent", false}};
     for (const auto& [path, reachable] : cases) {
         Configuration::probeAddress = server.Url(path);
         EXPECT_EQ(InternetConnection::IsGoogleWebsiteReachable(), reachable) << path;

@@ -13,7 +13,8 @@
 using namespace engine;
 
 namespace {
-enum class Device { Keyboard, Gamepad };
+enum class Device { Keyboard,
+                    Gamepad };
 
 class KeysOnlyTest : public FlowTest, public ::testing::WithParamInterface<Device> {
 protected:
@@ -33,10 +34,14 @@ protected:
     void Submit() { Press(KeyCode::Return, GamepadButton::South); }
     void Back() { Press(KeyCode::Escape, GamepadButton::East); }
     void Arrow(Vector2 dir) {
-        if (dir.y > 0) Press(KeyCode::UpArrow, GamepadButton::DPadUp);
-        else if (dir.y < 0) Press(KeyCode::DownArrow, GamepadButton::DPadDown);
-        else if (dir.x < 0) Press(KeyCode::LeftArrow, GamepadButton::DPadLeft);
-        else Press(KeyCode::RightArrow, GamepadButton::DPadRight);
+        if (dir.y > 0)
+            Press(KeyCode::UpArrow, GamepadButton::DPadUp);
+        else if (dir.y < 0)
+            Press(KeyCode::DownArrow, GamepadButton::DPadDown);
+        else if (dir.x < 0)
+            Press(KeyCode::LeftArrow, GamepadButton::DPadLeft);
+        else
+            Press(KeyCode::RightArrow, GamepadButton::DPadRight);
     }
 
     bool Shown(const std::string& name) { return UI::IsShown(Named(name)); }
@@ -77,8 +82,10 @@ protected:
     /// Plays the floor with the pilot's key output until it is cleared.
     bool PlayTheFloor() {
         BotPilot pilot;
-        if (pad()) pilot.SetUseGamepad(true);
-        else pilot.SetUseKeyboard(true);
+        if (pad())
+            pilot.SetUseGamepad(true);
+        else
+            pilot.SetUseKeyboard(true);
         std::string why;
         for (int frame = 0; frame < 60 * 240; ++frame) {
             if (StageManager::state > StageState::OnStage) {
@@ -86,8 +93,10 @@ protected:
                 return !StageManager::instance || !StageManager::instance->wasFailed;
             }
             if (StageManager::state == StageState::OnStage && PlayStateManager::instance().currentPlayState() == PlayState::Play) {
-                if (!pilot.begun()) pilot.Begin(why);
-                else pilot.Frame();
+                if (!pilot.begun())
+                    pilot.Begin(why);
+                else
+                    pilot.Frame();
                 Frames(1);
             } else if (!ReadThrough()) {
                 Frames(1);
@@ -114,7 +123,8 @@ TEST_P(KeysOnlyTest, AFreshAccountPlaysTheFirstFloorAndComesBackToTheLobby) {
         if (GameManager::gameState() == GameState::OnLobby) return true;
         if (!ReadThrough()) Frames(1);
         return false;
-    }, 60 * 60));
+    },
+                         60 * 60));
     // The transition into the lobby ends; the main key opens the stage selection.
     ASSERT_TRUE(RunUntil([this] { return UI::KeyTargets().size() > 3 && Shown("StartStageButton"); }, 600));
     Frames(150);
@@ -137,7 +147,8 @@ TEST_P(KeysOnlyTest, AFreshAccountPlaysTheFirstFloorAndComesBackToTheLobby) {
         if (Shown("NextStageButton")) return true;
         if (!ReadThrough()) Frames(1);
         return false;
-    }, 60 * 60));
+    },
+                         60 * 60));
     Back();
     ASSERT_TRUE(RunUntilState(GameState::OnLobby, 600));
     EXPECT_EQ(PlayerDataManager::data()->GetStageSaved(CharacterType::Mice), 2);

@@ -46,7 +46,8 @@ protected:
     /// A player standing still at p; with a body and collider it touches what overlaps it.
     Player* SpawnPlayer(Vector2 p, bool touching) {
         const std::string body = touching ? R"(, {"type": "Rigidbody2D", "bodyType": "Kinematic"},
-              {"type": "CircleCollider2D", "radius": 0.4}, {"type": "TouchProbe"})" : "";
+              {"type": "CircleCollider2D", "radius": 0.4}, {"type": "TouchProbe"})"
+                                          : "";
         const std::string node =
             R"({"name": "Player", "layer": "Player", "components": [{"type": "Player", "hpMax": 100})" + body + "]}";
         GameObject* go = Templates::BuildFromJson(ParseJson(node, "test player"), "test player");

@@ -169,7 +169,8 @@ TEST_F(MapCreaterTest, CountsAreTruncatedSharesOfTheFreeCells) {
     std::set<int> remainders;
     for (uint64_t seed = 1; seed <= 30; ++seed) {
         MapCreater* map = BuildMap(8, 10, R"("algoNum": 1, "obstaclePercents": 10, "fluidPercents": 15,
-            "MapElements_Obstacle": ["Rock"], "MapElements_FluidBundle": ["Bundle"])", seed);
+            "MapElements_Obstacle": ["Rock"], "MapElements_FluidBundle": ["Bundle"])",
+                                   seed);
         ASSERT_NE(map, nullptr);
         if (map->wallsOpened > 0) {  // walls turned ground would count as free cells
             NextMap();
@@ -195,7 +196,8 @@ TEST_F(MapCreaterTest, CountsAreTruncatedSharesOfTheFreeCells) {
 
 TEST_F(MapCreaterTest, AnEmptyListPlacesNothingAndFluidsTakeTheFirstCells) {
     MapCreater* map = BuildMap(10, 14, R"("algoNum": 1, "obstaclePercents": 50, "fluidPercents": 50,
-        "MapElements_FluidBundle": ["Bundle"], "timeCapsuleNum": 500)", 3);
+        "MapElements_FluidBundle": ["Bundle"], "timeCapsuleNum": 500)",
+                               3);
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(Named("Rock").empty());
     const size_t bundles = Named("Bundle").size();
@@ -363,6 +365,7 @@ TEST(MapCreaterWayTest, TheFewestWallsOnAWayUpAreOpened) {
     // Fluid filling the only passage leaves no way at all; the builder then lets the way cross it.
     const std::vector<std::string> pool = {"#E#", "#~#", "#S#"};
     const auto poolAt = [&](coordIndex p) { return pool[static_cast<size_t>(2 - p.y)][static_cast<size_t>(p.x)]; };
-    EXPECT_FALSE(MapCreater::FindFewestWallsWay(3, 3, {1, 0}, {1, 2}, [&](coordIndex p) { return poolAt(p) == '#'; },
-                                                [&](coordIndex p) { return poolAt(p) == '~'; }));
+    EXPECT_FALSE(MapCreater::FindFewestWallsWay(
+        3, 3, {1, 0}, {1, 2}, [&](coordIndex p) { return poolAt(p) == '#'; },
+        [&](coordIndex p) { return poolAt(p) == '~'; }));
 }

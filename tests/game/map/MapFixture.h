@@ -69,7 +69,8 @@ protected:
                    R"({"tag": "Destroyable", "layer": "MapTileDestroyable", "components": [
                        {"type": "BoxCollider2D", "size": [1, 1]},
                        {"type": "MapTile_Destroyable", "tileType": "Basic", "layer": ["MapTile", "MapTileDestroyable"],
-                        "hpMax": )" + std::to_string(hp) + extra + "}]}");
+                        "hpMax": )" +
+                       std::to_string(hp) + extra + "}]}");
     }
 
     /// One map description named MapInfo_<stage>; fields is the JSON members after the size.

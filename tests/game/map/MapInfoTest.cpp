@@ -25,7 +25,8 @@ class MapInfoRegistryTest : public MapFixture {};
 TEST_F(MapInfoRegistryTest, FindsADescriptionByItsExactName) {
     WriteDescriptions(Description(1, 8, 10) + "," + R"({"name": "MapInfo_012", "size": [9, 10],
         "MapElements_Boundary": ["Wall"], "MapElements_Basic": ["Ground"], "MapElement_Start": "Start",
-        "MapElement_End": "Exit"})" + "," + Description(12, 11, 12));
+        "MapElement_End": "Exit"})" +
+                      "," + Description(12, 11, 12));
     const MapInfo* twelve = MapInfoAssets::GetMapInfo(12);
     ASSERT_NE(twelve, nullptr);
     EXPECT_EQ(twelve->name, "MapInfo_12");

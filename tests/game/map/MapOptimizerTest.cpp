@@ -88,7 +88,7 @@ TEST_F(MapOptimizerTest, SectorsWithinRangeStayOnTheBoundaryIncluded) {
 
     PlayerAt({0, 0});
     Frames(1);
-    EXPECT_TRUE(tiles[0]->activeSelf());   // exactly 10 away
+    EXPECT_TRUE(tiles[0]->activeSelf());  // exactly 10 away
     EXPECT_TRUE(tiles[4]->activeSelf());
     Player::instance->transform().SetPosition({0.01f, 0});
     Frames(1);

@@ -90,9 +90,18 @@ TEST(JoyStickQuantiser, VerticalWinsTheDiagonalsAndOnlyTheCentreIsNone) {
         Vector2 expected;
     };
     const Case cases[] = {
-        {0, Vector2::right()},   {29, Vector2::right()}, {30.5f, Vector2::up()}, {45, Vector2::up()},
-        {90, Vector2::up()},     {149.5f, Vector2::up()}, {151, Vector2::left()}, {180, Vector2::left()},
-        {209, Vector2::left()},  {211, Vector2::down()}, {270, Vector2::down()}, {329, Vector2::down()},
+        {0, Vector2::right()},
+        {29, Vector2::right()},
+        {30.5f, Vector2::up()},
+        {45, Vector2::up()},
+        {90, Vector2::up()},
+        {149.5f, Vector2::up()},
+        {151, Vector2::left()},
+        {180, Vector2::left()},
+        {209, Vector2::left()},
+        {211, Vector2::down()},
+        {270, Vector2::down()},
+        {329, Vector2::down()},
         {331, Vector2::right()},
     };
     for (const Case& c : cases) EXPECT_EQ(JoyStick::GetJoyStickDirection(AtDegrees(c.degrees)), c.expected) << c.degrees;
@@ -346,8 +355,7 @@ TEST_F(JoyStickTest, TheSensitivitySetsHowFarTheKnobMovesBeforeTheCharacterWalks
     };
     // leverRange 130: the first-start 0.15 (and anything above) asks for nothing more than a
     // drag, 0.075 for a quarter of the range (32.5), 0 for half of it (65).
-    const Case cases[] = {{0.15f, 12.0f, true}, {0.9f, 12.0f, true}, {0.075f, 24.0f, false},
-                          {0.075f, 40.0f, true}, {0.0f, 60.0f, false}, {0.0f, 72.0f, true}};
+    const Case cases[] = {{0.15f, 12.0f, true}, {0.9f, 12.0f, true}, {0.075f, 24.0f, false}, {0.075f, 40.0f, true}, {0.0f, 60.0f, false}, {0.0f, 72.0f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.sensitivity) + " " + std::to_string(c.travel));
         Settings::Current().SetTouch_JoystickSensitivity(c.sensitivity);

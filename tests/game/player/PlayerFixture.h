@@ -57,7 +57,9 @@ protected:
             "tag": "Destroyable", "layer": "MapTileDestroyable", "components": [
               {"type": "BoxCollider2D", "size": [1, 1]},
               {"type": "MapTile_Destroyable", "tileType": "Basic", "layer": ["MapTile", "MapTileDestroyable"],
-               "hpMax": )" + std::to_string(hp) + "}]}", "block"), "block.json");
+               "hpMax": )" + std::to_string(hp) + "}]}",
+                                                                                    "block"),
+                                                                  "block.json");
         go->transform().SetPosition({at.x, at.y, 0.0f});
         return go;
     }

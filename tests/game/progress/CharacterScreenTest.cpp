@@ -39,7 +39,7 @@ TEST_F(CharacterScreenTest, EnteringWithNoSelectionShowsTheMouseWithItsNumbers) 
     EXPECT_TRUE(Up("Preview/MicePreview"));
     EXPECT_FALSE(Up("Preview/MicePreviewLocked"));
     const std::vector<std::string> expected = {"3 ( + 0.375 )", "3 ( + 0 )", "1 ( + 0 )", "3 ( + 0 )",
-                                               "1 ( + 0 )",     "1 ( + 22 )", "1 ( + 0 )", "1 ( + 0 )"};
+                                               "1 ( + 0 )", "1 ( + 22 )", "1 ( + 0 )", "1 ( + 0 )"};
     EXPECT_EQ(Numbers(), expected);
     EXPECT_TRUE(Up("StartStageButton"));
     EXPECT_FALSE(Up("StartStageButtonLocked"));

@@ -95,7 +95,8 @@ TEST_F(StageCatalogueTest, TheHelpPagesAreReadFromTheirFileAndAMalformedOneNames
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOf([&] { TutorialPlayer::HelpPagesFromJson(ParseJson(c.json, "test"), "HelpPages.json"); });
-        EXPECT_NE(error.find(std::string("HelpPages.json: ") + c.message), std::string::npos) << c.json << "\n" << error;
+        EXPECT_NE(error.find(std::string("HelpPages.json: ") + c.message), std::string::npos) << c.json << "\n"
+                                                                                              << error;
     }
 }
 
@@ -114,6 +115,7 @@ TEST_F(StageCatalogueTest, AMalformedCatalogueNamesTheEntryAndTheField) {
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOf([&] { StageInfoAssets::FromJson(ParseJson(c.json, "test"), "Stages.json"); });
-        EXPECT_NE(error.find(std::string("Stages.json: ") + c.message), std::string::npos) << c.json << "\n" << error;
+        EXPECT_NE(error.find(std::string("Stages.json: ") + c.message), std::string::npos) << c.json << "\n"
+                                                                                           << error;
     }
 }

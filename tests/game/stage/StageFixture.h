@@ -95,7 +95,9 @@ protected:
                 for (auto* panel : engine::FindObjectsOfType<StageTutorialPanel>())
                     if (panel->gameObject()->activeInHierarchy()) panel->Close();
             return StageManager::state == StageState::OnStage;
-        }, 2400)) << ToString(StageManager::state);
+        },
+                             2400))
+            << ToString(StageManager::state);
     }
     bool Shown(engine::GameObject* go) { return IsShownNow(go); }
     engine::Vector3 StartTile() { return MapCreater::instance->mapTile_Start->position(); }

@@ -76,8 +76,7 @@ TEST_F(StageResultsTest, AGameOverTakesTheMaterialsAndLeavesTheScenarioItemsWhol
         const char* inventory;
         std::vector<std::string> listed;
     } cases[] = {
-        {false, R"({"itemsData":[{"itemName":"낡은랜턴","num":1},{"itemName":"가족사진","num":3}]})",
-         {"석탄 7개", "현무암조각 2개", "오래된동전 1개"}},
+        {false, R"({"itemsData":[{"itemName":"낡은랜턴","num":1},{"itemName":"가족사진","num":3}]})", {"석탄 7개", "현무암조각 2개", "오래된동전 1개"}},
         {true,
          R"({"itemsData":[{"itemName":"석탄","num":3},{"itemName":"낡은랜턴","num":1},{"itemName":"현무암조각","num":1},)"
          R"({"itemName":"가족사진","num":3},{"itemName":"오래된동전","num":0}]})",
@@ -179,8 +178,7 @@ TEST_F(StageResultsTest, TimesReadAsPlainNumbers) {
         float seconds;
         const char* result;
         const char* timer;
-    } cases[] = {{0.0f, "0", "0"}, {-3.2f, "0", "0"}, {12.0f, "12", "12"}, {47.34f, "47.3", "48"}, {0.04f, "0", "1"},
-                 {59.96f, "60", "60"}, {130.0f, "130", "130"}};
+    } cases[] = {{0.0f, "0", "0"}, {-3.2f, "0", "0"}, {12.0f, "12", "12"}, {47.34f, "47.3", "48"}, {0.04f, "0", "1"}, {59.96f, "60", "60"}, {130.0f, "130", "130"}};
     for (const Case& c : cases) {
         EXPECT_EQ(FormatSeconds(c.seconds), c.result) << c.seconds;
         EXPECT_EQ(StageTimer::Format(c.seconds), c.timer) << c.seconds;

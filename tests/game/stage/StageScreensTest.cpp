@@ -48,7 +48,6 @@ TEST_F(StageScreensTest, TheBarAndTheGaugeCarryTheirNumbers) {
     Teleport(StartTile() + Vector3{0.0f, 3.0f * MapCreater::sizeUnit.y, 0.0f});
     Frames(2);
     EXPECT_EQ(TextOf("Rows"), std::to_string(rows - 3) + "칸");
-
 }
 
 TEST_F(StageScreensTest, TheChaserWithinAFewRowsRaisesTheWarningAndTheRumbleAndBothGoWhenItFallsBehind) {

@@ -31,7 +31,8 @@ protected:
         Frames(1);
         Log::SetListener([](LogLevel level, std::string_view line, void* user) {
             if (level == LogLevel::Error) static_cast<std::vector<std::string>*>(user)->emplace_back(line);
-        }, &errors);
+        },
+                         &errors);
     }
     void TearDown() override {
         Log::SetListener(nullptr, nullptr);
@@ -100,7 +101,8 @@ TEST_F(StageStartFailureTest, AStageThatCannotStartShowsTheErrorPopUpAndItsButto
         c.breakIt();
         GameManager::StartStage(1);
         ASSERT_TRUE(RunUntil([] { return StageManager::instance && IsShownNow(StageManager::instance->errorPopUp); }, 600))
-            << ToString(StageManager::state) << "\n" << AllErrors();
+            << ToString(StageManager::state) << "\n"
+            << AllErrors();
         EXPECT_EQ(TextOf("Panel/Title"), c.title);
         EXPECT_FALSE(TextOf("Panel/Reason").empty());
         EXPECT_FALSE(Shown(Named("LoadingUI")));

@@ -61,8 +61,9 @@ TEST_F(StageWorkflowTest, AClearWithStoriesPlaysBothAndTeachesTheFirstFloorOnce)
     GameObject* tutorial = SM().tutorial_FirstPlay;
     const auto before = Trace([] { return StageManager::state == S::WaitForTutorialBeforeStartFinished; },
                               [this] { EndStoryIfPlaying(); });
-    EXPECT_EQ(Names(before), "WaitForLoadingFinished StoryPlayBeforeStage WaitForStoryPlayBeforeStageFinished "
-                             "CheckTutorialBeforeStart WaitForTutorialBeforeStartFinished");
+    EXPECT_EQ(Names(before),
+              "WaitForLoadingFinished StoryPlayBeforeStage WaitForStoryPlayBeforeStageFinished "
+              "CheckTutorialBeforeStart WaitForTutorialBeforeStartFinished");
     EXPECT_TRUE(Shown(tutorial));
     EXPECT_EQ(Player::instance, nullptr);  // the stage waits for the panel
     Frames(30);
@@ -90,8 +91,9 @@ TEST_F(StageWorkflowTest, AClearWithStoriesPlaysBothAndTeachesTheFirstFloorOnce)
 
     StageManager::FinishStage();
     const auto after = Trace([] { return StageManager::state == S::WaitForUserSelection; }, [this] { EndStoryIfPlaying(); });
-    EXPECT_EQ(Names(after), "Finish StoryPlayAfterStage WaitForStoryPlayAfterStageFinished CheckTutorialAfterClear "
-                            "WaitForUserSelection");
+    EXPECT_EQ(Names(after),
+              "Finish StoryPlayAfterStage WaitForStoryPlayAfterStageFinished CheckTutorialAfterClear "
+              "WaitForUserSelection");
     EXPECT_TRUE(Shown(SM().clearPopUp));
     EXPECT_EQ(Play(), PlayState::Paused);
     Frames(3);
@@ -168,7 +170,9 @@ TEST_F(StageWorkflowTest, TheFirstClearOfTheChaseFloorTeachesUpgradesAndAReplayD
     ASSERT_TRUE(RunUntil([this] {
         EndStoryIfPlaying();
         return StageManager::state == S::WaitForTutorialAfterClearFinished;
-    }, 600)) << ToString(StageManager::state);
+    },
+                         600))
+        << ToString(StageManager::state);
     EXPECT_TRUE(SM().isFirstClear);
     EXPECT_TRUE(Shown(SM().tutorial_Stage4Cleared));
     auto* panel = SM().tutorial_Stage4Cleared->GetComponent<StageTutorialPanel>();

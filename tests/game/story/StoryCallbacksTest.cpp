@@ -21,22 +21,10 @@ constexpr CharacterType kAll[] = {CharacterType::Mice, CharacterType::Laila, Cha
 using Acts = std::map<int, std::map<int, std::vector<std::string>>>;
 const std::map<CharacterType, Acts>& ActWords() {
     static const std::map<CharacterType, Acts> words = {
-        {CharacterType::Mice, {{1, {{1, {"비늘", "그 도마뱀도"}}, {2, {"울음소리", "미안해", "그때 그 도마뱀"}}}},
-                               {2, {{1, {"랜턴"}}, {2, {"수정 빛", "그림자"}}}},
-                               {3, {{1, {"녹음기"}}, {2, {"귀를 막", "누가 뭐라 해도", "아무 말도"}}}},
-                               {4, {{1, {"천천히"}}, {2, {"힘껏"}}}}}},
-        {CharacterType::Laila, {{1, {{1, {"털장갑"}}, {2, {"못 들은 척"}}}},
-                                {2, {{1, {"목도리 속 쪽지"}}, {2, {"구겨진 쪽지"}}}},
-                                {3, {{1, {"열쇠를 꼭"}}, {2, {"열쇠가 없어도"}}}},
-                                {4, {{1, {"엄마! 하늘"}}, {2, {"혼자 서 있"}}}}}},
-        {CharacterType::DrillGgabijo, {{1, {{1, {"손난로", "꼬마 깨비도 지금쯤"}}, {2, {"울던 꼬마"}}}},
-                                       {2, {{1, {"박쥐", "이끼"}}, {2, {"동전"}}}},
-                                       {3, {{1, {"오르골"}}, {2, {"경보"}}}},
-                                       {4, {{1, {"살며시"}}, {2, {"쾅"}}}}}},
-        {CharacterType::Ailey, {{1, {{1, {"핫팩", "조심하렴"}}, {2, {"꺼 두었던", "꺼 둔"}}}},
-                                {2, {{1, {"마스크", "웃음소리"}}, {2, {"구조"}}}},
-                                {3, {{1, {"성공'이라고"}}, {2, {"덮어 둔 일지"}}}},
-                                {4, {{1, {"함성"}}, {2, {"혼자 바라봤"}}}}}},
+        {CharacterType::Mice, {{1, {{1, {"비늘", "그 도마뱀도"}}, {2, {"울음소리", "미안해", "그때 그 도마뱀"}}}}, {2, {{1, {"랜턴"}}, {2, {"수정 빛", "그림자"}}}}, {3, {{1, {"녹음기"}}, {2, {"귀를 막", "누가 뭐라 해도", "아무 말도"}}}}, {4, {{1, {"천천히"}}, {2, {"힘껏"}}}}}},
+        {CharacterType::Laila, {{1, {{1, {"털장갑"}}, {2, {"못 들은 척"}}}}, {2, {{1, {"목도리 속 쪽지"}}, {2, {"구겨진 쪽지"}}}}, {3, {{1, {"열쇠를 꼭"}}, {2, {"열쇠가 없어도"}}}}, {4, {{1, {"엄마! 하늘"}}, {2, {"혼자 서 있"}}}}}},
+        {CharacterType::DrillGgabijo, {{1, {{1, {"손난로", "꼬마 깨비도 지금쯤"}}, {2, {"울던 꼬마"}}}}, {2, {{1, {"박쥐", "이끼"}}, {2, {"동전"}}}}, {3, {{1, {"오르골"}}, {2, {"경보"}}}}, {4, {{1, {"살며시"}}, {2, {"쾅"}}}}}},
+        {CharacterType::Ailey, {{1, {{1, {"핫팩", "조심하렴"}}, {2, {"꺼 두었던", "꺼 둔"}}}}, {2, {{1, {"마스크", "웃음소리"}}, {2, {"구조"}}}}, {3, {{1, {"성공'이라고"}}, {2, {"덮어 둔 일지"}}}}, {4, {{1, {"함성"}}, {2, {"혼자 바라봤"}}}}}},
     };
     return words;
 }
@@ -127,11 +115,13 @@ TEST_F(StoryCallbacksTest, EveryPathsEndingAndCardAgreeWithThePath) {
             for (int chapter = 1; chapter <= 4; ++chapter) {
                 const int taken = OptionOn(path, chapter);
                 for (const std::string& w : acts.at(chapter).at(3 - taken))
-                    EXPECT_EQ(told.find(w), std::string::npos) << "names \"" << w << "\", an act this path did not take:\n" << told;
+                    EXPECT_EQ(told.find(w), std::string::npos) << "names \"" << w << "\", an act this path did not take:\n"
+                                                               << told;
                 if (chapter == 4) continue;
                 bool recalled = false;
                 for (const std::string& w : acts.at(chapter).at(taken)) recalled = recalled || scene.find(w) != std::string::npos;
-                EXPECT_TRUE(recalled) << "the ending does not recall chapter " << chapter << ":\n" << scene;
+                EXPECT_TRUE(recalled) << "the ending does not recall chapter " << chapter << ":\n"
+                                      << scene;
             }
         }
 }
@@ -141,7 +131,8 @@ TEST_F(StoryCallbacksTest, ALineKeyedOnAChoiceNeverMadeShowsNothingAndIsLoggedOn
     warnings.clear();
     Log::SetListener([](LogLevel level, std::string_view m, void*) {
         if (level == LogLevel::Warning) warnings.emplace_back(m);
-    }, nullptr);
+    },
+                     nullptr);
     StoryPage page{"story_burrow", PageEffectType::None, "처음 줄", {{"고른 적 없는 줄", 2, 1}, {"늘 보이는 줄", 0, 0}}};
     const std::vector<SelectionHistroy> none(CharacterData::kSelectionHistoryCount);
     EXPECT_EQ(page.NarrationFor(&none, "TestScene"), "처음 줄\n늘 보이는 줄");

@@ -150,7 +150,7 @@ TEST_F(StoryPlayerTest, TheNarrationTypesOutAndATapShowsItWhole) {
 TEST_F(StoryPlayerTest, TypingCountsSixteenBitTextUnits) {
     EXPECT_EQ(TextTypingEffect::UnitCount("abc"), 3u);
     EXPECT_EQ(TextTypingEffect::UnitCount("지상"), 2u);
-    EXPECT_EQ(TextTypingEffect::UnitCount("a😀b"), 4u);  // a letter outside the basic plane counts twice
+    EXPECT_EQ(TextTypingEffect::UnitCount("a😀b"), 4u);       // a letter outside the basic plane counts twice
     EXPECT_EQ(TextTypingEffect::FirstUnits("a😀b", 2), "a");  // never half a letter
     EXPECT_EQ(TextTypingEffect::FirstUnits("a😀b", 3), "a😀");
     EXPECT_EQ(TextTypingEffect::FirstUnits("지상", 9), "지상");

@@ -22,7 +22,8 @@ protected:
         GameObject* canvas = Build(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "PopUp", "active": false, "components": [
                 {"type": "RectTransform", "anchor": [0, 0], "anchoredPosition": [100, 200], "sizeDelta": [400, 300]},
-                {"type": "PopUpTool", )" + tool + R"(}]}]})");
+                {"type": "PopUpTool", )" +
+                                   tool + R"(}]}]})");
         Frames(1);
         return canvas->transform().Find("PopUp")->gameObject();
     }
@@ -34,10 +35,7 @@ TEST_F(UiToolsTest, EachPositionTypeOnAPortraitScreen) {
     // 1080 x 1920 screen, 400 x 300 pop-up: the members named Top take h as y, Bottom H - h.
     const Vector3 awaken{12.0f, 34.0f, 5.0f};
     const std::vector<std::pair<P, Vector3>> table = {
-        {P::AwakenPosition, awaken},  {P::Middle, {540, 960, 0}},     {P::Top, {540, 300, 0}},
-        {P::Bottm, {540, 1620, 0}},   {P::Left, {400, 960, 0}},       {P::Right, {680, 960, 0}},
-        {P::TopLeft, {400, 300, 0}},  {P::TopRight, {680, 300, 0}},   {P::BottomLeft, {400, 1620, 0}},
-        {P::BottomRight, {680, 1620, 0}}};
+        {P::AwakenPosition, awaken}, {P::Middle, {540, 960, 0}}, {P::Top, {540, 300, 0}}, {P::Bottm, {540, 1620, 0}}, {P::Left, {400, 960, 0}}, {P::Right, {680, 960, 0}}, {P::TopLeft, {400, 300, 0}}, {P::TopRight, {680, 300, 0}}, {P::BottomLeft, {400, 1620, 0}}, {P::BottomRight, {680, 1620, 0}}};
     for (const auto& [type, expected] : table) {
         Vector3 p;
         ASSERT_TRUE(PopUpTool::Placement(type, 1080, 1920, 400, 300, awaken, p)) << static_cast<int>(type);
