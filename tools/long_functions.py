@@ -90,6 +90,7 @@ def main():
     args = parser.parse_args()
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     long = []
+    longest = (0, "")
     for folder in args.folders:
         for d, _, files in os.walk(os.path.join(root, folder)):
             for name in sorted(files):
@@ -99,13 +100,13 @@ def main():
                 rel = os.path.relpath(path, root)
                 for first, last, head in functions(path):
                     size = last - first + 1
+                    longest = max(longest, (size, f"{rel}:{first}"))
                     if size > args.n:
                         long.append((size, f"{rel}:{first}", head[:90]))
     long.sort(reverse=True)
     for size, where, head in long:
         print(f"{size:5d}  {where}  {head}")
-    longest = long[0][0] if long else 0
-    print(f"{len(long)} function(s) over {args.n} lines in {', '.join(args.folders)}; the longest {longest}")
+    print(f"{len(long)} function(s) over {args.n} lines in {', '.join(args.folders)}; the longest {longest[0]} ({longest[1]})")
     return 0
 
 

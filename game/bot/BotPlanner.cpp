@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <queue>
 
 namespace {
@@ -106,6 +107,67 @@ bool BotGrid::FluidAround(coordIndex c) const {
 }
 
 namespace {
+bool FluidAt(const BotGrid& grid, coordIndex c) { return grid.Contains(c) && grid.at(c).fluid; }
+bool OpenAt(const BotGrid& grid, coordIndex c) { return grid.Contains(c) && grid.at(c).kind == BotCellKind::Open; }
+bool SolidAt(const BotGrid& grid, coordIndex c) { return !grid.Contains(c) || grid.at(c).kind == BotCellKind::Solid; }
+// Where drops in cell n can go when the character comes in moving along kMoves[d]: on ahead,
+// down, or (not when climbing, they roll back onto it) aside into an open cell.
+bool RoomForDrops(const BotGrid& grid, coordIndex n, int d) {
+    const coordIndex ahead = Add(n, kMoves[d]);
+    const coordIndex below = Add(n, kMoves[1]);
+    auto free = [&](coordIndex x) { return OpenAt(grid, x) && !FluidAt(grid, x); };
+    if (d == 0) return free(Add(n, kMoves[2])) || free(Add(n, kMoves[3]));
+    if (d == 1) return free(ahead) || free(Add(n, kMoves[2])) || free(Add(n, kMoves[3]));
+    return free(ahead) || free(below);
+}
+
+// What a step from c into n (moving along kMoves[d], breaking n with `hits` blows) costs beyond
+// its time: the cell's hazard, lingering where it is dangerous, fluids, traps, harmful tiles;
+// none when the step is barred (drops pinning the character down, where that counts).
+std::optional<float> StepPenalty(const BotGrid& grid, const PlanCosts& k, coordIndex c, coordIndex n, int d, int hits,
+                                 bool fluidPinsDown) {
+    const BotCell& cell = grid.at(n);
+    const float digSeconds = static_cast<float>(hits) * k.hitSeconds;
+    float penalty = cell.hazard + grid.at(c).dwell * digSeconds;
+    if (cell.fluid) {
+        penalty += k.fluidSeconds;
+        // The character pushes drops ahead of it; where they have no open cell to give
+        // way into they bar the way like a block (a shaft full of mud overhead, a pool
+        // shut in at the end of a tunnel).
+        if (hits == 0 && !RoomForDrops(grid, n, d)) {
+            if (fluidPinsDown) return std::nullopt;
+            penalty += k.fluidSeconds;
+        }
+    }
+    if (cell.trap) penalty += k.trapSeconds;
+    if (hits > 0 && cell.harmful) penalty += k.harmSeconds;
+    if (hits > 0) {
+        // Drops on the character's head in a shaft have nowhere to roll off to: they sit
+        // between it and the tile overhead, and no dig reaches that tile.
+        // Where nothing else is left, the bot tries it anyway: the drops may roll off
+        // once a tile beside is broken, or drain into a tunnel dug below.
+        if (d == 0 && FluidAt(grid, c) && !OpenAt(grid, Add(c, kMoves[2])) && !OpenAt(grid, Add(c, kMoves[3]))) {
+            if (fluidPinsDown) return std::nullopt;
+            penalty += k.fluidSeconds;
+        }
+        // Standing on drops hurts as much as drops on the head.
+        if (FluidAt(grid, c) || FluidAt(grid, Add(c, kMoves[0])) || FluidAt(grid, Add(c, kMoves[1]))) penalty += k.fluidDwellSeconds * digSeconds;
+        // Drops beside the digger roll against it now and then.
+        else if (FluidAt(grid, Add(c, kMoves[2])) || FluidAt(grid, Add(c, kMoves[3])))
+            penalty += k.fluidDwellSeconds * digSeconds * kFluidBesideShare;
+        // Opening a tile next to fluid lets it pour in on the digger; straight down a
+        // shaft it lands on the digger's head.
+        if (d == 0 && FluidAt(grid, Add(n, kMoves[0]))) {
+            penalty += k.fluidSeconds;
+            // Between two walls the drops have nowhere to roll off: they pin the digger
+            // down in its shaft for good.
+            if (SolidAt(grid, Add(c, kMoves[2])) && SolidAt(grid, Add(c, kMoves[3]))) penalty += k.pinnedSeconds;
+        } else if (FluidAt(grid, Add(n, kMoves[0])) || FluidAt(grid, Add(n, kMoves[2])) || FluidAt(grid, Add(n, kMoves[3])))
+            penalty += k.pourSeconds;
+    }
+    return penalty;
+}
+
 Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool fluidPinsDown) {
     Plan plan;
     if (!grid.Contains(req.from) || req.goals.empty()) return plan;
@@ -131,20 +193,6 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool f
         for (const coordIndex& g : req.goals) best = std::min(best, std::abs(g.x - c.x) + std::abs(g.y - c.y));
         return static_cast<float>(best) * k.walkSeconds;
     };
-    auto fluidAt = [&grid](coordIndex c) { return grid.Contains(c) && grid.at(c).fluid; };
-    auto openAt = [&grid](coordIndex c) { return grid.Contains(c) && grid.at(c).kind == BotCellKind::Open; };
-    auto solidAt = [&grid](coordIndex c) { return !grid.Contains(c) || grid.at(c).kind == BotCellKind::Solid; };
-    // Where drops in cell n can go when the character comes in moving along kMoves[d]: on
-    // ahead, down, or (not when climbing, they roll back onto it) aside into an open cell.
-    auto roomForDrops = [&](coordIndex n, int d) {
-        const coordIndex ahead = Add(n, kMoves[d]);
-        const coordIndex below = Add(n, kMoves[1]);
-        auto free = [&](coordIndex x) { return openAt(x) && !fluidAt(x); };
-        if (d == 0) return free(Add(n, kMoves[2])) || free(Add(n, kMoves[3]));
-        if (d == 1) return free(ahead) || free(Add(n, kMoves[2])) || free(Add(n, kMoves[3]));
-        return free(ahead) || free(below);
-    };
-
     constexpr float kInf = std::numeric_limits<float>::infinity();
     std::vector<float> cost(nodes, kInf), time(nodes, kInf);
     std::vector<size_t> parent(nodes, std::numeric_limits<size_t>::max());
@@ -181,44 +229,9 @@ Plan Search(const BotGrid& grid, const PlanRequest& req, bool mindChaser, bool f
                 hits = HitsToBreak(k.unknownHp, k.digStrength);
             float seconds = static_cast<float>(hits) * k.hitSeconds + k.walkSeconds;
             if (dirIn != kNoDirection && dirIn != d) seconds += k.turnSeconds;
-            const float digSeconds = static_cast<float>(hits) * k.hitSeconds;
-            float penalty = cell.hazard + grid.at(c).dwell * digSeconds;
-            if (cell.fluid) {
-                penalty += k.fluidSeconds;
-                // The character pushes drops ahead of it; where they have no open cell to give
-                // way into they bar the way like a block (a shaft full of mud overhead, a pool
-                // shut in at the end of a tunnel).
-                if (hits == 0 && !roomForDrops(n, d)) {
-                    if (fluidPinsDown) continue;
-                    penalty += k.fluidSeconds;
-                }
-            }
-            if (cell.trap) penalty += k.trapSeconds;
-            if (hits > 0 && cell.harmful) penalty += k.harmSeconds;
-            if (hits > 0) {
-                // Drops on the character's head in a shaft have nowhere to roll off to: they sit
-                // between it and the tile overhead, and no dig reaches that tile.
-                // Where nothing else is left, the bot tries it anyway: the drops may roll off
-                // once a tile beside is broken, or drain into a tunnel dug below.
-                if (d == 0 && fluidAt(c) && !openAt(Add(c, kMoves[2])) && !openAt(Add(c, kMoves[3]))) {
-                    if (fluidPinsDown) continue;
-                    penalty += k.fluidSeconds;
-                }
-                // Standing on drops hurts as much as drops on the head.
-                if (fluidAt(c) || fluidAt(Add(c, kMoves[0])) || fluidAt(Add(c, kMoves[1]))) penalty += k.fluidDwellSeconds * digSeconds;
-                // Drops beside the digger roll against it now and then.
-                else if (fluidAt(Add(c, kMoves[2])) || fluidAt(Add(c, kMoves[3])))
-                    penalty += k.fluidDwellSeconds * digSeconds * kFluidBesideShare;
-                // Opening a tile next to fluid lets it pour in on the digger; straight down a
-                // shaft it lands on the digger's head.
-                if (d == 0 && fluidAt(Add(n, kMoves[0]))) {
-                    penalty += k.fluidSeconds;
-                    // Between two walls the drops have nowhere to roll off: they pin the digger
-                    // down in its shaft for good.
-                    if (solidAt(Add(c, kMoves[2])) && solidAt(Add(c, kMoves[3]))) penalty += k.pinnedSeconds;
-                } else if (fluidAt(Add(n, kMoves[0])) || fluidAt(Add(n, kMoves[2])) || fluidAt(Add(n, kMoves[3])))
-                    penalty += k.pourSeconds;
-            }
+            const std::optional<float> extra = StepPenalty(grid, k, c, n, d, hits, fluidPinsDown);
+            if (!extra) continue;
+            float penalty = *extra;
             const float arrival = time[node] + seconds;
             if (mindChaser) {
                 // The bot waits in c while it digs n, then walks in: c must stay clear until it

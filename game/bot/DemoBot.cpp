@@ -666,48 +666,59 @@ void DemoBot::StepResult() {
         if (phaseTime_ > kFlowTimeout) Fail("stage " + std::to_string(stage_) + " did not reach its result (" + ToString(StageManager::state) + ")");
         return;
     }
-    if (!stage->wasFailed) {
-        StageClearPopUp* popUp = ShownComponent<StageClearPopUp>();
-        if (!popUp) {
-            if (phaseTime_ > kFlowTimeout) Fail("stage " + std::to_string(stage_) + " was cleared but no clear pop-up is shown");
-            return;
-        }
-        // Between stages the bot shops in the lobby when asked to; after the last, it goes back.
-        const bool last = stage_ >= options_.lastStage || options_.buyUpgrades;
-        GameObject* button = nullptr;
-        if (!last) {
-            if (NextStageButton* b = popUp->gameObject()->GetComponentInChildren<NextStageButton>()) button = b->gameObject();
-        } else if (LobbyButton* b = popUp->gameObject()->GetComponentInChildren<LobbyButton>()) {
-            button = b->gameObject();
-        }
-        if (step_ == 0) {
-            RecordResult(true);
-            step_ = 1;
-        }
-        // Asked to, the bot doubles the loot with the clear pop-up's ad first.
-        if (options_.watchAds && step_ == 1) {
-            auto* offer = popUp->gameObject()->GetComponentInChildren<Admob_RewardButton_DoubleEarnedItems>();
-            if (offer && IsShownNow(offer->gameObject()) && !TapAdOffer(offer->gameObject(), "double-loot")) return;
-            if (ad_ != AdStep::None && !AdWatched()) return;
-            if (ad_ != AdStep::None) Snapshot("ad-double-loot-reward");
-            step_ = 2;
-        }
-        // With the keys, Enter presses the clear pop-up's main button, the next stage.
-        const bool pressed = options_.keyboard && !last && button && IsShownNow(button) ? (Input::InjectKey(KeyCode::Return), true) : Tap(button);
-        if (!pressed) {
-            if (phaseTime_ > kFlowTimeout) Fail(std::string("the clear pop-up's ") + (last ? "lobby" : "next-stage") + " button cannot be pressed");
-            return;
-        }
-        if (last) {
-            Enter(Phase::Leaving);
-        } else {
-            ++stage_;
-            respawns_ = 0;
-            replays_ = 0;
-            Enter(Phase::Loading);
-        }
+    if (!stage->wasFailed)
+        StepCleared();
+    else
+        StepFailed();
+}
+
+// The clear pop-up: the result written down, the loot doubled when asked to, then on to the next
+// stage (or back to the lobby after the last).
+void DemoBot::StepCleared() {
+    StageClearPopUp* popUp = ShownComponent<StageClearPopUp>();
+    if (!popUp) {
+        if (phaseTime_ > kFlowTimeout) Fail("stage " + std::to_string(stage_) + " was cleared but no clear pop-up is shown");
         return;
     }
+    // Between stages the bot shops in the lobby when asked to; after the last, it goes back.
+    const bool last = stage_ >= options_.lastStage || options_.buyUpgrades;
+    GameObject* button = nullptr;
+    if (!last) {
+        if (NextStageButton* b = popUp->gameObject()->GetComponentInChildren<NextStageButton>()) button = b->gameObject();
+    } else if (LobbyButton* b = popUp->gameObject()->GetComponentInChildren<LobbyButton>()) {
+        button = b->gameObject();
+    }
+    if (step_ == 0) {
+        RecordResult(true);
+        step_ = 1;
+    }
+    // Asked to, the bot doubles the loot with the clear pop-up's ad first.
+    if (options_.watchAds && step_ == 1) {
+        auto* offer = popUp->gameObject()->GetComponentInChildren<Admob_RewardButton_DoubleEarnedItems>();
+        if (offer && IsShownNow(offer->gameObject()) && !TapAdOffer(offer->gameObject(), "double-loot")) return;
+        if (ad_ != AdStep::None && !AdWatched()) return;
+        if (ad_ != AdStep::None) Snapshot("ad-double-loot-reward");
+        step_ = 2;
+    }
+    // With the keys, Enter presses the clear pop-up's main button, the next stage.
+    const bool pressed = options_.keyboard && !last && button && IsShownNow(button) ? (Input::InjectKey(KeyCode::Return), true) : Tap(button);
+    if (!pressed) {
+        if (phaseTime_ > kFlowTimeout) Fail(std::string("the clear pop-up's ") + (last ? "lobby" : "next-stage") + " button cannot be pressed");
+        return;
+    }
+    if (last) {
+        Enter(Phase::Leaving);
+    } else {
+        ++stage_;
+        respawns_ = 0;
+        replays_ = 0;
+        Enter(Phase::Loading);
+    }
+}
+
+// The game-over pop-up: a respawn where one is offered, else the floor tried again a couple of
+// times, else back to the lobby through its confirmation.
+void DemoBot::StepFailed() {
     GameOverPopUp* popUp = ShownComponent<GameOverPopUp>();
     if (!popUp) {
         if (phaseTime_ > kFlowTimeout) Fail("stage " + std::to_string(stage_) + " failed but no game-over pop-up is shown");

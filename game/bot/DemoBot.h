@@ -122,6 +122,8 @@ private:
     void StepLoading();
     void StepPlaying();
     void StepResult();
+    void StepCleared();
+    void StepFailed();
     void StepLeaving();
     void StepDiary();
     /// With --screenshot-dir: saves the frame as DIR/name.png the first time a moment comes.
