@@ -88,6 +88,21 @@ class Check(Exception):
     pass
 
 
+# Runs after a kill, each from where the saves stand, before a floor the bot keeps losing counts
+# as a fault.
+RESTARTS = 3
+
+
+def read_log(data):
+    """The data folder's log, its rotated older part first (the log is rotated at its limit)."""
+    text = ""
+    for name in ("jisang.log.1", "jisang.log"):
+        path = os.path.join(data, name)
+        if os.path.exists(path):
+            text += open(path, encoding="utf-8", errors="replace").read()
+    return text
+
+
 CLEAR = re.compile(r"StageManager : clear of stage (\d+) by Mice earned:")
 COMMITTING = re.compile(r"Files : committing (.*)$")
 START = re.compile(r"jisang \S+ starting;")
@@ -130,7 +145,7 @@ def check_point(binary, k, eio, seed, keep):
             env["JISANG_TEST_FAIL_WRITE"] = str(k)
         status, out = run_game(binary, data, 1, seed, env)
         before = read_state(data)
-        log = open(os.path.join(data, "jisang.log"), encoding="utf-8").read()
+        log = read_log(data)
         clears = committed_clears(data, log)
         last = max([c[0] for c in clears if c[1]], default=0)
         if last and before["stageSaved"] != last + 1:
@@ -138,9 +153,16 @@ def check_point(binary, k, eio, seed, keep):
                         % (before["stageSaved"], last))
         if not last and before["stageSaved"] > 1:
             raise Check("after the kill the saves open stage %d with no clear committed" % before["stageSaved"])
-        # Started again from what the saves open, and played to the end.
-        first = min(max(before["stageSaved"], 1), 16)
-        status, out = run_game(binary, data, first, seed + 1, {})
+        # Started again from what the saves open, and played to the end. The bot may lose a hard
+        # floor on the new maps a restart draws (it plays a floor again only a couple of times);
+        # like a player it then starts again from where the saves stand, on other maps. That is
+        # play, not the saves: only a run that ends otherwise is a fault.
+        for attempt in range(1, RESTARTS + 1):
+            first = min(max(read_state(data)["stageSaved"], 1), 16)
+            status, out = run_game(binary, data, first, seed + attempt, {})
+            lost_a_floor = status == 1 and re.search(r"bot: \d+ of \d+ stages cleared", out) and "game over" in out[-3000:]
+            if status == 0 or not lost_a_floor:
+                break
         if status != 0:
             raise Check("the run after the kill ended with status %d:\n%s" % (status, out[-1500:]))
         after = read_state(data)
@@ -151,7 +173,7 @@ def check_point(binary, k, eio, seed, keep):
             raise Check("a journal or a half-written file was left after the restart")
         if after["stageSaved"] != 17 or after["choices"] != 4 or after["cards"] < 1:
             raise Check("the game did not end whole: %s" % after)
-        log = open(os.path.join(data, "jisang.log"), encoding="utf-8").read()
+        log = read_log(data)
         counts = {}
         # The clears of the killed run are judged as the kill left them (above); the run after it
         # was not killed, so all of its commits went through.
@@ -183,6 +205,7 @@ def main():
     parser.add_argument("-b", "--binary", default=os.path.join(os.environ.get("JISANG_BUILD_DIR", os.path.join(ROOT, "build")), "app", "jisang"))
     parser.add_argument("-j", "--jobs", type=int, default=6)
     parser.add_argument("--stride", type=int, default=1, help="check every n-th kill point")
+    parser.add_argument("--points", default="", help="check only these kill points (comma-separated), to look again at one that failed")
     parser.add_argument("--seed", type=int, default=3)
     parser.add_argument("--no-eio", action="store_true", help="only the plain kills")
     parser.add_argument("-k", "--keep", action="store_true", help="keep the data folders")
@@ -199,7 +222,8 @@ def main():
         print("crash_points: the whole game did not play through:\n" + out[-1500:], file=sys.stderr)
         return 1
     renames = int(m.group(1))
-    points = [(k, eio) for eio in ([False] if args.no_eio else [False, True]) for k in range(1, renames + 1, args.stride)]
+    ks = [int(k) for k in args.points.split(",") if k] or list(range(1, renames + 1, args.stride))
+    points = [(k, eio) for eio in ([False] if args.no_eio else [False, True]) for k in ks]
     failures = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for problem in pool.map(lambda p: check_point(args.binary, p[0], p[1], args.seed, args.keep), points):
