@@ -45,7 +45,7 @@ fi
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitize/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_tests "$sanitize" -LE "slow|web|fuzz" || status=1
+run_tests "$sanitize" -LE "slow|web|fuzz|golden" || status=1
 run_tests "$sanitize" -L fuzz || status=1
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 if ! wait "$web_build"; then

@@ -109,7 +109,8 @@ TEST_F(StageDailyTest, AClearKeepsTheResultAndTheDaysBest) {
     EXPECT_FLOAT_EQ(Daily::RecordClear(kNick, "2027-01-05", floor, true, 50.0f, problem), 50.0f);
     EXPECT_FLOAT_EQ(Daily::RecordClear(kNick, "2027-01-05", floor, false, 42.5f, problem), 42.5f) << "practice may set the day's best";
     EXPECT_FLOAT_EQ(Daily::RecordClear(kNick, "2027-01-05", floor, false, 60.0f, problem), 42.5f);
-    const DailyResult* r = Daily::Read(kNick).Find("2027-01-05", 1);
+    const DailyBook book = Daily::Read(kNick);  // the result points into it
+    const DailyResult* r = book.Find("2027-01-05", 1);
     ASSERT_NE(r, nullptr);
     EXPECT_TRUE(r->countedCleared);
     EXPECT_FLOAT_EQ(r->countedSeconds, 50.0f) << "the result is the counted run's, not practice's";
