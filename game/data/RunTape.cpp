@@ -1,8 +1,8 @@
 #include "game/data/RunTape.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -17,20 +17,6 @@ using namespace engine;
 
 RunTapeError::RunTapeError(const std::string& file, const std::string& problem)
     : std::runtime_error("replay " + file + ": " + problem), file(file) {}
-
-namespace {
-// std::bit_cast in all but name: the web build's library (emscripten 3.1) has no <bit> yet.
-uint32_t BitsOf(float v) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
-float FloatOfBits(uint32_t bits) {
-    float v = 0.0f;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-}  // namespace
 
 namespace {
 constexpr char kMagic[] = "JISANG-RUN\n";
@@ -70,7 +56,7 @@ public:
     void U64(uint64_t v) {
         for (int i = 0; i < 8; ++i) U8(static_cast<uint8_t>(v >> (8 * i)));
     }
-    void F32(float v) { U32(BitsOf(v)); }
+    void F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
     void Var(uint64_t v) {
         while (v >= 0x80) {
             U8(static_cast<uint8_t>(v | 0x80));
@@ -100,7 +86,7 @@ public:
         for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(U8()) << (8 * i);
         return v;
     }
-    float F32() { return FloatOfBits(U32()); }
+    float F32() { return std::bit_cast<float>(U32()); }
     uint64_t Var() {
         uint64_t v = 0;
         for (int shift = 0; shift < 64; shift += 7) {
@@ -341,7 +327,7 @@ std::string Encode(const RunTape& tape) {
     std::vector<std::pair<uint64_t, const RunFrame*>> records;
     for (const RunFrame& f : tape.frames) {
         if (!records.empty() && f.events.empty() && records.back().second->events.empty() &&
-            BitsOf(records.back().second->delta) == BitsOf(f.delta))
+            std::bit_cast<uint32_t>(records.back().second->delta) == std::bit_cast<uint32_t>(f.delta))
             ++records.back().first;
         else
             records.emplace_back(1, &f);
