@@ -3,8 +3,6 @@
 #include <cmath>
 #include <deque>
 #include <stdexcept>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "engine/core/Random.h"
 #include "engine/scene/Fields.h"
@@ -41,12 +39,7 @@ struct MapPlan::Planner {
     int W = 0;
     int H = 0;
     std::vector<coordIndex> open;
-    // Which cell holds which ground template, kept with the same history as the builder's table
-    // of spawned ground, so that the hardest ground is picked from it in the same order (ties go
-    // to the first met).
-    std::unordered_map<coordIndex, std::string, coordIndexHash> table;
     std::deque<coordIndex> queue;
-    std::unordered_set<coordIndex, coordIndexHash> fluidCells;
 
     // Random fill, about 30 percent walls, smoothed into caves; walls on the border and where
     // the automaton left them, the rest open.
@@ -94,10 +87,8 @@ struct MapPlan::Planner {
     // Ground in every open cell; a block around the start is spared (its ground stays, nothing
     // else goes there), and the rest is shuffled into the order things are placed in.
     void Ground() {
-        table.reserve(open.size());
         for (const coordIndex& c : open) {
             plan.ground.push_back({c, Pick(info.MapElements_Basic)});
-            table[c] = plan.ground.back().what;
             plan.Set(c, Kind::Ground);
         }
         const int sx = plan.start.x;
@@ -117,7 +108,6 @@ struct MapPlan::Planner {
         const int fluids = info.MapElements_FluidBundle.empty() ? 0 : static_cast<int>(n * info.fluidPercents / 100.0);
         for (int i = 0; i < obstacles && !queue.empty(); ++i) {
             const coordIndex c = Next();
-            table.erase(c);
             plan.obstacles.push_back({c, Pick(info.MapElements_Obstacle)});
             plan.Set(c, Kind::Obstacle);
         }
@@ -130,8 +120,6 @@ struct MapPlan::Planner {
             while (!queue.empty() && inShaft(queue.front())) inShafts.push_back(Next());
             if (queue.empty()) break;
             const coordIndex c = Next();
-            table.erase(c);
-            fluidCells.insert(c);
             plan.fluids.push_back({c, Pick(info.MapElements_FluidBundle)});
             plan.Set(c, Kind::Fluid);
         }
@@ -173,15 +161,16 @@ struct MapPlan::Planner {
     // cross them.
     void WayUp() {
         const auto isWall = [this](coordIndex c) { return plan.At(c) == Kind::Wall; };
-        const auto inFluid = [this](coordIndex c) { return fluidCells.count(c) > 0; };
+        const auto inFluid = [this](coordIndex c) { return plan.At(c) == Kind::Fluid; };
         std::optional<std::vector<coordIndex>> way = MapCreater::FindFewestWallsWay(W, H, plan.start, plan.exit, isWall, inFluid);
         if (!way) way = MapCreater::FindFewestWallsWay(W, H, plan.start, plan.exit, isWall, nullptr);
         if (!way || way->empty()) return;
         plan.openedGround = info.MapElements_Basic.back();
         float hardestHp = -1.0f;
-        // The table's order differs between standard libraries: a tie goes to the later name,
-        // so that every platform builds the same map from a seed.
-        for (const auto& [c, what] : table) {
+        // Of the ground still standing (obstacles and fluids took theirs), the most hit points; a
+        // tie goes to the later name, so that the pick follows no container's order.
+        for (const auto& [c, what] : plan.ground) {
+            if (plan.At(c) != Kind::Ground) continue;
             if (const float hp = groundHp(what); hp > hardestHp || (hp == hardestHp && what > plan.openedGround)) {
                 hardestHp = hp;
                 plan.openedGround = what;
