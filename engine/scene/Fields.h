@@ -212,6 +212,14 @@ private:
     void ReadElement(const char* key, const Json& v, Vector3& out, size_t i);
     void ReadElement(const char* key, const Json& v, Vector2Int& out, size_t i);
     void ReadElement(const char* key, const Json& v, Color& out, size_t i);
+    /// An array inside an array: [["Item", "Enemy"], ...].
+    template <class T>
+    void ReadElement(const char* key, const Json& v, std::vector<T>& out, size_t) {
+        const size_t n = ArraySize(key, v, "expected an array of arrays");
+        out.clear();
+        out.resize(n);
+        for (size_t j = 0; j < n; ++j) ReadElement(key, Element(v, j), out[j], j);
+    }
     /// Records of several fields: a component declares a struct with `void Read(Fields&)`.
     template <class T>
     auto ReadElement(const char* key, const Json& v, T& out, size_t i) -> decltype(out.Read(std::declval<Fields&>())) {
