@@ -14,17 +14,18 @@ std::unique_ptr<StageInfoAssets> StageInfoAssets::FromJson(const Json& json, con
     auto catalogue = std::make_unique<StageInfoAssets>();
     Fields doc(json, source);
     const bool listed = doc.GetEach("stageInfos", [&catalogue](Fields& f) {
+        // Each rule stands beside the field it holds.
         StageInfo info;
         f.Get("chapter", info.chapter);
+        if (info.chapter < 0 || info.chapter > static_cast<int32_t>(Chapter::잔해더미)) f.Fail("chapter", "must be a chapter from 0 to 4");
         f.Get("stage", info.stage);
+        if (info.stage < 1) f.Fail("stage", "stage numbers start at 1");
         f.Get("timeLimit", info.timeLimit);
+        if (!(info.timeLimit > 0.0f)) f.Fail("timeLimit", "must be a positive number of seconds");
         f.Get("icon", info.icon);
         f.Get("dropItemList", info.dropItemList);
         f.Get("storyBeforeStage", info.storyBeforeStage);
         f.Get("storyAfterStage", info.storyAfterStage);
-        if (info.chapter < 0 || info.chapter > static_cast<int32_t>(Chapter::잔해더미)) f.Fail("chapter", "must be a chapter from 0 to 4");
-        if (info.stage < 1) f.Fail("stage", "stage numbers start at 1");
-        if (!(info.timeLimit > 0.0f)) f.Fail("timeLimit", "must be a positive number of seconds");
         catalogue->stageInfos.push_back(std::move(info));
     });
     if (!listed) doc.Fail("stageInfos", "expected an array");
