@@ -9,6 +9,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/scene/Fields.h"
+#include "support/EngineFixture.h"
 
 using namespace engine;
 
@@ -94,5 +95,32 @@ TEST(FieldsDocumentTest, EveryFaultNamesTheFileAndTheFieldsPath) {
         Shelf shelf;
         EXPECT_EQ(Read(c.text, shelf).rfind(c.says, 0), 0u) << c.text << "\n"
                                                             << Read(c.text, shelf);
+    }
+}
+
+// The layer table is such a document too: a name of the wrong kind used to escape as the JSON
+// library's own exception, past every handler that reports a bad asset.
+TEST_F(EngineTest, ABadLayerTableNamesTheField) {
+    const struct {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {R"({"layers": ["Default", 3]})", "Layers.json: layers: expected strings, found a whole number"},
+        {R"({"tags": "Player"})", "Layers.json: tags: expected an array"},
+        {R"({"layers": ["Default", "Item"], "ignoreCollisions": [["Item"]]})", "Layers.json: ignoreCollisions: entries are pairs of layer names"},
+        {R"({"layers": ["Default", "Item"], "ignoreCollisions": [["Item", "Nope"]]})", "Layers.json: ignoreCollisions: unknown layer in [\"Item\", \"Nope\"]"},
+        {R"({"layer": ["Default"]})", "Layers.json: layer: unknown field"},
+    };
+    for (const auto& c : cases) {
+        WriteAsset("settings/Layers.json", c.text);
+        Resources::ClearCache();
+        std::string error;
+        try {
+            Layers::Reload();
+        } catch (const AssetError& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.text << "\n"
+                                                         << error;
     }
 }
