@@ -42,6 +42,7 @@ public:
     /// A plain document rather than a scene object; one that is not an object is refused at once
     /// ("FILE: top level: expected an object").
     Fields(const Json& document, std::string file);
+    Fields(Json&&, std::string) = delete;  // read in place: a temporary document would be gone
     Fields(const Fields&) = delete;
     Fields& operator=(const Fields&) = delete;
 
