@@ -229,15 +229,16 @@ void PointerUp(PointerState& p, Vector2 pos) {
 }  // namespace
 
 namespace UI {
-// The layout itself; Layout times it for the frame's figures.
-static void LayOutCanvases();
+// The layout itself; Layout times it for the frame's figures (kept out of line, so that a
+// profile shows it apart).
+[[gnu::noinline]] static void LayOutCanvases();
 void Layout() {
     const auto started = std::chrono::steady_clock::now();
     LayOutCanvases();
     Engine::CountUiLayout(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
 }
 
-static void LayOutCanvases() {
+[[gnu::noinline]] static void LayOutCanvases() {
     UiState& s = S();
     s.stale = false;
     s.batches.clear();
@@ -254,12 +255,19 @@ static void LayOutCanvases() {
         CanvasBatch batch;
         batch.canvas = canvas;
         UiWalk w;
-        for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
-            if (g->enabled()) {
+        Graphic* graphic = nullptr;
+        for (const auto& comp : go->components()) {
+            Component* c = comp.get();
+            if (c->isDestroyed()) continue;
+            if (c->uiRole() == Component::kUiCanvasGroup && c->enabled()) {
+                const auto* g = static_cast<CanvasGroup*>(c);
                 w.alpha *= g->alpha;
                 w.blocks = w.blocks && g->blocksRaycasts;
+            } else if (c->uiRole() == Component::kUiGraphic && !graphic) {
+                graphic = static_cast<Graphic*>(c);
             }
-        if (Graphic* g = go->GetComponent<Graphic>(); g && g->enabled()) batch.items.push_back({g, w.alpha, false, {}, w.blocks});
+        }
+        if (graphic && graphic->enabled()) batch.items.push_back({graphic, w.alpha, false, {}, w.blocks});
         VisitChildren(go, canvas->rootRect(), canvas->toCanvas(), w, batch.items);
         go->transform().LookedAt();
         s.batches.push_back(std::move(batch));
