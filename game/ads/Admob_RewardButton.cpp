@@ -7,6 +7,7 @@
 #include "game/common/InternetConnection.h"
 #include "game/progress/UpgradeManager.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageReplay.h"
 #include "game/stage/StageResults.h"
 #include "game/story/PieceOfStory.h"
 
@@ -69,14 +70,23 @@ void Admob_RewardButton::ShowRewardAd() {
 Routine Admob_RewardButton::E_ShowRewardAd() {
     // The connection is checked first. The probe runs off the frame thread and this routine polls
     // it, so a slow network never freezes the screen (the pop-ups stay paused meanwhile).
-    {
+    // A run being played back takes the answer its recording got, on the frame it came: the ad
+    // after it runs on the recorded clock, so the run goes on from the same frame.
+    bool reachable = false;
+    if (StageReplay::playing()) {
+        std::optional<bool> answer;
+        co_await WaitUntil{[&answer] { return (answer = StageReplay::RecordedConnectionCheck()).has_value(); }};
+        reachable = *answer;
+    } else {
         ConnectivityProbe probe;
         co_await WaitUntil{[&probe] { return probe.done(); }};
-        if (!probe.reachable()) {
-            Log::Info(gameObject()->name + ": no connection, no ad is loaded");
-            ShowWarning();
-            co_return;
-        }
+        reachable = probe.reachable();
+        StageReplay::OnConnectionChecked(reachable);
+    }
+    if (!reachable) {
+        Log::Info(gameObject()->name + ": no connection, no ad is loaded");
+        ShowWarning();
+        co_return;
     }
     LoadAD_Reward();
     // No time limit: after a failed load the button simply stays spent until shown again.

@@ -218,6 +218,8 @@ Json HeaderOf(const RunTape& t) {
     held["mouse"] = Json::array({t.held.mousePosition.x, t.held.mousePosition.y});
     Json earnings = Json::array();
     for (const ItemData& line : t.end.earnings) earnings.push_back({{"itemName", line.itemName}, {"num", line.num}});
+    Json checks = Json::array();
+    for (const RunConnectionCheck& c : t.connectionChecks) checks.push_back(Json::array({c.frame, c.reachable}));
     Json end = {{"x", t.end.x}, {"y", t.end.y}, {"seconds", t.end.seconds}, {"hp", t.end.hp}, {"hpMax", t.end.hpMax}, {"earnings", earnings}};
     return Json{{"rules", t.rules},
                 {"stage", t.stage},
@@ -233,6 +235,7 @@ Json HeaderOf(const RunTape& t) {
                 {"held", held},
                 {"stick", {{"floating", t.stick.floating}, {"sensitivityStored", t.stick.sensitivityStored}, {"sensitivity", t.stick.sensitivity}}},
                 {"tutorial", t.tutorial},
+                {"connectionChecks", checks},
                 {"end", end}};
 }
 
@@ -259,6 +262,9 @@ void ReadHeader(const Json& h, RunTape& t) {
     const Json& stick = h.at("stick");
     t.stick = {stick.at("floating").get<bool>(), stick.at("sensitivityStored").get<bool>(), stick.at("sensitivity").get<float>()};
     t.tutorial = h.at("tutorial").get<int32_t>();
+    // Runs kept before ads were put on the tape have none.
+    if (h.contains("connectionChecks"))
+        for (const Json& c : h.at("connectionChecks")) t.connectionChecks.push_back({c.at(0).get<uint32_t>(), c.at(1).get<bool>()});
     const Json& end = h.at("end");
     t.end.x = end.at("x").get<float>();
     t.end.y = end.at("y").get<float>();

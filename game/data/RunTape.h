@@ -46,6 +46,15 @@ struct RunFrame {
     std::vector<engine::Input::Event> events;
 };
 
+/// A connection check an ad offer made while the run was kept: the frame it answered on (the
+/// count of frames kept by then) and its answer. The ad itself runs on the kept clock; only the
+/// check asks the network, whose answer comes after no fixed number of frames.
+struct RunConnectionCheck {
+    uint32_t frame = 0;
+    bool reachable = false;
+    bool operator==(const RunConnectionCheck&) const = default;
+};
+
 struct RunTape {
     /// The file layout; another number is refused.
     static constexpr uint32_t kFormat = 1;
@@ -74,6 +83,8 @@ struct RunTape {
     /// The first-time panel shown before play (a StageTutorial), which the device's flags decided.
     int32_t tutorial = 0;
     std::vector<RunFrame> frames;
+    /// In the order they answered (a respawn after a game over, a capsule drawn again).
+    std::vector<RunConnectionCheck> connectionChecks;
     RunEndState end;
     /// Where the character stood every kGhostStep seconds of the floor's clock (from the start of
     /// play): the path a faint ghost of this run follows in a later attempt.

@@ -46,6 +46,7 @@ public:
     bool paused = false;
     int speed = 1;
     size_t next = 0;
+    size_t nextCheck = 0;
     StageReplay::Outcome outcome = StageReplay::Outcome::Playing;
     std::optional<RunEndState> ended;
     std::shared_ptr<PlayerData> accountRecord;  // set aside while watching
@@ -212,6 +213,7 @@ void StageReplay::OnMapBuild() {
         if (!ReplayOverlay::instance && Templates::Exists("ReplayOverlay")) Instantiate("ReplayOverlay");
         r.playback->started = true;
         r.playback->next = 0;
+        r.playback->nextCheck = 0;
         return;
     }
     r.recording = Recording{};
@@ -301,6 +303,20 @@ void StageReplay::OnStageGone() {
         if (r.playback->outcome == Outcome::Playing) r.playback->Finish(Outcome::Left);
         if (!r.playback->standalone) EndPlayback();
     }
+}
+
+void StageReplay::OnConnectionChecked(bool reachable) {
+    Recording& rec = R().recording;
+    if (rec.recording) rec.tape.connectionChecks.push_back({static_cast<uint32_t>(rec.tape.frames.size()), reachable});
+}
+
+std::optional<bool> StageReplay::RecordedConnectionCheck() {
+    Playback* p = R().playback.get();
+    if (!p) return std::nullopt;
+    const std::vector<RunConnectionCheck>& checks = p->tape.connectionChecks;
+    if (p->nextCheck >= checks.size()) return false;
+    if (p->next < checks[p->nextCheck].frame) return std::nullopt;
+    return checks[p->nextCheck++].reachable;
 }
 
 void StageReplay::PlayStandalone(RunTape tape, bool quitWhenDone) {

@@ -12,6 +12,7 @@
 // recorded one; a run that ends elsewhere, or runs out of frames first, is reported as no longer
 // matching the game.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/Core.h"
@@ -46,6 +47,12 @@ public:
     static void OnClear(const RunEndState& end);
     /// The stage scene is going: a run not cleared is dropped; a playback ends.
     static void OnStageGone();
+    /// An ad offer's connection check answered: kept on the tape with the frame it came on.
+    static void OnConnectionChecked(bool reachable);
+    /// Playing back, an ad offer asks the tape instead of the network: the next recorded check's
+    /// answer once the playback reaches the frame it came on, nothing before (a tape without one
+    /// answers unreachable at once, as an offline device would).
+    static std::optional<bool> RecordedConnectionCheck();
 
     // --- Playback ----------------------------------------------------------------------------
     /// Plays a tape in the stage scene already loaded or about to be (the command line's

@@ -10,6 +10,7 @@
 
 #include "engine/core/Resources.h"
 #include "game/data/RunTape.h"
+#include "tests/platform/support/TestHttpServer.h"
 #include "tests/support/RunGame.h"
 
 namespace fs = std::filesystem;
@@ -164,4 +165,32 @@ TEST(StageReplay, TheRecordsScreenWatchesAKeptRunToItsEndAndComesBack) {
     EXPECT_EQ(ReadBytes(dir + "/PlayerDatas/Player_봇.json") + ReadBytes(dir + "/InventoryDatas/Inventory_Mice_봇.json") +
                   ReadBytes(dir + "/Medals_봇.json") + ReadBytes(dir + "/BestTimes_봇.json"),
               before);
+}
+
+// A respawn paid for with an ad: the ad's connection check answers after however long the network
+// takes, so the playback takes the recorded answer on the recorded frame, and plays to the same
+// end with no network at all. Stage 1 is given 30 s here, which the bot runs out of.
+TEST(StageReplay, ARunWithARespawnAdPlaysBackToTheSameEndWithoutTheNetwork) {
+    const std::string assets = Scratch("assets");
+    fs::copy(fs::path(JISANG_BINARY).parent_path() / "assets", assets, fs::copy_options::recursive);
+    const std::string stages = assets + "/Assets/StageInfoAssets.json";
+    std::string info = ReadBytes(stages);
+    const size_t limit = info.find("\"timeLimit\": 150");
+    ASSERT_NE(limit, std::string::npos);
+    info.replace(limit, 16, "\"timeLimit\": 30");
+    WriteBytes(stages, info);
+
+    TestHttpServer probe;
+    probe.Set("/", {200, "<title>probe page</title>"});
+    const std::string dir = Scratch("respawn");
+    const GameRun bot = RunGame("--headless --seed 4 --data-dir " + dir + " --assets-dir " + assets + " --probe-url " + probe.Url("/") +
+                                " --probe-marker probe --autoplay --stages 1-1 --bot-watch-ads");
+    ASSERT_EQ(bot.status, 0) << bot.output;
+    ASSERT_NE(bot.output.find("stage 1: respawning"), std::string::npos) << bot.output;
+
+    const GameRun replay = RunGame("--headless --data-dir " + Scratch("respawn-play") + " --assets-dir " + assets +
+                                   " --probe-url http://127.0.0.1:1/ --replay " + dir + "/Replays/Run_봇_01_Mice.jsrp");
+    EXPECT_EQ(replay.status, 0) << replay.output;
+    EXPECT_NE(LineAfter(replay.output, "recorded: "), "");
+    EXPECT_EQ(LineAfter(replay.output, "replayed: "), LineAfter(replay.output, "recorded: "));
 }
