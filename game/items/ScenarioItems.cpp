@@ -46,14 +46,36 @@ float ScenarioItems::FactorAgainst(BuffType type) {
 
 void ScenarioItemsView::Read(Fields& f) {
     f.GetTemplate("chipPrefab", chipPrefab);
-    f.Get("rowHeight", rowHeight);
     f.Get("columns", columns);
     f.Get("columnWidth", columnWidth);
-    f.Get("rowsUp", rowsUp);
+    f.Get("iconStep", iconStep);
 }
 
 void ScenarioItemsView::LateUpdate() {
     if (shown_ != ScenarioItems::active()) Rebuild();
+}
+
+std::vector<ScenarioItemsView::Chip> ScenarioItemsView::ChipsOf(const std::vector<const Item*>& items) {
+    std::vector<Chip> chips;
+    for (const Item* item : items) {
+        auto same = std::find_if(chips.begin(), chips.end(), [item](const Chip& c) { return c.items.front()->scenario.against == item->scenario.against; });
+        if (same == chips.end()) same = chips.insert(chips.end(), Chip{});
+        same->items.push_back(item);
+    }
+    for (Chip& chip : chips) {
+        if (chip.items.size() == 1) {
+            chip.label = chip.items.front()->itemName + " · " + chip.items.front()->scenario.status;
+            continue;
+        }
+        // The icons name the items; the text is what most of them say they do.
+        size_t most = 0;
+        for (const Item* item : chip.items) {
+            const std::string& status = item->scenario.status;
+            const size_t n = static_cast<size_t>(std::count_if(chip.items.begin(), chip.items.end(), [&](const Item* o) { return o->scenario.status == status; }));
+            if (n > most) most = n, chip.label = status;
+        }
+    }
+    return chips;
 }
 
 void ScenarioItemsView::Rebuild() {
@@ -61,17 +83,49 @@ void ScenarioItemsView::Rebuild() {
         if (GameObject* go = chip.get()) Destroy(go);
     chips_.clear();
     shown_ = ScenarioItems::active();
-    for (size_t i = 0; i < shown_.size(); ++i) {
-        const Item* item = shown_[i];
+    const std::vector<Chip> chips = ChipsOf(shown_);
+    // Items easing the same effect do not add up, so they share a chip; should there be more
+    // chips than a row holds, they share the row narrower rather than climb onto the controls.
+    const size_t perRow = static_cast<size_t>(std::max(columns, 1));
+    const float narrower = chips.size() > perRow ? static_cast<float>(perRow) / static_cast<float>(chips.size()) : 1.0f;
+    for (size_t i = 0; i < chips.size(); ++i) {
         GameObject* chip = Instantiate(chipPrefab, &transform());
         chips_.emplace_back(chip);
-        const size_t perRow = static_cast<size_t>(std::max(columns, 1));
-        const float row = static_cast<float>(i / perRow) * rowHeight;
-        if (auto* rt = chip->GetComponent<RectTransform>())
-            rt->SetAnchoredPosition({columnWidth * static_cast<float>(i % perRow), rowsUp ? row : -row});
+        auto* rt = chip->GetComponent<RectTransform>();
+        if (!rt) continue;
+        rt->SetAnchoredPosition({columnWidth * narrower * static_cast<float>(i), 0.0f});
+        rt->SetSizeDelta({rt->sizeDelta.x * narrower, rt->sizeDelta.y});
+        const std::vector<const Item*>& items = chips[i].items;
+        float labelLeft = 0.0f;
         if (Transform* icon = chip->transform().Find("Icon"))
-            if (auto* image = icon->gameObject()->GetComponent<Image>()) image->sprite = item->icon;
+            if (auto* first = icon->gameObject()->GetComponent<RectTransform>()) {
+                // The icons of the chip's items overlap one another by the step, the first on top.
+                for (size_t k = items.size(); k-- > 0;) {
+                    RectTransform* at = first;
+                    if (k > 0) {
+                        GameObject* more = CreateGameObject("Icon" + std::to_string(k + 1), &chip->transform());
+                        at = more->AddComponent<RectTransform>();
+                        at->SetAnchors(first->anchorMin, first->anchorMax);
+                        at->SetPivot(first->pivot);
+                        at->SetSizeDelta(first->sizeDelta);
+                        auto* image = more->AddComponent<Image>();
+                        image->preserveAspect = true;
+                        image->raycastTarget = false;
+                    }
+                    at->SetAnchoredPosition({first->anchoredPosition.x + iconStep * static_cast<float>(k), first->anchoredPosition.y});
+                    if (auto* image = at->gameObject()->GetComponent<Image>()) image->sprite = items[k]->icon;
+                }
+                labelLeft = iconStep * static_cast<float>(items.size() - 1);
+                icon->SetAsLastSibling();
+            }
         if (Transform* label = chip->transform().Find("Label"))
-            if (auto* text = label->gameObject()->GetComponent<engine::Text>()) text->text = item->itemName + " · " + item->scenario.status;
+            if (auto* text = label->gameObject()->GetComponent<engine::Text>()) {
+                text->text = chips[i].label;
+                if (auto* lr = label->gameObject()->GetComponent<RectTransform>()) {
+                    const float right = rt->sizeDelta.x / narrower - lr->anchoredPosition.x - lr->sizeDelta.x;
+                    lr->SetAnchoredPosition({lr->anchoredPosition.x + labelLeft, lr->anchoredPosition.y});
+                    lr->SetSizeDelta({rt->sizeDelta.x - lr->anchoredPosition.x - right, lr->sizeDelta.y});
+                }
+            }
     }
 }

@@ -25,17 +25,23 @@ public:
 };
 
 /// The status bar's row of the scenario items at work: one chip (the template `chipPrefab`,
-/// with an "Icon" image and a "Label" text) per acting item, its name and what it does.
+/// with an "Icon" image and a "Label" text) per status effect they ease, with the icons of the
+/// items easing it and what they do (an item alone: its name and what it does).
 class ScenarioItemsView : public engine::Component {
 public:
     std::string chipPrefab = "ScenarioItemChip";
-    /// Canvas pixels from one chip's top to the next one's.
-    float rowHeight = 64.0f;
     /// Chips to a row, and canvas pixels from one chip's left edge to the next one's beside it.
     int columns = 1;
     float columnWidth = 0.0f;
-    /// Rows go up from the first (a view at the foot of the screen) rather than down.
-    bool rowsUp = false;
+    /// Canvas pixels from one item's icon to the next one's on a chip.
+    float iconStep = 24.0f;
+
+    struct Chip {
+        std::vector<const Item*> items;
+        std::string label;
+    };
+    /// The chips for the items at work, in the order the first item of each comes.
+    static std::vector<Chip> ChipsOf(const std::vector<const Item*>& items);
 
     void Read(engine::Fields& f) override;
     void LateUpdate() override;

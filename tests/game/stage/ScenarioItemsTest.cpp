@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "game/buffs/Buff.h"
@@ -51,36 +52,85 @@ TEST_F(ScenarioItemsTest, EachItemIsAtWorkInItsChapterAndNowhereElse) {
         // The volcano ties no item to itself; the three chapters above it do.
         EXPECT_EQ(expected.empty(), stage == 1);
         EXPECT_EQ(active, expected);
-        // The status bar names each one at work, and nothing else.
+        // The status bar shows the icon of each one at work, and nothing else: one chip to each
+        // status effect they ease, even with every item of the chapter held.
         Frames(2);
-        std::set<std::string> shown;
+        std::set<std::string> expectedIcons, shownIcons, eased;
+        for (const Item* item : all)
+            if (static_cast<int>(item->tag) == chapter) expectedIcons.insert(item->icon), eased.insert(ToString(item->scenario.against));
         std::vector<GameObject*> chips;
-        for (auto* text : FindObjectsOfType<Text>())
-            if (text->gameObject()->name == "Label" && text->gameObject()->transform().parent() &&
-                text->gameObject()->transform().parent()->gameObject()->name.rfind("ScenarioItemChip", 0) == 0) {
-                shown.insert(text->text.substr(0, text->text.find(" · ")));
-                chips.push_back(text->gameObject()->transform().parent()->gameObject());
-            }
-        EXPECT_EQ(shown, expected);
+        for (auto* image : FindObjectsOfType<Image>()) {
+            Transform* parent = image->gameObject()->transform().parent();
+            if (!parent || parent->gameObject()->name.rfind("ScenarioItemChip", 0) != 0) continue;
+            if (image->gameObject()->name.rfind("Icon", 0) == 0) shownIcons.insert(image->sprite);
+            if (std::find(chips.begin(), chips.end(), parent->gameObject()) == chips.end()) chips.push_back(parent->gameObject());
+        }
+        EXPECT_EQ(shownIcons, expectedIcons);
+        EXPECT_EQ(chips.size(), eased.size());
         // In the HUD's strip at the foot of the screen: never on the playfield, where they hid the
-        // top rows and the exit, and the first two clear of the stick and the attack button.
+        // top rows and the exit, nor on the stick or the attack button, nor on one another.
         UI::Layout();
         const Rect field = CameraFollowPlayer::instance->PlayfieldCanvasRect();
         Rect stick, attack;
         ASSERT_TRUE(UI::CanvasRectOf(GameObject::Find("JoyStick"), stick));
         ASSERT_TRUE(UI::CanvasRectOf(GameObject::Find("AttackButton"), attack));
+        std::vector<Rect> placed;
         for (size_t i = 0; i < chips.size(); ++i) {
             Rect r;
             ASSERT_TRUE(UI::CanvasRectOf(chips[i], r));
             EXPECT_FALSE(r.Overlaps(field)) << "chip " << i << " lies on the playfield";
             EXPECT_GE(r.xMin(), 0.0f);
             EXPECT_LE(r.xMax(), CanvasSpace::kWidth);
-            if (i < 2) {
-                EXPECT_FALSE(r.Overlaps(stick)) << "chip " << i << " on the stick";
-                EXPECT_FALSE(r.Overlaps(attack)) << "chip " << i << " on the attack button";
-            }
+            EXPECT_FALSE(r.Overlaps(stick)) << "chip " << i << " on the stick";
+            EXPECT_FALSE(r.Overlaps(attack)) << "chip " << i << " on the attack button";
+            for (const Rect& other : placed) EXPECT_FALSE(r.Overlaps(other)) << "chip " << i << " on another";
+            placed.push_back(r);
         }
     }
+}
+
+// Items easing one effect do not add up, so they share a chip: an item alone is named with what
+// it does; several show what most of them say. More chips than a row holds share it, narrower.
+TEST_F(ScenarioItemsTest, ItemsEasingOneEffectShareAChipAndExtraChipsShareTheRow) {
+    auto item = [](const char* name, BuffType against, const char* status) {
+        Item i;
+        i.itemName = name;
+        i.icon = std::string("icon_") + name;
+        i.scenario.against = against;
+        i.scenario.status = status;
+        return i;
+    };
+    const Item key = item("열쇠", BuffType::Despair, "문이 있어요"), box = item("오르골", BuffType::Despair, "덜 흔들려요"),
+               tape = item("녹음기", BuffType::Despair, "덜 흔들려요"), lamp = item("랜턴", BuffType::Blind, "걷혀요"),
+               mask = item("마스크", BuffType::Poison, "빠져요");
+    const auto chips = ScenarioItemsView::ChipsOf({&key, &lamp, &box, &tape, &mask});
+    ASSERT_EQ(chips.size(), 3u);
+    EXPECT_EQ(chips[0].items, (std::vector<const Item*>{&key, &box, &tape}));
+    EXPECT_EQ(chips[0].label, "덜 흔들려요");
+    EXPECT_EQ(chips[1].label, "랜턴 · 걷혀요");
+    EXPECT_EQ(chips[2].label, "마스크 · 빠져요");
+
+    Enter(13);
+    Load();
+    PlayIn();
+    ScenarioItems::SetActive({&key, &lamp, &mask});
+    Frames(2);
+    UI::Layout();
+    Rect stick, attack, strip;
+    ASSERT_TRUE(UI::CanvasRectOf(GameObject::Find("JoyStick"), stick));
+    ASSERT_TRUE(UI::CanvasRectOf(GameObject::Find("AttackButton"), attack));
+    std::vector<Rect> placed;
+    for (auto* view : FindObjectsOfType<ScenarioItemsView>())
+        for (Transform* child : view->transform().children()) {
+            Rect r;
+            ASSERT_TRUE(UI::CanvasRectOf(child->gameObject(), r));
+            EXPECT_FALSE(r.Overlaps(stick) || r.Overlaps(attack)) << child->gameObject()->name;
+            EXPECT_GE(r.xMin(), 0.0f);
+            EXPECT_LE(r.xMax(), CanvasSpace::kWidth);
+            for (const Rect& other : placed) EXPECT_FALSE(r.Overlaps(other));
+            placed.push_back(r);
+        }
+    EXPECT_EQ(placed.size(), 3u);
 }
 
 TEST_F(ScenarioItemsTest, AnItemAtWorkHalvesTheFallOfItsGaugeAndTheLengthOfItsEffect) {
