@@ -6,6 +6,7 @@
 
 #include "engine/Core.h"
 #include "engine/input/Input.h"
+#include "engine/core/StaticReset.h"
 #include "engine/render/Draw.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -78,6 +79,12 @@ public:
 };
 JISANG_COMPONENT(FrameGraph);
 
+// Where the panel's top-left corner stands, canvas pixels from the screen's: below the pause
+// button and the clock of the stage's HUD, or below a screen's own panel.
+constexpr float kLeft = 12.0f, kTop = 260.0f, kGap = 12.0f;
+float topClear = 0.0f;
+const engine::StaticReset resetTopClear([] { topClear = 0.0f; });
+
 std::string Ms(double ms) {
     char b[32];
     std::snprintf(b, sizeof b, "%.2f", ms);
@@ -86,6 +93,8 @@ std::string Ms(double ms) {
 }  // namespace
 
 DeveloperOverlay::DeveloperOverlay(bool shown) : shown_(shown) {}
+
+void DeveloperOverlay::KeepTopClear(float pixels) { topClear = std::max(pixels, 0.0f); }
 
 DeveloperOverlay::~DeveloperOverlay() {
     if (GameObject* go = root_.get()) Destroy(go);
@@ -111,6 +120,11 @@ void DeveloperOverlay::BeginFrame() {
 void DeveloperOverlay::EndFrame() {
     if (!shown_) return;
     if (!root_.get()) Build();
+    if (GameObject* panel = panel_.get())
+        if (auto* rt = panel->GetComponent<RectTransform>()) {
+            const Vector2 at{kLeft, -std::max(kTop, topClear + kGap)};
+            if (rt->anchoredPosition != at) rt->SetAnchoredPosition(at);
+        }
     if (Time::frameCount % 15 == 0 || !text_ || text_->text.empty()) Refresh();
 }
 
@@ -159,7 +173,8 @@ void DeveloperOverlay::Build() {
     root->AddComponent<Canvas>()->sortingOrder = 32000;
     root->AddComponent<RectTransform>();
     GameObject* panel = CreateGameObject("Panel", &root->transform());
-    devtools::PlaceTopLeft(panel, {12, -260}, {700, 520});
+    devtools::PlaceTopLeft(panel, {kLeft, -std::max(kTop, topClear + kGap)}, {700, 520});
+    panel_.Reset(panel);
     auto* back = panel->AddComponent<Image>();
     back->color = Color{0.0f, 0.0f, 0.0f, 0.72f};
     back->raycastTarget = false;

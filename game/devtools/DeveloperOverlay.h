@@ -45,6 +45,10 @@ public:
     bool shown() const { return shown_; }
     /// Shows or hides it; showing is refused (false) where the tools are not available.
     bool SetShown(bool shown);
+    /// A screen with a panel of its own across the top (the map lab) keeps the overlay below it:
+    /// canvas pixels from the top that the overlay leaves free, 0 for none. The screen sets it
+    /// while it stands and puts 0 back when it goes.
+    static void KeepTopClear(float pixels);
     /// The figures as they stand now (the last frame's times, the world as it is).
     OverlayFigures Collect() const;
     /// The text the overlay shows for a set of figures.
@@ -61,6 +65,7 @@ private:
 
     bool shown_ = false;
     engine::WeakRef<engine::GameObject> root_;
+    engine::WeakRef<engine::GameObject> panel_;
     engine::Text* text_ = nullptr;
     std::array<engine::Engine::FrameTimes, kGraphFrames> history_{};
     std::array<double, kGraphFrames> realDelta_{};

@@ -96,6 +96,7 @@ void MapLab::OnDestroy() {
         for (MapInfo& info : MapInfoAssets::instance()->mapInfos)
             if (info.name == authored_->name) info = *authored_;
     authored_.reset();
+    if (buildControls) DeveloperOverlay::KeepTopClear(0.0f);
 }
 
 void MapLab::LoadStage(int32_t stage) {
@@ -442,6 +443,7 @@ void MapLab::BuildControls() {
     AddButton(panel, "BackButton", "나가기", {630, -390}, {380, 90},
               [] { World::LoadScene(GameSession::nickName.empty() ? "Boot" : "Lobby"); });
     statusText_ = AddLabel(canvasObject, "Status", {30, -590}, {1020, 120}, 32);
+    DeveloperOverlay::KeepTopClear(590.0f + 120.0f);  // the frame overlay goes below the status line
 
     // The free walker's arrows, one cell a tap.
     GameObject* pad = CreateGameObject("WalkPad", &canvasObject->transform());

@@ -5,10 +5,13 @@
 #include "engine/Core.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UI.h"
 #include "game/common/GameSession.h"
 #include "game/common/PlayStateManager.h"
 #include "game/common/StatusLine.h"
 #include "game/devtools/DeveloperOverlay.h"
+#include "game/devtools/MapLab.h"
 #include "game/flow/GameManager.h"
 #include "game/map/MapCreater.h"
 #include "game/stage/StageManager.h"
@@ -104,4 +107,46 @@ TEST_F(DeveloperOverlayTest, TheFiguresAreTheEnginesOwnCounters) {
     const std::string text = DeveloperOverlay::Describe(f);
     EXPECT_NE(text.find("bodies " + std::to_string(f.bodies)), std::string::npos) << text;
     EXPECT_NE(text.find("status: Loading the map"), std::string::npos) << text;
+}
+
+// The map lab's values and status line sit at the top of its screen: the overlay stands below them
+// while the lab is open (and clear of its walking pad and service buttons), and goes back to its
+// place under the stage's clock when the lab goes.
+TEST_F(DeveloperOverlayTest, InTheMapLabItStandsBelowTheLabsPanelAndGoesBackAfter) {
+    Configuration::developerTools = true;
+    ASSERT_TRUE(overlay.SetShown(true));
+    Engine::AddModule(&overlay);
+    auto panelRect = [] {
+        Rect r;
+        GameObject* root = GameObject::Find("DeveloperOverlay");
+        Transform* panel = root ? root->transform().Find("Panel") : nullptr;
+        UI::Layout();
+        EXPECT_TRUE(panel && UI::CanvasRectOf(panel->gameObject(), r));
+        return r;
+    };
+    Frames(1);
+    const Rect usual = panelRect();
+
+    GameObject* cam = CreateGameObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    GameObject* labObject = CreateGameObject("MapLab");
+    labObject->AddComponent<MapLab>();
+    Frames(2);
+    const Rect placed = panelRect();
+    GameObject* labUi = GameObject::Find("MapLabUI");
+    ASSERT_TRUE(labUi);
+    for (const char* part : {"Settings", "Status", "WalkPad", "GameServicesPanel"}) {
+        Rect r;
+        Transform* t = labUi->transform().Find(part);
+        ASSERT_TRUE(t && UI::CanvasRectOf(t->gameObject(), r)) << part;
+        EXPECT_FALSE(placed.Overlaps(r)) << part;
+    }
+    EXPECT_LE(placed.yMax(), CanvasSpace::kHeight);
+
+    Destroy(labObject);
+    Frames(2);
+    const Rect after = panelRect();
+    EXPECT_EQ(after.yMin(), usual.yMin());
+    EXPECT_EQ(after.xMin(), usual.xMin());
 }
