@@ -9,6 +9,7 @@
 #include "engine/Core.h"
 #include "game/bot/BotPlanner.h"
 
+class Lasor;
 class MapTile_Destroyable;
 
 /// A laser beam the bot saw: from its origin along its direction, for as long as it will grow.
@@ -74,6 +75,9 @@ public:
     float lastShotAt() const { return lastShotAt_; }
     float shotEvery() const { return shotEvery_; }
     float ShotDueAfter(float t) const;
+    /// The sight closing in on the character before a shot, as last seen: when that shot comes
+    /// (-1 while none was seen).
+    float warnedShotAt() const { return warnedShotAt_; }
     /// How long a beam lasts from the moment it is fired, as the last one seen grew (-1 before
     /// any was seen): a shot is gone this long after it came, wherever it went.
     float beamLifetime() const { return beamLifetime_; }
@@ -115,6 +119,7 @@ private:
     coordIndex exit_;
     int exitColumnHint_ = -1;
     engine::WeakRef<engine::GameObject> arrowSign_;
+    engine::WeakRef<engine::GameObject> sight_;
     int cellsOpened_ = 0;
     double seenHpSum_ = 0.0;
     int seenTiles_ = 0;
@@ -129,7 +134,10 @@ private:
     float lastShotAt_ = -1.0f;
     float shotEvery_ = -1.0f;
     float beamLifetime_ = -1.0f;
+    float warnedShotAt_ = -1.0f;
     void NoteShot(float firedAt);
+    void ObserveBeam(const Lasor& lasor, const engine::Rect& view, float now);
+    void ObserveSight(const engine::Rect& view, float now);
     std::vector<engine::Rect> chaserBodies_;
     std::vector<engine::Vector2> creatures_;
     /// The creatures seen so far: whether their death was counted, and where and when each was

@@ -225,6 +225,25 @@ TEST_F(BotMapViewTest, TheLasersBeatIsMadeOutFromTheBeamsSeen) {
     EXPECT_NEAR(view_.ShotDueAfter(second + (second - first) + 0.1f), second + 2.0f * (second - first), 0.1f);
 }
 
+TEST_F(BotMapViewTest, ABeamThatDrawsItsAimIsSeenTheMomentItIsFired) {
+    // Fired from far off the screen's side: its grown part is nowhere near the screen yet, but a
+    // beam that draws its aim shows the whole way it will lie, and so the bot sees it.
+    WriteAsset("templates/AimedBeam.json", R"({"layer": "Tracer", "components": [
+        {"type": "BoxCollider2D", "size": [1, 1], "offset": [0.5, 0], "isTrigger": true}, {"type": "Lasor"}],
+      "children": [{"name": "Aim"}]})");
+    LookAt(5.0f, 3.0f);
+    std::string why;
+    ASSERT_TRUE(view_.Attach(why)) << why;
+    Instantiate("Beam", At({0, 5}) + Vector3{-20.0f, 0.0f, 0.0f}, Vector3{});
+    view_.Observe();
+    EXPECT_TRUE(view_.beams().empty()) << "a beam without its aim shows only what has grown";
+    Instantiate("AimedBeam", At({0, 5}) + Vector3{-20.0f, 0.0f, 0.0f}, Vector3{});
+    view_.Observe();
+    ASSERT_EQ(view_.beams().size(), 1u);
+    EXPECT_GT(view_.BeamSecondsAt({W / 2, 5}), 0.0f);
+    EXPECT_EQ(view_.BeamSecondsAt({W / 2, 7}), 0.0f);
+}
+
 TEST_F(BotMapViewTest, ACreatureThatLeftTheScreenIsExpectedWhereItWasForAWhile) {
     // Otherwise a creature at the screen's edge comes and goes with the camera, and the way round
     // it with it: the bot walks to and fro.
