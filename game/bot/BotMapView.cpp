@@ -35,8 +35,6 @@ constexpr float kBeamReach = 0.4f;
 // Two beams fired closer together than this are one shot seen twice (the estimate of when a beam
 // came wobbles by a frame's growth).
 constexpr float kSameShotSeconds = 1.0f;
-// Steps (world units) along a beam's way when looking whether any of it is on screen.
-constexpr float kBeamViewStep = 0.5f;
 // Whether the segment from a along ab (in cells) passes close enough to cell c's centre to touch
 // a character standing there.
 bool Crosses(Vector2 a, Vector2 ab, coordIndex c) {
@@ -237,6 +235,8 @@ void BotMapView::NoteShot(float firedAt) {
 }
 
 float BotMapView::ShotDueAfter(float t) const {
+    // The sight tells the next shot outright, before any beat was made out.
+    if (warnedShotAt_ >= t) return warnedShotAt_;
     if (shotEvery_ <= 0.0f || lastShotAt_ < 0.0f) return -1.0f;
     if (t <= lastShotAt_) return lastShotAt_;
     return lastShotAt_ + std::ceil((t - lastShotAt_) / shotEvery_) * shotEvery_;
@@ -323,36 +323,13 @@ void BotMapView::ObserveArrowSign(const Rect& view) {
     exitColumnHint_ = std::clamp(Mathf::RoundToInt(x), 1, std::max(1, grid_.width() - 2));
 }
 
-void BotMapView::ObserveBeam(const Lasor& lasor, const Rect& view, float now) {
-    // A beam grows from its origin towards where the player stood until it is twice the map's
-    // height long; the bot keeps out of all of it, and sees how far it has grown. What is on
-    // screen of it is what has grown so far, or, where it draws its aim, the whole way it goes.
-    const GameObject* go = lasor.gameObject();
-    if (!go || go->isDestroyed() || !lasor.isActiveAndEnabled()) return;
-    const float radians = go->transform().localEulerAngles().z * Mathf::Deg2Rad;
-    const Vector3 o3 = go->transform().position();
-    const Vector2 o{o3.x, o3.y}, dir{std::cos(radians), std::sin(radians)};
-    const float full = std::max(MapCreater::mapHeight * 2.0f, 1.0f);
-    const float grown = go->transform().localScale().x;
-    const float shown = lasor.showsAim() ? full : grown;
-    bool inView = false;
-    for (float d = 0.0f; d <= shown && !inView; d += kBeamViewStep) inView = view.Contains(o + dir * d);
-    if (!inView) return;
-    const float left = lasor.speed > 0.0f ? std::max(full - grown, 0.0f) / lasor.speed : 0.0f;
-    beams_.push_back({o, dir, full, left});
-    // It starts one unit long: what it has grown beyond that tells how long ago it came.
-    if (lasor.speed > 0.0f) {
-        NoteShot(now - std::max(grown - 1.0f, 0.0f) / lasor.speed);
-        beamLifetime_ = std::max(full - 1.0f, 0.0f) / lasor.speed;
-    }
-}
-
 void BotMapView::ObserveSight(const Rect& view, float now) {
     // The sight closes in on the character before every shot: while it shows, the bot knows when
     // the next one comes, as a player reads it off the closing ring.
     const LaserSight* sight = sight_.get() ? sight_.get()->GetComponent<LaserSight>() : nullptr;
     if (!sight) {
-        if (!Tracer_Lasor::Live()) return;
+        const Tracer_Lasor* gun = Tracer_Lasor::Live();
+        if (!gun || gun->sightPrefab.empty() || gun->warnBefore <= 0.0f) return;
         sight = FindObjectOfType<LaserSight>();
         if (!sight) return;
         sight_ = sight->gameObject();
@@ -370,11 +347,25 @@ void BotMapView::ObserveChaser() {
     chaserBodies_.clear();
     bool seenNow = false;
     float top = 0.0f;
-    for (const Lasor* lasor : Lasor::Live()) ObserveBeam(*lasor, view, now);
     ObserveSight(view, now);
     for (Collider2D* c : Physics2D::OverlapBoxAll(view.center(), {view.width, view.height}, 0.0f, tracerMask_)) {
         GameObject* go = c->gameObject();
-        if (go->GetComponent<Lasor>()) continue;
+        if (const Lasor* lasor = go->GetComponent<Lasor>()) {
+            // A beam grows from its origin towards where the player stood until it is twice the
+            // map's height long; the bot keeps out of all of it, and sees how far it has grown.
+            const float radians = go->transform().localEulerAngles().z * Mathf::Deg2Rad;
+            const Vector3 o = go->transform().position();
+            const float full = std::max(MapCreater::mapHeight * 2.0f, 1.0f);
+            const float grown = go->transform().localScale().x;
+            const float left = lasor->speed > 0.0f ? std::max(full - grown, 0.0f) / lasor->speed : 0.0f;
+            beams_.push_back({{o.x, o.y}, {std::cos(radians), std::sin(radians)}, full, left});
+            // It starts one unit long: what it has grown beyond that tells how long ago it came.
+            if (lasor->speed > 0.0f) {
+                NoteShot(now - std::max(grown - 1.0f, 0.0f) / lasor->speed);
+                beamLifetime_ = std::max(full - 1.0f, 0.0f) / lasor->speed;
+            }
+            continue;
+        }
         Tracer* tracer = go->GetComponent<Tracer>();
         if (!tracer) continue;
         if (dynamic_cast<Tracer_Lasor*>(tracer)) {

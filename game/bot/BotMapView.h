@@ -9,7 +9,6 @@
 #include "engine/Core.h"
 #include "game/bot/BotPlanner.h"
 
-class Lasor;
 class MapTile_Destroyable;
 
 /// A laser beam the bot saw: from its origin along its direction, for as long as it will grow.
@@ -70,8 +69,8 @@ public:
     float BeamSecondsAt(coordIndex c) const;
     /// The laser chaser's rhythm as the bot has made it out: when the last beam it saw was fired
     /// (the time it took to grow as long as it is, back from when it was seen) and the shortest
-    /// time seen between two shots. ShotDueAfter(t) is the first shot at t or later by that
-    /// rhythm, or -1 before two shots were seen.
+    /// time seen between two shots. ShotDueAfter(t) is the first shot at t or later: the one the
+    /// sight warns of, else by that rhythm, or -1 before two shots were seen.
     float lastShotAt() const { return lastShotAt_; }
     float shotEvery() const { return shotEvery_; }
     float ShotDueAfter(float t) const;
@@ -136,7 +135,6 @@ private:
     float beamLifetime_ = -1.0f;
     float warnedShotAt_ = -1.0f;
     void NoteShot(float firedAt);
-    void ObserveBeam(const Lasor& lasor, const engine::Rect& view, float now);
     void ObserveSight(const engine::Rect& view, float now);
     std::vector<engine::Rect> chaserBodies_;
     std::vector<engine::Vector2> creatures_;

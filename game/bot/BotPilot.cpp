@@ -115,7 +115,6 @@ bool BotPilot::Begin(std::string& why) {
     leaving_.clear();
     dodgedShot_ = -100.0f;
     dodging_.clear();
-    beamsSeen_ = 0;
     progressMark_ = 0;
     progressAt_ = Time::time;
     commitUntil_ = -1.0f;
@@ -265,14 +264,6 @@ void BotPilot::Frame() {
     trail_.insert({cell.x, cell.y});
 
     DodgeShot(at);
-    if (view_.beams().size() > beamsSeen_) {
-        // A new beam on screen: its own cells now say where it will lie (a steep one crosses rows,
-        // and the way out of it may be along the row), and the way out must be looked for again.
-        dodging_.clear();
-        plan_.found = false;
-        commitUntil_ = -1.0f;
-    }
-    beamsSeen_ = view_.beams().size();
     // Standing in a laser beam: step out of it first, the quickest way to a cell no beam crosses.
     // Once out, it settles in the middle of its cell, clear of the beam's edge.
     const Vector2 centreNow{static_cast<float>(cell.x), static_cast<float>(cell.y)};
@@ -533,7 +524,6 @@ Vector2 BotPilot::Steer(Vector2 at, coordIndex cell) {
     }
     if (!plan_.found || plan_.steps.empty()) return {};
     const coordIndex next = plan_.steps.front().cell;
-    if (Vector2 ready; !escaping_ && GetReadyForShot(at, cell, ready)) return ready;
     if (!escaping_ && plan_.steps.front().hits == 0 && WaitForBeam()) return {};
     if (!escaping_ && plan_.steps.front().hits > 0 && ShotBeforeDigEnds()) return {};
     const Vector2 dir = Axis(cell, next);
@@ -572,81 +562,7 @@ bool BotPilot::WaitForBeam() const {
 bool BotPilot::ShotBeforeDigEnds() const {
     const float now = Time::time;
     const float due = view_.ShotDueAfter(now);
-    if (due < 0.0f) return false;
-    const PlanCosts k = CostsFor();
-    // A hit that breaks the tile above leaves the step up open; one that does not has to leave
-    // the time to step back down the shaft, from where the step up is free.
-    float lead = 0.0f;
-    if (plan_.found && !plan_.steps.empty() && plan_.steps.front().hits > 1) lead = (FreeStep(planFrom_) ? 0.0f : k.walkSeconds) + kShotLeadSeconds;
-    return due - now < k.hitSeconds + lead;
-}
-
-bool BotPilot::FreeStep(coordIndex c) const {
-    const BotGrid& g = view_.grid();
-    for (const coordIndex n : {coordIndex{c.x, c.y + 1}, coordIndex{c.x, c.y - 1}})
-        if (g.Contains(n) && g.at(n).kind == BotCellKind::Open && DangerAt(n) <= 0.0f) return true;
-    return false;
-}
-
-Vector2 BotPilot::StepOut(coordIndex c) const {
-    const BotGrid& g = view_.grid();
-    for (const int dy : {1, -1}) {
-        const coordIndex n{c.x, c.y + dy};
-        if (g.Contains(n) && g.at(n).kind == BotCellKind::Open && DangerAt(n) <= 0.0f) return {0.0f, static_cast<float>(dy)};
-    }
-    return {};
-}
-
-bool BotPilot::GetReadyForShot(Vector2 at, coordIndex cell, Vector2& steer) {
-    const float now = Time::time;
-    const float due = view_.ShotDueAfter(now);
-    if (due < 0.0f || !plan_.found || plan_.steps.empty()) return false;
-    const PlanCosts k = CostsFor();
-    const float left = due - now;
-    if (left > kReadySeconds) return false;
-    const PlanStep& next = plan_.steps.front();
-    const Vector2 ahead = at + velocity_;
-    auto settle = [&](coordIndex in) {
-        const Vector2 off = ahead - Vector2{static_cast<float>(in.x), static_cast<float>(in.y)};
-        if (std::fabs(off.y) > 0.05f) return Vector2{0.0f, off.y > 0 ? -1.0f : 1.0f};
-        if (std::fabs(off.x) > 0.05f) return Vector2{off.x > 0 ? -1.0f : 1.0f, 0.0f};
-        return Vector2{};
-    };
-    // Walking on is free while the next cell has a step out of its row as well, and there is time
-    // to settle there.
-    if (next.hits == 0 && FreeStep(next.cell) && left > k.walkSeconds + kShotLeadSeconds) return false;
-    if (FreeStep(cell)) {
-        // A tile ahead that breaks before the shot leaves its cell open: dig on (the dig rule
-        // keeps the last hit in time).
-        if (next.hits == 1 && left > kShotLeadSeconds) return false;
-        // Settled beside the free step, and on the way out of the row as the shot comes: the
-        // beam aims at where the character is then, and finds it gone.
-        steer = left > kStepEarlySeconds ? settle(cell) : StepOut(cell);
-        return true;
-    }
-    // No step out of this row: walk to the nearest cell that has one, if there is time.
-    PlanRequest request;
-    request.from = cell;
-    request.costs = k;
-    for (int dy = -kEscapeReach; dy <= kEscapeReach; ++dy)
-        for (int dx = -kEscapeReach; dx <= kEscapeReach; ++dx) {
-            const coordIndex c{cell.x + dx, cell.y + dy};
-            if (std::abs(dx) + std::abs(dy) > kEscapeReach || !view_.grid().Contains(c)) continue;
-            if (view_.grid().at(c).kind == BotCellKind::Open && DangerAt(c) <= 0.0f && FreeStep(c)) request.goals.push_back(c);
-        }
-    if (request.goals.empty()) return false;
-    const Plan to = FindPath(view_.grid(), request);
-    if (!to.found || to.steps.empty() || to.seconds > left - kShotLeadSeconds) return false;
-    if (std::any_of(to.steps.begin(), to.steps.end(), [](const PlanStep& st) { return st.hits > 0; })) return false;
-    const Vector2 dir = Axis(cell, to.steps.front().cell);
-    // Line up across the way first, as on any walk.
-    const Vector2 centre{static_cast<float>(cell.x), static_cast<float>(cell.y)};
-    const float across = dir.x == 0.0f ? ahead.x - centre.x : ahead.y - centre.y;
-    if (std::fabs(across) > (dir.x == 0.0f ? kLineUpAcrossVertical : kLineUpAcrossHorizontal))
-        steer = dir.x == 0.0f ? Vector2{across > 0 ? -1.0f : 1.0f, 0.0f} : Vector2{0.0f, across > 0 ? -1.0f : 1.0f};
-    else
-        steer = dir;
-    return true;
+    return due >= 0.0f && due - now < CostsFor().hitSeconds;
 }
 
 float BotPilot::DangerAt(coordIndex c) const {

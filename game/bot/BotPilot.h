@@ -103,15 +103,6 @@ public:
     static constexpr float kDodgeSeconds = 3.0f;
     static constexpr float kDodgeRows = 0.6f;
     static constexpr int kDodgeColumns = 6;
-    /// The beam aims at where the character stands when it comes and lies almost along that
-    /// row: the dodge is a step out of that row, up or down, and the one that costs nothing is
-    /// the step up, on the way. Ready for it means standing settled beside an open cell above or
-    /// below when the shot comes, this long before.
-    static constexpr float kShotLeadSeconds = 0.2f;
-    /// How long before a shot the bot starts getting ready for it (the sight shows 1.5 s before).
-    static constexpr float kReadySeconds = 1.2f;
-    /// How long before the shot the step out of the row starts.
-    static constexpr float kStepEarlySeconds = 0.1f;
 
 private:
     void Count(const Player& player, const PlayerStateMachineManager& m);
@@ -130,24 +121,13 @@ private:
     static constexpr float kFluidEscapeSeconds = 2.0f;
     engine::Vector2 Steer(engine::Vector2 at, coordIndex cell);
     bool WaitForBeam() const;
-    /// A shot is due before a dig started now would be over: before the tile breaks, or before
-    /// the character could step back out from under it (a hit that leaves the tile standing must
-    /// end kShotLeadSeconds early).
+    /// A shot is due before a dig started now would be over.
     bool ShotBeforeDigEnds() const;
-    /// A shot about to come: stands, settled, where a step out of the row is free when it comes
-    /// (an open cell above or below), walking there first if need be. The steer for that, or
-    /// false when going on along the plan is as good.
-    bool GetReadyForShot(engine::Vector2 at, coordIndex cell, engine::Vector2& steer);
-    /// The cell above or below c is open and out of any beam: a step out of c's row.
-    bool FreeStep(coordIndex c) const;
-    /// The way of that step: up where it is open, else down.
-    engine::Vector2 StepOut(coordIndex c) const;
     /// A shot due now: leaves the row it is aimed along (at: where the character stands, cells).
     void DodgeShot(engine::Vector2 at);
     float dodgedShot_ = -100.0f;
     /// Cells along a shot's way, until the beam shows (game time).
     std::map<std::pair<int, int>, float> dodging_;
-    size_t beamsSeen_ = 0;
     /// Seconds a cell stays dangerous: a beam on screen crosses it, or a shot just fired is on its
     /// way along its row; 0 when neither.
     float DangerAt(coordIndex c) const;

@@ -26,11 +26,7 @@ uint32_t PlayerMask() { return Layers::Bit(Layers::NameToLayer("Player")); }
 bool IsPlayer(uint32_t playerMask, const GameObject* go) { return go && (playerMask & Layers::Bit(go->layer)); }
 
 std::vector<Tracer*> liveTracers;
-std::vector<Lasor*> liveLasors;
-const StaticReset resetTracers([] {
-    liveTracers.clear();
-    liveLasors.clear();
-});
+const StaticReset resetTracers([] { liveTracers.clear(); });
 
 float AngleTowards(Vector3 from, Vector3 to) { return std::atan2(to.y - from.y, to.x - from.x) * Mathf::Rad2Deg; }
 }  // namespace
@@ -197,12 +193,7 @@ void Lasor::Read(Fields& f) {
 void Lasor::Awake() {
     playerMask_ = PlayerMask();
     aim_ = transform().Find("Aim");
-    liveLasors.push_back(this);
 }
-
-void Lasor::OnDestroy() { std::erase(liveLasors, this); }
-
-const std::vector<Lasor*>& Lasor::Live() { return liveLasors; }
 
 void Lasor::OnEnable() {
     Player* player = Player::instance;

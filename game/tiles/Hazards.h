@@ -135,12 +135,6 @@ public:
     /// Hit points a touch takes.
     float damage = 10.0f;
 
-    /// Every beam that has woken and not been destroyed.
-    static const std::vector<Lasor*>& Live();
-    /// Whether it draws the line it will lie along from the moment it is fired (its "Aim").
-    bool showsAim() const { return aim_ != nullptr; }
-    void OnDestroy() override;
-
     void Read(engine::Fields& f) override;
     void OnEnable() override;
     void Update() override;
