@@ -227,10 +227,11 @@ Canvas LaserBeam(int frame) {
 /// The line a shot will lie along, shown the moment it is fired: one world unit, faint, stretched
 /// along x by the game; frame 1 is fainter, so it flickers.
 Canvas LaserAim(int frame) {
-    Canvas c(16, 4);
-    c.FillRect(0, 1, 16, 2, Hex(0xff5050, frame ? 70 : 150));
-    c.FillRect(0, 0, 16, 1, Hex(0xff9090, frame ? 20 : 50));
-    c.FillRect(0, 3, 16, 1, Hex(0xff9090, frame ? 20 : 50));
+    // The top and bottom rows stay clear: a stretched, turned sprite is sampled up to its edge.
+    Canvas c(16, 6);
+    c.FillRect(0, 2, 16, 2, Hex(0xff5050, frame ? 70 : 150));
+    c.FillRect(0, 1, 16, 1, Hex(0xff9090, frame ? 20 : 50));
+    c.FillRect(0, 4, 16, 1, Hex(0xff9090, frame ? 20 : 50));
     return c;
 }
 
