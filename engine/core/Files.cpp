@@ -462,12 +462,13 @@ void RollForward() {
         try {
             return ReadAllText(journal);
         } catch (const FileError& e) {
-            Log::Error(std::string(e.what()) + " (the commit it names is left as it is)");
+            Log::Error(std::string(e.what()) + " (the commit it names is dropped: the saves stay as they were before it)");
             return std::nullopt;
         }
     }();
     if (!list) {
-        // A commit interrupted before its journal stood: its new files are dropped, the old stay.
+        // A commit interrupted before its journal stood, or one whose journal cannot be read (an
+        // odd file put in its place): its new files are dropped and the old stay, a whole set.
         RemoveLeftovers(Folder(), 2);
         ::unlink((journal + ".tmp").c_str());
         return;
