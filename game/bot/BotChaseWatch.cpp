@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "game/stage/StageResults.h"
 #include "game/player/Player.h"
 #include "game/tiles/Hazards.h"
@@ -18,6 +19,7 @@ constexpr float kSpeedUp = 1.2f;
 constexpr float kStep = 1.0f / 60.0f;
 
 std::string Seconds(float s) { return s < 0.0f ? "never" : FormatSeconds(s) + " s"; }
+
 }  // namespace
 
 void DemoBotChaseWatch::Begin() { *this = DemoBotChaseWatch(); }
@@ -32,7 +34,7 @@ void DemoBotChaseWatch::Frame(float elapsed) {
     if (dynamic_cast<Tracer_Lasor*>(tracer)) {
         if (kind_ != Kind::Laser) firstDue_ = elapsed + static_cast<Tracer_Lasor*>(tracer)->shotDelay + kSpeedUpEvery;
         kind_ = Kind::Laser;
-        const int live = static_cast<int>(FindObjectsOfType<Lasor>().size());
+        const int live = LiveBeams();
         if (live > lasersLive_) {
             shots_ += live - lasersLive_;
             if (firstShot_ < 0.0f) firstShot_ = elapsed;
@@ -52,6 +54,21 @@ void DemoBotChaseWatch::Frame(float elapsed) {
     speed_ = tracer->speed;
     chaser_.push_back({elapsed, top});
     if (reachesBotAt_ < 0.0f && !bot_.empty() && top >= bot_.back().second) reachesBotAt_ = elapsed;
+}
+
+int DemoBotChaseWatch::LiveBeams() {
+    // The world lists its objects in the order they were made, so the ones made since the last
+    // look stand after the last one looked at; only those are asked whether they are a beam.
+    const std::vector<GameObject*>& objects = World::AllObjects();
+    const auto fresh = std::partition_point(objects.begin(), objects.end(), [this](const GameObject* go) { return go->instanceId() <= lookedUpTo_; });
+    for (auto it = fresh; it != objects.end(); ++it)
+        if ((*it)->GetComponent<Lasor>()) beams_.emplace_back(*it);
+    if (!objects.empty()) lookedUpTo_ = std::max(lookedUpTo_, objects.back()->instanceId());
+    std::erase_if(beams_, [](const WeakRef<GameObject>& beam) { return !beam; });
+    int live = 0;
+    for (const WeakRef<GameObject>& beam : beams_)
+        if (beam->activeInHierarchy()) live += static_cast<int>(beam->GetComponents<Lasor>().size());
+    return live;
 }
 
 float DemoBotChaseWatch::BotHeightAt(float t) const {

@@ -5,9 +5,12 @@
 // time t / pace), the chaser's climb past the bot's clear carried on as it rises (faster by a
 // fifth every five seconds). For the laser chaser: when the first laser came and how many come
 // in the bot's time and in the slower player's. The balance report reads its line.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/scene/GameObject.h"
 
 class DemoBotChaseWatch {
 public:
@@ -45,4 +48,10 @@ private:
     float firstDue_ = -1.0f;  // the first laser's time by the laser chaser's delay
     int shots_ = 0;
     int lasersLive_ = 0;
+    /// The beams in play: every live, active object with a beam on it, as a look over every
+    /// object of the map would count them, from a look at only the objects made since the last.
+    /// (Beams come from the laser chaser's pattern; no object gains one later.)
+    int LiveBeams();
+    std::vector<engine::WeakRef<engine::GameObject>> beams_;  // every object seen with a beam
+    uint64_t lookedUpTo_ = 0;                                 // the last object's number looked at
 };

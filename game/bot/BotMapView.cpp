@@ -63,6 +63,7 @@ bool BotMapView::Attach(std::string& why) {
     const int w = static_cast<int>(info->size.x);
     const int h = static_cast<int>(info->size.y);
     grid_ = BotGrid(w, h);
+    cellObjects_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), CellObject{});
     unit_ = MapCreater::sizeUnit;
     const Vector3 o = MapCreater::CellPosition(0, 0, w, h);
     origin_ = {o.x, o.y};
@@ -146,6 +147,7 @@ bool BotMapView::Observe() {
     const int x1 = std::min(grid_.width() - 1, Mathf::FloorToInt(hi.x + 0.5f));
     const int y0 = std::max(0, Mathf::CeilToInt(lo.y - 0.5f));
     const int y1 = std::min(grid_.height() - 1, Mathf::FloorToInt(hi.y + 0.5f));
+    NoteFluidNear(x0, y0, x1, y1);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) ObserveCell({x, y}, changed);
 
@@ -254,6 +256,38 @@ bool BotMapView::Harmful(const MapTile_Destroyable& tile) {
            tile.gameObject()->GetComponent<BuffGenerator>() || tile.gameObject()->GetComponent<GaugeDrain>();
 }
 
+void BotMapView::NoteFluidNear(int x0, int y0, int x1, int y1) {
+    nearX0_ = x0;
+    nearY0_ = y0;
+    nearWidth_ = std::max(0, x1 - x0 + 1);
+    fluidNear_.assign(static_cast<size_t>(nearWidth_) * static_cast<size_t>(std::max(0, y1 - y0 + 1)), 0);
+    if (fluidNear_.empty()) return;
+    // A cell's fluid is the drops its circle meets; a drop lies inside its box, so a cell whose
+    // circle's box stays clear of every drop's box (by half a cell more, against rounding) holds
+    // none. The drops are read once for the whole screen, and the cells left asked as before.
+    const float r = kFluidReach * std::min(unit_.x, unit_.y);
+    const Vector2 margin{r + unit_.x * 0.5f, r + unit_.y * 0.5f};
+    const Vector2 lo = ToWorld({static_cast<float>(x0), static_cast<float>(y0)}) - margin;
+    const Vector2 hi = ToWorld({static_cast<float>(x1), static_cast<float>(y1)}) + margin;
+    for (Collider2D* drop : Physics2D::OverlapBoxAll((lo + hi) * 0.5f, hi - lo, 0.0f, fluidMask_)) {
+        const Rect b = drop->bounds();
+        const Vector2 from = ToCells(Vector2{b.xMin(), b.yMin()} - margin);
+        const Vector2 to = ToCells(Vector2{b.xMax(), b.yMax()} + margin);
+        const int fx0 = std::max(x0, Mathf::FloorToInt(from.x)), fx1 = std::min(x1, Mathf::CeilToInt(to.x));
+        const int fy0 = std::max(y0, Mathf::FloorToInt(from.y)), fy1 = std::min(y1, Mathf::CeilToInt(to.y));
+        for (int y = fy0; y <= fy1; ++y)
+            for (int x = fx0; x <= fx1; ++x) fluidNear_[static_cast<size_t>(y - y0) * static_cast<size_t>(nearWidth_) + static_cast<size_t>(x - x0)] = 1;
+    }
+}
+
+const BotMapView::CellObject& BotMapView::ObjectIn(coordIndex c, GameObject* go) {
+    CellObject& seen = cellObjects_[static_cast<size_t>(c.y) * static_cast<size_t>(grid_.width()) + static_cast<size_t>(c.x)];
+    // The same object (not another made where a destroyed one stood) with the same components.
+    if (seen.object == go && seen.id == go->instanceId() && seen.componentsVersion == go->componentsVersion()) return seen;
+    seen = CellObject{go, go->instanceId(), go->componentsVersion(), go->GetComponent<MapTile_Destroyable>(), go->GetComponent<MapTile_End>() != nullptr};
+    return seen;
+}
+
 void BotMapView::ObserveCell(coordIndex c, bool& changed) {
     const Vector2 at = ToWorld({static_cast<float>(c.x), static_cast<float>(c.y)});
     BotCellKind kind = BotCellKind::Open;
@@ -265,14 +299,14 @@ void BotMapView::ObserveCell(coordIndex c, bool& changed) {
         GameObject* go = col->gameObject();
         if (col->isTrigger) {
             // The start and the exit: open cells the character walks into.
-            if (go->GetComponent<MapTile_End>()) {
+            if (ObjectIn(c, go).exit) {
                 exitSeen_ = true;
                 exit_ = c;
             }
             continue;
         }
-        MapTile_Destroyable* tile = go->GetComponent<MapTile_Destroyable>();
-        if (tile && go->tag == "Destroyable") {
+        MapTile_Destroyable* tile = go->tag == "Destroyable" ? ObjectIn(c, go).tile : nullptr;
+        if (tile) {
             if (kind != BotCellKind::Solid) {
                 kind = BotCellKind::Diggable;
                 hp = std::max(hp, tile->hp());
@@ -293,7 +327,8 @@ void BotMapView::ObserveCell(coordIndex c, bool& changed) {
     cell.kind = kind;
     cell.hp = hp;
     cell.harmful = harmful;
-    cell.fluid = Physics2D::OverlapCircle(at, kFluidReach * std::min(unit_.x, unit_.y), fluidMask_) != nullptr;
+    const bool near = fluidNear_[static_cast<size_t>(c.y - nearY0_) * static_cast<size_t>(nearWidth_) + static_cast<size_t>(c.x - nearX0_)] != 0;
+    cell.fluid = near && Physics2D::OverlapCircle(at, kFluidReach * std::min(unit_.x, unit_.y), fluidMask_) != nullptr;
     // A buried trap is hidden under its tile; it shows once the tile is gone.
     const bool trap = kind == BotCellKind::Open && Physics2D::OverlapPoint(at, trapMask_) != nullptr;
     if (trap != cell.trap) changed = true;

@@ -104,6 +104,19 @@ private:
     /// Whether breaking or touching the tile does the character harm.
     static bool Harmful(const MapTile_Destroyable& tile);
     void ObserveCell(coordIndex c, bool& changed);
+    /// Marks the cells in [x0, x1] x [y0, y1] whose fluid reach some drop's box comes near, from
+    /// one look at the drops on screen: the others hold no drop and are not asked one by one.
+    void NoteFluidNear(int x0, int y0, int x1, int y1);
+    /// What the object standing in cell c is (a tile that can be dug, the exit), remembered for
+    /// the cell while it is the same object with the same components.
+    struct CellObject {
+        engine::GameObject* object = nullptr;
+        uint64_t id = 0;
+        uint32_t componentsVersion = 0;
+        MapTile_Destroyable* tile = nullptr;
+        bool exit = false;
+    };
+    const CellObject& ObjectIn(coordIndex c, engine::GameObject* go);
     void ObserveChaser();
     void ObserveArrowSign(const engine::Rect& view);
 
@@ -119,6 +132,10 @@ private:
     double seenHpSum_ = 0.0;
     int seenTiles_ = 0;
     int tileMask_ = 0, fluidMask_ = 0, trapMask_ = 0, creatureMask_ = 0, tracerMask_ = 0;
+    std::vector<CellObject> cellObjects_;  // one a cell, row after row
+    // The look's fluid marks, a byte a cell of the rectangle on screen, kept between looks.
+    std::vector<uint8_t> fluidNear_;
+    int nearX0_ = 0, nearY0_ = 0, nearWidth_ = 0;
 
     ChaserForecast chaser_;
     bool chaserSeen_ = false;

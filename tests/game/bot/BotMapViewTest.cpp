@@ -1,10 +1,13 @@
 // What the demo bot reads off a built map: tiles and their hit points, walls, the start and the
 // exit, what is off screen, a trap that shows only once its tile is dug, fluid drops, the chaser's
-// edge and speed, the cells a laser beam crosses and the beat the laser chaser fires on.
+// edge and speed, the cells a laser beam crosses and the beat the laser chaser fires on; and the
+// chase watch's count of the beams that came into play.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/render/Camera.h"
+#include "game/bot/BotChaseWatch.h"
 #include "game/bot/BotMapView.h"
 #include "game/flow/GameManager.h"
 #include "game/tiles/MapTile.h"
@@ -58,6 +61,16 @@ protected:
                         return t;
                     }
         return nullptr;
+    }
+    /// The view attached under a camera over the whole map, and a ground tile in it.
+    MapTile_Destroyable* SeeTheWholeMap(coordIndex& ground) {
+        LookAt(H / 2.0f, H);
+        std::string why;
+        if (!view_.Attach(why)) {
+            ADD_FAILURE() << why;
+            return nullptr;
+        }
+        return SomeGround(ground);
     }
 
     MapCreater* map_ = nullptr;
@@ -129,11 +142,8 @@ TEST_F(BotMapViewTest, WhatWasNeverOnScreenStaysUnknownAndABrokenTileOpensItsCel
 }
 
 TEST_F(BotMapViewTest, ATrapShowsOnlyOnceItsTileIsGoneAndDropsMarkFluid) {
-    LookAt(H / 2.0f, H);
-    std::string why;
-    ASSERT_TRUE(view_.Attach(why)) << why;
     coordIndex ground;
-    MapTile_Destroyable* tile = SomeGround(ground);
+    MapTile_Destroyable* tile = SeeTheWholeMap(ground);
     ASSERT_NE(tile, nullptr);
     Instantiate("Spike", At(ground), Vector3{});
     view_.Observe();
@@ -148,6 +158,43 @@ TEST_F(BotMapViewTest, ATrapShowsOnlyOnceItsTileIsGoneAndDropsMarkFluid) {
     view_.Observe();
     EXPECT_TRUE(view_.grid().at(wet).fluid);
     EXPECT_FALSE(view_.grid().at({ground.x, ground.y + 3}).fluid);
+}
+
+TEST_F(BotMapViewTest, ACellIsReadAfreshWhenWhatStandsInItChangesAndDropsAreSeenWhereverTheyStand) {
+    coordIndex ground;
+    MapTile_Destroyable* tile = SeeTheWholeMap(ground);
+    ASSERT_NE(tile, nullptr);
+    view_.Observe();
+    ASSERT_EQ(view_.grid().at(ground).kind, BotCellKind::Diggable);
+    // Another tile made where the first one stood (perhaps in its very memory) is read as itself,
+    // and so is a tile that lost what made it diggable.
+    Destroy(tile->gameObject());
+    Frames(1);
+    GameObject* rock = Instantiate("Rock", At(ground), Vector3{});
+    Frames(1);
+    view_.Observe();
+    EXPECT_EQ(view_.grid().at(ground).kind, BotCellKind::Diggable);
+    EXPECT_FLOAT_EQ(view_.grid().at(ground).hp, 6.0f);
+    Destroy(rock->GetComponent<MapTile_Destroyable>());
+    Frames(1);
+    view_.Observe();
+    EXPECT_EQ(view_.grid().at(ground).kind, BotCellKind::Solid);
+
+    // A drop walked across a cell and its neighbours, a little at a time: every cell on screen
+    // holds fluid exactly when a drop overlaps the circle the bot reads around its centre.
+    GameObject* drop = Instantiate("Drop", At(ground), Vector3{});
+    const float reach = 0.45f * std::min(MapCreater::sizeUnit.x, MapCreater::sizeUnit.y);
+    for (int i = -6; i <= 6; ++i)
+        for (int j = -6; j <= 6; ++j) {
+            drop->transform().SetPosition(At(ground) + Vector3{i * 0.25f, j * 0.25f, 0.0f});
+            view_.Observe();
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const Vector3 at = At({x, y});
+                    const bool wet = Physics2D::OverlapCircle({at.x, at.y}, reach, Layers::GetMask({"Fluid"})) != nullptr;
+                    ASSERT_EQ(view_.grid().at({x, y}).fluid, wet) << "drop at " << i << "," << j << ", cell " << x << "," << y;
+                }
+        }
 }
 
 TEST_F(BotMapViewTest, TheChasersEdgeIsReadAndItsSpeedMeasured) {
@@ -284,4 +331,34 @@ TEST_F(BotMapViewTest, TheLaserChasersBodyIsAPlaceToKeepOutOf) {
     }
     for (const coordIndex c : {coordIndex{2, 0}, coordIndex{2, 1}, coordIndex{1, 3}})
         EXPECT_EQ(view_.grid().at(c).hazard, 0.0f) << c.x << "," << c.y;
+}
+
+TEST_F(BotMapViewTest, TheChaseWatchCountsEveryBeamThatComesIntoPlay) {
+    Instantiate("Emitter", At({1, 1}), Vector3{});
+    DemoBotChaseWatch watch;
+    watch.Begin();
+    watch.Frame(0.0f);
+    auto shots = [&watch] {
+        const std::string line = watch.Line(10.0f);
+        const size_t end = line.find(" shots");
+        return end == std::string::npos ? -1 : std::stoi(line.substr(line.rfind(' ', end - 1) + 1));
+    };
+    EXPECT_EQ(shots(), 0);
+    // Beams made between looks, one switched off and on again, one gone: each coming counts.
+    GameObject* first = Instantiate("Beam", At({4, 4}), Vector3{});
+    watch.Frame(1.0f);
+    EXPECT_EQ(shots(), 1);
+    Instantiate("Beam", At({4, 6}), Vector3{});
+    GameObject* third = Instantiate("Beam", At({4, 8}), Vector3{});
+    watch.Frame(2.0f);
+    EXPECT_EQ(shots(), 3);
+    first->SetActive(false);
+    Destroy(third);
+    Frames(1);
+    watch.Frame(3.0f);
+    EXPECT_EQ(shots(), 3);
+    first->SetActive(true);
+    Instantiate("Beam", At({4, 10}), Vector3{});
+    watch.Frame(4.0f);
+    EXPECT_EQ(shots(), 5);
 }
