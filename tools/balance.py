@@ -53,7 +53,7 @@ def parse_items(text):
 def parse_log(lines):
     """One seed's log to its attempts, in order: dicts with stage, character, cleared, time,
     limit, items, hits, lost, chase (the text after the semicolon), and bought (the levels bought
-    in the lobby before this attempt)."""
+    in the lobby before this attempt; the last attempt's boughtAfter, those bought after it)."""
     attempts = []
     pending = None
     bought = []
@@ -74,6 +74,9 @@ def parse_log(lines):
         m = BUY.search(line)
         if m:
             bought.append(m.group(1))
+    # Levels bought after the last attempt (what the last stage earned, spent in the lobby).
+    if bought and attempts:
+        attempts[-1]["boughtAfter"] = bought
     return attempts
 
 
@@ -372,7 +375,7 @@ def bought_table(runs, floors):
         if f in counts:
             c = counts[f]
             lines.append(f"| {f} | {num(statistics.median(c))} | {min(c)} | {max(c)} |")
-    after = [sum(len(a["bought"]) for a in r) for r in runs.values()]
+    after = [sum(len(a["bought"]) + len(a.get("boughtAfter", [])) for a in r) for r in runs.values()]
     lines.append(f"| (after the last) | {num(statistics.median(after))} | {min(after)} | {max(after)} |")
     return lines
 

@@ -382,6 +382,12 @@ void DemoBot::StepLobby() {
             }
             int32_t next = stage_ == 0 ? options_.firstStage : stage_ + 1;
             if (next > options_.lastStage) {
+                // What the last stage earned is spent too, as a player back in the lobby would.
+                if (options_.buyUpgrades && shoppedAfterLast_ != character_) {
+                    shoppedAfterLast_ = character_;
+                    lobby_ = LobbyStep::Shop;
+                    return;
+                }
                 if (character_ + 1 >= options_.characters.size()) {
                     // With screenshots asked for, the diary is photographed on the way out.
                     if (!Screenshot::Directory().empty() && BotFindShown("DiaryButton"))
@@ -478,7 +484,7 @@ void DemoBot::StepShop() {
         return;
     }
     Tap(BotFindShown("UpgradeBackButton"));
-    lobby_ = LobbyStep::OpenSelection;
+    lobby_ = shoppedAfterLast_ == character_ ? LobbyStep::Settle : LobbyStep::OpenSelection;
 }
 
 void DemoBot::StepFindStage() {

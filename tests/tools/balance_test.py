@@ -52,7 +52,10 @@ class BalanceReportTest(unittest.TestCase):
 
     def test_the_bots_purchases_are_counted_before_each_floor(self):
         self.assertIn("| 2 | 1 | 1 | 1 |", self.text)
-        self.assertIn("| (after the last) | 0.5 | 0 | 1 |", self.text)
+        # Seed 4 buys only once back in the lobby after its last floor.
+        self.assertEqual(self.runs[4][-1]["boughtAfter"], ["Attack"])
+        self.assertIn("| 4 | 0.5 | 0 | 1 |", self.text)
+        self.assertIn("| (after the last) | 1 | 1 | 1 |", self.text)
 
     def test_blows_per_level_name_the_levels_that_change_nothing(self):
         chapters = {1: {"floors": [1], "ground": {"g": 2.5}, "obstacles": {"o": 4.0}, "creatures": {"c": 21.0}}}
