@@ -227,8 +227,9 @@ def chase_summary(tries):
 
 def first_pass(run, costs):
     """A player who clears each floor once in order (the seed's first clear of each, the first
-    character) and buys whatever they can after it, digging force first: the levels they own
-    after each floor."""
+    character) and buys whatever they can after it, in the bot's order (each upgrade's first
+    level while it can be had, then digging force, attack, speed, luck): the levels they own after
+    each floor."""
     first_character = next((a["character"] for a in run if "character" in a), None)
     seen = set()
     bag = {}
@@ -243,7 +244,8 @@ def first_pass(run, costs):
         bought = True
         while bought:
             bought = False
-            for t in TYPES:
+            # An upgrade's first level first, then the order of TYPES.
+            for t in [t for t in TYPES if levels[t] == 0] + list(TYPES):
                 if levels[t] >= 10:
                     continue
                 cost = costs[t][levels[t]]
