@@ -4,8 +4,9 @@ then checks every saved file against the log.
 
 A whole game (the demo bot, the mouse, stages 1 to 16) is played once to count its renames. Then,
 for each k, a fresh game is killed just before its k-th rename (JISANG_TEST_KILL_AT_RENAME=k);
-with --eio, the k-th write of a file's bytes fails with EIO first (JISANG_TEST_FAIL_WRITE=k) and
-the kill comes two renames later. After the kill the saves are checked as the next start will
+with a failure first, the k-th write of a file's bytes (JISANG_TEST_FAIL_WRITE=k) or the k-th
+rename (JISANG_TEST_FAIL_RENAME=k) fails with EIO (or ENOSPC, --errno) and the kill comes two
+renames later. After the kill the saves are checked as the next start will
 see them (a commit whose journal stands is finished then); the game is started again from the
 stage the saves open and played to the end, and the saves are checked again:
 
@@ -16,8 +17,9 @@ stage the saves open and played to the end, and the saves are checked again:
 - progress (unlocked stage, story pieces, ending cards, choices made) never goes back;
 - at the end every stage is cleared, the four choices are made and the ending card is earned.
 
-  tools/crash_points.py                 # every kill point, with and without the EIO, 6 at a time
+  tools/crash_points.py                 # every kill point, with and without a failed write, 6 at a time
   tools/crash_points.py --stride 10     # every tenth kill point
+  tools/crash_points.py --modes rename --errno ENOSPC   # a rename failing with ENOSPC before each kill
 Exits 0 when every check held at every kill point.
 """
 import argparse
@@ -39,6 +41,8 @@ def run_game(binary, data, first_stage, seed, env_extra, frames=None):
     env = dict(os.environ)
     env.pop("JISANG_TEST_KILL_AT_RENAME", None)
     env.pop("JISANG_TEST_FAIL_WRITE", None)
+    env.pop("JISANG_TEST_FAIL_RENAME", None)
+    env.pop("JISANG_TEST_FAIL_ERRNO", None)
     env.update(env_extra)
     args = [binary, "--headless", "--offline", "--autoplay", "--nickname", NICK, "--stages", "%d-16" % first_stage,
             "--seed", str(seed), "--data-dir", data]
@@ -136,13 +140,20 @@ def committed_clears(data, log_text):
     return clears
 
 
-def check_point(binary, k, eio, seed, keep):
+# What fails before each kill: nothing, the k-th write of a file's bytes, or the k-th rename.
+MODES = {"kill": None, "write": "JISANG_TEST_FAIL_WRITE", "rename": "JISANG_TEST_FAIL_RENAME"}
+
+
+def check_point(binary, k, mode, errno_name, seed, keep):
     work = tempfile.mkdtemp(prefix="crash-point-%d-" % k)
     data = os.path.join(work, "data")
+    fails = MODES[mode]
+    named = "kill point %d%s" % (k, " with the %s failing (%s)" % (mode, errno_name) if fails else "")
     try:
-        env = {"JISANG_TEST_KILL_AT_RENAME": str(k + 2 if eio else k)}
-        if eio:
-            env["JISANG_TEST_FAIL_WRITE"] = str(k)
+        env = {"JISANG_TEST_KILL_AT_RENAME": str(k + 2 if fails else k)}
+        if fails:
+            env[fails] = str(k)
+            env["JISANG_TEST_FAIL_ERRNO"] = errno_name
         status, out = run_game(binary, data, 1, seed, env)
         before = read_state(data)
         log = read_log(data)
@@ -195,9 +206,9 @@ def check_point(binary, k, eio, seed, keep):
             shutil.rmtree(work, ignore_errors=True)
         return None
     except Check as e:
-        return "kill point %d%s: %s (data kept in %s)" % (k, " with EIO" if eio else "", e, data)
+        return "%s: %s (data kept in %s)" % (named, e, data)
     except subprocess.TimeoutExpired:
-        return "kill point %d%s: a run did not end (data kept in %s)" % (k, " with EIO" if eio else "", data)
+        return "%s: a run did not end (data kept in %s)" % (named, data)
 
 
 def main():
@@ -207,7 +218,10 @@ def main():
     parser.add_argument("--stride", type=int, default=1, help="check every n-th kill point")
     parser.add_argument("--points", default="", help="check only these kill points (comma-separated), to look again at one that failed")
     parser.add_argument("--seed", type=int, default=3)
-    parser.add_argument("--no-eio", action="store_true", help="only the plain kills")
+    parser.add_argument("--no-eio", action="store_true", help="only the plain kills (--modes kill)")
+    parser.add_argument("--modes", default="kill,write",
+                        help="what fails before each kill, comma-separated: kill (nothing), write, rename")
+    parser.add_argument("--errno", default="EIO", choices=["EIO", "ENOSPC"], help="how the failing write or rename fails")
     parser.add_argument("-k", "--keep", action="store_true", help="keep the data folders")
     args = parser.parse_args()
     if not os.access(args.binary, os.X_OK):
@@ -223,15 +237,21 @@ def main():
         return 1
     renames = int(m.group(1))
     ks = [int(k) for k in args.points.split(",") if k] or list(range(1, renames + 1, args.stride))
-    points = [(k, eio) for eio in ([False] if args.no_eio else [False, True]) for k in ks]
+    modes = ["kill"] if args.no_eio else [m for m in args.modes.split(",") if m]
+    unknown = [m for m in modes if m not in MODES]
+    if unknown:
+        print("crash_points: unknown mode %s (kill, write or rename)" % ", ".join(unknown), file=sys.stderr)
+        return 2
+    points = [(k, mode) for mode in modes for k in ks]
     failures = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for problem in pool.map(lambda p: check_point(args.binary, p[0], p[1], args.seed, args.keep), points):
+        for problem in pool.map(lambda p: check_point(args.binary, p[0], p[1], args.errno, args.seed, args.keep), points):
             if problem:
                 failures.append(problem)
                 print("crash_points: " + problem, file=sys.stderr)
+    told = ", ".join(m if m == "kill" else "%s failing (%s)" % (m, args.errno) for m in modes)
     print("crash_points: %d renames in a whole game; %d kill points checked (%s), %d failed"
-          % (renames, len(points), "with and without an EIO" if not args.no_eio else "plain kills", len(failures)))
+          % (renames, len(points), told, len(failures)))
     return 1 if failures else 0
 
 

@@ -37,25 +37,29 @@ void Changed(const std::string& path) {
 std::string Reason() { return std::strerror(errno); }
 
 // Test hooks for the crash-point test, read once from the environment: the k-th write of a
-// file's bytes fails with EIO (JISANG_TEST_FAIL_WRITE=k), or the process kills itself just
-// before its k-th rename (JISANG_TEST_KILL_AT_RENAME=k). Without them nothing changes.
+// file's bytes fails (JISANG_TEST_FAIL_WRITE=k), the k-th rename fails (JISANG_TEST_FAIL_RENAME=k),
+// or the process kills itself just before its k-th rename (JISANG_TEST_KILL_AT_RENAME=k). A
+// failure is EIO, or ENOSPC with JISANG_TEST_FAIL_ERRNO=ENOSPC. Without them nothing changes.
 struct TestHooks {
-    long failWrite = 0, killAtRename = 0;
+    long failWrite = 0, failRename = 0, killAtRename = 0;
+    int failErrno = EIO;
     long writes = 0, renames = 0;
     TestHooks() {
         if (const char* v = std::getenv("JISANG_TEST_FAIL_WRITE")) failWrite = std::atol(v);
+        if (const char* v = std::getenv("JISANG_TEST_FAIL_RENAME")) failRename = std::atol(v);
         if (const char* v = std::getenv("JISANG_TEST_KILL_AT_RENAME")) killAtRename = std::atol(v);
+        if (const char* v = std::getenv("JISANG_TEST_FAIL_ERRNO"); v && std::strcmp(v, "ENOSPC") == 0) failErrno = ENOSPC;
     }
 };
 TestHooks& Hooks() {
     static TestHooks hooks;
     return hooks;
 }
-// False (errno EIO) when this write is the one a test asked to fail.
+// False (errno set) when this write is the one a test asked to fail.
 bool WriteAllowed() {
     TestHooks& h = Hooks();
     if (++h.writes == h.failWrite) {
-        errno = EIO;
+        errno = h.failErrno;
         return false;
     }
     return true;
@@ -63,6 +67,10 @@ bool WriteAllowed() {
 int Rename(const char* from, const char* to) {
     TestHooks& h = Hooks();
     if (++h.renames == h.killAtRename) ::kill(::getpid(), SIGKILL);
+    if (h.renames == h.failRename) {
+        errno = h.failErrno;
+        return -1;
+    }
     return std::rename(from, to);
 }
 
@@ -83,8 +91,9 @@ bool WriteDurably(const std::string& path, const std::string& text) {
         written += static_cast<size_t>(n);
     }
     if (text.empty() && !WriteAllowed()) {
+        const int why = errno;
         ::close(fd);
-        errno = EIO;
+        errno = why;
         return false;
     }
     // The descriptor is closed whatever fsync says; the first failure is the one reported.
@@ -253,6 +262,23 @@ void RemoveLeftovers(const fs::path& folder, int depth) {
         }
     }
 }
+
+// Reads back the staged files a journal names, from the line at `from` on, as a waiting commit.
+void KeepStagedFrom(const std::string& list, size_t from) {
+    while (from < list.size()) {
+        size_t end = list.find('\n', from);
+        if (end == std::string::npos) end = list.size();
+        const std::string path = list.substr(from, end - from);
+        from = end + 1;
+        if (path.empty()) continue;
+        try {
+            if (const std::optional<std::string> text = Files::ReadAllText(path + kCommitSuffix)) Keep(path, *text);
+        } catch (const FileError& e) {
+            Log::Error(std::string(e.what()) + " (left for the next start)");
+        }
+    }
+}
+
 }  // namespace
 
 namespace Files {
@@ -436,12 +462,13 @@ void RollForward() {
         try {
             return ReadAllText(journal);
         } catch (const FileError& e) {
-            Log::Error(std::string(e.what()) + " (the commit it names is left as it is)");
+            Log::Error(std::string(e.what()) + " (the commit it names is dropped: the saves stay as they were before it)");
             return std::nullopt;
         }
     }();
     if (!list) {
-        // A commit interrupted before its journal stood: its new files are dropped, the old stay.
+        // A commit interrupted before its journal stood, or one whose journal cannot be read (an
+        // odd file put in its place): its new files are dropped and the old stay, a whole set.
         RemoveLeftovers(Folder(), 2);
         ::unlink((journal + ".tmp").c_str());
         return;
@@ -449,6 +476,7 @@ void RollForward() {
     size_t named = 0, renamed = 0;
     size_t start = 0;
     while (start < list->size()) {
+        const size_t lineStart = start;
         size_t end = list->find('\n', start);
         if (end == std::string::npos) end = list->size();
         const std::string path = list->substr(start, end - start);
@@ -458,8 +486,14 @@ void RollForward() {
         const std::string staged = path + kCommitSuffix;
         if (Exists(staged)) {
             if (Rename(staged.c_str(), path.c_str()) != 0) {
-                Log::Error("Files : cannot finish the commit of " + path + ": " + Reason());
-                return;  // the journal stays for the next start
+                Log::Error("Files : cannot finish the commit of " + path + ": " + Reason() +
+                           " (its new files are kept in memory and written again as one commit)");
+                // The game must not play on from the old file while the new one waits beside
+                // it (a later start would put the stale commit over newer saves): the rest of
+                // the commit is read back and waits like one the disk refused. The journal stays
+                // until that commit goes through.
+                KeepStagedFrom(*list, lineStart);
+                return;
             }
             SyncFolderOfPath(path);
             Changed(path);
@@ -486,13 +520,13 @@ std::string Join(const std::string& a, const std::string& b) {
 Batch::Batch() { ++BatchDepth(); }
 
 Batch::~Batch() {
-    // Committed or not, its texts are kept: left uncommitted (an exception on the way), they wait
-    // and go out with the next commit.
-    if (BatchDepth() > 0) --BatchDepth();
+    // Its texts are kept either way: left uncommitted (an exception on the way, a refused
+    // commit), they wait and go out with the next commit.
+    if (open_ && BatchDepth() > 0) --BatchDepth();
 }
 
 void Batch::Commit() {
-    if (BatchDepth() > 1) return;  // an outer batch commits
+    if (!open_ || BatchDepth() > 1) return;  // an outer batch commits
     --BatchDepth();
     try {
         CommitWaiting();
@@ -500,7 +534,7 @@ void Batch::Commit() {
         ++BatchDepth();
         throw;
     }
-    ++BatchDepth();
+    open_ = false;
 }
 
 }  // namespace engine

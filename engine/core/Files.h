@@ -47,8 +47,12 @@ public:
     ~Batch();  // an uncommitted batch's texts join the waiting ones
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
-    /// Writes everything kept (with whatever was waiting) as one commit. Throws FileError.
+    /// Writes everything kept (with whatever was waiting) as one commit, and ends the batch:
+    /// writes after it go out on their own. Throws FileError, and the batch stays open.
     void Commit();
+
+private:
+    bool open_ = true;
 };
 
 namespace Files {

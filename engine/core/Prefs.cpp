@@ -28,6 +28,8 @@ Store& S() {
 }
 const StaticReset resetPrefs([] { S() = Store{}; });
 
+void (*onSaveFailed)(const std::string&) = nullptr;
+
 void EnsureLoaded() {
     if (!S().loaded) Prefs::Load();
 }
@@ -86,6 +88,11 @@ void Save() {
     if (S().refused) return;
     try {
         Files::WriteAllTextAtomic(FilePath(), WriteCompactJson(S().values, FilePath()));
+    } catch (const FileError& e) {
+        if (onSaveFailed)
+            onSaveFailed(e.what());
+        else
+            Log::Error(e.what());
     } catch (const std::exception& e) {
         Log::Error(e.what());
     }
@@ -154,6 +161,7 @@ void DeleteAll() {
     Changed();
 }
 void SetWriteThrough(bool on) { S().writeThrough = on; }
+void SetOnSaveFailed(void (*hook)(const std::string& error)) { onSaveFailed = hook; }
 }  // namespace Prefs
 
 }  // namespace engine

@@ -24,6 +24,10 @@ void Load();
 std::string FilePath();
 /// When false, Set keeps values in memory only until Save (used by benchmarks).
 void SetWriteThrough(bool on);
+/// Called with the error when the disk refuses a write of the store (full, read-only). The file
+/// layer keeps the text and writes it with its next retry; the game tells the player. Without a
+/// hook the error is only logged.
+void SetOnSaveFailed(void (*hook)(const std::string& error));
 }  // namespace Prefs
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 
@@ -15,6 +16,10 @@ std::map<std::string, double>& LastLogged() {
 }
 const StaticReset resetLastLogged([] { LastLogged().clear(); });
 constexpr double kRelogAfter = 60.0;
+
+// The settings are saved by the engine's store, below the game: it tells of a refused write
+// through its hook, and the player sees the same notice as for any other save.
+const bool prefsHooked = (Prefs::SetOnSaveFailed([](const std::string& error) { SaveFailures::Report("The settings", error); }), true);
 }  // namespace
 
 namespace SaveFailures {

@@ -7,6 +7,7 @@
 #include "game/buffs/StatusGauges.h"
 #include "game/common/GameSession.h"
 #include "game/common/PlayStateManager.h"
+#include "game/common/SaveFailures.h"
 #include "game/common/Settings.h"
 #include "game/common/Signals.h"
 #include "game/data/InventoryData.h"
@@ -216,7 +217,6 @@ void StageManager::Read(Fields& f) {
     f.GetRef("tutorial_Stage8Playing", tutorial_Stage8Playing);
     f.GetRef("tutorial_Stage13Playing", tutorial_Stage13Playing);
     f.GetRef("tutorial_Stage4Cleared", tutorial_Stage4Cleared);
-    f.GetRef("saveErrorNotice", saveErrorNotice);
 }
 
 void StageManager::Awake() {
@@ -269,10 +269,6 @@ void StageManager::Update() {
         Workflow();
     }
     RetryUnsavedProgress();
-    if (noticeHideAt_ > 0.0 && Time::unscaledTime >= noticeHideAt_) {
-        noticeHideAt_ = 0.0;
-        Show(saveErrorNotice, false);
-    }
     // CollectGarbagesPeriodically: the stage makes and drops many objects (tiles, drops, effects).
     if (Time::frameCount % 30 == 0) Engine::CollectGarbage();
 }
@@ -516,12 +512,13 @@ bool StageManager::SaveProgress(SaveTarget target, const std::function<void()>& 
     } catch (const FileError& e) {
         unsaved_ |= target;
         nextSaveRetry_ = Time::unscaledTime + kSaveRetryPause;
-        // Told once per attempt: the log line for whoever looks into it, the notice for the player.
+        // Told once per attempt: the log line for whoever looks into it, the notice every screen
+        // shows (the same as for any other save) for the player.
         if (!saveErrorTold_) {
             saveErrorTold_ = true;
-            Log::Error(Format("StageManager : progress could not be saved in {0}: {1}", {ToString(state), e.what()}));
-            Show(saveErrorNotice, true);
-            noticeHideAt_ = Time::unscaledTime + kSaveNoticeTime;
+            const std::string line = Format("StageManager : progress could not be saved in {0}: {1}", {ToString(state), e.what()});
+            Log::Error(line);
+            SaveSignals::failed(line);
         }
         return false;
     }

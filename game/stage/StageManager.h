@@ -46,10 +46,8 @@ public:
     /// The chaser of this stage, if it has one.
     static engine::WeakRef<Tracer> tracer;
 
-    /// Seconds (real time) between two quiet retries of a save that failed, and how long the
-    /// notice that says so stays up.
+    /// Seconds (real time) between two quiet retries of a save that failed.
     static constexpr double kSaveRetryPause = 1.0;
-    static constexpr double kSaveNoticeTime = 4.0;
 
     /// Seconds a respawn adds to the time left.
     static constexpr float kRespawnBonus = 40.0f;
@@ -138,8 +136,6 @@ public:
     engine::GameObject* tutorial_Stage8Playing = nullptr;
     engine::GameObject* tutorial_Stage13Playing = nullptr;
     engine::GameObject* tutorial_Stage4Cleared = nullptr;
-    /// Shown for a while when progress could not be written (a full disk, a read-only folder).
-    engine::GameObject* saveErrorNotice = nullptr;
 
     /// The catalogue entry of the current stage, looked up at start.
     const StageInfo* stageInfo = nullptr;
@@ -217,7 +213,6 @@ private:
     void RetryUnsavedProgress();
     uint8_t unsaved_ = 0;
     double nextSaveRetry_ = 0.0;
-    double noticeHideAt_ = 0.0;
     bool saveErrorTold_ = false;
     bool penaltyTaken_ = false;
     bool clearDone_ = false;

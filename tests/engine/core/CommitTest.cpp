@@ -27,9 +27,14 @@ TEST_F(CommitTest, TheFilesOfOneCommitLandTogetherAndReadsSeeThemBefore) {
         EXPECT_EQ(ReadData("PlayerDatas/a.json"), "a1") << "nothing on disk before the commit";
         EXPECT_EQ(*Files::ReadAllText(A()), "a3") << "the game reads what it wrote";
         batch.Commit();
+        EXPECT_EQ(ReadData("PlayerDatas/a.json"), "a3");
+        EXPECT_EQ(ReadData("b.json"), "b2");
+        // The batch ended with its commit: a write after it, still in its scope, is a plain one.
+        Files::WriteAllTextAtomic(DataPath("c.json"), "c1");
+        EXPECT_EQ(ReadData("c.json"), "c1");
+        EXPECT_FALSE(Files::HasWaiting());
     }
-    EXPECT_EQ(ReadData("PlayerDatas/a.json"), "a3");
-    EXPECT_EQ(ReadData("b.json"), "b2");
+    EXPECT_FALSE(Files::HasWaiting());
     EXPECT_FALSE(fs::exists(Files::JournalPath()));
     EXPECT_FALSE(fs::exists(A() + ".commit"));
 }
@@ -88,4 +93,31 @@ TEST_F(CommitTest, ACommitTheDiskRefusesWaitsAndGoesOutWholeLater) {
     EXPECT_EQ(ReadData("PlayerDatas/a.json"), "a2");
     EXPECT_EQ(ReadData("b.json"), "b2");
     EXPECT_EQ(ReadData("c.json"), "c1");
+}
+
+// A start that cannot finish a commit (its rename refused) must not play on from the old files:
+// the new ones are read back and wait in memory, later saves join them, and the whole commit goes
+// out once the disk takes it, so no later start puts the stale commit over newer saves.
+TEST_F(CommitTest, ACommitTheStartCannotFinishWaitsInMemoryAndGoesOutWhole) {
+    Files::WriteAllTextAtomic(B(), "old b");
+    fs::create_directories(A() + "/in-the-way");  // a folder that is not empty takes no rename
+    Files::WriteAllTextAtomic(A() + ".commit", "new a");
+    Files::WriteAllTextAtomic(B() + ".commit", "new b");
+    Files::WriteAllTextAtomic(Files::JournalPath(), A() + "\n" + B() + "\n");
+    Files::RollForward();
+    EXPECT_EQ(ReadData("b.json"), "old b") << "nothing of the commit is renamed alone";
+    EXPECT_TRUE(fs::exists(Files::JournalPath()));
+    EXPECT_EQ(*Files::ReadAllText(A()), "new a") << "the game reads the commit, not the old files";
+    EXPECT_EQ(*Files::ReadAllText(B()), "new b");
+    EXPECT_TRUE(Files::HasWaiting());
+    // A save after the start goes out with the commit, and is refused with it.
+    EXPECT_THROW(Files::WriteAllTextAtomic(B(), "newer b"), FileError);
+    EXPECT_EQ(ReadData("b.json"), "old b");
+    fs::remove_all(A());
+    EXPECT_TRUE(Files::RetryWaiting());
+    EXPECT_EQ(ReadData("PlayerDatas/a.json"), "new a");
+    EXPECT_EQ(ReadData("b.json"), "newer b");
+    EXPECT_FALSE(fs::exists(Files::JournalPath()));
+    EXPECT_FALSE(fs::exists(A() + ".commit"));
+    EXPECT_FALSE(fs::exists(B() + ".commit"));
 }

@@ -1,9 +1,12 @@
 // The settings store: first-run values, the exact keys, the mixers and the panel's sliders.
 #include <cmath>
+#include <filesystem>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/ui/Slider.h"
+#include "game/common/SaveFailures.h"
 #include "game/common/Settings.h"
+#include "game/ui/SaveNotice.h"
 #include "game/support/FlowFixture.h"
 
 using namespace engine;
@@ -95,4 +98,30 @@ TEST_F(SettingsTest, ThePanelShowsTheStoredValuesAndItsSlidersWriteThem) {
     EXPECT_NEAR(Prefs::GetFloat("sound_SFXVolume"), 0.9f, 1e-6f);
     TapWidget("CloseButton");
     EXPECT_FALSE(s.gameObject()->activeSelf());
+}
+
+// A disk that refuses the settings (full, read-only): the change holds in memory, the player sees
+// the save notice as for any other save, and the file gets the new value once the disk takes it.
+TEST_F(SettingsTest, ASettingTheDiskRefusesIsToldKeptAndSavedLater) {
+    Settings& s = Panel();
+    SaveNotice* notice = FindObjectOfType<SaveNotice>();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_NE(notice->panel, nullptr);
+    const std::string file = DataPath("prefs.json");
+    const std::string before = ReadData("prefs.json");
+    std::vector<std::string> told;
+    const int connection = SaveSignals::failed.Connect([&told](const std::string& line) { told.push_back(line); });
+    std::filesystem::create_directories(file + ".tmp");  // where the new file would go
+    s.SetSound_BGMVolume(0.9f);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("The settings"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(file), std::string::npos) << told[0];
+    EXPECT_TRUE(notice->panel->activeSelf());
+    EXPECT_EQ(ReadData("prefs.json"), before);
+    EXPECT_NEAR(s.Sound_BGMVolume(), 0.9f, 1e-6f);
+    EXPECT_TRUE(Files::HasWaiting());
+    std::filesystem::remove_all(file + ".tmp");
+    EXPECT_TRUE(Files::RetryWaiting());
+    EXPECT_NEAR(StoredPrefs()["Sound_BGMVolume"].get<double>(), 0.9, 1e-6);
+    SaveSignals::failed.Disconnect(connection);
 }

@@ -4,6 +4,7 @@
 // the write alone is retried until it goes through. Counts saturate instead of wrapping round.
 #include <filesystem>
 
+#include "game/common/SaveFailures.h"
 #include "tests/game/stage/StageFixture.h"
 
 using namespace engine;
@@ -22,8 +23,10 @@ protected:
                     ++*static_cast<int*>(user);
             },
             &saveErrors_);
+        noticeConnection_ = SaveSignals::failed.Connect([this](const std::string&) { ++notices_; });
     }
     void TearDown() override {
+        SaveSignals::failed.Disconnect(noticeConnection_);
         Log::SetListener(nullptr, nullptr);
         Unblock();
         StageTest::TearDown();
@@ -46,9 +49,10 @@ protected:
     }
     std::string InventoryPath() { return std::string("InventoryDatas/Inventory_Mice_") + kNick + ".json"; }
     std::string PlayerPath() { return std::string("PlayerDatas/Player_") + kNick + ".json"; }
-    bool NoticeShown() { return Shown(SM().saveErrorNotice); }
 
     int saveErrors_ = 0;
+    int notices_ = 0;  // times the save notice was raised
+    int noticeConnection_ = 0;
     std::string blocked_;
 };
 }  // namespace
@@ -67,7 +71,7 @@ TEST_F(StageSaveFaultTest, AClearWhoseInventoryWriteFailsMergesTheEarningsOnceAn
     Frames(180);  // three seconds of retries against the blocked folder
     EXPECT_EQ(InventoryFile(), before);
     EXPECT_EQ(saveErrors_, 1);
-    EXPECT_TRUE(NoticeShown());
+    EXPECT_EQ(notices_, 1);
     // The clear is one commit: none of it is on disk yet, so a kill now replays the stage with
     // nothing earned twice.
     EXPECT_EQ(MiceOf(PlayerFile())["stageSaved"], 1);
@@ -77,8 +81,7 @@ TEST_F(StageSaveFaultTest, AClearWhoseInventoryWriteFailsMergesTheEarningsOnceAn
     EXPECT_EQ(InventoryFile(), R"({"itemsData":[{"itemName":"석탄","num":3},{"itemName":"부싯돌","num":18}]})");
     EXPECT_EQ(MiceOf(PlayerFile())["stageSaved"], 2);
     EXPECT_EQ(saveErrors_, 1);
-    Frames(240);
-    EXPECT_FALSE(NoticeShown());
+    EXPECT_EQ(notices_, 1) << "the retries are quiet";
 }
 
 TEST_F(StageSaveFaultTest, AStartWhosePlayerWriteFailsSpawnsOnePlayerAndPlaysOn) {
@@ -90,7 +93,7 @@ TEST_F(StageSaveFaultTest, AStartWhosePlayerWriteFailsSpawnsOnePlayerAndPlaysOn)
     EXPECT_EQ(StageManager::state, S::OnStage);
     EXPECT_EQ(FindObjectsOfType<Player>().size(), 1u);
     EXPECT_EQ(saveErrors_, 1);
-    EXPECT_TRUE(NoticeShown());
+    EXPECT_EQ(notices_, 1);
     EXPECT_EQ(MiceOf(PlayerFile())["stageLastPlayed"], 0);
 
     Unblock();
