@@ -53,7 +53,7 @@ def parse_items(text):
 def parse_log(lines):
     """One seed's log to its attempts, in order: dicts with stage, character, cleared, time,
     limit, items, hits, lost, chase (the text after the semicolon), and bought (the levels bought
-    in the lobby before this attempt)."""
+    in the lobby before this attempt; the last attempt's boughtAfter, those bought after it)."""
     attempts = []
     pending = None
     bought = []
@@ -74,6 +74,9 @@ def parse_log(lines):
         m = BUY.search(line)
         if m:
             bought.append(m.group(1))
+    # Levels bought after the last attempt (what the last stage earned, spent in the lobby).
+    if bought and attempts:
+        attempts[-1]["boughtAfter"] = bought
     return attempts
 
 
@@ -224,8 +227,9 @@ def chase_summary(tries):
 
 def first_pass(run, costs):
     """A player who clears each floor once in order (the seed's first clear of each, the first
-    character) and buys whatever they can after it, digging force first: the levels they own
-    after each floor."""
+    character) and buys whatever they can after it, in the bot's order (each upgrade's first
+    level while it can be had, then digging force, attack, speed, luck): the levels they own after
+    each floor."""
     first_character = next((a["character"] for a in run if "character" in a), None)
     seen = set()
     bag = {}
@@ -240,7 +244,8 @@ def first_pass(run, costs):
         bought = True
         while bought:
             bought = False
-            for t in TYPES:
+            # An upgrade's first level first, then the order of TYPES.
+            for t in [t for t in TYPES if levels[t] == 0] + list(TYPES):
                 if levels[t] >= 10:
                     continue
                 cost = costs[t][levels[t]]
@@ -372,7 +377,7 @@ def bought_table(runs, floors):
         if f in counts:
             c = counts[f]
             lines.append(f"| {f} | {num(statistics.median(c))} | {min(c)} | {max(c)} |")
-    after = [sum(len(a["bought"]) for a in r) for r in runs.values()]
+    after = [sum(len(a["bought"]) + len(a.get("boughtAfter", [])) for a in r) for r in runs.values()]
     lines.append(f"| (after the last) | {num(statistics.median(after))} | {min(after)} | {max(after)} |")
     return lines
 

@@ -382,6 +382,12 @@ void DemoBot::StepLobby() {
             }
             int32_t next = stage_ == 0 ? options_.firstStage : stage_ + 1;
             if (next > options_.lastStage) {
+                // What the last stage earned is spent too, as a player back in the lobby would.
+                if (options_.buyUpgrades && shoppedAfterLast_ != character_) {
+                    shoppedAfterLast_ = character_;
+                    lobby_ = LobbyStep::Shop;
+                    return;
+                }
                 if (character_ + 1 >= options_.characters.size()) {
                     // With screenshots asked for, the diary is photographed on the way out.
                     if (!Screenshot::Directory().empty() && BotFindShown("DiaryButton"))
@@ -466,19 +472,31 @@ void DemoBot::StepShop() {
         return;
     }
     if (!UpgradeManager::instance || !UpgradeManager::instance->isReady) return;
-    // The digging force first: it is what shortens every stage.
-    for (const char* row : {"RowDiggingForce", "RowAttack", "RowSpeed", "RowLuck"}) {
-        Transform* button = screen->transform().Find(std::string(row) + "/UpgradeButton");
-        Selectable* push = button ? button->gameObject()->GetComponent<Selectable>() : nullptr;
-        if (!push || !push->interactable) continue;
-        if (Tap(button->gameObject())) {
-            Log::Info(std::string("bot: buying a level of ") + (row + 3));
-            out_ << "bot: bought a level of " << (row + 3) << std::endl;
+    // A tool's first level first, while it can be had (its material comes from the first chapter
+    // alone, and the levels after it share the coal and flint); then the digging force, which is
+    // what shortens every stage.
+    const auto data = PlayerDataManager::data();
+    const auto character = data ? data->GetCharacterData(GameManager::characterSelected) : nullptr;
+    const ToolsLevel levels = character ? character->toolsLevel : ToolsLevel{};
+    const std::pair<const char*, int32_t> rows[] = {{"RowDiggingForce", levels.diggingForceLevel},
+                                                    {"RowAttack", levels.AttackLevel},
+                                                    {"RowSpeed", levels.speedLevel},
+                                                    {"RowLuck", levels.luckLevel}};
+    for (const bool untouchedOnly : {true, false}) {
+        for (const auto& [row, level] : rows) {
+            if (untouchedOnly && level > 0) continue;
+            Transform* button = screen->transform().Find(std::string(row) + "/UpgradeButton");
+            Selectable* push = button ? button->gameObject()->GetComponent<Selectable>() : nullptr;
+            if (!push || !push->interactable) continue;
+            if (Tap(button->gameObject())) {
+                Log::Info(std::string("bot: buying a level of ") + (row + 3));
+                out_ << "bot: bought a level of " << (row + 3) << std::endl;
+            }
+            return;
         }
-        return;
     }
     Tap(BotFindShown("UpgradeBackButton"));
-    lobby_ = LobbyStep::OpenSelection;
+    lobby_ = shoppedAfterLast_ == character_ ? LobbyStep::Settle : LobbyStep::OpenSelection;
 }
 
 void DemoBot::StepFindStage() {

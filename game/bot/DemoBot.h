@@ -179,6 +179,9 @@ private:
     /// The stage the lobby is starting and the entry of options_.characters playing.
     int32_t target_ = 0;
     size_t character_ = 0;
+    /// The entry of options_.characters that has spent what its last stage earned (buying
+    /// upgrades, a first pass shops after the last stage too); none yet when past the end.
+    size_t shoppedAfterLast_ = SIZE_MAX;
     int dragFramesLeft_ = 0;
     float dragStep_ = 0.0f;
 

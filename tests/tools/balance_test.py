@@ -50,9 +50,18 @@ class BalanceReportTest(unittest.TestCase):
         self.assertEqual(after[4], {"DiggingForce": 1, "Attack": 1, "Speed": 0, "Luck": 0})
         self.assertIn("| 4 | 1 | 0.5/0.5/0/0 | 1/2 |", self.text)
 
+    def test_first_pass_takes_an_upgrades_first_level_before_a_second_digging_level(self):
+        costs, _ = balance.load_costs(ROOT)
+        run = [{"stage": 1, "character": "Mice", "cleared": True,
+                "items": {"석탄": 100, "부싯돌": 40, "현무암조각": 100, "두개골": 20}}]
+        self.assertEqual(balance.first_pass(run, costs)[1], {"DiggingForce": 1, "Attack": 1, "Speed": 0, "Luck": 0})
+
     def test_the_bots_purchases_are_counted_before_each_floor(self):
         self.assertIn("| 2 | 1 | 1 | 1 |", self.text)
-        self.assertIn("| (after the last) | 0.5 | 0 | 1 |", self.text)
+        # Seed 4 buys only once back in the lobby after its last floor.
+        self.assertEqual(self.runs[4][-1]["boughtAfter"], ["Attack"])
+        self.assertIn("| 4 | 0.5 | 0 | 1 |", self.text)
+        self.assertIn("| (after the last) | 1 | 1 | 1 |", self.text)
 
     def test_blows_per_level_name_the_levels_that_change_nothing(self):
         chapters = {1: {"floors": [1], "ground": {"g": 2.5}, "obstacles": {"o": 4.0}, "creatures": {"c": 21.0}}}

@@ -124,8 +124,8 @@ TEST_F(DemoBotTest, BetweenStagesTheBotBuysADiggingLevelAndTheNextStageDigsHarde
     options.buyUpgrades = true;
     DemoBot& bot = Bot(options);
     StartIn("Boot");
-    // Stages 1 to 3 through the stage selection, back to the lobby after each.
-    ASSERT_TRUE(RunUntil([&] { return (bot.results().size() == 3 && GameManager::gameState() == GameState::OnLobby) || bot.finished(); },
+    // Stage 1 through the stage selection, and back to the lobby.
+    ASSERT_TRUE(RunUntil([&] { return (bot.results().size() == 1 && GameManager::gameState() == GameState::OnLobby) || bot.finished(); },
                          60 * 60 * 12))
         << out_.str() << bot.failure();
     ASSERT_FALSE(bot.finished()) << bot.failure() << "\n"
@@ -141,7 +141,7 @@ TEST_F(DemoBotTest, BetweenStagesTheBotBuysADiggingLevelAndTheNextStageDigsHarde
     inventory->AddData({"부싯돌", 20});
     inventory->AddData({"현무암조각", 55});
 
-    ASSERT_TRUE(RunUntil([&] { return (StageManager::state == StageState::OnStage && GameManager::currentStage == 4) || bot.finished(); },
+    ASSERT_TRUE(RunUntil([&] { return (StageManager::state == StageState::OnStage && GameManager::currentStage == 2) || bot.finished(); },
                          60 * 60 * 2))
         << out_.str() << bot.failure();
     EXPECT_NE(out_.str().find("bot: bought a level of DiggingForce"), std::string::npos) << out_.str();
