@@ -5,7 +5,6 @@
 #include <set>
 
 #include "engine/audio/AudioOutput.h"
-#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
@@ -67,61 +66,38 @@ std::string Known(const MixerTable& t) {
     return known;
 }
 
-[[noreturn]] void Fail(const std::string& file, const std::string& field, const std::string& problem) {
-    throw AssetError(file + ": " + field + ": " + problem);
-}
-
 // Leaves the table untouched on an error, so the next use reports it again.
 void LoadFromFile(MixerTable& t) {
-    const Json& doc = Resources::LoadJson(kAudioSettings);
-    const std::string file = Resources::PathOf(std::string(kAudioSettings) + ".json");
-    auto fail = [&file](const std::string& field, const std::string& problem) { Fail(file, field, problem); };
-    if (!doc.is_object()) fail("(top level)", "expected an object");
-    const auto mixers = doc.find("mixers");
-    if (mixers == doc.end() || !mixers->is_array() || mixers->empty())
-        fail("mixers", "expected a non-empty array of mixers");
+    Fields f(Resources::LoadJson(kAudioSettings), Resources::PathOf(std::string(kAudioSettings) + ".json"));
     MixerTable loaded;
-    for (size_t i = 0; i < mixers->size(); ++i) {
-        const Json& m = (*mixers)[i];
-        const std::string where = "mixers[" + std::to_string(i) + "]";
-        if (!m.is_object()) fail(where, "expected an object");
-        for (const auto& [key, value] : m.items())
-            if (key != "name" && key != "exposed" && key != "volume") fail(where + "." + key, "unknown field");
-        const auto name = m.find("name");
-        if (name == m.end() || !name->is_string() || name->get<std::string>().empty())
-            fail(where + ".name", "expected a mixer name");
-        const std::string mixerName = name->get<std::string>();
-        for (const auto& other : loaded.mixers)
-            if (other->name() == mixerName) fail(where + ".name", "a second mixer named \"" + mixerName + "\"");
+    const bool listed = f.GetEach("mixers", [&loaded](Fields& m) {
+        std::string name;
         std::vector<std::string> exposed;
-        if (const auto e = m.find("exposed"); e != m.end()) {
-            if (!e->is_array()) fail(where + ".exposed", "expected an array of parameter names");
-            for (const Json& p : *e) {
-                if (!p.is_string() || p.get<std::string>().empty())
-                    fail(where + ".exposed", "expected an array of parameter names");
-                exposed.push_back(p.get<std::string>());
-            }
-        }
         float dB = 0.0f;
-        if (const auto v = m.find("volume"); v != m.end()) {
-            if (!v->is_number()) fail(where + ".volume", "expected a level in decibels");
-            dB = v->get<float>();
-        }
-        MixerTable::Add(loaded, mixerName, std::move(exposed), dB);
-    }
-    auto group = [&](const char* key, AudioMixerGroup* fallback) -> AudioMixerGroup* {
-        const auto g = doc.find(key);
-        if (g == doc.end()) return fallback;
-        if (!g->is_string()) fail(key, "expected a group name");
+        m.Get("name", name);
+        if (name.empty()) m.Fail("name", "expected a mixer name");
+        for (const auto& other : loaded.mixers)
+            if (other->name() == name) m.Fail("name", "a second mixer named \"" + name + "\"");
+        m.Get("exposed", exposed);
+        for (const std::string& parameter : exposed)
+            if (parameter.empty()) m.Fail("exposed", "expected an array of parameter names");
+        m.Get("volume", dB);
+        MixerTable::Add(loaded, name, std::move(exposed), dB);
+    });
+    if (!listed || loaded.mixers.empty()) f.Fail("mixers", "expected a non-empty array of mixers");
+    std::string musicGroup, effectGroup;
+    const bool music = f.Get("musicGroup", musicGroup);
+    const bool effects = f.Get("effectGroup", effectGroup);
+    f.CheckAllUsed();
+    auto group = [&](const char* key, const std::string& name) -> AudioMixerGroup* {
         for (const auto& m : loaded.mixers)
-            if (m->name() == g->get<std::string>()) return m->outputGroup();
-        Fail(file, key, "no mixer named \"" + g->get<std::string>() + "\" (mixers: " + Known(loaded) + ")");
+            if (m->name() == name) return m->outputGroup();
+        f.Fail(key, "no mixer named \"" + name + "\" (mixers: " + Known(loaded) + ")");
     };
-    for (const auto& [key, value] : doc.items())
-        if (key != "mixers" && key != "musicGroup" && key != "effectGroup") fail(key, "unknown field");
     AudioMixerGroup* first = loaded.mixers.front()->outputGroup();
-    loaded.music = group("musicGroup", first);
-    loaded.effects = group("effectGroup", loaded.mixers.size() > 1 ? loaded.mixers[1]->outputGroup() : first);
+    loaded.music = music ? group("musicGroup", musicGroup) : first;
+    loaded.effects = effects ? group("effectGroup", effectGroup) : loaded.mixers.size() > 1 ? loaded.mixers[1]->outputGroup()
+                                                                                            : first;
     t.mixers = std::move(loaded.mixers);
     t.music = loaded.music;
     t.effects = loaded.effects;

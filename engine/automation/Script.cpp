@@ -273,8 +273,14 @@ void ScriptRunner::Fail(const ScriptStep& s, const std::string& why) {
     error_ = "script " + file_ + ":" + std::to_string(s.line) + ": \"" + s.text + "\": " + why;
     Log::Error(error_);
     failed_ = finished_ = true;
-    if (holding_) Input::InjectPointerUp(holdAt_, kPointerId);
+    LetGoOfHold();
     Engine::Quit(1);
+}
+
+void ScriptRunner::LetGoOfHold() {
+    if (!holding_) return;
+    Input::InjectPointerUp(holdAt_, kPointerId);
+    holding_ = false;
 }
 
 void ScriptRunner::Next() {
@@ -365,8 +371,7 @@ bool ScriptRunner::Step(const ScriptStep& s) {
                 Fail(s, "nothing is held (use hold NAME first)");
                 return false;
             }
-            Input::InjectPointerUp(holdAt_, kPointerId);
-            holding_ = false;
+            LetGoOfHold();
             return true;
         case ScriptVerb::Drag:
             return Drag(s);
@@ -401,7 +406,8 @@ bool ScriptRunner::Step(const ScriptStep& s) {
 bool ScriptRunner::Press(const ScriptStep& s) {
     if (phase_ == 0) {
         if (!AimAt(s, s.target)) return false;
-        if (holding_) Input::InjectPointerUp(holdAt_, kPointerId);
+        // One finger: a press lets go of what was held, and what is held now is this press only.
+        LetGoOfHold();
         Input::InjectPointerDown(from_, kPointerId);
         if (s.verb == ScriptVerb::Hold) {
             holding_ = true;
@@ -418,6 +424,7 @@ bool ScriptRunner::Press(const ScriptStep& s) {
 bool ScriptRunner::Drag(const ScriptStep& s) {
     if (phase_ == 0) {
         if (!AimAt(s, s.target)) return false;
+        LetGoOfHold();
         to_ = from_ + s.delta;
         duration_ = s.seconds;
         elapsed_ = 0.0;
@@ -502,7 +509,7 @@ bool ScriptRunner::SaveScreenshot(const ScriptStep& s) {
 
 bool ScriptRunner::QuitScript(const ScriptStep& s) {
     finished_ = true;
-    if (holding_) Input::InjectPointerUp(holdAt_, kPointerId);
+    LetGoOfHold();
     Log::Info("script " + file_ + " quits with status " + std::to_string(s.count));
     Engine::Quit(s.count);
     return true;

@@ -113,6 +113,8 @@ private:
     bool SaveScreenshot(const ScriptStep& s);
     bool QuitScript(const ScriptStep& s);
     void Fail(const ScriptStep& s, const std::string& why);
+    /// Lifts the finger a `hold` left down, if any: a later press, drag, failure or quit.
+    void LetGoOfHold();
     /// Finds a shown target and the point to press it at (into from_); fails the step otherwise.
     bool AimAt(const ScriptStep& s, const std::string& target);
     void Next();

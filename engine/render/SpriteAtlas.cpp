@@ -16,6 +16,7 @@
 #include "engine/core/StaticReset.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/TextureStore.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 namespace {
@@ -87,8 +88,6 @@ SpriteImage MissingImage() {
 std::vector<SpriteImage> BuiltIns() {
     return {MissingImage(), SolidImage("square", 16, 16.0f, false), SolidImage("circle", 32, 32.0f, true)};
 }
-
-float NumberAt(const Json& arr, size_t i) { return arr.at(i).get<float>(); }
 
 struct Slot {
     size_t image;
@@ -255,6 +254,42 @@ void SpriteAtlas::Build(std::vector<SpriteImage> images, const std::string& shee
     a.built = true;
 }
 
+namespace {
+// One sprite of a sheet's index: its rectangle inside the picture, pivot, pixels per unit and
+// nine-slice border; its pixels are copied out of the sheet.
+SpriteImage ReadSheetSprite(Fields& rec, const std::string& name, const SpriteImage& sheet, const std::string& imageName) {
+    SpriteImage img;
+    img.name = name;
+    std::vector<int> rect, border;
+    Vector2 pivot{img.pivotX, img.pivotY};
+    if (!rec.Get("rect", rect) || rect.size() != 4) rec.Fail("rect", "must be [x, y, width, height] in pixels");
+    const int x = rect[0], y = rect[1];
+    img.width = rect[2];
+    img.height = rect[3];
+    if (img.width <= 0 || img.height <= 0 || x < 0 || y < 0 || x + img.width > sheet.width || y + img.height > sheet.height)
+        rec.Fail("rect", "[" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(img.width) + ", " +
+                             std::to_string(img.height) + "] is not inside the " + std::to_string(sheet.width) + " x " +
+                             std::to_string(sheet.height) + " picture " + imageName);
+    if (rec.Get("pivot", pivot)) {
+        img.pivotX = pivot.x;
+        img.pivotY = pivot.y;
+    }
+    if (rec.Get("ppu", img.pixelsPerUnit) && !(img.pixelsPerUnit > 0.0f)) rec.Fail("ppu", "must be above 0");
+    if (rec.Get("border", border)) {
+        if (border.size() != 4) rec.Fail("border", "must be [left, bottom, right, top]");
+        img.borderLeft = border[0];
+        img.borderBottom = border[1];
+        img.borderRight = border[2];
+        img.borderTop = border[3];
+    }
+    img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+    for (int row = 0; row < img.height; ++row)
+        std::memcpy(&img.rgba[static_cast<size_t>(row) * img.width * 4], &sheet.rgba[(static_cast<size_t>(y + row) * sheet.width + x) * 4],
+                    static_cast<size_t>(img.width) * 4);
+    return img;
+}
+}  // namespace
+
 std::vector<SpriteImage> SpriteAtlas::LoadSheet(const std::string& indexPath) {
     const std::optional<std::string> text = Files::ReadAllText(indexPath);
     if (!text) throw AssetError(indexPath + ": no such sprite sheet index");
@@ -264,71 +299,20 @@ std::vector<SpriteImage> SpriteAtlas::LoadSheet(const std::string& indexPath) {
     } catch (const JsonError& e) {
         throw AssetError(e.what());
     }
-    if (!doc.is_object()) throw AssetError(indexPath + ": a sprite sheet index is a JSON object");
+    Fields f(doc, indexPath);
     std::string imageName = std::filesystem::path(indexPath).stem().string() + ".png";
-    if (const auto it = doc.find("image"); it != doc.end()) {
-        if (!it->is_string()) throw AssetError(indexPath + ": \"image\" must be a file name");
-        imageName = it->get<std::string>();
-    }
-    const auto sprites = doc.find("sprites");
-    if (sprites == doc.end() || !sprites->is_object())
-        throw AssetError(indexPath + ": \"sprites\" must be an object of name -> {\"rect\": [x, y, w, h], ...}");
-    for (const auto& [key, value] : doc.items())
-        if (key != "image" && key != "sprites") throw AssetError(indexPath + ": unknown field \"" + key + "\"");
-
-    const std::string picturePath =
-        Files::Join(std::filesystem::path(indexPath).parent_path().string(), imageName);
-    const SpriteImage sheet = ImageFile::Load(picturePath);
-
+    f.Get("image", imageName);
+    const Json* sprites = f.Raw("sprites");
+    if (!sprites || !Fields::IsObject(*sprites)) f.Fail("sprites", "expected an object of name -> {\"rect\": [x, y, w, h], ...}");
+    f.CheckAllUsed();
+    // The picture is opened only once the index itself reads.
     std::vector<SpriteImage> out;
-    for (const auto& [name, rec] : sprites->items()) {
-        const std::string where = indexPath + ": sprite \"" + name + "\"";
-        if (!rec.is_object()) throw AssetError(where + " must be an object");
-        SpriteImage img;
-        img.name = name;
-        try {
-            for (const auto& [field, v] : rec.items())
-                if (field != "rect" && field != "pivot" && field != "ppu" && field != "border")
-                    throw AssetError(where + ": unknown field \"" + field + "\"");
-            const auto rect = rec.find("rect");
-            if (rect == rec.end() || !rect->is_array() || rect->size() != 4)
-                throw AssetError(where + ": \"rect\" must be [x, y, width, height] in pixels");
-            const int x = rect->at(0).get<int>(), y = rect->at(1).get<int>();
-            img.width = rect->at(2).get<int>();
-            img.height = rect->at(3).get<int>();
-            if (img.width <= 0 || img.height <= 0 || x < 0 || y < 0 || x + img.width > sheet.width ||
-                y + img.height > sheet.height)
-                throw AssetError(where + ": \"rect\" [" + std::to_string(x) + ", " + std::to_string(y) + ", " +
-                                 std::to_string(img.width) + ", " + std::to_string(img.height) +
-                                 "] is not inside the " + std::to_string(sheet.width) + " x " +
-                                 std::to_string(sheet.height) + " picture " + imageName);
-            if (const auto pivot = rec.find("pivot"); pivot != rec.end()) {
-                if (!pivot->is_array() || pivot->size() != 2) throw AssetError(where + ": \"pivot\" must be [x, y]");
-                img.pivotX = NumberAt(*pivot, 0);
-                img.pivotY = NumberAt(*pivot, 1);
-            }
-            if (const auto ppu = rec.find("ppu"); ppu != rec.end()) {
-                img.pixelsPerUnit = ppu->get<float>();
-                if (!(img.pixelsPerUnit > 0.0f)) throw AssetError(where + ": \"ppu\" must be above 0");
-            }
-            if (const auto border = rec.find("border"); border != rec.end()) {
-                if (!border->is_array() || border->size() != 4)
-                    throw AssetError(where + ": \"border\" must be [left, bottom, right, top]");
-                img.borderLeft = border->at(0).get<int>();
-                img.borderBottom = border->at(1).get<int>();
-                img.borderRight = border->at(2).get<int>();
-                img.borderTop = border->at(3).get<int>();
-            }
-            img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
-            for (int row = 0; row < img.height; ++row)
-                std::memcpy(&img.rgba[static_cast<size_t>(row) * img.width * 4],
-                            &sheet.rgba[(static_cast<size_t>(y + row) * sheet.width + x) * 4],
-                            static_cast<size_t>(img.width) * 4);
-        } catch (const Json::exception& e) {
-            throw AssetError(where + ": expected numbers (" + e.what() + ")");
-        }
-        out.push_back(std::move(img));
-    }
+    const std::string picturePath = Files::Join(std::filesystem::path(indexPath).parent_path().string(), imageName);
+    const SpriteImage sheet = ImageFile::Load(picturePath);
+    f.GetRecord("sprites", [&](Fields& named) {
+        for (const std::string& name : named.Names())
+            named.GetRecord(name.c_str(), [&](Fields& rec) { out.push_back(ReadSheetSprite(rec, name, sheet, imageName)); });
+    });
     return out;
 }
 

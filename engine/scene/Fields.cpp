@@ -41,11 +41,30 @@ Fields::Fields(const Json& values, const std::string* file, const std::string* o
                const std::string* componentType, BuildContext* context)
     : values_(values), file_(file), objectPath_(objectPath), componentType_(componentType), context_(context) {}
 
+Fields::Fields(const Json& document, std::string file)
+    : values_(document),
+      ownedFile_(std::move(file)),
+      file_(&ownedFile_),
+      objectPath_(&ownedPath_),
+      componentType_(&ownedType_),
+      context_(nullptr),
+      document_(true) {
+    if (!document.is_object()) throw AssetError(ownedFile_ + ": top level: expected an object, found " + TypeName(document));
+}
+
 std::string Fields::Label() const {
     if (componentType_) return *componentType_;
     if (!parent_) return "record";
     const std::string at = parentIndex_ == kNoIndex ? "" : "[" + std::to_string(parentIndex_) + "]";
-    return parent_->Label() + "." + parentKey_ + at;
+    const std::string above = parent_->Label();
+    return (above.empty() ? "" : above + ".") + parentKey_ + at;
+}
+
+std::string Fields::Where() const { return document_ ? *file_ + ": " : *file_ + ": object \"" + *objectPath_ + "\": "; }
+
+std::string Fields::PathOf(const std::string& key) const {
+    const std::string label = Label();
+    return label.empty() ? key : label + "." + key;
 }
 
 bool Fields::IsUsed(size_t member) const {
@@ -113,8 +132,13 @@ float Fields::FloatOf(const char* key, const Json& v) const {
     return static_cast<float>(d);
 }
 
-void Fields::Fail(const std::string& key, const std::string& problem) const {
-    throw AssetError(*file_ + ": object \"" + *objectPath_ + "\": " + Label() + "." + key + ": " + problem);
+void Fields::Fail(const std::string& key, const std::string& problem) const { throw AssetError(Where() + PathOf(key) + ": " + problem); }
+
+std::vector<std::string> Fields::Names() const {
+    std::vector<std::string> out;
+    if (const auto* members = values_.get_ptr<const Json::object_t*>())
+        for (const auto& member : *members) out.push_back(member.first);
+    return out;
 }
 
 std::vector<std::string> Fields::Unused() const {
@@ -123,7 +147,8 @@ std::vector<std::string> Fields::Unused() const {
     if (!members) return out;
     for (size_t i = 0; i < members->size(); ++i) {
         const std::string& k = (members->begin() + static_cast<std::ptrdiff_t>(i))->first;
-        if (k != "type" && k != "enabled" && !IsUsed(i)) out.push_back(k);
+        // A component's entry also carries its type and whether it starts enabled.
+        if ((document_ || (k != "type" && k != "enabled")) && !IsUsed(i)) out.push_back(k);
     }
     return out;
 }
@@ -131,10 +156,9 @@ std::vector<std::string> Fields::Unused() const {
 void Fields::CheckAllUsed() const {
     const auto unused = Unused();
     if (unused.empty()) return;
-    std::string list;
-    for (const auto& k : unused) list += (list.empty() ? "" : ", ") + k;
-    throw AssetError(*file_ + ": object \"" + *objectPath_ + "\": " + Label() + ": unknown field" +
-                     (unused.size() > 1 ? "s " : " ") + list);
+    std::string more;
+    for (size_t i = 1; i < unused.size(); ++i) more += (more.empty() ? "" : ", ") + unused[i];
+    throw AssetError(Where() + PathOf(unused[0]) + ": unknown field" + (more.empty() ? "" : " (and " + more + ")"));
 }
 
 #define EXPECT(cond, what) \
@@ -185,6 +209,37 @@ bool Fields::Get(const char* key, std::string& out) {
     if (!v) return false;
     EXPECT(v->is_string(), "a string");
     out = v->get<std::string>();
+    return true;
+}
+
+namespace {
+// A bound as it is written: 60, not 60.000000.
+std::string BoundText(double bound) {
+    if (bound == std::floor(bound) && std::fabs(bound) < 1e15) return std::to_string(static_cast<int64_t>(bound));
+    return Json(bound).dump();
+}
+}  // namespace
+
+bool Fields::GetBounded(const char* key, int& out, int lowest, int highest, const char* what) {
+    const Json* v = Take(key);
+    if (!v) return false;
+    // An unsigned number past int64 would wrap to a negative one if read as signed.
+    const bool inside = v->is_number_integer() && !(v->is_number_unsigned() && v->get<uint64_t>() > static_cast<uint64_t>(INT_MAX)) &&
+                        v->get<int64_t>() >= lowest && v->get<int64_t>() <= highest;
+    if (!inside)
+        Fail(key, std::string("expected ") + what + " from " + std::to_string(lowest) + " to " + std::to_string(highest) +
+                      (v->is_number() ? ", not " + v->dump() : std::string(", found ") + TypeName(*v)));
+    out = static_cast<int>(v->get<int64_t>());
+    return true;
+}
+
+bool Fields::GetBounded(const char* key, float& out, double lowest, double highest, const char* what) {
+    const Json* v = Take(key);
+    if (!v) return false;
+    if (!v->is_number() || !(v->get<double>() >= lowest && v->get<double>() <= highest))
+        Fail(key, std::string("expected ") + what + " from " + BoundText(lowest) + " to " + BoundText(highest) +
+                      (v->is_number() ? ", not " + v->dump() : std::string(", found ") + TypeName(*v)));
+    out = static_cast<float>(v->get<double>());
     return true;
 }
 

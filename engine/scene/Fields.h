@@ -2,6 +2,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -24,10 +25,13 @@ struct RefProblem {
     std::string problem;
 };
 
-/// The authored fields of one component, as a component's Read sees them. Every getter leaves
-/// the target untouched when the field is absent (so defaults stay) and throws AssetError naming
-/// the file, the object path and the field when the value has the wrong type. Fields nobody read
-/// are reported as unknown once Read returns.
+/// The reader of every authored record: a component's fields in a template or scene, and a plain
+/// document (a catalogue or settings file). Every getter leaves the target untouched when the
+/// field is absent (so defaults stay) and throws AssetError naming the file, the object path (in
+/// a template or scene) and the field's path when the value has the wrong type or lies out of
+/// bounds: "FILE: object \"Path\": Type.key: problem" for a component, "FILE: list[3].key:
+/// problem" in a document. Fields nobody read are reported as unknown once Read returns (for a
+/// document, once the loader calls CheckAllUsed).
 class Fields {
 public:
     Fields(const Json& values, std::string file, std::string objectPath, std::string componentType,
@@ -35,6 +39,10 @@ public:
     /// The builder's form: names are borrowed, not copied (they outlive the Fields).
     Fields(const Json& values, const std::string* file, const std::string* objectPath, const std::string* componentType,
            BuildContext* context);
+    /// A plain document rather than a scene object; one that is not an object is refused at once
+    /// ("FILE: top level: expected an object").
+    Fields(const Json& document, std::string file);
+    Fields(Json&&, std::string) = delete;  // read in place: a temporary document would be gone
     Fields(const Fields&) = delete;
     Fields& operator=(const Fields&) = delete;
 
@@ -51,6 +59,17 @@ public:
     bool Get(const char* key, Vector2Int& out);
     bool Get(const char* key, Color& out);
     bool Get(const char* key, Rect& out);
+    /// A number that must lie from lowest to highest: past them, or not a number, it is
+    /// "expected WHAT from LOWEST to HIGHEST, not VALUE".
+    bool GetBounded(const char* key, int& out, int lowest, int highest, const char* what = "a whole number");
+    bool GetBounded(const char* key, float& out, double lowest, double highest, const char* what = "a number");
+
+    /// Get for a field the record cannot do without: when absent it is "KEY: is missing".
+    template <class T>
+    void Require(const char* key, T& out) {
+        if (!Get(key, out)) Fail(key, "is missing");
+    }
+
     /// One record of several fields, given as an object: "sound": {"clip": "UI_PopUp"}.
     template <class T>
     auto Get(const char* key, T& out) -> decltype(out.Read(std::declval<Fields&>()), bool()) {
@@ -80,6 +99,26 @@ public:
         }
         return true;
     }
+
+    /// A record without a struct of its own, read by read(Fields&): an object of members named by
+    /// the writer, {"Offer": "unit", ...}, walked with Names().
+    template <class Fn>
+    bool GetRecord(const char* key, Fn&& read) {
+        ReadWith<std::remove_reference_t<Fn>> record{read};
+        return Get(key, record);
+    }
+    /// An array of records without a struct of their own, each read by read(Fields&) in turn.
+    template <class Fn>
+    bool GetEach(const char* key, Fn&& read) {
+        const Json* v = Take(key);
+        if (!v) return false;
+        const size_t n = ArraySize(key, *v, "expected an array");
+        ReadWith<std::remove_reference_t<Fn>> record{read};
+        for (size_t i = 0; i < n; ++i) ReadElement(key, Element(*v, i), record, i);
+        return true;
+    }
+    /// The names of the members present, in the order they were written.
+    std::vector<std::string> Names() const;
 
     /// An enumeration given as its name or its number.
     template <class E>
@@ -156,6 +195,12 @@ public:
     const std::string& objectPath() const { return *objectPath_; }
 
 private:
+    template <class Fn>
+    struct ReadWith {
+        Fn& read;
+        void Read(Fields& f) { read(f); }
+    };
+
     const Json* Take(const char* key);
     bool GetRefWith(const char* key, std::function<void(GameObject*, const std::string&)> assign);
     void QueueRef(const char* key, const Json& value, std::function<void(GameObject*, const std::string&)> assign);
@@ -168,6 +213,14 @@ private:
     void ReadElement(const char* key, const Json& v, Vector3& out, size_t i);
     void ReadElement(const char* key, const Json& v, Vector2Int& out, size_t i);
     void ReadElement(const char* key, const Json& v, Color& out, size_t i);
+    /// An array inside an array: [["Item", "Enemy"], ...].
+    template <class T>
+    void ReadElement(const char* key, const Json& v, std::vector<T>& out, size_t) {
+        const size_t n = ArraySize(key, v, "expected an array of arrays");
+        out.clear();
+        out.resize(n);
+        for (size_t j = 0; j < n; ++j) ReadElement(key, Element(v, j), out[j], j);
+    }
     /// Records of several fields: a component declares a struct with `void Read(Fields&)`.
     template <class T>
     auto ReadElement(const char* key, const Json& v, T& out, size_t i) -> decltype(out.Read(std::declval<Fields&>())) {
@@ -176,6 +229,7 @@ private:
                  "expected an object");
         // The record's label is only spelled out when an error needs it.
         Fields inner(v, file_, objectPath_, nullptr, context_);
+        inner.document_ = document_;
         inner.parent_ = this;
         inner.parentKey_ = key;
         inner.parentIndex_ = i;
@@ -202,8 +256,13 @@ private:
     /// A member's number, or the number of its name among names.
     int EnumValue(const char* key, const Json& v, const std::vector<std::pair<const char*, int>>& names) const;
 
-    /// "Type" for a component's own fields, "Type.key[i]" inside a record.
+    /// "Type" for a component's own fields, "Type.key[i]" inside a record; a document's own
+    /// fields have none ("key[i]" inside its records).
     std::string Label() const;
+    /// "FILE: object \"Path\": " or, for a document, "FILE: ".
+    std::string Where() const;
+    /// The field's path under this record's label.
+    std::string PathOf(const std::string& key) const;
     bool IsUsed(size_t member) const;
 
     const Json& values_;
@@ -218,6 +277,7 @@ private:
     /// parentIndex_ of a record that stands alone rather than in an array.
     static constexpr size_t kNoIndex = static_cast<size_t>(-1);
     BuildContext* context_;
+    bool document_ = false;       // a plain document or one of its records, not a scene object
     uint64_t usedBits_ = 0;       // members 0..63 read
     std::vector<bool> usedMore_;  // members from 64 on, for the rare large object
 };

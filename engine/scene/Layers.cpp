@@ -1,12 +1,13 @@
 #include "engine/scene/Layers.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
 
-#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 namespace {
@@ -35,24 +36,22 @@ void Load() {
         t.missing = true;
         return;
     }
-    const Json& doc = Resources::LoadJson("settings/Layers");
-    const std::string file = Resources::PathOf("settings/Layers.json");
-    if (const auto it = doc.find("layers"); it != doc.end()) {
-        if (!it->is_array() || it->size() > Layers::kCount)
-            throw AssetError(file + ": \"layers\" must be an array of at most 32 names");
-        for (size_t i = 0; i < it->size(); ++i) t.names[i] = (*it)[i].get<std::string>();
+    Fields f(Resources::LoadJson("settings/Layers"), Resources::PathOf("settings/Layers.json"));
+    std::vector<std::string> names, tags;
+    std::vector<std::vector<std::string>> ignored;
+    if (f.Get("layers", names)) {
+        if (names.size() > Layers::kCount) f.Fail("layers", "at most 32 names, not " + std::to_string(names.size()));
+        std::copy(names.begin(), names.end(), t.names.begin());
     }
-    if (const auto it = doc.find("tags"); it != doc.end())
-        for (const Json& tag : *it) t.tags.insert(tag.get<std::string>());
-    if (const auto it = doc.find("ignoreCollisions"); it != doc.end()) {
-        for (const Json& pair : *it) {
-            if (!pair.is_array() || pair.size() != 2)
-                throw AssetError(file + ": \"ignoreCollisions\" entries are pairs of layer names");
-            const int a = Layers::NameToLayer(pair[0].get<std::string>());
-            const int b = Layers::NameToLayer(pair[1].get<std::string>());
-            if (a < 0 || b < 0) throw AssetError(file + ": unknown layer in \"ignoreCollisions\": " + pair.dump());
-            Layers::SetCollide(a, b, false);
-        }
+    if (f.Get("tags", tags)) t.tags.insert(tags.begin(), tags.end());
+    f.Get("ignoreCollisions", ignored);
+    f.CheckAllUsed();
+    for (const std::vector<std::string>& pair : ignored) {
+        if (pair.size() != 2) f.Fail("ignoreCollisions", "entries are pairs of layer names");
+        const int a = Layers::NameToLayer(pair[0]);
+        const int b = Layers::NameToLayer(pair[1]);
+        if (a < 0 || b < 0) f.Fail("ignoreCollisions", "unknown layer in [\"" + pair[0] + "\", \"" + pair[1] + "\"]");
+        Layers::SetCollide(a, b, false);
     }
 }
 }  // namespace

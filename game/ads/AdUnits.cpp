@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/Core.h"
-#include "engine/core/Json.h"
 #include "game/common/AuthoredFields.h"
 
 using namespace engine;
@@ -13,30 +12,20 @@ Catalogue<AdUnits> units("settings/AdUnits", "the ad units");
 }  // namespace
 
 std::unique_ptr<AdUnits> AdUnits::FromJson(const Json& j, const std::string& file) {
-    if (!j.is_object()) throw AssetError(file + ": expected a JSON object");
     auto loaded = std::make_unique<AdUnits>();
-    auto text = [&](const Json& v, const std::string& key, std::string& out) {
-        if (!v.is_string() || v.get<std::string>().empty()) throw AssetError(file + ": " + key + ": expected an ad unit");
-        out = v.get<std::string>();
+    Fields doc(j, file);
+    // A unit is a non-empty name; the three the game always needs must be there.
+    auto unit = [](Fields& f, const std::string& key, std::string& out) {
+        f.Require(key.c_str(), out);
+        if (out.empty()) f.Fail(key, "expected an ad unit");
     };
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
-        if (key == "rewardTest")
-            text(it.value(), key, loaded->rewardTest);
-        else if (key == "bannerTest")
-            text(it.value(), key, loaded->bannerTest);
-        else if (key == "banner")
-            text(it.value(), key, loaded->banner);
-        else if (key == "reward") {
-            if (!it.value().is_object()) throw AssetError(file + ": reward: expected an object of ad units by offer");
-            for (auto r = it.value().begin(); r != it.value().end(); ++r) text(r.value(), "reward." + r.key(), loaded->reward[r.key()]);
-        } else {
-            throw AssetError(file + ": unknown member \"" + key + "\"");
-        }
-    }
-    for (const auto& [key, value] : {std::pair{"rewardTest", &loaded->rewardTest}, std::pair{"bannerTest", &loaded->bannerTest},
-                                     std::pair{"banner", &loaded->banner}})
-        if (value->empty()) throw AssetError(file + ": " + key + " is missing");
+    unit(doc, "rewardTest", loaded->rewardTest);
+    unit(doc, "bannerTest", loaded->bannerTest);
+    unit(doc, "banner", loaded->banner);
+    doc.GetRecord("reward", [&](Fields& offers) {
+        for (const std::string& offer : offers.Names()) unit(offers, offer, loaded->reward[offer]);
+    });
+    doc.CheckAllUsed();
     return loaded;
 }
 

@@ -5,7 +5,14 @@
 // time of the hits a tile needs, fluids, traps and creatures cost extra, and cells the rising
 // chaser will have swallowed by the time the bot gets there are out of bounds. Nothing here
 // touches the engine's objects, so every rule is tested on small hand-made grids.
+//
+// The bot looks again many times a second from the same cell of a map that changed in a cell or
+// two, or not at all. A grid keeps what its last searches worked out: the cost of every move out
+// of every cell (worked out again only around the cells that changed since), the buffers of the
+// search, and the last few plans, given back as they are when neither the cells nor the request
+// changed. What a search finds never depends on that memory, only how much work it takes.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,11 +48,19 @@ struct BotCell {
     float dwell = 0.0f;
 };
 
+class PathMemory;
+
 /// The bot's picture of a map, W x H cells, row 0 at the bottom like the map itself.
 class BotGrid {
 public:
-    BotGrid() = default;
+    BotGrid();
     BotGrid(int width, int height);
+    /// A copy holds the same cells; its path search starts with an empty memory.
+    BotGrid(const BotGrid& other);
+    BotGrid& operator=(const BotGrid& other);
+    BotGrid(BotGrid&& other) noexcept;
+    BotGrid& operator=(BotGrid&& other) noexcept;
+    ~BotGrid();
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -64,11 +79,17 @@ public:
     /// The grid written the same way, top row first; tiles of more than 9 hit points read '9'.
     std::vector<std::string> ToRows() const;
 
+    /// What the path search keeps of this grid between searches (made by the first one). A grid
+    /// is searched from one thread at a time.
+    PathMemory& pathMemory() const;
+
 private:
+    friend class PathMemory;
     size_t Index(coordIndex c) const { return static_cast<size_t>(c.y) * static_cast<size_t>(width_) + static_cast<size_t>(c.x); }
     int width_ = 0;
     int height_ = 0;
     std::vector<BotCell> cells_;
+    mutable std::unique_ptr<PathMemory> pathMemory_;
 };
 
 /// What a move costs, in seconds of play.
@@ -154,3 +175,16 @@ int HitsToBreak(float hp, float strength);
 /// The quickest way from request.from to one of the goals over what the grid says, or a plan
 /// with found == false when every goal is walled in by solid cells.
 Plan FindPath(const BotGrid& grid, const PlanRequest& request);
+
+/// What the path search on a grid has done since the grid was made (for tests and benches).
+struct PathSearchCounts {
+    /// FindPath calls, and those answered with a plan remembered from an earlier one.
+    int64_t calls = 0;
+    int64_t remembered = 0;
+    /// Searches run (a call runs up to three), and the cells they took out of the open list.
+    int64_t searches = 0;
+    int64_t expanded = 0;
+    /// Cells whose moves were costed afresh.
+    int64_t cellsCosted = 0;
+};
+PathSearchCounts SearchCounts(const BotGrid& grid);

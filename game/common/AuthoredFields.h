@@ -1,16 +1,12 @@
 #pragma once
-// Small readers for authored values that the map and tile components share: layer masks written
-// as lists of layer names, single nested records, and registries loaded by resource path.
+// What the authored-data loaders share on top of the one record reader (engine::Fields): layer
+// masks written as lists of layer names, registries loaded by resource path, and the template
+// that keeps the one loaded copy of a plain catalogue.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Core.h"
-
-/// Stops reading an authored file: "source: where: problem", as an AssetError.
-[[noreturn]] inline void FailAuthored(const std::string& source, const std::string& where, const std::string& problem) {
-    throw engine::AssetError(source + ": " + where + ": " + problem);
-}
 
 /// A layer mask authored as layer names, ["MapTile", "MapTileDestroyable"]; an unknown name is an
 /// error naming the field.
@@ -24,19 +20,6 @@ inline bool ReadLayerMask(engine::Fields& f, const char* key, int& mask) {
         m |= 1 << layer;
     }
     mask = m;
-    return true;
-}
-
-/// One nested record {"field": value, ...} read by the record's own Read; unknown members are errors.
-template <class T>
-bool ReadRecord(engine::Fields& f, const char* key, T& out) {
-    const engine::Json* v = f.Raw(key);
-    if (!v) return false;
-    if (!engine::Fields::IsObject(*v)) f.Fail(key, "expected an object");
-    const std::string label = std::string("record ") + key;
-    engine::Fields inner(*v, &f.file(), &f.objectPath(), &label, nullptr);
-    out.Read(inner);
-    inner.CheckAllUsed();
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "game/common/Configuration.h"
 
-#include "engine/core/Json.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
+#include "engine/scene/Fields.h"
 
 using namespace engine;
 
@@ -48,49 +48,17 @@ void Configuration::Reset() {
 void Configuration::Load() {
     constexpr const char* path = "settings/Configuration";
     if (!Resources::Exists(path)) return;
-    const Json& j = Resources::LoadJson(path);
-    const std::string file = Resources::PathOf(std::string(path) + ".json");
-    if (!j.is_object()) throw AssetError(file + ": expected a JSON object");
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
-        const Json& v = it.value();
-        auto text = [&](std::string& out) {
-            if (!v.is_string()) throw AssetError(file + ": " + key + ": expected a string");
-            out = v.get<std::string>();
-        };
-        auto flag = [&](bool& out) {
-            if (!v.is_boolean()) throw AssetError(file + ": " + key + ": expected true or false");
-            out = v.get<bool>();
-        };
-        // Every number here is a time in seconds; past the bound a wait would never end.
-        auto number = [&](float& out, double most) {
-            if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= most))
-                throw AssetError(file + ": " + key + ": expected a number of seconds from 0 to " + std::to_string(static_cast<int>(most)) +
-                                 (v.is_number() ? ", not " + v.dump() : ""));
-            out = static_cast<float>(v.get<double>());
-        };
-        if (key == "developerNickName")
-            text(developerNickName);
-        else if (key == "probeAddress")
-            text(probeAddress);
-        else if (key == "probeMarker")
-            text(probeMarker);
-        else if (key == "probeTimeout")
-            number(probeTimeout, 60);
-        else if (key == "signedInUser")
-            text(signedInUser);
-        else if (key == "adsInitialiseDelay")
-            number(adsInitialiseDelay, 60);
-        else if (key == "adsLoadDelay")
-            number(adsLoadDelay, 60);
-        else if (key == "adsWatchSeconds")
-            number(adsWatchSeconds, 120);
-        else if (key == "offline")
-            flag(offline);
-        else if (key == "adsFailToLoad")
-            flag(adsFailToLoad);
-        else {
-            throw AssetError(file + ": unknown setting \"" + key + "\"");
-        }
-    }
+    Fields f(Resources::LoadJson(path), Resources::PathOf(std::string(path) + ".json"));
+    f.Get("developerNickName", developerNickName);
+    f.Get("probeAddress", probeAddress);
+    f.Get("probeMarker", probeMarker);
+    f.Get("signedInUser", signedInUser);
+    // Every number here is a time in seconds; past the bound a wait would never end.
+    f.GetBounded("probeTimeout", probeTimeout, 0, 60, "a number of seconds");
+    f.GetBounded("adsInitialiseDelay", adsInitialiseDelay, 0, 60, "a number of seconds");
+    f.GetBounded("adsLoadDelay", adsLoadDelay, 0, 60, "a number of seconds");
+    f.GetBounded("adsWatchSeconds", adsWatchSeconds, 0, 120, "a number of seconds");
+    f.Get("offline", offline);
+    f.Get("adsFailToLoad", adsFailToLoad);
+    f.CheckAllUsed();
 }

@@ -172,6 +172,12 @@ std::shared_ptr<PlayerData> PlayerData::FromJson(const Json& json, const std::st
         data->charactersData.clear();
         for (const RecordReader& entry : root.Array("charactersData"))
             data->charactersData.push_back(CharacterData::FromJson(entry, defaults));
+        // A character's stats are the game's, not the player's: nothing in play changes them, so
+        // an account keeps the ones the game ships now, not those of the day it was made. The
+        // file's own are still read (and a malformed one refused) and written back as they are now.
+        if (defaults)
+            for (const auto& c : data->charactersData)
+                if (const auto authored = defaults->GetCharacterData(c->type)) c->stats = authored->stats;
         // The lobby and the prologue read every character's record; a list without one would
         // leave an account that cannot play and nothing to say why.
         if (defaults)

@@ -10,7 +10,8 @@
 
 class RecordReader;
 
-/// Base values shown on the lobby's stats panel.
+/// A character's base values: shown on the lobby's stats panel; cold resistance and mentality set how
+/// fast the chapter's gauges fall. The game authors them (the default record); a load takes them from it.
 struct Stats {
     float hp = 0.0f;
     float moveSpeed = 0.0f;
@@ -85,7 +86,9 @@ public:
     /// The file form: members in declared order, enumerations as numbers, every entry written.
     engine::Json ToJson() const;
     /// Reads a record; members a file lacks take the values of defaults (a new account's record,
-    /// when given; a new record's otherwise) and short collections are padded to 100 entries. A
+    /// when given; a new record's otherwise) and short collections are padded to 100 entries.
+    /// Given defaults, each character's stats are always theirs (the game's own numbers, which a
+    /// saved file may hold from an older release); what the player earned comes from the file. A
     /// character list that is present must hold every character defaults holds. file names the
     /// source in errors (DataFileError).
     static std::shared_ptr<PlayerData> FromJson(const engine::Json& json, const std::string& file,

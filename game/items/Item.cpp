@@ -22,7 +22,7 @@ void Item::Read(Fields& f) {
     f.Get("description", description);
     f.Get("num", num);
     f.Get("icon", icon);
-    ReadRecord(f, "scenario", scenario);
+    f.Get("scenario", scenario);
     if (scenario.against != BuffType::None && (type != ItemType::Special || tag == ItemTag::None))
         f.Fail("scenario", "item \"" + itemName + "\" acts in a chapter, so it must be Special and tagged with that chapter");
     // An item is found by its name and shown by its icon; without either it could be earned

@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "engine/core/Json.h"
 #include "game/data/InventoryData.h"
 #include "game/data/UpgradeInfoTable.h"
 
@@ -42,18 +41,15 @@ const bool upgradeMaterialsResolved = (UpgradeInfoTable::findItem = UpgradeMater
 // The item a world template's ItemController carries, read from the template's document so the
 // catalogue can index its templates without building any of them.
 std::string ItemNameOfTemplate(Fields& f, const std::string& templateName) {
-    const Json& doc = Templates::Document(templateName);
-    const auto components = doc.find("components");
-    if (components != doc.end() && components->is_array()) {
-        for (const Json& c : *components) {
-            if (!c.is_object() || c.value("type", std::string()) != "ItemController") continue;
-            const auto item = c.find("item");
-            if (item != c.end() && item->is_string()) return item->get<std::string>();
-            break;
-        }
+    std::string item;
+    if (const Json* fields = Templates::RootComponent(templateName, "ItemController")) {
+        Fields controller(*fields, Templates::FileOf(templateName), templateName, "ItemController", nullptr);
+        controller.Get("item", item);
     }
-    f.Fail("itemPrefabs", "template \"" + templateName + "\" (" + Templates::FileOf(templateName) +
-                              ") needs an ItemController with an \"item\" on its root object");
+    if (item.empty())
+        f.Fail("itemPrefabs", "template \"" + templateName + "\" (" + Templates::FileOf(templateName) +
+                                  ") needs an ItemController with an \"item\" on its root object");
+    return item;
 }
 
 // The catalogue's fields, shared by the resource loader and a catalogue placed in a scene.
@@ -92,15 +88,12 @@ void ItemAssets::OnDestroy() {
 ItemAssets* ItemAssets::instance() {
     if (_instance) return _instance;
     const std::string file = Resources::PathOf(std::string(kResourcePath) + ".json");
-    const Json& doc = Resources::LoadJson(kResourcePath);
-    if (!doc.is_object())
-        throw AssetError(file + ": the item catalogue must be an object {\"items\": [...], \"itemPrefabs\": [...]}");
     // Everything is read and checked before the catalogue object exists, so a bad file leaves
     // no half-filled catalogue registered behind it.
     std::vector<Item> items;
     std::vector<std::string> prefabs;
     std::vector<std::string> prefabItemNames;
-    Fields f(doc, file, "ItemAssets", "ItemAssets", nullptr);
+    Fields f(Resources::LoadJson(kResourcePath), file);
     ReadCatalogue(f, items, prefabs, prefabItemNames);
     f.CheckAllUsed();
 

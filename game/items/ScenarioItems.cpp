@@ -47,6 +47,9 @@ float ScenarioItems::FactorAgainst(BuffType type) {
 void ScenarioItemsView::Read(Fields& f) {
     f.GetTemplate("chipPrefab", chipPrefab);
     f.Get("rowHeight", rowHeight);
+    f.Get("columns", columns);
+    f.Get("columnWidth", columnWidth);
+    f.Get("rowsUp", rowsUp);
 }
 
 void ScenarioItemsView::LateUpdate() {
@@ -62,7 +65,10 @@ void ScenarioItemsView::Rebuild() {
         const Item* item = shown_[i];
         GameObject* chip = Instantiate(chipPrefab, &transform());
         chips_.emplace_back(chip);
-        if (auto* rt = chip->GetComponent<RectTransform>()) rt->SetAnchoredPosition({0.0f, -rowHeight * static_cast<float>(i)});
+        const size_t perRow = static_cast<size_t>(std::max(columns, 1));
+        const float row = static_cast<float>(i / perRow) * rowHeight;
+        if (auto* rt = chip->GetComponent<RectTransform>())
+            rt->SetAnchoredPosition({columnWidth * static_cast<float>(i % perRow), rowsUp ? row : -row});
         if (Transform* icon = chip->transform().Find("Icon"))
             if (auto* image = icon->gameObject()->GetComponent<Image>()) image->sprite = item->icon;
         if (Transform* label = chip->transform().Find("Label"))

@@ -31,6 +31,11 @@ public:
     std::string chipPrefab = "ScenarioItemChip";
     /// Canvas pixels from one chip's top to the next one's.
     float rowHeight = 64.0f;
+    /// Chips to a row, and canvas pixels from one chip's left edge to the next one's beside it.
+    int columns = 1;
+    float columnWidth = 0.0f;
+    /// Rows go up from the first (a view at the foot of the screen) rather than down.
+    bool rowsUp = false;
 
     void Read(engine::Fields& f) override;
     void LateUpdate() override;

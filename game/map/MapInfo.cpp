@@ -46,13 +46,13 @@ void MapInfo::Read(Fields& f) {
     f.GetTemplate("MapElement_End", MapElement_End);
     f.GetTemplate("tracer", tracer);
     f.Get("timeCapsuleNum", timeCapsuleNum);
-    ReadRecord(f, "trapInfo", trapInfo);
+    f.Get("trapInfo", trapInfo);
     f.Get("enemyInfo", enemyInfo);
     f.Get("frame", frame);
     const auto optional = [&f](const char* key, auto& out) {
         if (!f.Has(key)) return;
         out.emplace();
-        ReadRecord(f, key, *out);
+        f.Get(key, *out);
     };
     optional("coldLimit", coldLimit);
     optional("mentality", mentality);

@@ -1,7 +1,5 @@
 #include "game/player/CharacterAssets.h"
 
-#include "engine/core/Json.h"
-
 using namespace engine;
 
 JISANG_COMPONENT(CharacterAssets);
@@ -28,11 +26,9 @@ void CharacterAssets::OnDestroy() {
 CharacterAssets* CharacterAssets::instance() {
     if (_instance) return _instance;
     const std::string file = Resources::PathOf(std::string(kResourcePath) + ".json");
-    const Json& doc = Resources::LoadJson(kResourcePath);
-    if (!doc.is_object()) throw AssetError(file + ": the character registry must be an object {\"characterPrefabs\": [...]}");
     // Read and checked before the registry exists, so a bad file leaves nothing half made.
     std::vector<std::string> prefabs;
-    Fields f(doc, file, "CharacterAssets", "CharacterAssets", nullptr);
+    Fields f(Resources::LoadJson(kResourcePath), file);
     f.GetTemplates("characterPrefabs", prefabs);
     f.CheckAllUsed();
     GameObject* go = CreateGameObject("CharacterAssets");

@@ -6,7 +6,6 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/common/GameSession.h"
 #include "game/progress/LobbyText.h"
-#include "game/data/UpgradeInfoTable.h"
 #include "game/progress/UpgradeManager.h"
 #include "game/stage/StageInfoAssets.h"
 #include "game/story/PieceOfStory.h"
@@ -18,7 +17,6 @@ JISANG_COMPONENT(CharacterUpgradeInfoUI);
 JISANG_COMPONENT(CharacterTalkBoxUI);
 JISANG_COMPONENT(CharacterUIManager);
 JISANG_COMPONENT(CharacterPreview);
-JISANG_COMPONENT(PreviewFrames);
 JISANG_UI_METHOD(CharacterUIManager, Next);
 JISANG_UI_METHOD(CharacterUIManager, Prev);
 JISANG_UI_METHOD(CharacterTalkBoxUI, OnClick);
@@ -125,7 +123,7 @@ void CharacterUpgradeInfoUI::Refresh() {
     const std::pair<Text*, UpgradeType> rows[] = {
         {diggingForce, UpgradeType::DiggingForce}, {attack, UpgradeType::Attack}, {speed, UpgradeType::Speed}, {luck, UpgradeType::Luck}};
     for (const auto& [text, type] : rows)
-        SetText(text, Format("1 ( + {0} )", {FormatNumber(UpgradeInfoTable::GetTotalAdditionalValue(type, UpgradeLevelOf(levels, type)))}));
+        SetText(text, ToolFigure(type, UpgradeLevelOf(levels, type)));
 }
 
 void CharacterUpgradeInfoUI::Clear() {
@@ -227,26 +225,6 @@ void CharacterPreview::SwitchPreviewModel() {
         }
         GameSession::characterSelected = static_cast<CharacterType>(static_cast<int32_t>(who) - 1);
     }
-}
-
-void PreviewFrames::Read(Fields& f) {
-    f.Get("frames", frames);
-    f.Get("frameTime", frameTime);
-}
-
-void PreviewFrames::OnEnable() {
-    time_ = 0.0f;
-    shown_ = 0;
-    if (Image* image = gameObject()->GetComponent<Image>(); image && !frames.empty()) image->sprite = frames[0];
-}
-
-void PreviewFrames::Update() {
-    if (frames.empty() || frameTime <= 0.0f) return;
-    time_ += Time::deltaTime;
-    const size_t frame = static_cast<size_t>(time_ / frameTime) % frames.size();
-    if (frame == shown_) return;
-    shown_ = frame;
-    if (Image* image = gameObject()->GetComponent<Image>()) image->sprite = frames[frame];
 }
 
 // --- The screen ----------------------------------------------------------------------------------

@@ -133,17 +133,3 @@ public:
     void Read(engine::Fields& f) override;
     void OnEnable() override;
 };
-
-/// Plays a few sprites in turn on the Image of its object (the previews' idle animation).
-class PreviewFrames : public engine::Component {
-public:
-    std::vector<std::string> frames;
-    float frameTime = 0.4f;
-    void Read(engine::Fields& f) override;
-    void OnEnable() override;
-    void Update() override;
-
-private:
-    float time_ = 0.0f;
-    size_t shown_ = 0;
-};

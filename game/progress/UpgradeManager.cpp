@@ -165,9 +165,10 @@ void UpgradeResultView::Read(Fields& f) {
 
 void UpgradeResultView::Refresh() {
     const int32_t level = SelectedLevel(upgradeType);
-    const float value = UpgradeInfoTable::GetUpgradeValue(upgradeType);
-    SetText(resultValueText, level < UpgradeInfoTable::kLevelCount ? FormatNumber(value * static_cast<float>(level + 1)) : "Max");
-    SetText(currentValueText, FormatNumber(value * static_cast<float>(level)));
+    // Written as the character screen writes the tool's figure, base and bonus, so "현재" here
+    // is the number the player saw there.
+    SetText(resultValueText, level < UpgradeInfoTable::kLevelCount ? ToolFigure(upgradeType, level + 1) : "Max");
+    SetText(currentValueText, ToolFigure(upgradeType, level));
 }
 
 // --- The screen ----------------------------------------------------------------------------------

@@ -48,6 +48,8 @@ Vector2 ToCanvas(const Camera& cam, Vector3 world) {
 
 void ExitPointer::Read(Fields& f) {
     f.GetRef("arrow", arrow);
+    f.GetRef("pointer", pointer);
+    f.Get("orbit", orbit);
     f.Get("inset", inset);
     f.Get("clearance", clearance);
 }
@@ -130,7 +132,10 @@ void ExitPointer::LateUpdate() {
     }
     if (auto* rt = arrow->GetComponent<RectTransform>()) rt->SetPosition(at);
     const float degrees = std::atan2(direction_.y, direction_.x) * Mathf::Rad2Deg;
-    arrow->transform().SetLocalEulerAngles({0.0f, 0.0f, -degrees});
+    GameObject* head = pointer ? pointer : arrow;
+    head->transform().SetLocalEulerAngles({0.0f, 0.0f, -degrees});
+    if (pointer)
+        if (auto* rt = pointer->GetComponent<RectTransform>()) rt->SetAnchoredPosition(direction_ * orbit);
 }
 
 // --- Hints ---------------------------------------------------------------------------------------

@@ -16,8 +16,14 @@ class Text;
 /// along the edge beside it (hidden in the rare case there is no room).
 class ExitPointer : public engine::Component {
 public:
-    /// The arrow (its picture points right; it is turned towards the exit).
+    /// The pointer as a whole: placed on the playfield's edge, shown while the exit is out of
+    /// sight. Without `pointer` it is itself the arrow and is turned towards the exit.
     engine::GameObject* arrow = nullptr;
+    /// The arrowhead inside `arrow` (its picture points right): it is turned towards the exit and
+    /// stands `orbit` canvas pixels from the pointer's centre on that side, so the badge it goes
+    /// round stays upright and readable.
+    engine::GameObject* pointer = nullptr;
+    float orbit = 92.0f;
     /// How far inside the playfield's edge the arrow's centre stays, canvas pixels.
     float inset = 70.0f;
     /// Canvas pixels from the arrow's centre to the farthest point it (its star included) covers

@@ -2,28 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/core/Json.h"
-#include "engine/core/Resources.h"
-#include "engine/core/StaticReset.h"
 #include "game/common/AuthoredFields.h"
 #include "game/stage/StageResults.h"
 
 using namespace engine;
 
 namespace {
-constexpr const char* kResourcePath = "Assets/MedalTargets";
-
-std::unique_ptr<MedalTargets>& Instance() {
-    static std::unique_ptr<MedalTargets> targets;
-    return targets;
-}
-const StaticReset resetTargets([] { Instance().reset(); });
+Catalogue<MedalTargets> medalTargets("Assets/MedalTargets");
 }  // namespace
 
-MedalTargets& MedalTargets::instance() {
-    if (!Instance()) Instance() = FromJson(Resources::LoadJson(kResourcePath), Resources::PathOf(kResourcePath));
-    return *Instance();
-}
+MedalTargets& MedalTargets::instance() { return medalTargets.Get(); }
 
 float MedalTargets::TargetOf(int32_t stage) {
     for (const auto& [s, seconds] : instance().targets)
@@ -33,28 +21,24 @@ float MedalTargets::TargetOf(int32_t stage) {
 
 std::unique_ptr<MedalTargets> MedalTargets::FromJson(const Json& json, const std::string& source) {
     auto result = std::make_unique<MedalTargets>();
-    const auto list = json.is_object() ? json.find("medalTargets") : json.end();
-    if (!json.is_object() || list == json.end() || !list->is_array()) FailAuthored(source, "medalTargets", "expected an array");
-    for (size_t i = 0; i < list->size(); ++i) {
-        const Json& entry = (*list)[i];
-        const std::string where = "medalTargets[" + std::to_string(i) + "]";
-        if (!entry.is_object() || !entry.contains("stage") || !entry.contains("seconds") || !entry["stage"].is_number_integer() ||
-            !entry["seconds"].is_number())
-            FailAuthored(source, where, "needs a whole \"stage\" and a number of \"seconds\"");
-        for (const auto& [key, value] : entry.items())
-            if (key != "stage" && key != "seconds") FailAuthored(source, where + "." + key, "is not a field of a medal target");
-        const int32_t stage = entry["stage"].get<int32_t>();
-        const float seconds = entry["seconds"].get<float>();
-        if (stage < 1) FailAuthored(source, where + ".stage", "stage numbers start at 1");
-        if (!(seconds > 0.0f)) FailAuthored(source, where + ".seconds", "a target needs more than 0 seconds");
+    Fields doc(json, source);
+    const bool listed = doc.GetEach("medalTargets", [&result](Fields& f) {
+        int32_t stage = 0;
+        float seconds = 0.0f;
+        f.Require("stage", stage);
+        f.Require("seconds", seconds);
+        if (stage < 1) f.Fail("stage", "stage numbers start at 1");
+        if (!(seconds > 0.0f)) f.Fail("seconds", "a target needs more than 0 seconds");
         if (std::any_of(result->targets.begin(), result->targets.end(), [stage](const auto& t) { return t.first == stage; }))
-            FailAuthored(source, where + ".stage", "stage " + std::to_string(stage) + " has a target already");
+            f.Fail("stage", "stage " + std::to_string(stage) + " has a target already");
         result->targets.emplace_back(stage, seconds);
-    }
+    });
+    if (!listed) doc.Fail("medalTargets", "expected an array");
+    doc.CheckAllUsed();
     return result;
 }
 
-void MedalTargets::Use(std::unique_ptr<MedalTargets> targets) { Instance() = std::move(targets); }
+void MedalTargets::Use(std::unique_ptr<MedalTargets> targets) { medalTargets.Use(std::move(targets)); }
 
 MedalSet MedalsOf(const ClearFacts& facts) {
     MedalSet m;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "game/data/Medals.h"
 
 /// What a clear did that the medals look at.

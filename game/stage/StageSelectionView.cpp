@@ -1,6 +1,5 @@
 #include "game/stage/StageSelectionView.h"
 
-#include "engine/core/Json.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -290,23 +289,19 @@ std::vector<Tutorial> TutorialPlayer::LoadHelpPages() {
     return HelpPagesFromJson(Resources::LoadJson(kResourcePath), Resources::PathOf(std::string(kResourcePath) + ".json"));
 }
 
-std::vector<Tutorial> TutorialPlayer::HelpPagesFromJson(const Json& doc, const std::string& file) {
-    const auto pages = doc.find("pages");
-    if (!doc.is_object() || pages == doc.end() || !pages->is_array() || pages->empty())
-        FailAuthored(file, "pages", "expected a list of the help pages");
+std::vector<Tutorial> TutorialPlayer::HelpPagesFromJson(const Json& json, const std::string& file) {
     std::vector<Tutorial> out;
-    for (size_t i = 0; i < pages->size(); ++i) {
-        const Json& page = (*pages)[i];
-        const std::string where = "pages[" + std::to_string(i) + "]";
-        if (!page.is_object()) FailAuthored(file, where, "expected an object with a title and a description");
-        for (const auto& [key, value] : page.items()) {
-            if (key != "title" && key != "description") FailAuthored(file, where + "." + key, "is not a field of a help page");
-            if (!value.is_string() || value.get<std::string>().empty()) FailAuthored(file, where + "." + key, "expected a text");
-        }
-        if (!page.contains("title") || !page.contains("description"))
-            FailAuthored(file, where, "needs a title and a description");
-        out.push_back({page["title"].get<std::string>(), page["description"].get<std::string>()});
-    }
+    Fields doc(json, file);
+    const bool listed = doc.GetEach("pages", [&out](Fields& f) {
+        Tutorial page;
+        f.Require("title", page.title);
+        f.Require("description", page.description);
+        if (page.title.empty()) f.Fail("title", "expected a text");
+        if (page.description.empty()) f.Fail("description", "expected a text");
+        out.push_back(std::move(page));
+    });
+    if (!listed || out.empty()) doc.Fail("pages", "expected a list of the help pages");
+    doc.CheckAllUsed();
     return out;
 }
 

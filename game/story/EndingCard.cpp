@@ -1,6 +1,5 @@
 #include "game/story/EndingCard.h"
 
-#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
@@ -11,44 +10,27 @@ using namespace engine;
 namespace {
 Catalogue<EndingCardAssets> cards("Assets/EndingCardAssets");
 
-EndingCard ReadCard(const Json& node, const std::string& source, const std::string& where) {
-    if (!node.is_object()) FailAuthored(source, where, "expected an object");
-    EndingCard card;
-    const std::pair<const char*, std::string*> texts[] = {
-        {"name", &card.name}, {"title", &card.title}, {"icon", &card.icon}, {"epilogue", &card.epilogue}};
-    for (const auto& [key, value] : node.items()) {
-        bool known = key == "index";
-        for (const auto& [k, out] : texts) known = known || key == k;
-        if (!known) FailAuthored(source, where + "." + key, "unknown field");
-    }
-    for (const auto& [key, out] : texts) {
-        const auto it = node.find(key);
-        if (it == node.end() || it->is_null()) continue;
-        if (!it->is_string()) FailAuthored(source, where + "." + key, "expected a string");
-        *out = it->get<std::string>();
-    }
-    const auto index = node.find("index");
-    if (index != node.end() && !index->is_null()) {
-        if (!index->is_number_integer()) FailAuthored(source, where + ".index", "expected a whole number");
-        card.index = index->get<int32_t>();
-    }
-    return card;
+void ReadCard(Fields& f, EndingCard& card) {
+    f.Get("name", card.name);
+    f.Get("index", card.index);
+    f.Get("title", card.title);
+    f.Get("icon", card.icon);
+    f.Get("epilogue", card.epilogue);
 }
 }  // namespace
 
 std::unique_ptr<EndingCardAssets> EndingCardAssets::FromJson(const Json& json, const std::string& source) {
-    if (!json.is_object()) FailAuthored(source, "top level", "expected an object");
     auto registry = std::make_unique<EndingCardAssets>();
-    const auto pairs = json.find("endingCardPairs");
-    if (pairs == json.end() || !pairs->is_array()) FailAuthored(source, "endingCardPairs", "expected an array");
-    for (size_t i = 0; i < pairs->size(); ++i) {
-        const std::string where = "endingCardPairs[" + std::to_string(i) + "]";
-        const Json& pair = (*pairs)[i];
-        if (!pair.is_object() || !pair.contains("activated") || !pair.contains("deactivated"))
-            FailAuthored(source, where, "a pair needs an \"activated\" and a \"deactivated\" card");
-        registry->endingCardPairs.push_back(
-            {ReadCard(pair["activated"], source, where + ".activated"), ReadCard(pair["deactivated"], source, where + ".deactivated")});
-    }
+    Fields doc(json, source);
+    const bool listed = doc.GetEach("endingCardPairs", [&registry](Fields& f) {
+        EndingCardPair pair;
+        const bool activated = f.GetRecord("activated", [&pair](Fields& card) { ReadCard(card, pair.activated); });
+        const bool deactivated = f.GetRecord("deactivated", [&pair](Fields& card) { ReadCard(card, pair.deactivated); });
+        if (!activated || !deactivated) f.Fail(activated ? "deactivated" : "activated", "a pair needs an \"activated\" and a \"deactivated\" card");
+        registry->endingCardPairs.push_back(std::move(pair));
+    });
+    if (!listed) doc.Fail("endingCardPairs", "expected an array");
+    doc.CheckAllUsed();
     return registry;
 }
 

@@ -1,6 +1,5 @@
 #include "game/story/PieceOfStory.h"
 
-#include "engine/core/Json.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
@@ -29,14 +28,8 @@ namespace {
 constexpr const char* kResourcePath = "Assets/PieceOfStoryAssets";
 constexpr const char* kPopUpTemplate = "PieceOfStoryPopUp";
 
-std::unique_ptr<PieceOfStoryAssets>& Instance() {
-    static std::unique_ptr<PieceOfStoryAssets> registry;
-    return registry;
-}
-const StaticReset resetPieces([] {
-    Instance().reset();
-    PieceOfStoryPopUp::_instance = nullptr;
-});
+Catalogue<PieceOfStoryAssets> pieces(kResourcePath);
+const StaticReset resetPopUp([] { PieceOfStoryPopUp::_instance = nullptr; });
 
 // The player's touch opens a capsule through its hook (the player stands below the story).
 const bool capsuleHooked = [] {
@@ -46,18 +39,6 @@ const bool capsuleHooked = [] {
     return true;
 }();
 
-std::string TextOf(const Json& node, const char* key, const std::string& source, const std::string& where) {
-    const auto it = node.find(key);
-    if (it == node.end() || it->is_null()) return "";
-    if (!it->is_string()) FailAuthored(source, where + "." + key, "expected a string");
-    return it->get<std::string>();
-}
-
-int32_t Int(const Json& node, const char* key, const std::string& source, const std::string& where) {
-    const auto it = node.find(key);
-    if (it == node.end() || !it->is_number_integer()) FailAuthored(source, where + "." + key, "expected a whole number");
-    return it->get<int32_t>();
-}
 }  // namespace
 
 const char* ToString(PieceOfStoryRarity rarity) {
@@ -83,35 +64,29 @@ const char* ShownName(PieceOfStoryRarity rarity) {
 // ---------------------------------------------------------------- the catalogue
 
 std::unique_ptr<PieceOfStoryAssets> PieceOfStoryAssets::FromJson(const Json& json, const std::string& source) {
-    if (!json.is_object()) FailAuthored(source, "top level", "expected an object");
     auto registry = std::make_unique<PieceOfStoryAssets>();
-    const auto list = json.find("piecesOfStory");
-    if (list == json.end() || !list->is_array()) FailAuthored(source, "piecesOfStory", "expected an array");
-    for (size_t i = 0; i < list->size(); ++i) {
-        const Json& node = (*list)[i];
-        const std::string where = "piecesOfStory[" + std::to_string(i) + "]";
-        if (!node.is_object()) FailAuthored(source, where, "expected an object");
+    Fields doc(json, source);
+    const bool listed = doc.GetEach("piecesOfStory", [&registry](Fields& f) {
         PieceOfStory piece;
-        piece.index = Int(node, "index", source, where);
-        piece.date = TextOf(node, "date", source, where);
-        piece.title = TextOf(node, "title", source, where);
-        piece.description = TextOf(node, "description", source, where);
-        piece.icon = TextOf(node, "icon", source, where);
-        const int32_t rarity = Int(node, "rarity", source, where);
-        if (rarity < 0 || rarity > 3) FailAuthored(source, where + ".rarity", "expected 0 (Common) to 3 (Heroic)");
+        int32_t rarity = 0;
+        f.Require("index", piece.index);
+        f.Get("date", piece.date);
+        f.Get("title", piece.title);
+        f.Get("description", piece.description);
+        f.Get("icon", piece.icon);
+        f.Require("rarity", rarity);
+        if (rarity < 0 || rarity > 3) f.Fail("rarity", "expected 0 (Common) to 3 (Heroic)");
         piece.rarity = static_cast<PieceOfStoryRarity>(rarity);
         registry->piecesOfStory.push_back(std::move(piece));
-    }
+    });
+    if (!listed) doc.Fail("piecesOfStory", "expected an array");
+    doc.CheckAllUsed();
     return registry;
 }
 
-PieceOfStoryAssets& PieceOfStoryAssets::instance() {
-    if (!Instance())
-        Instance() = FromJson(Resources::LoadJson(kResourcePath), Resources::PathOf(std::string(kResourcePath) + ".json"));
-    return *Instance();
-}
+PieceOfStoryAssets& PieceOfStoryAssets::instance() { return pieces.Get(); }
 
-void PieceOfStoryAssets::Use(std::unique_ptr<PieceOfStoryAssets> registry) { Instance() = std::move(registry); }
+void PieceOfStoryAssets::Use(std::unique_ptr<PieceOfStoryAssets> registry) { pieces.Use(std::move(registry)); }
 
 const PieceOfStory* PieceOfStoryAssets::GetPieceOfStory(int32_t index) {
     for (const PieceOfStory& p : instance().piecesOfStory)
@@ -161,7 +136,7 @@ const char* PieceOfStoryAssets::RarityName(PieceOfStoryRarity rarity) {
 PieceOfStoryRarity PieceOfStoryAssets::GetRariry(int32_t index) {
     const PieceOfStory* piece = GetPieceOfStory(index);
     if (!piece)
-        throw AssetError(Resources::PathOf(std::string(kResourcePath) + ".json") + ": there is no story piece " + std::to_string(index));
+        throw AssetError(pieces.FileName() + ": there is no story piece " + std::to_string(index));
     return piece->rarity;
 }
 

@@ -1,6 +1,8 @@
 #include "game/tiles/DangerCues.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "game/player/Player.h"
@@ -71,6 +73,7 @@ void FluidWarning::Read(Fields& f) {
     f.Get("dripInterval", dripInterval);
     f.Get("dripFall", dripFall);
     f.Get("dripSeconds", dripSeconds);
+    f.Get("reach", reach);
 }
 
 void FluidWarning::Awake() { instance = this; }
@@ -125,10 +128,17 @@ void FluidWarning::Update() {
         const Vector3 p = player->transform().position();
         const Vector2 cell = MapGrid::sizeUnit;
         const int tiles = Layers::GetMask({"MapTileDestroyable"});
-        for (const Vector2 d : {Vector2::up(), Vector2::down(), Vector2::left(), Vector2::right()}) {
-            Collider2D* c = Physics2D::OverlapPoint({p.x + d.x * cell.x, p.y + d.y * cell.y}, tiles);
-            GameObject* tile = c ? c->gameObject() : nullptr;
-            if (!tile || tile->tag != kDestroyable || !FluidAgainst(tile)) continue;
+        // Every block within reach, not only the four the character touches: a block that breaks
+        // in one blow is gone a moment after the character gets next to it, so the glow must be
+        // up while the character is still digging towards it.
+        const float side = (2.0f * static_cast<float>(reach) + 0.5f);
+        for (Collider2D* c : Physics2D::OverlapBoxAll({p.x, p.y}, {side * cell.x, side * cell.y}, 0.0f, tiles)) {
+            GameObject* tile = c->gameObject();
+            if (tile->tag != kDestroyable || tile->isDestroyed() || !FluidAgainst(tile)) continue;
+            const Vector3 at = tile->transform().position();
+            const int dx = static_cast<int>(std::lround((at.x - p.x) / cell.x));
+            const int dy = static_cast<int>(std::lround((at.y - p.y) / cell.y));
+            if (std::max(std::abs(dx), std::abs(dy)) > reach) continue;
             auto [it, fresh] = warned_.try_emplace(tile);
             Warned& w = it->second;
             if (fresh) {
@@ -137,7 +147,6 @@ void FluidWarning::Update() {
                 w.color = look ? look->color : Color::white();
                 w.dripTimer = 0.0f;
                 // The drips look like the fluid that will come.
-                const Vector3 at = tile->transform().position();
                 for (Collider2D* drop : Physics2D::OverlapCircleAll({at.x, at.y}, 1.5f * cell.y, FluidMask()))
                     if (auto* r = drop->gameObject()->GetComponent<SpriteRenderer>()) {
                         w.dripSprite = r->sprite() ? r->sprite()->name : "";
@@ -145,11 +154,13 @@ void FluidWarning::Update() {
                     }
             }
             w.seen = true;
-            // Drips seep from the block's face that looks at the character.
+            // A block the character could dig next also drips, from its face that looks at the
+            // character.
+            if (std::abs(dx) + std::abs(dy) != 1) continue;
             w.dripTimer -= Time::deltaTime;
             if (w.dripTimer <= 0.0f) {
                 w.dripTimer = dripInterval;
-                Drip(w, -d);
+                Drip(w, {static_cast<float>(-dx), static_cast<float>(-dy)});
             }
         }
     }

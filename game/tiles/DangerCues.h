@@ -25,10 +25,11 @@ public:
     void Update() override;
 };
 
-/// Watches the blocks the character could dig next (the four around it): one with fluid resting
-/// on it or beside it glows and lets drips seep from its face towards the character, for as long
-/// as that lasts. So a pool never pours down a fresh tunnel unannounced: the glow is up as soon as
-/// the character stands next to the block, before its first dig has landed.
+/// Watches the blocks around the character: one with fluid resting on it or beside it glows while
+/// it is within `reach` cells, and the ones the character could dig next (the four around it)
+/// also let drips seep from the face towards the character. So a pool never pours down a fresh
+/// tunnel unannounced: the glow is up while the character is still digging towards the block,
+/// long before a block that breaks in one blow is gone.
 class FluidWarning : public engine::Component {
 public:
     /// The live warning (the last one to wake).
@@ -44,6 +45,8 @@ public:
     /// How far a drip falls (cells) and for how long (seconds).
     float dripFall = 0.45f;
     float dripSeconds = 0.5f;
+    /// How many cells away (in any direction, diagonals counting as one) a block is warned.
+    int reach = 2;
 
     /// Whether that block is warned now.
     static bool IsWarned(const engine::GameObject* tile);

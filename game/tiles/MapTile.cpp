@@ -131,9 +131,9 @@ void MapTile_Destroyable::Read(Fields& f) {
     f.GetTemplate("hurtEffect", hurtEffect);
     f.GetTemplate("destroyEffect", destroyEffect);
     f.Get("dropItems", dropItems);
-    ReadRecord(f, "buffInfoWhenHurt", buffInfoWhenHurt);
-    ReadRecord(f, "buffInfoWhenDestroy", buffInfoWhenDestroy);
-    ReadRecord(f, "gaugeLossWhenDestroy", gaugeLossWhenDestroy);
+    f.Get("buffInfoWhenHurt", buffInfoWhenHurt);
+    f.Get("buffInfoWhenDestroy", buffInfoWhenDestroy);
+    f.Get("gaugeLossWhenDestroy", gaugeLossWhenDestroy);
 }
 
 void MapTile_Destroyable::Awake() {

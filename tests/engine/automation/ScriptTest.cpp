@@ -185,6 +185,24 @@ TEST_F(ScriptTest, HoldAndReleaseAndDragPressLikeAFinger) {
     EXPECT_EQ(Find("Top/Knob")->GetComponent<Draggable>()->offset(), Vector2(200, -50));
 }
 
+// A script has one finger: a tap or a drag after a hold lifts the held press first, and then
+// nothing is held any more, so a release after them is a mistake the script is told of.
+TEST_F(ScriptTest, ATapOrADragAfterAHoldLetsGoOfTheHold) {
+    Build(CanvasWith(R"({"name": "Knob", "components": [{"type": "RectTransform", "anchoredPosition": [0, -600], "sizeDelta": [100, 100]},
+        {"type": "Image"}, {"type": "Draggable", "clampToParent": false}]})",
+                     1, "Top"));
+    Run("hold Ok\nwait 2 frames\ntap Ok\nwait 2 frames\nrelease");
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(runner->failed());
+    EXPECT_NE(runner->error().find(":5: \"release\": nothing is held"), std::string::npos) << runner->error();
+
+    clicks = 0;
+    Run("hold Ok\nwait 2 frames\ndrag Top/Knob 120 0 0.1\nwait 2 frames\nquit 0");
+    EXPECT_FALSE(runner->failed()) << runner->error();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Find("Top/Knob")->GetComponent<Draggable>()->offset(), Vector2(120, 0));
+}
+
 // The real game, headless: the demo's button drops circles. The spawner's own loop adds one
 // every half second, so five more within a fifth of a second can only come from the button.
 TEST(GameScript, TappingTheDemoButtonDropsCircles) {

@@ -127,11 +127,11 @@ TEST_F(EngineTest, BadSheetsNameTheFileAndTheSprite) {
         std::vector<std::string> mentions;
     };
     const Case cases[] = {
-        {R"({"sprites": {"a": {"rect": [2, 2, 4, 4]}}})", {"s.json", "\"a\"", "rect", "not inside"}},
-        {R"({"sprites": {"a": {"rect": [0, 0, 2]}}})", {"\"a\"", "rect"}},
-        {R"({"sprites": {"a": {"rect": [0, 0, 2, 2], "ppu": 0}}})", {"\"a\"", "ppu"}},
-        {R"({"sprites": {"a": {"rect": [0, 0, 2, 2], "pivto": [0, 0]}}})", {"\"a\"", "pivto"}},
-        {R"({"sprites": {"a": {"rect": ["x", 0, 2, 2]}}})", {"\"a\""}},
+        {R"({"sprites": {"a": {"rect": [2, 2, 4, 4]}}})", {"s.json", "sprites.a", "rect", "not inside"}},
+        {R"({"sprites": {"a": {"rect": [0, 0, 2]}}})", {"sprites.a", "rect"}},
+        {R"({"sprites": {"a": {"rect": [0, 0, 2, 2], "ppu": 0}}})", {"sprites.a", "ppu"}},
+        {R"({"sprites": {"a": {"rect": [0, 0, 2, 2], "pivto": [0, 0]}}})", {"sprites.a", "pivto"}},
+        {R"({"sprites": {"a": {"rect": ["x", 0, 2, 2]}}})", {"sprites.a"}},
         {R"({"image": "gone.png", "sprites": {}})", {"gone.png"}},
         {R"({"sprites": [1, 2]})", {"s.json", "sprites"}},
         {R"({"sprites": {)", {"s.json"}},

@@ -27,11 +27,11 @@ TEST_F(AdUnitsTest, AFaultyFileIsNamedWithTheMemberAtFault) {
     };
     const Case cases[] = {
         {nullptr, "the ad units are missing"},
-        {R"({"rewardTest": "t", "bannerTest": "bt", "banner": "b", "rewrd": {}})", "unknown member \"rewrd\""},
+        {R"({"rewardTest": "t", "bannerTest": "bt", "banner": "b", "rewrd": {}})", "rewrd: unknown field"},
         {R"({"rewardTest": "", "bannerTest": "bt", "banner": "b"})", "rewardTest: expected an ad unit"},
-        {R"({"rewardTest": "t", "bannerTest": "bt"})", "banner is missing"},
+        {R"({"rewardTest": "t", "bannerTest": "bt"})", "banner: is missing"},
         {R"({"rewardTest": "t", "bannerTest": "bt", "banner": "b", "reward": {"Admob_RewardButton_Respawn": 3}})",
-         "reward.Admob_RewardButton_Respawn: expected an ad unit"},
+         "reward.Admob_RewardButton_Respawn: expected a string, found a whole number"},
     };
     for (const Case& c : cases) {
         if (c.file) WriteAsset("settings/AdUnits.json", c.file);

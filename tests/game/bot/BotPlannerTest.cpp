@@ -2,6 +2,7 @@
 // it refuses, and how the rising chaser bends the way.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 
 #include "game/bot/BotPlanner.h"
@@ -408,4 +409,135 @@ TEST(BotPlanner, AGridReadsBackAsItWasWritten) {
     const std::vector<std::string> back = grid.ToRows();
     ASSERT_EQ(back.size(), 3u);
     for (size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i], rows[i]);
+}
+
+namespace {
+// Two plans are the same when every step and every figure is, to the bit.
+void ExpectSamePlan(const Plan& got, const Plan& fresh, const std::string& where) {
+    ASSERT_EQ(got.found, fresh.found) << where;
+    EXPECT_EQ(got.chaserIgnored, fresh.chaserIgnored) << where;
+    EXPECT_EQ(std::bit_cast<uint32_t>(got.cost), std::bit_cast<uint32_t>(fresh.cost)) << where;
+    EXPECT_EQ(std::bit_cast<uint32_t>(got.seconds), std::bit_cast<uint32_t>(fresh.seconds)) << where;
+    ASSERT_EQ(got.steps.size(), fresh.steps.size()) << where;
+    for (size_t i = 0; i < got.steps.size(); ++i) {
+        EXPECT_EQ(got.steps[i].cell, fresh.steps[i].cell) << where << ", step " << i;
+        EXPECT_EQ(got.steps[i].hits, fresh.steps[i].hits) << where << ", step " << i;
+    }
+}
+
+// A small, repeatable stream of numbers for the changes below.
+struct Dice {
+    uint32_t state;
+    int Roll(int sides) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<uint32_t>(sides));
+    }
+};
+}  // namespace
+
+TEST(BotPlanner, LookingAgainAfterEveryChangeFindsWhatAFreshSearchFinds) {
+    // The grid keeps its moves' costs and its last plans between searches. After every change
+    // the bot makes or sees (a dig along the plan, a cell turning to anything, hazards, dearer
+    // fluid, the chaser, the way it is already on), the plan must be the one a copy of the grid
+    // with nothing kept gives.
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        Dice dice{seed};
+        BotGrid grid = BotGrid::FromRows({
+            "############",
+            "#3333.33333#",
+            "#33~~~33^33#",
+            "#3?????3#33#",
+            "#3???9~3#33#",
+            "#3333.3.3~3#",
+            "#33##3333.3#",
+            "#3.3~3.333.#",
+            "#3.33^33333#",
+            "#3....3333.#",
+            "############",
+        });
+        PlanRequest r = To({2, 1}, {{5, 9}, {6, 9}, {7, 9}});
+        r.costs.fluidSeconds = 12.0f;
+        for (int turn = 0; turn < 150; ++turn) {
+            const std::string where = "seed " + std::to_string(seed) + ", turn " + std::to_string(turn);
+            const Plan plan = FindPath(grid, r);
+            ExpectSamePlan(plan, FindPath(BotGrid(grid), r), where);
+            if (::testing::Test::HasFailure()) return;
+            switch (dice.Roll(8)) {
+                case 0:
+                case 1:
+                case 2:  // one hit on the next cell of the plan, stepping in once it breaks
+                    if (plan.found && !plan.steps.empty()) {
+                        BotCell& next = grid.at(plan.steps.front().cell);
+                        next.hp -= r.costs.digStrength;
+                        if (next.kind != BotCellKind::Diggable || next.hp <= 0.0f) {
+                            next = BotCell{};
+                            next.kind = BotCellKind::Open;
+                            r.from = plan.steps.front().cell;
+                        }
+                    }
+                    break;
+                case 3: {  // a cell anywhere inside the frame becomes something else
+                    BotCell& cell = grid.at({1 + dice.Roll(10), 1 + dice.Roll(9)});
+                    cell.kind = static_cast<BotCellKind>(dice.Roll(3));
+                    cell.hp = static_cast<float>(1 + dice.Roll(5));
+                    cell.fluid = dice.Roll(3) == 0;
+                    cell.trap = dice.Roll(5) == 0;
+                    cell.harmful = dice.Roll(5) == 0;
+                    break;
+                }
+                case 4:  // the hazards looked at afresh, as every observation does
+                    grid.ClearHazards();
+                    for (int i = dice.Roll(4); i > 0; --i) {
+                        const coordIndex c{1 + dice.Roll(10), 1 + dice.Roll(9)};
+                        grid.at(c).hazard += 3.0f;
+                        grid.at(c).dwell += 0.5f * static_cast<float>(dice.Roll(2));
+                    }
+                    break;
+                case 5:  // hit points lost make fluids dearer
+                    r.costs.fluidSeconds += 1.0f;
+                    break;
+                case 6:  // the chaser comes or goes
+                    r.chaser.present = !r.chaser.present;
+                    r.chaser.top = static_cast<float>(r.from.y) - 2.0f;
+                    r.chaser.speed = 0.1f * static_cast<float>(dice.Roll(4));
+                    break;
+                default:  // keeping to the way it is on, or not
+                    r.keepTowards = plan.found && !plan.steps.empty() && r.keepTowards.x < 0 ? plan.steps.front().cell : coordIndex{-1, -1};
+                    r.turnAwaySeconds = 1.5f;
+                    break;
+            }
+        }
+    }
+}
+
+TEST(BotPlanner, AnUnchangedLookIsAnsweredFromMemoryAndAChangeCostsOnlyTheCellsAroundIt) {
+    std::vector<std::string> rows(30, "#" + std::string(18, '3') + "#");
+    rows.front() = rows.back() = std::string(20, '#');
+    std::vector<const char*> ptrs;
+    for (const std::string& s : rows) ptrs.push_back(s.c_str());
+    BotGrid grid = BotGrid::FromRows(ptrs);
+    const PlanRequest r = To({10, 1}, {{10, 28}});
+    const Plan first = FindPath(grid, r);
+    ASSERT_TRUE(first.found);
+    const PathSearchCounts before = SearchCounts(grid);
+    EXPECT_EQ(before.searches, 1);
+
+    ExpectSamePlan(FindPath(grid, r), first, "asked again");
+    PathSearchCounts now = SearchCounts(grid);
+    EXPECT_EQ(now.remembered, 1);
+    EXPECT_EQ(now.searches, before.searches);
+    EXPECT_EQ(now.cellsCosted, before.cellsCosted);
+
+    // A hit on the tile overhead: only the cells within two steps of it are costed again.
+    grid.at({10, 2}).hp = 2.0f;
+    ExpectSamePlan(FindPath(grid, r), FindPath(BotGrid(grid), r), "after a hit");
+    now = SearchCounts(grid);
+    EXPECT_EQ(now.searches, before.searches + 1);
+    EXPECT_GT(now.cellsCosted, before.cellsCosted);
+    EXPECT_LE(now.cellsCosted, before.cellsCosted + 13);
+
+    // Another goal is another request: searched, not remembered.
+    FindPath(grid, To({10, 1}, {{9, 28}}));
+    EXPECT_EQ(SearchCounts(grid).remembered, 1);
+    EXPECT_EQ(SearchCounts(grid).searches, now.searches + 1);
 }

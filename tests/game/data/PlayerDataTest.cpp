@@ -1,6 +1,7 @@
 // The account record: its operations, its file form, lenient reading, and the load/create rules.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "game/data/DataFile.h"
 #include "game/data/NickName.h"
@@ -358,4 +359,74 @@ TEST_F(PlayerDataTest, AFileThatFailedIsReadAgainOnlyOnceItChanged) {
     fs::last_write_time(path, stamp + std::chrono::seconds(1));
     EXPECT_TRUE(PlayerDataManager::TryLoadData("tester", record));
     EXPECT_EQ(record->charactersData.size(), 4u);
+}
+
+TEST_F(PlayerDataTest, AnOlderAccountPlaysWithTodaysCharacterStatsAndKeepsWhatItEarned) {
+    // Stats as an earlier release shipped them (Laila 3.5 fast, the drill 2.5, Ailey's cold 3 and
+    // mentality 4), in that writer's form.
+    const std::string oldStats[] = {
+        R"("stats":{"hp":3.0,"moveSpeed":3.0,"coldResistance":1.0,"mentality":3.0})",
+        R"("stats":{"hp":2.0,"moveSpeed":3.5,"coldResistance":2.0,"mentality":3.0})",
+        R"("stats":{"hp":4.0,"moveSpeed":2.5,"coldResistance":1.0,"mentality":2.0})",
+        R"("stats":{"hp":3.0,"moveSpeed":3.0,"coldResistance":3.0,"mentality":4.0})",
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string(int)> stats;  // the stats member of character 1 to 4, with its comma
+    };
+    const Case cases[] = {
+        {"saved before the characters were retuned", [&](int type) { return oldStats[type - 1] + ","; }},
+        {"written before characters had stats", [](int) { return std::string(); }},
+        {"with stats edited by hand", [](int) { return std::string(R"("stats":{"hp":99,"mentality":50},)"); }},
+    };
+    const auto authored = PlayerDataManager::LoadDefaultData();
+    ASSERT_TRUE(authored);
+    // The fixture only shows something while today's numbers differ from the old ones.
+    EXPECT_NE(authored->GetCharacterData(CharacterType::Ailey)->stats.coldResistance, 3.0f);
+    EXPECT_NE(authored->GetCharacterData(CharacterType::Laila)->stats.moveSpeed, 3.5f);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string characters;
+        for (int type = 1; type <= 4; ++type) {
+            // What the player earned: Mice far into the game with upgrades and choices, Laila
+            // unlocked and started, the others untouched.
+            const bool mice = type == 1, laila = type == 2;
+            characters += std::string(type > 1 ? "," : "") + R"({"type":)" + std::to_string(type) +
+                          R"(,"isAvailable":)" + (mice || laila ? "true" : "false") + R"(,"stageSaved":)" +
+                          (mice ? "11" : laila ? "2"
+                                               : "0") +
+                          R"(,"stageLastPlayed":)" + (mice ? "10" : "0") + "," +
+                          c.stats(type) + R"("toolsLevel":{"diggingForceLevel":)" + (mice ? "4" : "0") +
+                          R"(,"AttackLevel":)" + (mice ? "2" : "0") + R"(,"speedLevel":0,"luckLevel":)" +
+                          (laila ? "1" : "0") + R"(},"selectionHistories":[{"chapter":1,"selected1":)" +
+                          (mice ? "true" : "false") + R"(,"selected2":false}]})";
+        }
+        WriteData(PlayerFile(), R"({"nickName":"tester","endingCards":[false,true],"charactersData":[)" + characters + "]}");
+
+        std::shared_ptr<PlayerData> record;
+        ASSERT_TRUE(PlayerDataManager::TryLoadData("tester", record));
+        for (CharacterType t : {CharacterType::Mice, CharacterType::Laila, CharacterType::DrillGgabijo, CharacterType::Ailey}) {
+            const Stats& want = authored->GetCharacterData(t)->stats;
+            const Stats& got = record->GetCharacterData(t)->stats;
+            EXPECT_EQ(got.hp, want.hp) << ToString(t);
+            EXPECT_EQ(got.moveSpeed, want.moveSpeed) << ToString(t);
+            EXPECT_EQ(got.coldResistance, want.coldResistance) << ToString(t);
+            EXPECT_EQ(got.mentality, want.mentality) << ToString(t);
+        }
+        const auto& mice = *record->GetCharacterData(CharacterType::Mice);
+        const auto& laila = *record->GetCharacterData(CharacterType::Laila);
+        EXPECT_EQ(mice.stageSaved, 11);
+        EXPECT_EQ(mice.stageLastPlayed, 10);
+        EXPECT_EQ(mice.toolsLevel.diggingForceLevel, 4);
+        EXPECT_EQ(mice.toolsLevel.AttackLevel, 2);
+        EXPECT_TRUE(mice.selectionHistories[0].selected1);
+        EXPECT_TRUE(laila.isAvailable);
+        EXPECT_EQ(laila.stageSaved, 2);
+        EXPECT_EQ(laila.toolsLevel.luckLevel, 1);
+        EXPECT_FALSE(record->GetCharacterData(CharacterType::Ailey)->isAvailable);
+        EXPECT_TRUE(record->endingCards[1]);
+        // Written back at once, in today's form and with today's stats.
+        EXPECT_EQ(ReadData(PlayerFile()), WriteCompactJson(record->ToJson()));
+    }
 }

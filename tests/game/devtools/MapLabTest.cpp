@@ -86,6 +86,25 @@ TEST_F(MapLabTest, ItRebuildsWithTheChosenValuesAndLeavesTheDescriptionAsAuthore
     EXPECT_EQ(lab->CurrentMapData().MapElements_Boundary.size(), rawWalls);
 }
 
+// No passes is the raw noise the automaton would start from, about three walls in ten inside the
+// frame, and every stage's description builds from it with a way up.
+TEST_F(MapLabTest, EveryStageBuildsFromTheRawNoiseWithNoPasses) {
+    for (int stage = 1; stage <= 16; ++stage) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        lab->LoadStage(stage);
+        MapLabSettings s = lab->settings;
+        s.passes = 0;
+        ASSERT_NO_FATAL_FAILURE(Build(s));
+        EXPECT_TRUE(lab->route().found);
+        const int w = lab->mapWidth(), h = MapGrid::height;
+        const int frame = 2 * w + 2 * h - 4;
+        const auto walls = static_cast<int>(lab->CurrentMapData().MapElements_Boundary.size()) - frame;
+        const double share = static_cast<double>(walls) / static_cast<double>((w - 2) * (h - 2));
+        EXPECT_GT(share, 0.18) << walls << " walls inside the frame";
+        EXPECT_LT(share, 0.42) << walls << " walls inside the frame";
+    }
+}
+
 TEST_F(MapLabTest, TheDefaultMapFileItWritesIsReadBack) {
     EXPECT_FALSE(lab->WriteDefaultMap()) << "no map stands yet";
     Build(Chosen(3));

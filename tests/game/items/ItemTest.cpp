@@ -204,7 +204,7 @@ TEST_F(CatalogueTest, BadCataloguesAndTemplatesNameTheProblem) {
         {"no name", R"({"items": [{"icon": "item_coal"}]})", "every item needs a name"},
         {"a count below 1", "{\"items\": [" + Entry("X", R"(, "num": 0)") + "]}", "must grant at least 1"},
         {"an unknown tag", "{\"items\": [" + Entry("X", R"(, "tag": "Chapter9")") + "]}", "unknown value \"Chapter9\""},
-        {"an unknown field", "{\"items\": [" + Entry("X", R"(, "colour": 1)") + "]}", "unknown field colour"},
+        {"an unknown field", "{\"items\": [" + Entry("X", R"(, "colour": 1)") + "]}", "ItemAssets.json: items[0].colour: unknown field"},
         {"a missing template", "{\"items\": [" + Entry("X") + R"(], "itemPrefabs": ["Item_None"]})",
          "no template named \"Item_None\""},
         {"a template without ItemController", "{\"items\": [" + Entry("X") + R"(], "itemPrefabs": ["Item_Bare"]})",

@@ -50,7 +50,7 @@ TEST_F(MapInfoRegistryTest, BadDescriptionsAreClearErrors) {
         {R"("MapElements_Basic": ["NoSuchTile"])", "no template named \"NoSuchTile\""},
         {R"("algoNum": "many")", "algoNum"},
         {R"("trapInfo": {"num": 3})", "traps to place need a template"},
-        {R"("colour": 3)", "unknown field colour"},
+        {R"("colour": 3)", "mapInfos[0].colour: unknown field"},
         // Counts and sizes past what a floor can hold, each named with the field.
         {R"("enemyInfo": [{"enemy": "Critter", "num": 100000}])", "enemyInfo: MapInfo_1: a num of 100000 creatures"},
         {R"("enemyInfo": [{"enemy": "Critter", "num": 150}, {"enemy": "Critter", "num": 150}])", "300 creatures in all"},

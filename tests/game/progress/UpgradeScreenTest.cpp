@@ -2,8 +2,11 @@
 // few are missing, and the top level.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/progress/CharacterUIManager.h"
 #include "game/progress/LobbyFixture.h"
 #include "game/progress/UpgradeManager.h"
 
@@ -59,8 +62,53 @@ TEST_F(UpgradeScreenTest, FiveShortOffersTheAdWhichUsesUpWhatIsHeld) {
     EXPECT_TRUE(At("LobbyUI/UpgradeUI/WaitingUpgradePanel")->activeSelf());
     Frames(130);
     EXPECT_FALSE(At("LobbyUI/UpgradeUI/WaitingUpgradePanel")->activeSelf());
-    EXPECT_EQ(TextAt(Row("DiggingForce", "Values/Current"))->text, "1.5");
-    EXPECT_EQ(TextAt(Row("DiggingForce", "Values/Result"))->text, "3");
+    EXPECT_EQ(TextAt(Row("DiggingForce", "Values/Current"))->text, "1 ( + 1.5 )");
+    EXPECT_EQ(TextAt(Row("DiggingForce", "Values/Result"))->text, "1 ( + 3 )");
+}
+
+// The character screen and the upgrade screen state one figure for one tool: "현재" is what the
+// character screen shows, "다음" what it will show after the purchase, and both fit their boxes.
+TEST_F(UpgradeScreenTest, TheUpgradeScreenStatesTheCharacterScreensFigures) {
+    CharacterUpgradeInfoUI* tools = At("LobbyUI/CharacterUI")->GetComponent<CharacterUIManager>()->characterUpgradeInfoUI;
+    ASSERT_NE(tools, nullptr);
+    const std::pair<const char*, Text * CharacterUpgradeInfoUI::*> rows[] = {{"DiggingForce", &CharacterUpgradeInfoUI::diggingForce},
+                                                                             {"Attack", &CharacterUpgradeInfoUI::attack},
+                                                                             {"Speed", &CharacterUpgradeInfoUI::speed},
+                                                                             {"Luck", &CharacterUpgradeInfoUI::luck}};
+    std::map<std::string, std::string> seenBefore;
+    for (const int level : {0, 1, 9, 10}) {
+        ToolsLevel& levels = Character(CharacterType::Mice)->toolsLevel;
+        levels = {level, level, level, level};
+        UM().RefreshAll();
+        tools->Refresh();
+        UI::Layout();
+        for (const auto& [type, text] : rows) {
+            SCOPED_TRACE(std::string(type) + " at level " + std::to_string(level));
+            const std::string shown = (tools->*text)->text;
+            EXPECT_EQ(shown.rfind("1 ( + ", 0), 0u) << shown;
+            EXPECT_EQ(TextAt(Row(type, "Values/Current"))->text, shown);
+            // What "다음" promised one level earlier is what the player now reads.
+            if (level == 1) {
+                EXPECT_EQ(seenBefore[type], shown);
+            }
+            seenBefore[type] = TextAt(Row(type, "Values/Result"))->text;
+            if (level == 10) {
+                EXPECT_EQ(seenBefore[type], "Max");
+            }
+            for (const char* part : {"Values/Current", "Values/Result", "Values/CurrentCaption", "Values/ResultCaption", "Name"}) {
+                Text* t = TextAt(Row(type, part));
+                Rect box;
+                ASSERT_TRUE(UI::CanvasRectOf(t->gameObject(), box));
+                EXPECT_LE(t->PreferredSize().x, box.width + 1.0f) << part << " \"" << t->text << "\" is too wide";
+            }
+            Rect current, arrow, result;
+            ASSERT_TRUE(UI::CanvasRectOf(At(Row(type, "Values/Current")), current));
+            ASSERT_TRUE(UI::CanvasRectOf(At(Row(type, "Values/Arrow")), arrow));
+            ASSERT_TRUE(UI::CanvasRectOf(At(Row(type, "Values/Result")), result));
+            EXPECT_FALSE(current.Overlaps(arrow));
+            EXPECT_FALSE(arrow.Overlaps(result));
+        }
+    }
 }
 
 TEST_F(UpgradeScreenTest, FifteenShortOffersNothingAndChangesNothing) {
@@ -90,8 +138,8 @@ TEST_F(UpgradeScreenTest, ExactlyTheCostIsAffordableAndTheTapBuysTheLevel) {
     EXPECT_TRUE(InventoryDataManager::data()->itemsData.empty());
     // Coal and flint are gone, so no other row is affordable either.
     for (const char* type : {"DiggingForce", "Attack", "Speed", "Luck"}) EXPECT_FALSE(ButtonInteractable(type)) << type;
-    EXPECT_EQ(TextAt(Row("Attack", "Values/Current"))->text, "11");
-    EXPECT_EQ(TextAt(Row("Attack", "Values/Result"))->text, "22");
+    EXPECT_EQ(TextAt(Row("Attack", "Values/Current"))->text, "1 ( + 11 )");
+    EXPECT_EQ(TextAt(Row("Attack", "Values/Result"))->text, "1 ( + 22 )");
 }
 
 TEST_F(UpgradeScreenTest, AtTheTopLevelTheSlotsHideAndTheNextValueReadsMax) {
@@ -100,7 +148,7 @@ TEST_F(UpgradeScreenTest, AtTheTopLevelTheSlotsHideAndTheNextValueReadsMax) {
     UM().RefreshAll();
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(At(Row("DiggingForce", "Costs/Slot" + std::to_string(i)))->activeSelf());
     EXPECT_EQ(TextAt(Row("DiggingForce", "Values/Result"))->text, "Max");
-    EXPECT_EQ(TextAt(Row("DiggingForce", "Values/Current"))->text, "15");
+    EXPECT_EQ(TextAt(Row("DiggingForce", "Values/Current"))->text, "1 ( + 15 )");
     EXPECT_FALSE(ButtonInteractable("DiggingForce"));
     EXPECT_FALSE(AdShown("DiggingForce"));
     EXPECT_FALSE(UM().TryUpgrade(UpgradeType::DiggingForce));

@@ -164,6 +164,17 @@ TEST_F(PlayfieldTest, RisingFasterThanTheCameraTheCharacterIsNeverUnderTheExitAr
         if (!pointer->pointing()) continue;
         ++pointed;
         ExpectCharacterClear(std::to_string(rows) + " rows under the exit", &pointer->transform());
+        // The badge and its arrowhead stay on the playfield, off the HUD's strips.
+        const Rect field = CameraFollowPlayer::instance->PlayfieldCanvasRect();
+        std::vector<GameObject*> parts;
+        HudGraphics(&pointer->transform(), parts);
+        for (GameObject* go : parts) {
+            Rect r;
+            ASSERT_TRUE(UI::CanvasRectOf(go, r));
+            EXPECT_TRUE(r.xMin() >= field.xMin() - 1.0f && r.xMax() <= field.xMax() + 1.0f && r.yMin() >= field.yMin() - 1.0f &&
+                        r.yMax() <= field.yMax() + 1.0f)
+                << go->name << " leaves the playfield " << rows << " rows under the exit";
+        }
         if (HasFailure()) return;
     }
     EXPECT_GT(pointed, 0);

@@ -75,6 +75,20 @@ protected:
             EXPECT_LE(rows[i - 1].y - rows[i].yMax(), 40.0f) << "a hole above row " << i;
     }
 
+    /// Floor 1 cleared with seven kinds of material, the longest names among them: two rows of
+    /// slots on the clear pop-up, which is up when this returns.
+    void ClearWithTwoRowsOfItems() {
+        UseCatalogue({{1, 60.0f, "", ""}});
+        Enter(1);
+        Load();
+        PlayIn();
+        for (const char* name : {"코냥끼리상아", "끈적이는액체", "질긴해초끈", "오래된동전", "석탄", "부싯돌", "현무암조각"})
+            StageManager::EarnItem(ItemOf(name, 12));
+        Frames(30);
+        StageManager::FinishStage();
+        ASSERT_TRUE(RunUntilStage(StageState::WaitForUserSelection, 10));
+    }
+
     void ForEachScreen(const std::function<void(const std::string&)>& check) {
         for (const Vector2Int size : {Vector2Int{540, 960}, Vector2Int{1080, 1920}}) {
             Screen::SetSize(size.x, size.y);
@@ -128,16 +142,7 @@ TEST_F(PopUpLayoutTest, TheChaseStagesGameOverAgreesWithItselfBeforeAndAfterTheH
 }
 
 TEST_F(PopUpLayoutTest, TheClearPopUpFitsTwoRowsOfNamedItemsAndTheBestTime) {
-    UseCatalogue({{1, 60.0f, "", ""}});
-    Enter(1);
-    Load();
-    PlayIn();
-    // Seven kinds, the longest names among them: two rows of slots.
-    for (const char* name : {"코냥끼리상아", "끈적이는액체", "질긴해초끈", "오래된동전", "석탄", "부싯돌", "현무암조각"})
-        StageManager::EarnItem(ItemOf(name, 12));
-    Frames(30);
-    StageManager::FinishStage();
-    ASSERT_TRUE(RunUntilStage(StageState::WaitForUserSelection, 10));
+    ASSERT_NO_FATAL_FAILURE(ClearWithTwoRowsOfItems());
     GameObject* popUp = SM().clearPopUp;
     ForEachScreen([&](const std::string& screen) { CheckLayout(popUp, "clear, " + screen); });
     auto* clear = popUp->GetComponent<StageClearPopUp>();
@@ -158,6 +163,27 @@ TEST_F(PopUpLayoutTest, TheClearPopUpFitsTwoRowsOfNamedItemsAndTheBestTime) {
     Frames(1);
     ForEachScreen([&](const std::string& screen) { CheckLayout(popUp, "loot doubled, " + screen); });
     EXPECT_EQ(popUp->transform().Find("Panel/DoubleLootButton/Label")->gameObject()->GetComponent<Text>()->text, "재료를 두 배로 받았습니다");
+}
+
+// Every medal missed by the widest margins a floor allows, and the medals file's trouble under
+// them: the lines keep apart and inside their box, clear of the materials above and the buttons
+// below.
+TEST_F(PopUpLayoutTest, TheClearPopUpsMedalLinesFitAtTheirLongest) {
+    ASSERT_NO_FATAL_FAILURE(ClearWithTwoRowsOfItems());
+    GameObject* popUp = SM().clearPopUp;
+    auto* clear = popUp->GetComponent<StageClearPopUp>();
+    SM().clearFacts = {999.9f, 60.0f, 0, 12, 999};
+    SM().medals.problem = "the medals file is unreadable";
+    clear->Refresh();
+    ASSERT_NE(TextOf("Medals").find("939.9초 늦음"), std::string::npos) << TextOf("Medals");
+    ForEachScreen([&](const std::string& screen) {
+        CheckLayout(popUp, "every medal missed, " + screen);
+        auto* medals = popUp->transform().Find("Panel/Medals")->gameObject()->GetComponent<Text>();
+        const Rect lines = RectOf(medals->gameObject());
+        EXPECT_GE(medals->lineSpacing, 1.25f) << "the lines keep apart";
+        EXPECT_GE(RectOf(popUp->transform().Find("Panel/Earned")->gameObject()).yMin() - lines.yMax(), 10.0f);
+        EXPECT_GE(lines.yMin() - RectOf(popUp->transform().Find("Panel/DoubleLootButton")->gameObject()).yMax(), 10.0f);
+    });
 }
 
 TEST_F(PopUpLayoutTest, TheClearPopUpSaysNewRecordWhenTheBestTimeIsBeatenAndTheFileKeepsIt) {

@@ -5,12 +5,14 @@
 #include <set>
 
 #include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
 #include "game/buffs/Buff.h"
 #include "game/buffs/BuffManager.h"
 #include "game/buffs/StatusGauges.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ScenarioItems.h"
 #include "game/map/MapInfo.h"
+#include "game/player/CameraFollowPlayer.h"
 #include "game/story/Story.h"
 #include "game/story/StoryPopUps.h"
 #include "tests/game/stage/StageFixture.h"
@@ -52,11 +54,32 @@ TEST_F(ScenarioItemsTest, EachItemIsAtWorkInItsChapterAndNowhereElse) {
         // The status bar names each one at work, and nothing else.
         Frames(2);
         std::set<std::string> shown;
+        std::vector<GameObject*> chips;
         for (auto* text : FindObjectsOfType<Text>())
             if (text->gameObject()->name == "Label" && text->gameObject()->transform().parent() &&
-                text->gameObject()->transform().parent()->gameObject()->name.rfind("ScenarioItemChip", 0) == 0)
+                text->gameObject()->transform().parent()->gameObject()->name.rfind("ScenarioItemChip", 0) == 0) {
                 shown.insert(text->text.substr(0, text->text.find(" · ")));
+                chips.push_back(text->gameObject()->transform().parent()->gameObject());
+            }
         EXPECT_EQ(shown, expected);
+        // In the HUD's strip at the foot of the screen: never on the playfield, where they hid the
+        // top rows and the exit, and the first two clear of the stick and the attack button.
+        UI::Layout();
+        const Rect field = CameraFollowPlayer::instance->PlayfieldCanvasRect();
+        Rect stick, attack;
+        ASSERT_TRUE(UI::CanvasRectOf(GameObject::Find("JoyStick"), stick));
+        ASSERT_TRUE(UI::CanvasRectOf(GameObject::Find("AttackButton"), attack));
+        for (size_t i = 0; i < chips.size(); ++i) {
+            Rect r;
+            ASSERT_TRUE(UI::CanvasRectOf(chips[i], r));
+            EXPECT_FALSE(r.Overlaps(field)) << "chip " << i << " lies on the playfield";
+            EXPECT_GE(r.xMin(), 0.0f);
+            EXPECT_LE(r.xMax(), CanvasSpace::kWidth);
+            if (i < 2) {
+                EXPECT_FALSE(r.Overlaps(stick)) << "chip " << i << " on the stick";
+                EXPECT_FALSE(r.Overlaps(attack)) << "chip " << i << " on the attack button";
+            }
+        }
     }
 }
 

@@ -89,9 +89,9 @@ TEST_F(StageCatalogueTest, TheHelpPagesAreReadFromTheirFileAndAMalformedOneNames
         {R"({"page": []})", "pages: expected a list of the help pages"},
         {R"({"pages": []})", "pages: expected a list of the help pages"},
         {R"({"pages": [{"title": "조작방법", "description": "이동"}, 3]})", "pages[1]: expected an object"},
-        {R"({"pages": [{"title": "조작방법"}]})", "pages[0]: needs a title and a description"},
+        {R"({"pages": [{"title": "조작방법"}]})", "pages[0].description: is missing"},
         {R"({"pages": [{"title": "", "description": "이동"}]})", "pages[0].title: expected a text"},
-        {R"({"pages": [{"title": "조작방법", "description": "이동", "icon": "x"}]})", "pages[0].icon: is not a field of a help page"},
+        {R"({"pages": [{"title": "조작방법", "description": "이동", "icon": "x"}]})", "pages[0].icon: unknown field"},
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOf([&] { TutorialPlayer::HelpPagesFromJson(ParseJson(c.json, "test"), "HelpPages.json"); });
@@ -107,11 +107,11 @@ TEST_F(StageCatalogueTest, AMalformedCatalogueNamesTheEntryAndTheField) {
     } cases[] = {
         {R"({"stages": []})", "stageInfos: expected an array"},
         {R"({"stageInfos": [{"stage": 1, "timeLimit": 60}, 3]})", "stageInfos[1]: expected an object"},
-        {R"({"stageInfos": [{"stage": "one", "timeLimit": 60}]})", "stageInfos[0].stage: has the wrong type"},
+        {R"({"stageInfos": [{"stage": "one", "timeLimit": 60}]})", "stageInfos[0].stage: expected a whole number, found a string"},
         {R"({"stageInfos": [{"stage": 1, "timeLimit": 60, "chapter": 5}]})", "stageInfos[0].chapter: must be a chapter"},
         {R"({"stageInfos": [{"stage": 0, "timeLimit": 60}]})", "stageInfos[0].stage: stage numbers start at 1"},
         {R"({"stageInfos": [{"stage": 2}]})", "stageInfos[0].timeLimit: must be a positive number"},
-        {R"({"stageInfos": [{"stage": 2, "timeLimit": 60, "storyBefore": "x"}]})", "stageInfos[0].storyBefore: is not a field"},
+        {R"({"stageInfos": [{"stage": 2, "timeLimit": 60, "storyBefore": "x"}]})", "stageInfos[0].storyBefore: unknown field"},
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOf([&] { StageInfoAssets::FromJson(ParseJson(c.json, "test"), "Stages.json"); });

@@ -29,8 +29,8 @@ protected:
         return go;
     }
     /// A block the warning can tint.
-    GameObject* LookedBlock(Vector2 at) {
-        GameObject* go = Block(at);
+    GameObject* LookedBlock(Vector2 at, float hp = 100.0f) {
+        GameObject* go = Block(at, hp);
         go->AddComponent<SpriteRenderer>()->SetSprite("tile_volcano_ground_0");
         return go;
     }
@@ -134,4 +134,40 @@ TEST_F(DangerCuesTest, ABlockWithLavaOnItGlowsAndDripsWhileTheCharacterIsNextToI
     Drop({7.0f, 1.0f});
     Frames(2);
     EXPECT_TRUE(FluidWarning::IsWarned(side));
+}
+
+// A block that breaks in one blow is gone a moment after the character gets next to it, so the
+// glow comes while the character is still digging towards it: up a shaft of such blocks with Up
+// held, the one under the lava glows for more than a second before it breaks (next to it only, it
+// was under half a second), and drips only once the character is next to it.
+TEST_F(DangerCuesTest, AOneBlowBlockUnderLavaGlowsWellBeforeTheCharacterDigsIntoIt) {
+    CreateGameObject("Warning")->AddComponent<FluidWarning>();
+    Spawn({0.0f, 0.0f});
+    for (int y = -1; y <= 6; ++y) {
+        Wall({-1.0f, static_cast<float>(y)});
+        Wall({1.0f, static_cast<float>(y)});
+    }
+    Wall({0.0f, -1.0f});
+    GameObject* last = nullptr;
+    for (int y = 1; y <= 4; ++y) last = LookedBlock({0.0f, static_cast<float>(y)}, 1.0f);
+    Drop({0.0f, 5.0f});
+    Frames(1);
+    ASSERT_FALSE(FluidWarning::IsWarned(last)) << "four cells up, out of reach";
+
+    const WeakRef<GameObject> target(last);
+    int warned = -1, dripped = -1, broke = -1;
+    for (int f = 0; f < 1200 && broke < 0; ++f) {
+        PushFor(Vector2::up(), 1);
+        GameObject* t = target.get();
+        if (!t || t->isDestroyed() || !t->activeInHierarchy()) {
+            broke = f;
+        } else {
+            if (warned < 0 && FluidWarning::IsWarned(t)) warned = f;
+            if (dripped < 0 && !FindObjectsOfType<FluidDrip>().empty()) dripped = f;
+        }
+    }
+    ASSERT_GE(broke, 0) << "the character dug up to the lava";
+    ASSERT_GE(warned, 0);
+    EXPECT_GE(broke - warned, 60) << "glowing " << broke - warned << " frames before it broke";
+    EXPECT_GT(dripped, warned) << "no drips from two cells away";
 }
