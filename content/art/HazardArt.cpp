@@ -1,5 +1,6 @@
 // Traps, the rising chasers of the chase stages, the lab's laser emitter and beam, the arrow sign
 // that points at the exit, and the buried time capsule.
+#include <cstdlib>
 #include <cmath>
 #include <string>
 
@@ -223,6 +224,37 @@ Canvas LaserBeam(int frame) {
     return c;
 }
 
+/// The line a shot will lie along, shown the moment it is fired: one world unit, faint, stretched
+/// along x by the game; frame 1 is fainter, so it flickers.
+Canvas LaserAim(int frame) {
+    // The top and bottom rows stay clear: a stretched, turned sprite is sampled up to its edge.
+    Canvas c(16, 6);
+    c.FillRect(0, 2, 16, 2, Hex(0xff5050, frame ? 70 : 150));
+    c.FillRect(0, 1, 16, 1, Hex(0xff9090, frame ? 20 : 50));
+    c.FillRect(0, 4, 16, 1, Hex(0xff9090, frame ? 20 : 50));
+    return c;
+}
+
+/// The sight that closes in on the character before a shot: a red ring with four ticks pointing
+/// in and a gap at each, readable over any ground.
+Canvas LaserSight() {
+    Canvas c(24, 24);
+    const Color red = Hex(0xff3030), light = Hex(0xffc0c0);
+    c.StrokeEllipse(11.5f, 11.5f, 9.5f, 9.5f, red);
+    c.StrokeEllipse(11.5f, 11.5f, 8.5f, 8.5f, red);
+    for (int i = 0; i < 24; ++i)  // gaps in the ring on the diagonals
+        if (std::abs(i - 4) <= 1 || std::abs(i - 19) <= 1) {
+            c.Set(i, i, kClear);
+            c.Set(23 - i, i, kClear);
+        }
+    c.FillRect(11, 1, 2, 5, light);  // ticks pointing in
+    c.FillRect(11, 18, 2, 5, light);
+    c.FillRect(1, 11, 5, 2, light);
+    c.FillRect(18, 11, 5, 2, light);
+    c.Outline(Hex(0x300808));
+    return c;
+}
+
 // ---------------------------------------------------------------- sign and capsule
 
 Canvas ArrowSign() {
@@ -278,6 +310,8 @@ void PaintHazards(SpriteList& out) {
     for (ChapterArt ch : kChapters) out.Add(std::string("tracer_") + PaletteOf(ch).key + "_body", ChaserBody(ch));
     for (int f = 0; f < 2; ++f) out.Add("tracer_lab_emitter_" + std::to_string(f), LaserEmitter(f), SpriteFrame{0.5f, 0.0f});
     for (int f = 0; f < 2; ++f) out.Add("laser_beam_" + std::to_string(f), LaserBeam(f), SpriteFrame{0.0f, 0.5f});
+    for (int f = 0; f < 2; ++f) out.Add("laser_aim_" + std::to_string(f), LaserAim(f), SpriteFrame{0.0f, 0.5f});
+    out.Add("laser_sight", LaserSight());
     out.Add("arrow_sign", ArrowSign());
     for (int f = 0; f < 2; ++f) out.Add("time_capsule_" + std::to_string(f), TimeCapsule(f));
 }

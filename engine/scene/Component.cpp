@@ -22,6 +22,7 @@ bool Component::isActiveAndEnabled() const { return enabledInWorld_; }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (gameObject_) gameObject_->transform().MarkChanged();
     World::ComponentEnabledChanged(this);
 }
 

@@ -19,6 +19,8 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool before = activeInHierarchy();
     activeSelf_ = active;
+    transform_.MarkChanged();
+    if (Transform* parent = transform_.parent()) parent->MarkChanged();
     const bool after = activeInHierarchy();
     if (before != after) World::OnActiveChanged(this, after);
 }
@@ -28,7 +30,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     if (c->type_ == &Component::kUnregistered) c->type_ = ComponentRegistry::TypeOf(*c);
     components_.push_back(std::move(component));
-    ++componentsVersion_;
+    ComponentsChanged();
     World::ComponentAdded(c);
     return c;
 }

@@ -86,6 +86,11 @@ public:
     Component* GetComponentByTypeName(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     uint32_t componentsVersion() const { return componentsVersion_; }
+    /// A component came, went or was switched on or off.
+    void ComponentsChanged() {
+        ++componentsVersion_;
+        transform_.MarkChanged();
+    }
 
     /// The first active object with this name, or null.
     static GameObject* Find(std::string_view name);

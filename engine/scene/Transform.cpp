@@ -65,9 +65,15 @@ const Matrix2D& Transform::localToWorld() const {
 
 void (*Transform::moveListener)(Transform*) = nullptr;
 
+void Transform::MarkChanged() {
+    changed_ = true;
+    for (Transform* t = parent_; t && !t->changedBelow_; t = t->parent_) t->changedBelow_ = true;
+}
+
 void Transform::Changed() {
     worldDirty_ = true;
     ++version_;
+    MarkChanged();
     if (moveRecord && moveListener) moveListener(this);
     for (Transform* child : children_) child->Changed();
 }
@@ -167,6 +173,7 @@ void Transform::SetSiblingIndex(int index) {
     const int to = std::clamp(index, 0, count - 1);
     const int at = static_cast<int>(from - s.begin());
     if (to == at) return;
+    parent_->MarkChanged();
     // Rotate the span between the two places by one, so the others keep their order.
     if (to < at)
         std::rotate(s.begin() + to, from, from + 1);
@@ -176,6 +183,7 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::SetAsLastSibling() {
     if (!parent_) return;
+    parent_->MarkChanged();
     auto& s = parent_->children_;
     s.erase(std::find(s.begin(), s.end(), this));
     s.push_back(this);
@@ -183,6 +191,7 @@ void Transform::SetAsLastSibling() {
 
 void Transform::SetAsFirstSibling() {
     if (!parent_) return;
+    parent_->MarkChanged();
     auto& s = parent_->children_;
     s.erase(std::find(s.begin(), s.end(), this));
     s.insert(s.begin(), this);
@@ -210,10 +219,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) {
         auto& s = parent_->children_;
         s.erase(std::find(s.begin(), s.end(), this));
+        parent_->MarkChanged();
     }
     parent_ = newParent;
     ++reparentings;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->MarkChanged();
+    }
     if (worldPositionStays) {
         const Matrix2D pm = parent_ ? parent_->localToWorld() : Matrix2D{};
         const Vector2 local = pm.Inverse().Apply({world.tx, world.ty});

@@ -83,6 +83,19 @@ public:
     /// with ..." notice that the answer may have changed.
     static inline uint64_t reparentings = 0;
 
+    /// Whether this object changed since a cache last looked at it (its transform, an ancestor's,
+    /// its components or their being enabled, its children or their activity), and whether any
+    /// object below it did. A cache of a whole subtree (the interface's layout) takes it again
+    /// only when either is set, and calls LookedAt once it has. Every new object starts changed;
+    /// an ancestor of a changed object is marked as having one below, except above an object
+    /// whose subtree was left unlooked-at (inactive): looking at it again comes with a change.
+    bool changedSinceLook() const { return changed_; }
+    bool changedBelowSinceLook() const { return changedBelow_; }
+    /// Marks this object changed (and its ancestors as having a change below): for state a cache
+    /// reads that the object's own setters do not cover.
+    void MarkChanged();
+    void LookedAt() { changed_ = changedBelow_ = false; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -95,6 +108,8 @@ private:
     mutable Matrix2D world_{};
     mutable bool worldDirty_ = true;
     uint32_t version_ = 0;
+    bool changed_ = true;
+    bool changedBelow_ = true;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{};

@@ -186,6 +186,7 @@ struct Lifecycle {
         if (go->transform_.parent_) {
             auto& s = go->transform_.parent_->children_;
             s.erase(std::find(s.begin(), s.end(), &go->transform_));
+            go->transform_.parent_->MarkChanged();
             go->transform_.parent_ = nullptr;
         }
         Free(go);
@@ -196,7 +197,7 @@ struct Lifecycle {
             Routines::StopAll(c.get());
             World::CancelInvokes(c.get(), nullptr);
             c->destroyed_ = true;
-            ++go->componentsVersion_;
+            go->ComponentsChanged();
             if (c->awoken_) Guarded(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
         }
         const std::vector<Transform*> children = go->transform_.children();
@@ -327,6 +328,7 @@ void World::ComponentEnabledChanged(Component* c) {
 
 void World::MarkDestroyed(GameObject* go) {
     if (go->isDestroyed()) return;
+    if (Transform* parent = go->transform_.parent_) parent->MarkChanged();
     Lifecycle::MarkTree(go);
     S().destroyQueue.push_back(go);
 }
@@ -334,7 +336,7 @@ void World::MarkDestroyed(GameObject* go) {
 void World::MarkDestroyed(Component* c) {
     if (c->isDestroyed()) return;
     c->destroyed_ = true;
-    if (GameObject* go = c->gameObject()) ++go->componentsVersion_;
+    if (GameObject* go = c->gameObject()) go->ComponentsChanged();
     S().behavioursDirty = true;
     S().componentDestroyQueue.push_back(c);
 }
@@ -497,7 +499,7 @@ void World::ProcessDestroyed() {
             auto& list = go->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
                        list.end());
-            ++go->componentsVersion_;
+            go->ComponentsChanged();
         }
         std::vector<GameObject*> objs;
         objs.swap(S().destroyQueue);

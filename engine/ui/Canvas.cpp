@@ -72,6 +72,26 @@ void Canvas::PlaceRoot() {
     if (rt) rt->PlaceAsRoot(rect_, map_);
 }
 
+namespace {
+std::vector<CanvasGroup*>& Groups() {
+    static std::vector<CanvasGroup*> groups;
+    return groups;
+}
+}  // namespace
+
+CanvasGroup::CanvasGroup() : Component(kUiCanvasGroup) { Groups().push_back(this); }
+
+CanvasGroup::~CanvasGroup() { std::erase(Groups(), this); }
+
+void CanvasGroup::NoticeChanges() {
+    for (CanvasGroup* g : Groups()) {
+        if (g->alpha == g->seenAlpha_ && g->blocksRaycasts == g->seenBlocks_) continue;
+        g->seenAlpha_ = g->alpha;
+        g->seenBlocks_ = g->blocksRaycasts;
+        if (GameObject* go = g->gameObject()) go->transform().MarkChanged();
+    }
+}
+
 void CanvasGroup::Read(Fields& f) {
     f.Get("alpha", alpha);
     f.Get("interactable", interactable);

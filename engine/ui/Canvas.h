@@ -53,11 +53,23 @@ private:
 /// the widgets below refuse input; blocksRaycasts false lets pointers through to what is behind.
 class CanvasGroup : public Component {
 public:
-    CanvasGroup() : Component(kUiCanvasGroup) {}
+    CanvasGroup();
+    ~CanvasGroup() override;
+    CanvasGroup(const CanvasGroup&) = delete;
+    CanvasGroup& operator=(const CanvasGroup&) = delete;
+    /// Written freely (a fade, a pulse): the layout notices a change before it runs.
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
     void Read(Fields& f) override;
+
+    /// Marks the objects whose groups' alpha or blocking changed since the last call (the layout
+    /// calls it first).
+    static void NoticeChanges();
+
+private:
+    float seenAlpha_ = -1.0f;
+    bool seenBlocks_ = true;
 };
 
 /// Clips the children to this object's rectangle, drawing and pointer hits alike (scroll views).

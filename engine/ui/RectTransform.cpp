@@ -58,7 +58,7 @@ void RectTransform::SetSizeWithCurrentAnchors(bool vertical, float size) {
         sizeDelta.y = size - span;
     else
         sizeDelta.x = size - span;
-    Refresh();
+    FieldsChanged();
 }
 
 Rect RectTransform::canvasRect() const {
@@ -80,7 +80,7 @@ void RectTransform::SetPosition(Vector2 canvasPoint) {
     // The move is made in the parent's space, so scaled or turned parents work too.
     if (parentToCanvas_.Determinant() == 0.0f) return;
     anchoredPosition += parentToCanvas_.Inverse().ApplyVector(canvasPoint - position());
-    Refresh();
+    FieldsChanged();
 }
 
 float RectTransform::canvasRotation() const { return std::atan2(matrix_.b, matrix_.a) * Mathf::Rad2Deg; }

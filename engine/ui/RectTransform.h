@@ -2,6 +2,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/LayoutCache.h"
 
 namespace engine {
 
@@ -18,7 +19,8 @@ class Canvas;
 /// transform().position() is the pivot's place on the canvas. Moving the transform from code
 /// (SetPosition, SetLocalPosition) moves the rectangle: the layout notices the change and
 /// adjusts anchoredPosition. Scale and the z rotation of the transform scale and turn the
-/// rectangle and its children.
+/// rectangle and its children. The setters mark the object changed for the layout; code that
+/// writes the fields directly calls transform().MarkChanged() (or a setter) after.
 class RectTransform : public Component {
 public:
     RectTransform() : Component(kUiRect) {}
@@ -36,19 +38,24 @@ public:
     void SetAnchors(Vector2 min, Vector2 max) {
         anchorMin = min;
         anchorMax = max;
-        Refresh();
+        FieldsChanged();
     }
     void SetAnchoredPosition(Vector2 p) {
         anchoredPosition = p;
-        Refresh();
+        FieldsChanged();
     }
     void SetSizeDelta(Vector2 s) {
         sizeDelta = s;
-        Refresh();
+        FieldsChanged();
     }
     void SetPivot(Vector2 p) {
         pivot = p;
-        Refresh();
+        FieldsChanged();
+    }
+    void SetDisplayScale(float scale) {
+        if (scale == displayScale) return;
+        displayScale = scale;
+        FieldsChanged();
     }
     /// Sets the width or height to size whatever the anchors span.
     void SetSizeWithCurrentAnchors(bool vertical, float size);
@@ -79,7 +86,15 @@ public:
     /// Layout for a canvas root: the rectangle and map are given.
     void PlaceAsRoot(const Rect& rect, const Matrix2D& toCanvas);
 
+    /// What the layout kept of this subtree (the interface's own).
+    UiLayoutCache& layoutCache() { return layoutCache_; }
+
 private:
+    void FieldsChanged() {
+        transform().MarkChanged();
+        Refresh();
+    }
+    UiLayoutCache layoutCache_;
     Rect localRect_{-50.0f, -50.0f, 100.0f, 100.0f};
     Matrix2D matrix_{};
     Matrix2D parentToCanvas_{};

@@ -61,7 +61,7 @@ void Selectable::OnPointerUp(const PointerEvent&) {
 void Selectable::ApplyState() {
     const bool usable = IsInteractable();
     const bool down = pressed_ && usable;
-    if (RectTransform* rt = gameObject()->GetComponent<RectTransform>()) rt->displayScale = down ? pressedScale : 1.0f;
+    if (RectTransform* rt = gameObject()->GetComponent<RectTransform>()) rt->SetDisplayScale(down ? pressedScale : 1.0f);
     Graphic* g = targetGraphic;
     if (!g) return;
     if (transition == Transition::ColorTint) {

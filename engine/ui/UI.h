@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -8,6 +9,7 @@
 namespace engine {
 
 class GameObject;
+class Graphic;
 
 /// The interface as a whole: layout of every canvas, drawing, pointer hits and the routing of
 /// pointer events to widgets (Unity's event system, in short).
@@ -28,6 +30,27 @@ void Layout();
 /// Lays out only when the lists are out of date: for code that reads them between frames' draws
 /// (the keys' routing, when a key or a controller button went down).
 void LayoutIfStale();
+/// Only what changed is laid out again: an interface object's subtree whose objects did not change
+/// (a move, a setter, a component or child coming, going or switched, a canvas group's values)
+/// and whose parent's rectangle stayed put keeps its places and draw items from the last layout.
+/// How many subtrees were laid out and how many kept, since the process started.
+struct LayoutCounts {
+    int64_t laidOut = 0;
+    int64_t kept = 0;
+};
+LayoutCounts layoutCounts();
+/// Lays out every object again, nothing kept (to check the kept layout against).
+void LayoutAfresh();
+/// The draw list as the last layout left it, bottom first: graphic, alpha, the clip of the masks
+/// above it (when clipped) and whether pointers may reach it.
+struct LaidOutItem {
+    Graphic* graphic = nullptr;
+    float alpha = 1.0f;
+    Rect clip{};
+    bool clipped = false;
+    bool blocks = true;
+};
+std::vector<LaidOutItem> LaidOut();
 /// The topmost raycast target under a canvas point (laid out first when the lists are out of
 /// date, else as of the last Layout), or null.
 GameObject* Raycast(Vector2 canvasPoint);

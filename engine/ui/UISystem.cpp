@@ -18,15 +18,9 @@
 namespace engine {
 namespace {
 
-struct DrawItem {
-    Graphic* graphic = nullptr;
-    float alpha = 1.0f;
-    int clip = 0;  // index into clips; 0 is "no clip"
-    bool hittable = true;
-};
 struct CanvasBatch {
     Canvas* canvas = nullptr;
-    std::vector<DrawItem> items;
+    std::vector<UiDrawItem> items;
 };
 struct PointerState {
     PointerEvent ev;
@@ -35,12 +29,12 @@ struct PointerState {
 };
 struct UiState {
     std::vector<CanvasBatch> batches;
-    std::vector<Rect> clips{Rect{}};
     std::map<int, PointerState> pointers;
     WeakRef<GameObject> selected;
     float dragThreshold = 10.0f;
     // The lists above are from before this frame's changes: laid out again before they are read.
     bool stale = true;
+    UI::LayoutCounts counts;
 };
 UiState& S() {
     static UiState s;
@@ -54,26 +48,35 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-struct Walk {
-    float alpha = 1.0f;
-    bool blocks = true;
-    int clip = 0;
-};
+bool SameRect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
+bool SameMap(const Matrix2D& a, const Matrix2D& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty && a.z == b.z;
+}
+bool SameWalk(const UiWalk& a, const UiWalk& b) {
+    return a.alpha == b.alpha && a.blocks == b.blocks && a.clipped == b.clipped && (!a.clipped || SameRect(a.clip, b.clip));
+}
 
-void Visit(GameObject* go, const Rect& parentRect, const Matrix2D& parentMap, Walk w, CanvasBatch& batch);
+// Laying out everything afresh, caches ignored (to check the kept layout against).
+bool afresh = false;
 
-void VisitChildren(GameObject* go, const Rect& rect, const Matrix2D& map, const Walk& w, CanvasBatch& batch) {
+void Visit(GameObject* go, const Rect& parentRect, const Matrix2D& parentMap, UiWalk w, std::vector<UiDrawItem>& items);
+
+void VisitChildren(GameObject* go, const Rect& rect, const Matrix2D& map, const UiWalk& w, std::vector<UiDrawItem>& items) {
     for (Transform* child : go->transform().children()) {
         GameObject* c = child->gameObject();
         if (!c->activeSelf() || c->isDestroyed()) continue;
-        Visit(c, rect, map, w, batch);
+        Visit(c, rect, map, w, items);
     }
 }
 
-void Visit(GameObject* go, const Rect& parentRect, const Matrix2D& parentMap, Walk w, CanvasBatch& batch) {
+// Lays out an object and its subtree from its parent's rectangle, map and walk, adding the
+// subtree's draw items. A rectangle whose subtree did not change since it was last laid out
+// from the same place gives the items it kept.
+void Visit(GameObject* go, const Rect& parentRect, const Matrix2D& parentMap, UiWalk w, std::vector<UiDrawItem>& items) {
     RectTransform* rt = nullptr;
     Graphic* graphic = nullptr;
     bool mask = false;
+    Transform& t = go->transform();
     for (const auto& comp : go->components()) {
         Component* c = comp.get();
         const Component::UiRole role = c->uiRole();
@@ -97,6 +100,16 @@ void Visit(GameObject* go, const Rect& parentRect, const Matrix2D& parentMap, Wa
             case Component::kUiNone: break;
         }
     }
+    UiLayoutCache* kept = rt ? &rt->layoutCache() : nullptr;
+    if (kept && kept->valid && !afresh && !t.changedSinceLook() && !t.changedBelowSinceLook() && SameRect(kept->parentRect, parentRect) &&
+        SameMap(kept->parentMap, parentMap) && SameWalk(kept->walk, w)) {
+        items.insert(items.end(), kept->items.begin(), kept->items.end());
+        ++S().counts.kept;
+        return;
+    }
+    ++S().counts.laidOut;
+    const size_t first = items.size();
+    const UiWalk from = w;
     Rect rect{};
     Matrix2D map;
     if (rt) {
@@ -104,16 +117,26 @@ void Visit(GameObject* go, const Rect& parentRect, const Matrix2D& parentMap, Wa
         rect = rt->rect();
         map = rt->localToCanvas();
     } else {
-        const Vector3 p = go->transform().localPosition();
-        map = parentMap * UiLocalMatrix(go->transform(), {p.x, p.y}, 1.0f);
+        const Vector3 p = t.localPosition();
+        map = parentMap * UiLocalMatrix(t, {p.x, p.y}, 1.0f);
     }
-    if (graphic && graphic->enabled()) batch.items.push_back({graphic, w.alpha, w.clip, w.blocks && graphic->raycastTarget});
+    if (graphic && graphic->enabled()) items.push_back({graphic, w.alpha, w.clipped, w.clip, w.blocks});
     if (mask && rt) {
         const Rect own = rt->canvasRect();
-        S().clips.push_back(w.clip ? Intersect(S().clips[static_cast<size_t>(w.clip)], own) : own);
-        w.clip = static_cast<int>(S().clips.size()) - 1;
+        w.clip = w.clipped ? Intersect(w.clip, own) : own;
+        w.clipped = true;
     }
-    VisitChildren(go, rect, map, w, batch);
+    VisitChildren(go, rect, map, w, items);
+    // Placing the rectangle may have moved its transform, which marks it: the marks are taken
+    // together with the layout they led to.
+    t.LookedAt();
+    if (kept) {
+        kept->valid = true;
+        kept->parentRect = parentRect;
+        kept->parentMap = parentMap;
+        kept->walk = from;
+        kept->items.assign(items.begin() + static_cast<std::ptrdiff_t>(first), items.end());
+    }
 }
 
 // Components of one object that implement an event interface and may take it now.
@@ -206,19 +229,20 @@ void PointerUp(PointerState& p, Vector2 pos) {
 }  // namespace
 
 namespace UI {
-// The layout itself; Layout times it for the frame's figures.
-static void LayOutCanvases();
+// The layout itself; Layout times it for the frame's figures (kept out of line, so that a
+// profile shows it apart).
+[[gnu::noinline]] static void LayOutCanvases();
 void Layout() {
     const auto started = std::chrono::steady_clock::now();
     LayOutCanvases();
     Engine::CountUiLayout(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
 }
 
-static void LayOutCanvases() {
+[[gnu::noinline]] static void LayOutCanvases() {
     UiState& s = S();
     s.stale = false;
     s.batches.clear();
-    s.clips.assign(1, Rect{});
+    CanvasGroup::NoticeChanges();
     std::vector<Canvas*> canvases = Canvas::All();
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableOrder() < b->enableOrder();
@@ -230,17 +254,39 @@ static void LayOutCanvases() {
         if (!canvas->onScreen()) continue;
         CanvasBatch batch;
         batch.canvas = canvas;
-        Walk w;
-        for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
-            if (g->enabled()) {
+        UiWalk w;
+        Graphic* graphic = nullptr;
+        for (const auto& comp : go->components()) {
+            Component* c = comp.get();
+            if (c->isDestroyed()) continue;
+            if (c->uiRole() == Component::kUiCanvasGroup && c->enabled()) {
+                const auto* g = static_cast<CanvasGroup*>(c);
                 w.alpha *= g->alpha;
                 w.blocks = w.blocks && g->blocksRaycasts;
+            } else if (c->uiRole() == Component::kUiGraphic && !graphic) {
+                graphic = static_cast<Graphic*>(c);
             }
-        if (Graphic* g = go->GetComponent<Graphic>(); g && g->enabled())
-            batch.items.push_back({g, w.alpha, 0, w.blocks && g->raycastTarget});
-        VisitChildren(go, canvas->rootRect(), canvas->toCanvas(), w, batch);
+        }
+        if (graphic && graphic->enabled()) batch.items.push_back({graphic, w.alpha, false, {}, w.blocks});
+        VisitChildren(go, canvas->rootRect(), canvas->toCanvas(), w, batch.items);
+        go->transform().LookedAt();
         s.batches.push_back(std::move(batch));
     }
+}
+
+void LayoutAfresh() {
+    afresh = true;
+    Layout();
+    afresh = false;
+}
+
+LayoutCounts layoutCounts() { return S().counts; }
+
+std::vector<LaidOutItem> LaidOut() {
+    std::vector<LaidOutItem> out;
+    for (const CanvasBatch& b : S().batches)
+        for (const UiDrawItem& item : b.items) out.push_back({item.graphic, item.alpha, item.clipped ? item.clip : Rect{}, item.clipped, item.blocks});
+    return out;
 }
 
 void LayoutIfStale() {
@@ -252,8 +298,8 @@ GameObject* Raycast(Vector2 p) {
     const UiState& s = S();
     for (auto b = s.batches.rbegin(); b != s.batches.rend(); ++b) {
         for (auto it = b->items.rbegin(); it != b->items.rend(); ++it) {
-            if (!it->hittable || it->graphic->isDestroyed()) continue;
-            if (it->clip && !s.clips[static_cast<size_t>(it->clip)].Contains(p)) continue;
+            if (!it->blocks || it->graphic->isDestroyed() || !it->graphic->raycastTarget) continue;
+            if (it->clipped && !it->clip.Contains(p)) continue;
             if (it->graphic->HitTest(p)) return it->graphic->gameObject();
         }
     }
@@ -288,12 +334,14 @@ void HandlePointers(const std::vector<PointerAction>& actions) {
 void DrawAll() {
     Layout();
     const UiState& s = S();
-    int current = 0;
+    bool clipping = false;
+    Rect current{};
     for (const CanvasBatch& b : s.batches) {
-        for (const DrawItem& item : b.items) {
-            if (item.clip != current) {
-                if (current) Draw::PopClip();
-                if (item.clip) Draw::PushClip(CanvasSpace::ToDrawRect(s.clips[static_cast<size_t>(item.clip)]));
+        for (const UiDrawItem& item : b.items) {
+            if (item.clipped != clipping || (clipping && !SameRect(item.clip, current))) {
+                if (clipping) Draw::PopClip();
+                if (item.clipped) Draw::PushClip(CanvasSpace::ToDrawRect(item.clip));
+                clipping = item.clipped;
                 current = item.clip;
             }
             try {
@@ -303,15 +351,15 @@ void DrawAll() {
             }
         }
     }
-    if (current) Draw::PopClip();
+    if (clipping) Draw::PopClip();
     DrawKeyFocus();
 }
 
 std::vector<GameObject*> DrawnTargets() {
     std::vector<GameObject*> out;
     for (const CanvasBatch& b : S().batches)
-        for (const DrawItem& item : b.items)
-            if (item.hittable && !item.graphic->isDestroyed()) out.push_back(item.graphic->gameObject());
+        for (const UiDrawItem& item : b.items)
+            if (item.blocks && !item.graphic->isDestroyed() && item.graphic->raycastTarget) out.push_back(item.graphic->gameObject());
     return out;
 }
 

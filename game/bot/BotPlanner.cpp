@@ -245,10 +245,9 @@ private:
     bool haveCosts_ = false;
     PlanCosts costs_;
     std::vector<BotCell> cells_;
-    // Four moves a cell, costed while costedIn_ holds costing_.
+    // Four moves a cell, good while the cell's costed_ flag stands.
     std::vector<Move> moves_;
-    std::vector<uint32_t> costedIn_;
-    uint32_t costing_ = 1;
+    std::vector<char> costed_;
     std::vector<Node> nodes_;
     std::vector<CellMark> marks_;
     uint32_t search_ = 0;
@@ -266,8 +265,7 @@ bool PathMemory::Refresh(const BotGrid& grid, const PlanCosts& costs) {
         haveCosts_ = true;
         cells_ = grid.cells_;
         moves_.resize(cells * 4);
-        costedIn_.assign(cells, 0);
-        costing_ = 1;
+        costed_.assign(cells, 0);
         nodes_.assign(cells * kDirectionSlots, Node{});
         marks_.assign(cells, CellMark{});
         search_ = 0;
@@ -289,14 +287,14 @@ void PathMemory::Forget(coordIndex changed) {
     for (int dy = -kMoveReach; dy <= kMoveReach; ++dy)
         for (int dx = -kMoveReach + std::abs(dy); dx <= kMoveReach - std::abs(dy); ++dx) {
             const coordIndex c{changed.x + dx, changed.y + dy};
-            if (c.x >= 0 && c.y >= 0 && c.x < width_ && c.y < height_) costedIn_[static_cast<size_t>(c.y) * static_cast<size_t>(width_) + static_cast<size_t>(c.x)] = 0;
+            if (c.x >= 0 && c.y >= 0 && c.x < width_ && c.y < height_) costed_[static_cast<size_t>(c.y) * static_cast<size_t>(width_) + static_cast<size_t>(c.x)] = 0;
         }
 }
 
 const Move* PathMemory::MovesOutOf(const BotGrid& grid, coordIndex c, size_t cell) {
     Move* moves = &moves_[cell * 4];
-    if (costedIn_[cell] == costing_) return moves;
-    costedIn_[cell] = costing_;
+    if (costed_[cell]) return moves;
+    costed_[cell] = 1;
     ++counts.cellsCosted;
     const PlanCosts& k = costs_;
     for (int d = 0; d < 4; ++d) {
@@ -335,7 +333,11 @@ Plan PathMemory::Search(const BotGrid& grid, const PlanRequest& req, bool mindCh
     Plan plan;
     if (!grid.Contains(req.from) || req.goals.empty()) return plan;
     ++counts.searches;
-    ++search_;
+    if (++search_ == 0) {  // the numbers came round: every mark is old again
+        nodes_.assign(nodes_.size(), Node{});
+        marks_.assign(marks_.size(), CellMark{});
+        search_ = 1;
+    }
     const uint32_t w = static_cast<uint32_t>(grid.width());
     const PlanCosts& k = req.costs;
     for (const coordIndex& g : req.goals)

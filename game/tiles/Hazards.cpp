@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/SpriteRenderer.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SFXAssets.h"
 #include "game/common/PlayStateManager.h"
@@ -14,6 +15,7 @@ JISANG_COMPONENT(Trap);
 JISANG_COMPONENT(Tracer);
 JISANG_COMPONENT(Tracer_Lasor);
 JISANG_COMPONENT(Lasor);
+JISANG_COMPONENT(LaserSight);
 JISANG_COMPONENT(ArrowSign);
 JISANG_COMPONENT(Destroyer);
 
@@ -130,6 +132,9 @@ void Tracer_Lasor::Read(Fields& f) {
     f.GetTemplate("lasorPrefab", lasorPrefab);
     f.Get("shotDelay", shotDelay);
     f.Get("shotAccel", shotAccel);
+    f.Get("shotEvery", shotEvery);
+    f.Get("warnBefore", warnBefore);
+    if (f.Has("sightPrefab")) f.GetTemplate("sightPrefab", sightPrefab);
 }
 
 void Tracer_Lasor::Awake() {
@@ -137,17 +142,30 @@ void Tracer_Lasor::Awake() {
     Subscribe();
 }
 
+Tracer_Lasor* Tracer_Lasor::Live() {
+    for (Tracer* t : Tracer::Live())
+        if (auto* laser = dynamic_cast<Tracer_Lasor*>(t)) return laser;
+    return nullptr;
+}
+
+float Tracer_Lasor::SecondsToShot() const {
+    return nextShotAt_ < 0.0 ? -1.0f : std::max(static_cast<float>(nextShotAt_ - Time::time), 0.0f);
+}
+
 void Tracer_Lasor::StartMove() {
     mapHeight = MapGrid::mapHeight;
+    if (!sightPrefab.empty() && warnBefore > 0.0f) Instantiate(sightPrefab, tr->position(), Vector3{});
     StartCoroutine(E_Shot());
 }
 
 Routine Tracer_Lasor::E_Shot() {
     co_await WaitUntil{[] { return Player::instance != nullptr; }};
+    nextShotAt_ = Time::time + shotDelay + shotEvery;
     co_await WaitForSeconds{shotDelay};
     float elapsed = 0.0f;
     while (true) {
-        if (elapsed / 5.0f >= 1.0f) {
+        nextShotAt_ = Time::time + std::max(shotEvery - elapsed, 0.0f);
+        if (elapsed / shotEvery >= 1.0f) {
             float xoff = Random::Range(-mapHeight, mapHeight);
             // A draw of exactly 0 would put the laser infinitely high; nudge it aside.
             if (std::fabs(xoff) < 1e-3f) xoff = 1e-3f;
@@ -167,8 +185,15 @@ Routine Tracer_Lasor::E_Shot() {
 
 // --- Lasor -------------------------------------------------------------------------------------
 
-void Lasor::Read(Fields& f) { f.Get("speed", speed); }
-void Lasor::Awake() { playerMask_ = PlayerMask(); }
+void Lasor::Read(Fields& f) {
+    f.Get("speed", speed);
+    f.Get("damage", damage);
+}
+
+void Lasor::Awake() {
+    playerMask_ = PlayerMask();
+    aim_ = transform().Find("Aim");
+}
 
 void Lasor::OnEnable() {
     Player* player = Player::instance;
@@ -176,22 +201,61 @@ void Lasor::OnEnable() {
     const float angle = AngleTowards(transform().position(), player->transform().position());
     transform().SetLocalEulerAngles({0.0f, 0.0f, angle});
     transform().SetLocalScale({1.0f, 0.05f, 1.0f});
+    StretchAim();
+}
+
+void Lasor::StretchAim() {
+    // The beam's own scale stretches its children: the aim line undoes that, so it stays the
+    // whole way the beam will go, and as thick as authored.
+    if (!aim_) return;
+    const Vector3 s = transform().localScale();
+    Vector3 a = aim_->localScale();
+    if (s.x > 0.0f) a.x = MapGrid::mapHeight * 2.0f / s.x;
+    aim_->SetLocalScale(a);
 }
 
 void Lasor::Update() {
     Vector3 s = transform().localScale();
     s.x += speed * Time::deltaTime;
     transform().SetLocalScale(s);
+    StretchAim();
     if (s.x > MapGrid::mapHeight * 2.0f) Destroy(gameObject());
 }
 
 void Lasor::OnTriggerStay2D(Collider2D* other) {
-    if (IsPlayer(playerMask_, other ? other->gameObject() : nullptr) && Player::instance)
-        Player::instance->Hurt(kContactDamage);
+    if (IsPlayer(playerMask_, other ? other->gameObject() : nullptr) && Player::instance) Player::instance->Hurt(damage);
 }
 
 void Lasor::OnCollisionStay2D(const Collision2D& collision) {
-    if (IsPlayer(playerMask_, collision.gameObject) && Player::instance) Player::instance->Hurt(kContactDamage);
+    if (IsPlayer(playerMask_, collision.gameObject) && Player::instance) Player::instance->Hurt(damage);
+}
+
+// --- LaserSight --------------------------------------------------------------------------------
+
+void LaserSight::Read(Fields& f) {
+    f.Get("openScale", openScale);
+    f.Get("blinkSlowest", blinkSlowest);
+    f.Get("blinkFastest", blinkFastest);
+}
+
+void LaserSight::Awake() { renderer_ = gameObject()->GetComponentInChildren<SpriteRenderer>(true); }
+
+void LaserSight::LateUpdate() {
+    const Tracer_Lasor* gun = Tracer_Lasor::Live();
+    Player* player = Player::instance;
+    const float left = gun ? gun->SecondsToShot() : -1.0f;
+    const bool shown = player && gun && gun->warnBefore > 0.0f && left >= 0.0f && left <= gun->warnBefore;
+    secondsLeft_ = shown ? left : -1.0f;
+    SpriteRenderer* r = renderer_;
+    if (r) r->SetEnabled(shown);
+    if (!shown) return;
+    transform().SetPosition(player->transform().position());
+    // Closing from openScale to 1 as the shot comes, blinking ever faster.
+    const float share = left / gun->warnBefore;
+    const float scale = 1.0f + (openScale - 1.0f) * share;
+    transform().SetLocalScale({scale, scale, 1.0f});
+    const float rate = blinkFastest + (blinkSlowest - blinkFastest) * share;
+    if (r) r->color.a = std::fmod(left * rate, 1.0f) < 0.7f ? 1.0f : 0.35f;
 }
 
 // --- ArrowSign, Destroyer ----------------------------------------------------------------------

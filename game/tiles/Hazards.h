@@ -8,6 +8,10 @@
 #include "engine/Core.h"
 #include "game/GameTypes.h"
 
+namespace engine {
+class SpriteRenderer;
+}
+
 /// Hurts the player once and disappears.
 class Trap : public engine::Component {
 public:
@@ -71,20 +75,55 @@ private:
 };
 
 /// The laser chaser: stands still at the bottom-left of the map and fires a laser at the player
-/// every 5 seconds once shotDelay has passed.
+/// every shotEvery seconds once shotDelay has passed. For warnBefore seconds before each shot a
+/// sight (sightPrefab, carrying a LaserSight) closes in on the character.
 class Tracer_Lasor : public Tracer {
 public:
     std::string lasorPrefab;
     float shotDelay = 4.0f;
     /// Factor applied to each new laser's growth speed.
     float shotAccel = 1.2f;
+    /// Seconds between two shots.
+    float shotEvery = 5.0f;
+    /// Seconds the sight shows before a shot (0: none), and its template ("" for none).
+    float warnBefore = 0.0f;
+    std::string sightPrefab;
     float mapHeight = 0.0f;
+
+    /// Seconds of play until the next shot, or -1 before the chaser has started.
+    float SecondsToShot() const;
+    /// The laser chaser of the stage, if there is one.
+    static Tracer_Lasor* Live();
 
     void StartMove() override;
     void Awake() override;
     void FixedUpdate() override {}
     engine::Routine E_Shot();
     void Read(engine::Fields& f) override;
+
+private:
+    double nextShotAt_ = -1.0;  // game time of the next shot
+};
+
+/// The warning before a laser shot: follows the character and, from warnBefore seconds before
+/// the shot, shows and closes in on it, blinking faster as the shot comes.
+class LaserSight : public engine::Component {
+public:
+    /// Scale when the warning comes up; it closes to 1 as the shot comes.
+    float openScale = 2.5f;
+    /// Blinks a second at first, four times a second at the end.
+    float blinkSlowest = 2.0f;
+    float blinkFastest = 8.0f;
+
+    /// Seconds until the shot it warns of while it shows, -1 when hidden.
+    float secondsLeft() const { return secondsLeft_; }
+    void Read(engine::Fields& f) override;
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    float secondsLeft_ = -1.0f;
+    engine::SpriteRenderer* renderer_ = nullptr;
 };
 
 /// A beam that turns towards the player when switched on and grows until it is twice the map's
@@ -93,7 +132,8 @@ class Lasor : public engine::Component {
 public:
     /// Growth of the beam's x scale per second.
     float speed = 10.0f;
-    static constexpr float kContactDamage = 10.0f;
+    /// Hit points a touch takes.
+    float damage = 10.0f;
 
     void Read(engine::Fields& f) override;
     void OnEnable() override;
@@ -105,6 +145,10 @@ public:
 
 private:
     uint32_t playerMask_ = 0;
+    /// The child "Aim", if the template has one: the line the beam will lie along, drawn its
+    /// whole length from the moment the shot comes.
+    engine::Transform* aim_ = nullptr;
+    void StretchAim();
 };
 
 /// Points its local x axis at the exit tile when switched on.

@@ -3,7 +3,9 @@
 // ever do) finds the quickest way to the exit that keeps out of fluid, and that time is set
 // against the chaser's authored rule: a rising chaser reaching the exit row, or the laser chaser
 // wearing down a fresh character's hit points at a hit per laser (a beam comes on screen a few
-// tenths of a second before it arrives, too late to step aside while a dig is under way).
+// tenths of a second before it arrives, too late to step aside while a dig is under way), or,
+// where a sight warns of each shot in time to end a dig, slowing the climb by that warning for
+// every shot until the stage's time runs out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "game/map/MapInfo.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStateMachine.h"
+#include "game/stage/StageInfoAssets.h"
 #include "game/tiles/Hazards.h"
 #include "tests/game/support/GameFixture.h"
 
@@ -93,11 +96,26 @@ TEST_P(BotChaseStagesTest, TheChaserCanBeBeatenOnMostMaps) {
 
     // The time the chaser leaves.
     float deadline = 0.0f;
+    // On the laser floor, the pace the way is climbed at once the shots come.
+    float slowdown = 1.0f, laserFrom = 0.0f;
     if (laser) {
         const Json* t = ComponentOf(tracer, "Tracer_Lasor");
         const float shotDelay = t ? t->value("shotDelay", 4.0f) : 4.0f;
-        const int hitsToDie = static_cast<int>(std::ceil(mice.hpMax / Lasor::kContactDamage));
-        deadline = shotDelay + 5.0f * static_cast<float>(hitsToDie);  // the last laser it survives
+        const float shotEvery = t ? t->value("shotEvery", 5.0f) : 5.0f;
+        const float warnBefore = t ? t->value("warnBefore", 0.0f) : 0.0f;
+        const Json* beam = ComponentOf(Templates::Document(t ? t->value("lasorPrefab", std::string()) : std::string()), "Lasor");
+        const float damage = beam ? beam->value("damage", 10.0f) : 10.0f;
+        if (warnBefore >= mice.costs.hitSeconds) {
+            // Warned in time to end the dig under way, the character steps out of every shot's
+            // way: each costs it the warning at most, and time is what runs out.
+            laserFrom = shotDelay + shotEvery;
+            slowdown = shotEvery / std::max(shotEvery - warnBefore, 0.1f);
+            const StageInfo* stageInfo = StageInfoAssets::GetStageInfo(stage);
+            deadline = stageInfo ? stageInfo->timeLimit : 0.0f;
+        } else {
+            const int hitsToDie = static_cast<int>(std::ceil(mice.hpMax / damage));
+            deadline = shotDelay + shotEvery * static_cast<float>(hitsToDie);  // the last laser it survives
+        }
     } else {
         deadline = RisingChaserReaches(tracer, static_cast<float>(H - 1) - mice.halfHeight);
     }
@@ -126,7 +144,7 @@ TEST_P(BotChaseStagesTest, TheChaserCanBeBeatenOnMostMaps) {
         request.costs = mice.costs;
         const Plan plan = FindPath(view.grid(), request);
         ASSERT_TRUE(plan.found) << info->name << " seed " << seed;
-        times.push_back(plan.seconds);
+        times.push_back(plan.seconds <= laserFrom ? plan.seconds : laserFrom + (plan.seconds - laserFrom) * slowdown);
         ClearSceneObjects();
     }
     std::sort(times.begin(), times.end());
@@ -136,7 +154,8 @@ TEST_P(BotChaseStagesTest, TheChaserCanBeBeatenOnMostMaps) {
                   "%s (%d x %d): the quickest way to the exit that keeps out of fluid takes %.0f s on the median map "
                   "(%.0f to %.0f); %s after %.0f s; beaten on %d of %d maps",
                   info->name.c_str(), W, H, times[times.size() / 2], times.front(), times.back(),
-                  laser ? "a fresh character has taken a hit from each laser and is out of hit points"
+                  laser ? (slowdown > 1.0f ? "the time runs out with every warned shot stepped out of"
+                                           : "a fresh character has taken a hit from each laser and is out of hit points")
                         : "the chaser reaches the exit row",
                   deadline, beaten, kMaps);
     const int needed = static_cast<int>(std::ceil(kWinnableShare * kMaps));

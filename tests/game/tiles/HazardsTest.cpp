@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/render/SpriteRenderer.h"
 #include "game/world/MapGrid.h"
 #include "game/player/Player.h"
 #include "game/tiles/Hazards.h"
@@ -147,6 +148,70 @@ TEST_F(HazardsTest, TheLaserChaserFiresEveryFiveSecondsAfterItsDelay) {
     ASSERT_EQ(firstSeen.size(), 2u);
     EXPECT_NEAR(firstSeen[0], 9 * 60, 3);
     EXPECT_NEAR(firstSeen[1], 14 * 60, 3);
+}
+
+// The authored beat and damage, the sight before each shot, and the aim line the whole way.
+TEST_F(HazardsTest, TheSightWarnsOfEveryShotAndTheAimShowsWhereTheBeamWillLie) {
+    WriteAsset("templates/AimedBeam.json", R"({"layer": "Tracer", "components": [
+        {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+        {"type": "BoxCollider2D", "size": [1, 1], "offset": [0.5, 0], "isTrigger": true}, {"type": "Lasor", "speed": 10, "damage": 7}],
+      "children": [{"name": "Aim", "scale": [1, 10], "components": [{"type": "SpriteRenderer"}]}]})");
+    WriteAsset("templates/Sight.json", R"({"components": [{"type": "LaserSight", "openScale": 3}],
+      "children": [{"name": "Ring", "components": [{"type": "SpriteRenderer"}]}]})");
+    WriteAsset("templates/WarnedGun.json", R"({"layer": "Tracer", "components": [{"type": "Tracer_Lasor", "lasorPrefab": "AimedBeam",
+        "shotDelay": 1, "shotEvery": 3, "warnBefore": 1.5, "sightPrefab": "Sight", "shotAccel": 1}]})");
+    Play();
+    MapGrid::mapHeight = 20;
+    Player* hero = Hero({2, 3});
+    auto* gun = Instantiate("WarnedGun", Vector3{-10, -10, 0})->GetComponent<Tracer_Lasor>();
+    gun->StartMove();
+    LaserSight* sight = FindObjectOfType<LaserSight>();
+    ASSERT_NE(sight, nullptr);
+    auto* ring = sight->gameObject()->GetComponentInChildren<SpriteRenderer>(true);
+    std::vector<int> shots;
+    std::set<uint64_t> seen;
+    float lastLeft = -1.0f;
+    for (int frame = 1; frame <= 60 * 8; ++frame) {
+        Frames(1);
+        const float t = static_cast<float>(frame) / 60.0f;
+        // Shots at 4 s and 7 s: the sight shows from 2.5 s to 4 s and from 5.5 s to 7 s.
+        const float due = t < 4.1f ? 4.0f : 7.0f;  // a frame or two either side of a shot is neither
+        const bool warned = due - t <= 1.5f - 0.05f && due - t > 0.05f;
+        const bool quiet = due - t > 1.5f + 0.05f;
+        if (warned) {
+            EXPECT_TRUE(ring->enabled()) << t;
+            EXPECT_NEAR(sight->secondsLeft(), due - t, 0.05f) << t;
+            const Vector3 at = sight->transform().position();
+            EXPECT_NEAR(at.x, 2.0f, 1e-3f);
+            EXPECT_NEAR(at.y, 3.0f, 1e-3f);
+            // Closing in: from 3 times the ring's size to its own as the shot comes.
+            EXPECT_NEAR(sight->transform().localScale().x, 1.0f + 2.0f * (due - t) / 1.5f, 0.05f) << t;
+            if (lastLeft >= 0.0f) {
+                EXPECT_LE(sight->secondsLeft(), lastLeft + 1e-4f);
+            }
+        }
+        if (quiet) {
+            EXPECT_FALSE(ring->enabled()) << t;
+            EXPECT_LT(sight->secondsLeft(), 0.0f) << t;
+        }
+        lastLeft = sight->secondsLeft();
+        for (Lasor* beam : Beams()) {
+            if (!seen.insert(beam->instanceId()).second) continue;
+            shots.push_back(frame);
+        }
+        // The aim stays the whole way the beam goes, however far it has grown.
+        for (Lasor* beam : Beams()) {
+            Transform* aim = beam->transform().Find("Aim");
+            ASSERT_NE(aim, nullptr);
+            EXPECT_NEAR(aim->localScale().x * beam->transform().localScale().x, 40.0f, 1e-2f);
+            EXPECT_FLOAT_EQ(aim->localScale().y, 10.0f);
+        }
+    }
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_NEAR(shots[0], 4 * 60, 3);
+    EXPECT_NEAR(shots[1], 7 * 60, 3);
+    // Each touch takes the beam's own damage.
+    EXPECT_EQ(std::fmod(1000.0f - hero->hp(), 7.0f), 0.0f);
 }
 
 TEST_F(HazardsTest, ALaserGoesOnceTwiceTheMapHeightLong) {
