@@ -647,8 +647,8 @@ void StageManager::ArmGauges() {
         if (const auto c = data->GetCharacterData(GameSession::characterSelected)) stats = c->stats;
     // The character's scenario items that this chapter's story ties them to come into effect first.
     const auto inventory = InventoryDataManager::data();
-    ScenarioItems::SetActive(inventory && stageInfo ? ScenarioItems::ActiveIn(stageInfo->chapter, inventory->itemsData)
-                                                    : std::vector<const Item*>{});
+    ScenarioItems::SetActive(StageReplay::OnScenarioItemsChosen(
+        inventory && stageInfo ? ScenarioItems::ActiveIn(stageInfo->chapter, inventory->itemsData) : std::vector<const Item*>{}));
     for (const Item* item : ScenarioItems::active())
         Log::Info(Format("StageManager : {0} is at work in this chapter ({1})", {item->itemName, item->scenario.status}));
     StatusGauges::Configure(GaugeKind::Cold, info && info->coldLimit ? &*info->coldLimit : nullptr, stats.coldResistance);
