@@ -98,8 +98,10 @@ const std::vector<Option>& Options() {
         {"--record-seconds", Kind::Count, &C::recordSeconds, "N", "a whole number of seconds of at least 1",
          "record N seconds instead of 60 (with --record-audio)"},
         {"--replay", Kind::Path, &C::replay, "FILE", "a file",
-         "play a kept run (data folder, Replays/); headless, print where it ends and\n"
-         "exit 0 when that is where the run ended, 1 otherwise"},
+         "play a kept run (data folder, Replays/), print where it ends and exit 0\n"
+         "when that is where the run ended, 1 otherwise. With --headless it plays at\n"
+         "full speed and quits at its end; without, in a window in real time (with\n"
+         "pause and speed buttons), and waits at its end for 끝내기"},
         {"--scene", Kind::Text, &C::scene, "NAME", "", "start in scene NAME instead of the boot scene"},
         {"--developer-tools", Kind::Flag, &C::developerTools, "", "",
          "the developer's tools on any account: the frame overlay shown (F3\nhides it) and the map lab (--scene MapLab)"},

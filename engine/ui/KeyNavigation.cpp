@@ -22,6 +22,9 @@ struct NavState {
     WeakRef<GameObject> focus;
     // The focus a pop-up covered: it comes back when the pop-up has gone.
     WeakRef<GameObject> covered;
+    // With no focus chosen yet, the button the main key would press, shown as the focus to a
+    // player on keys or a controller wherever it is one of several (as of the last frame).
+    WeakRef<GameObject> shown;
     // The way the controller's left stick was last pushed (index into the arrows), -1 at rest:
     // a push moves the focus once, as a press of the d-pad does.
     int stickArrow = -1;
@@ -120,6 +123,9 @@ void MoveFocus(Vector2 dir) {
     const std::vector<GameObject*> targets = UI::KeyTargets();
     GameObject* from = N().focus.get();
     GameObject* next = nullptr;
+    // The button already shown as the focus is where the arrows start, and where they stay.
+    GameObject* shown = from ? nullptr : N().shown.get();
+    if (shown) from = shown;
     if (!from) {
         // The first arrow shows the focus on the main button, else on the topmost widget.
         if (Selectable* main = TopmostWith(Selectable::KeyRole::Submit); main && main->navigable) next = main->gameObject();
@@ -146,7 +152,21 @@ void MoveFocus(Vector2 dir) {
             }
         }
     }
+    if (!next) next = shown;
     if (next) UI::SetKeyFocus(next);
+}
+
+// The main key's button, when the player is on keys or a controller, no focus is chosen and it is
+// one of two or more buttons the arrows could reach.
+GameObject* ShownMain() {
+    const InputDevice last = Input::lastDevice();
+    if (N().focus.get() || (last != InputDevice::Keyboard && last != InputDevice::Gamepad)) return nullptr;
+    UI::LayoutIfStale();  // what is on screen now, not what was when a key last went down
+    Selectable* main = TopmostWith(Selectable::KeyRole::Submit);
+    if (!main || !main->navigable) return nullptr;
+    int navigable = 0;
+    for (GameObject* go : UI::KeyTargets()) navigable += go->GetComponent<Selectable>()->navigable ? 1 : 0;
+    return navigable >= 2 ? main->gameObject() : nullptr;
 }
 }  // namespace
 
@@ -164,6 +184,11 @@ std::vector<GameObject*> KeyTargets() {
 }
 
 GameObject* keyFocus() { return N().focus.get(); }
+
+GameObject* keyFocusShown() {
+    if (GameObject* f = N().focus.get()) return f;
+    return N().shown.get();
+}
 
 void SetKeyFocus(GameObject* go) {
     GameObject* old = N().focus.get();
@@ -263,10 +288,11 @@ void HandleKeys() {
         Input::UseKeyDown(a.key);
         Input::UseGamepadButtonDown(a.pad);
     }
+    n.shown.Reset(ShownMain());
 }
 
 void DrawKeyFocus() {
-    GameObject* go = N().focus.get();
+    GameObject* go = keyFocusShown();
     Rect r;
     if (!go || !IsShown(go) || !CanvasRectOf(go, r)) return;
     const Rect d = CanvasSpace::ToDrawRect(r);

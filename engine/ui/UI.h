@@ -78,11 +78,14 @@ void HandleKeys();
 /// The widget the arrows put the focus on, or null; a pointer press takes the focus away.
 GameObject* keyFocus();
 void SetKeyFocus(GameObject* go);
+/// The widget drawn as the focus: the key focus, or else, for a player on keys or a controller,
+/// the button the main key would press when it is one of several (the arrows start from it).
+GameObject* keyFocusShown();
 /// The widgets the keys can reach now, bottom first in drawing order.
 std::vector<GameObject*> KeyTargets();
 /// Objects with a raycast target, in drawing order (bottom first), as of the last Layout.
 std::vector<GameObject*> DrawnTargets();
-/// Draws the frame round the key focus (the last thing DrawAll draws).
+/// Draws the frame round the focus shown (the last thing DrawAll draws).
 void DrawKeyFocus();
 
 /// Whether a pointer (-1: any pointer, the mouse included) is over a raycast target or holds

@@ -221,7 +221,7 @@ Json HeaderOf(const RunTape& t) {
     Json checks = Json::array();
     for (const RunConnectionCheck& c : t.connectionChecks) checks.push_back(Json::array({c.frame, c.reachable}));
     Json end = {{"x", t.end.x}, {"y", t.end.y}, {"seconds", t.end.seconds}, {"hp", t.end.hp}, {"hpMax", t.end.hpMax}, {"earnings", earnings}};
-    return Json{{"rules", t.rules},
+    Json header{{"rules", t.rules},
                 {"stage", t.stage},
                 {"character", static_cast<int>(t.character)},
                 {"nickName", t.nickName},
@@ -237,6 +237,11 @@ Json HeaderOf(const RunTape& t) {
                 {"tutorial", t.tutorial},
                 {"connectionChecks", checks},
                 {"end", end}};
+    // Written only when they say something, so a run without them keeps the layout it had.
+    if (!t.piecesOwned.empty()) header["piecesOwned"] = t.piecesOwned;
+    if (!t.scenarioItems.empty()) header["scenarioItems"] = t.scenarioItems;
+    if (t.adsFailToLoad) header["adsFailToLoad"] = true;
+    return header;
 }
 
 void ReadHeader(const Json& h, RunTape& t) {
@@ -265,6 +270,10 @@ void ReadHeader(const Json& h, RunTape& t) {
     // Runs kept before ads were put on the tape have none.
     if (h.contains("connectionChecks"))
         for (const Json& c : h.at("connectionChecks")) t.connectionChecks.push_back({c.at(0).get<uint32_t>(), c.at(1).get<bool>()});
+    // Runs kept before these were kept play as they did: no pieces, no items, ads that load.
+    if (h.contains("piecesOwned")) t.piecesOwned = h.at("piecesOwned").get<std::vector<int32_t>>();
+    if (h.contains("scenarioItems")) t.scenarioItems = h.at("scenarioItems").get<std::vector<std::string>>();
+    t.adsFailToLoad = h.value("adsFailToLoad", false);
     const Json& end = h.at("end");
     t.end.x = end.at("x").get<float>();
     t.end.y = end.at("y").get<float>();

@@ -82,6 +82,13 @@ struct RunTape {
     ControlInput::StickSettings stick;
     /// The first-time panel shown before play (a StageTutorial), which the device's flags decided.
     int32_t tutorial = 0;
+    /// The account's story pieces at the start (their indices): a time capsule's draw favours
+    /// the pieces not yet collected, so the same capsule gives another piece to another account.
+    std::vector<int32_t> piecesOwned;
+    /// The scenario items at work on the floor (their names), which the bag decided.
+    std::vector<std::string> scenarioItems;
+    /// The recording ran with every ad load failing (--ads-fail-to-load); so does the playback.
+    bool adsFailToLoad = false;
     std::vector<RunFrame> frames;
     /// In the order they answered (a respawn after a game over, a capsule drawn again).
     std::vector<RunConnectionCheck> connectionChecks;

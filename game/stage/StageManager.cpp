@@ -1,5 +1,7 @@
 #include "game/stage/StageManager.h"
 
+#include <algorithm>
+
 #include "game/data/OwedStories.h"
 
 #include "game/player/CameraFollowPlayer.h"
@@ -157,13 +159,21 @@ StageTutorial StageManager::TutorialBeforeStart(CharacterType character, int32_t
 void StageManager::SetTimer(float timeLimit) {
     _timeLimit = _timeLimitOrigin = timeLimit;
     _timeAdded = 0.0f;
+    _timeUsed = 0.0;
 }
 void StageManager::RaiseTimer(float value) {
-    _timeLimit += value;
     _timeAdded += value;
+    CountTime(0.0f);
+}
+void StageManager::CountTime(float seconds) {
+    _timeUsed += seconds;
+    _timeLimit = static_cast<float>(static_cast<double>(_timeLimitOrigin) + _timeAdded - _timeUsed);
 }
 float StageManager::GetTimer() const { return std::max(_timeLimit, 0.0f); }
-float StageManager::GetElapsedTime() const { return std::max(_timeLimitOrigin + _timeAdded - GetTimer(), 0.0f); }
+float StageManager::GetElapsedTime() const {
+    // Past the limit the clock stands at it: the time used is never more than the time given.
+    return static_cast<float>(std::clamp(_timeUsed, 0.0, static_cast<double>(_timeLimitOrigin) + _timeAdded));
+}
 
 void StageManager::SaveEarnedItems() {
     const std::shared_ptr<InventoryData> inventory = InventoryDataManager::data();
@@ -344,7 +354,7 @@ void StageManager::Workflow() {
             Next();
             break;
         case StageState::OnStage:
-            if (Play().currentPlayState() == PlayState::Play) _timeLimit -= Time::deltaTime;
+            if (Play().currentPlayState() == PlayState::Play) CountTime(Time::deltaTime);
             if (GetTimer() == 0.0f) GameOver();
             break;
         case StageState::Finish:
@@ -647,8 +657,8 @@ void StageManager::ArmGauges() {
         if (const auto c = data->GetCharacterData(GameSession::characterSelected)) stats = c->stats;
     // The character's scenario items that this chapter's story ties them to come into effect first.
     const auto inventory = InventoryDataManager::data();
-    ScenarioItems::SetActive(inventory && stageInfo ? ScenarioItems::ActiveIn(stageInfo->chapter, inventory->itemsData)
-                                                    : std::vector<const Item*>{});
+    ScenarioItems::SetActive(StageReplay::OnScenarioItemsChosen(
+        inventory && stageInfo ? ScenarioItems::ActiveIn(stageInfo->chapter, inventory->itemsData) : std::vector<const Item*>{}));
     for (const Item* item : ScenarioItems::active())
         Log::Info(Format("StageManager : {0} is at work in this chapter ({1})", {item->itemName, item->scenario.status}));
     StatusGauges::Configure(GaugeKind::Cold, info && info->coldLimit ? &*info->coldLimit : nullptr, stats.coldResistance);

@@ -146,9 +146,13 @@ public:
     /// Time left and the time limit the stage started with, seconds.
     float _timeLimit = 0.0f;
     float _timeLimitOrigin = 0.0f;
-    /// Seconds added since the start (a respawn's 40): the time used is the limit plus these,
-    /// less the time left, so a respawn never makes it look shorter than it was.
+    /// Seconds added since the start (a respawn's 40): the time left is the limit plus these,
+    /// less the time used, so a respawn never makes the attempt look shorter than it was.
     float _timeAdded = 0.0f;
+    /// Seconds of play counted since the start. The time left is worked out from it rather than
+    /// counted down, so the time used does not depend on the limit it is taken from (a float
+    /// counted down from 300 rounds each frame otherwise than one counted down from 150).
+    double _timeUsed = 0.0;
     /// What the medals look at: capsules opened and buried, hits taken (from the placing of the
     /// character on).
     int32_t capsulesFound = 0;
@@ -188,6 +192,8 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
+    /// Counts seconds of play and works out the time left from them.
+    void CountTime(float seconds);
     /// The stage's story before or after it: null for none. A name the story catalogue does
     /// not know is logged (once) and played as none.
     const Story* StoryNamed(const std::string& name) const;

@@ -1,5 +1,6 @@
 #include "game/stage/StageReplay.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -10,15 +11,18 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/common/Configuration.h"
 #include "game/common/GameSession.h"
 #include "game/common/PlayStateManager.h"
 #include "game/common/Signals.h"
 #include "game/data/DataFile.h"
 #include "game/data/NickName.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/items/ItemAssets.h"
 #include "game/stage/StageDaily.h"
 #include "game/stage/StageManager.h"
 #include "game/player/Player.h"
+#include "platform/Ads.h"
 
 using namespace engine;
 
@@ -51,6 +55,7 @@ public:
     std::optional<RunEndState> ended;
     std::shared_ptr<PlayerData> accountRecord;  // set aside while watching
     CharacterType accountCharacter = CharacterType::None;
+    bool deviceAdsFailToLoad = false;  // put back after the playback
     bool holdingThisFrame = false;
 
     int FramesFor(float) override {
@@ -128,6 +133,13 @@ ReplayState& R() {
     return s;
 }
 
+// The ads stand-in fails every load or none, for the ad manager still to start and the one
+// already running.
+void SetAdsFailToLoad(bool fail) {
+    Configuration::adsFailToLoad = fail;
+    platform::Ads::SetFailToLoad(fail);
+}
+
 void EndPlayback() {
     ReplayState& r = R();
     if (!r.playback) return;
@@ -138,6 +150,7 @@ void EndPlayback() {
         PlayerDataManager::Hold(r.playback->accountRecord);
         GameSession::characterSelected = r.playback->accountCharacter;
     }
+    SetAdsFailToLoad(r.playback->deviceAdsFailToLoad);
     GameSession::replaying = false;
     r.playback.reset();
 }
@@ -162,6 +175,13 @@ std::shared_ptr<PlayerData> RecordFor(const RunTape& tape) {
     std::shared_ptr<CharacterData> character = CharacterData::FromJson(reader, record.get());
     character->type = tape.character;
     record->SetCharacterData(character);
+    // The pieces the account had collected: a capsule draws the same piece as it did.
+    std::fill(record->piecesOfStory.begin(), record->piecesOfStory.end(), false);
+    for (const int32_t index : tape.piecesOwned)
+        if (index >= 0) {
+            if (record->piecesOfStory.size() <= size_t(index)) record->piecesOfStory.resize(size_t(index) + 1, false);
+            record->piecesOfStory[size_t(index)] = true;
+        }
     return record;
 }
 
@@ -174,6 +194,8 @@ void StartPlayback(RunTape tape, bool standalone, bool quitWhenDone) {
     p->quitWhenDone = quitWhenDone;
     p->accountRecord = PlayerDataManager::current();
     p->accountCharacter = GameSession::characterSelected;
+    p->deviceAdsFailToLoad = Configuration::adsFailToLoad;
+    SetAdsFailToLoad(tape.adsFailToLoad);
     std::shared_ptr<PlayerData> stand = RecordFor(tape);
     p->tape = std::move(tape);
     GameSession::replaying = true;
@@ -224,8 +246,12 @@ void StageReplay::OnMapBuild() {
     t.stage = GameSession::currentStage;
     t.character = GameSession::characterSelected;
     t.nickName = GameSession::nickName;
-    if (const auto record = PlayerDataManager::current())
+    if (const auto record = PlayerDataManager::current()) {
         if (const auto c = record->GetCharacterData(t.character)) t.characterRecord = c->ToJson();
+        for (size_t i = 0; i < record->piecesOfStory.size(); ++i)
+            if (record->piecesOfStory[i]) t.piecesOwned.push_back(static_cast<int32_t>(i));
+    }
+    t.adsFailToLoad = Configuration::adsFailToLoad;
     t.mapRandom = Random::GetState();
     t.startFrame = Time::frameCount;
     t.startTime = Time::time;
@@ -259,6 +285,23 @@ void StageReplay::OnPlayStart() {
         r.recording.tape.playRandom = Random::GetState();
     else if (r.playback && !(Random::GetState() == r.playback->tape.playRandom))
         Log::Warning("Replay: the generator stands elsewhere than in the recording when the character is placed");
+}
+
+std::vector<const Item*> StageReplay::OnScenarioItemsChosen(std::vector<const Item*> items) {
+    ReplayState& r = R();
+    if (r.playback) {
+        items.clear();
+        if (const ItemAssets* catalogue = ItemAssets::instance())
+            for (const std::string& name : r.playback->tape.scenarioItems)
+                for (const Item& item : catalogue->items)
+                    if (item.itemName == name) items.push_back(&item);
+        return items;
+    }
+    if (r.recording.recording) {
+        r.recording.tape.scenarioItems.clear();
+        for (const Item* item : items) r.recording.tape.scenarioItems.push_back(item->itemName);
+    }
+    return items;
 }
 
 void StageReplay::OnClear(const RunEndState& end) {

@@ -14,9 +14,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Core.h"
 #include "game/data/RunTape.h"
+
+struct Item;
 
 class StageReplay {
 public:
@@ -43,6 +46,9 @@ public:
     static int32_t OnTutorialChosen(int32_t tutorial);
     /// When the character is placed.
     static void OnPlayStart();
+    /// The scenario items the bag puts to work on the floor; playing back, the ones the
+    /// recording had (the watcher's bag is not the player's).
+    static std::vector<const Item*> OnScenarioItemsChosen(std::vector<const Item*> items);
     /// The clear, with where it ended. Keeps the run's files (or judges the playback).
     static void OnClear(const RunEndState& end);
     /// The stage scene is going: a run not cleared is dropped; a playback ends.

@@ -143,11 +143,13 @@ void StageSelectionView::ShowMedals() {
     }
     for (StageSelectButton* button : stageViews) {
         if (!button) continue;
-        Transform* t = button->transform().Find("Medals");
-        Text* text = t ? t->gameObject()->GetComponent<Text>() : nullptr;
-        if (!text) continue;
         const auto it = medals.find({button->stage, static_cast<int32_t>(GameSession::characterSelected)});
-        text->text = it == medals.end() || it->second.medals.count() == 0 ? "" : MedalMarks(it->second.medals);
+        const bool won = it != medals.end() && it->second.medals.count() != 0;
+        if (Transform* t = button->transform().Find("Medals"))
+            if (Text* text = t->gameObject()->GetComponent<Text>()) text->text = won ? MedalMarks(it->second.medals) : "";
+        // An open floor with nothing won yet shows its number on its face, where the medals will
+        // go; a locked one keeps its lock.
+        if (Transform* number = button->transform().Find("Number")) number->gameObject()->SetActive(button->isActivated() && !won);
     }
 }
 

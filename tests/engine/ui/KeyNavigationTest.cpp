@@ -214,6 +214,34 @@ TEST_F(KeyNavigationTest, TheFocusScrollsAListToBringItsItemIntoView) {
     }
 }
 
+TEST_F(KeyNavigationTest, OnKeysOrPadTheMainButtonIsShownAsTheFocusAmongSeveral) {
+    // A question with its back button left of its main one: a player on keys or a controller sees
+    // at once which of the two the main key presses, and the first arrow moves on from it.
+    Build(CanvasWith(ButtonAt("Stay", -300, 0, kCancel) + "," + ButtonAt("Go", 300, 0, kSubmit)));
+    auto shown = [] { return UI::keyFocusShown() ? UI::keyFocusShown()->name : "none"; };
+    Tap({540, 1800});
+    EXPECT_EQ(shown(), "none");  // a finger sees no focus
+    for (bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "pad" : "keys");
+        Tap({540, 1800});
+        pad ? Pad(GamepadButton::West) : Key(KeyCode::A);
+        EXPECT_EQ(shown(), "Go");
+        EXPECT_EQ(FocusName(), "none");
+        pad ? Pad(GamepadButton::DPadLeft) : Key(KeyCode::LeftArrow);
+        EXPECT_EQ(FocusName(), "Stay");
+        EXPECT_EQ(shown(), "Stay");
+    }
+    // An arrow with nowhere to go keeps the shown button as the focus.
+    Tap({540, 1800});
+    Key(KeyCode::RightArrow);
+    EXPECT_EQ(FocusName(), "Go");
+    // A lone button needs no showing.
+    Find("UI/Stay")->SetActive(false);
+    Tap({540, 1800});
+    Key(KeyCode::A);
+    EXPECT_EQ(shown(), "none");
+}
+
 TEST_F(KeyNavigationTest, TheLastDeviceTouchedIsKnown) {
     Build(CanvasWith(ButtonAt("B", 0, 0)));
     EXPECT_EQ(Input::lastDevice(), InputDevice::None);

@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/progress/LobbyFixture.h"
+#include "game/data/Medals.h"
 #include "game/stage/StageInfoAssets.h"
 #include "game/stage/StageSelectionView.h"
 
@@ -28,6 +29,8 @@ protected:
 
 TEST_F(StageSelectionTest, OnlyTheFloorsUpToTheSavedStageOpen) {
     Record()->SetStageSaved(CharacterType::Mice, 3);
+    // Floor 2 cleared with a medal; floor 1 open and never won, floor 3 just opened.
+    Medals::Record(kNick, 2, static_cast<int32_t>(CharacterType::Mice), {true, false, false}, 0, 3);
     OpenSelection();
     ASSERT_EQ(SV().stageViews.size(), 16u);
     for (int stage = 1; stage <= 16; ++stage) {
@@ -36,6 +39,11 @@ TEST_F(StageSelectionTest, OnlyTheFloorsUpToTheSavedStageOpen) {
         const bool open = stage <= 3;
         EXPECT_EQ(button->GetComponent<Selectable>()->interactable, open);
         EXPECT_EQ(button->GetComponent<Image>()->sprite, open ? "ui_stage_button" : "ui_stage_button_locked");
+        // An open floor with nothing won shows its number on its face; a won one its medals.
+        GameObject* number = At(ButtonPath(stage) + "/Number");
+        EXPECT_EQ(number->activeSelf(), open && stage != 2);
+        EXPECT_EQ(number->GetComponent<Text>()->text, std::to_string(stage));
+        EXPECT_EQ(TextAt(ButtonPath(stage) + "/Medals")->text.empty(), stage != 2);
     }
     // A locked floor selects nothing, but a tap on it says which floor opens it, for a while.
     At(ButtonPath(4))->GetComponent<StageSelectButton>()->OnButtonClick();

@@ -116,7 +116,7 @@ TEST_F(ScenarioItemsTest, ItemsEasingOneEffectShareAChipAndExtraChipsShareTheRow
     ScenarioItems::SetActive({&key, &lamp, &mask});
     Frames(2);
     UI::Layout();
-    Rect stick, attack, strip;
+    Rect stick, attack;
     ASSERT_TRUE(UI::CanvasRectOf(GameObject::Find("JoyStick"), stick));
     ASSERT_TRUE(UI::CanvasRectOf(GameObject::Find("AttackButton"), attack));
     std::vector<Rect> placed;

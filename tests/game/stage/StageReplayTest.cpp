@@ -5,11 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include "engine/core/Resources.h"
+#include "game/common/Configuration.h"
+#include "game/data/PlayerDataManager.h"
 #include "game/data/RunTape.h"
+#include "game/stage/StageReplay.h"
+#include "platform/Ads.h"
 #include "tests/platform/support/TestHttpServer.h"
 #include "tests/support/RunGame.h"
 
@@ -165,6 +170,75 @@ TEST(StageReplay, TheRecordsScreenWatchesAKeptRunToItsEndAndComesBack) {
     EXPECT_EQ(ReadBytes(dir + "/PlayerDatas/Player_봇.json") + ReadBytes(dir + "/InventoryDatas/Inventory_Mice_봇.json") +
                   ReadBytes(dir + "/Medals_봇.json") + ReadBytes(dir + "/BestTimes_봇.json"),
               before);
+}
+
+// A time capsule's draw favours the pieces the account has not collected, so the playback stands
+// in an account with the recording's collection. Volcanic ground dropping more often (flint 22 %,
+// golem cores 20 %, corneas 24 %) sends seed 5's floor 2 through a hit and then a capsule whose
+// heal, by the drawn piece's rarity, shows in the end's hit points.
+TEST(StageReplay, ACapsuleDrawsTheSamePieceOnPlaybackAsForTheAccountThatKeptTheRun) {
+    const std::string assets = Scratch("drops-assets");
+    fs::copy(fs::path(JISANG_BINARY).parent_path() / "assets", assets, fs::copy_options::recursive);
+    const std::map<std::string, std::map<std::string, int>> ratios = {
+        {"Ground_Volcano_0", {{"Item_Flint", 22}, {"Item_GolemCore", 20}}},
+        {"Ground_Volcano_1", {{"Item_LizardCornea", 24}}},
+    };
+    for (const auto& [ground, drops] : ratios) {
+        const std::string file = assets + "/templates/map/volcano/" + ground + ".json";
+        engine::Json tile = engine::Json::parse(ReadBytes(file));
+        int changed = 0;
+        for (engine::Json& component : tile.at("components")) {
+            if (!component.contains("dropItems")) continue;
+            for (engine::Json& drop : component.at("dropItems"))
+                if (const auto ratio = drops.find(drop.value("itemPrefab", "")); ratio != drops.end()) {
+                    drop["dropRatio"] = ratio->second;
+                    ++changed;
+                }
+        }
+        ASSERT_EQ(changed, static_cast<int>(drops.size())) << file;
+        WriteBytes(file, tile.dump(1));
+    }
+    const std::string dir = Scratch("drops");
+    const GameRun bot = RunGame("--headless --offline --seed 5 --data-dir " + dir + " --assets-dir " + assets + " --autoplay --stages 1-2");
+    ASSERT_EQ(bot.status, 0) << bot.output;
+    const RunTape tape = RunTapeFile::Decode(ReadBytes(dir + "/Replays/Run_봇_02_Mice.jsrp"), "floor 2", false);
+    EXPECT_FALSE(tape.piecesOwned.empty()) << "floor 1's capsule gave the account a piece before floor 2";
+    const GameRun replay = RunGame("--headless --data-dir " + Scratch("drops-play") + " --assets-dir " + assets + " --replay " + dir +
+                                   "/Replays/Run_봇_02_Mice.jsrp");
+    EXPECT_EQ(replay.status, 0) << replay.output;
+    EXPECT_EQ(LineAfter(replay.output, "replayed: "), LineAfter(replay.output, "recorded: "));
+}
+
+// What the recording device had that no authored file says: the account's story pieces and the
+// ads stand-in failing every load. The playback has them while it lasts, and the watcher's own
+// come back after it.
+TEST(StageReplay, APlaybackHasTheRecordingsPiecesAndFailingAdsUntilItEnds) {
+    const std::string dir = Scratch("ads-fail");
+    const GameRun bot = RunGame("--headless --offline --ads-fail-to-load --seed 4 --data-dir " + dir + " --autoplay --stages 1-1");
+    ASSERT_EQ(bot.status, 0) << bot.output;
+    engine::Resources::SetRoot(JISANG_ASSETS_DIR);
+    RunTape tape = RunTapeFile::Decode(ReadBytes(dir + "/Replays/Run_봇_01_Mice.jsrp"), "kept", false);
+    EXPECT_TRUE(tape.adsFailToLoad);
+    EXPECT_FALSE(RunTapeFile::Decode(ReadBytes(AKeptRun()), "kept", false).adsFailToLoad);
+    // Written back and read again, the fields stay.
+    tape.piecesOwned = {0, 7};
+    tape = RunTapeFile::Decode(RunTapeFile::Encode(tape), "again", false);
+    EXPECT_EQ(tape.piecesOwned, (std::vector<int32_t>{0, 7}));
+
+    ASSERT_FALSE(platform::Ads::failToLoad());
+    StageReplay::Watch(tape);
+    EXPECT_TRUE(Configuration::adsFailToLoad);
+    EXPECT_TRUE(platform::Ads::failToLoad());
+    const std::shared_ptr<PlayerData> stand = PlayerDataManager::current();
+    ASSERT_TRUE(stand);
+    std::vector<int32_t> owned;
+    for (size_t i = 0; i < stand->piecesOfStory.size(); ++i)
+        if (stand->piecesOfStory[i]) owned.push_back(static_cast<int32_t>(i));
+    EXPECT_EQ(owned, tape.piecesOwned);
+    StageReplay::OnStageGone();
+    EXPECT_FALSE(StageReplay::playing());
+    EXPECT_FALSE(Configuration::adsFailToLoad);
+    EXPECT_FALSE(platform::Ads::failToLoad());
 }
 
 // A respawn paid for with an ad: the ad's connection check answers after however long the network

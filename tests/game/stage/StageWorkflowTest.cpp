@@ -306,6 +306,22 @@ TEST_F(StageWorkflowTest, TimeRunningOutEndsTheStageAndARespawnGivesFortySeconds
     EXPECT_EQ(TextOf("Reason"), "체력이 바닥났습니다");
 }
 
+// The time used is the seconds played, whatever limit it is taken from: a clock counted down in
+// floats rounds each frame by the size of the time left, and a floor given 1150 s read 30.1 s
+// after 30 s of play.
+TEST_F(StageWorkflowTest, TheTimeUsedIsTheSameWhateverTheLimit) {
+    for (const float limit : {150.0f, 1150.0f}) {
+        UseCatalogue({{1, limit, "", ""}});
+        Enter(1);
+        Load();
+        PlayIn();
+        const float start = SM().GetElapsedTime();
+        Frames(1800);
+        EXPECT_NEAR(SM().GetElapsedTime() - start, 1800 * engine::Time::kFrameOf60Hz, 1e-3) << "limit " << limit;
+        EXPECT_NEAR(SM().GetTimer(), limit - SM().GetElapsedTime(), 1e-3) << "limit " << limit;
+    }
+}
+
 TEST_F(StageWorkflowTest, ALethalHitEndsTheStageASecondLater) {
     UseCatalogue({{1, 60.0f, "", ""}});
     Enter(1);
