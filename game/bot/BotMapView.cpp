@@ -79,8 +79,6 @@ bool BotMapView::Attach(std::string& why) {
     lastShotAt_ = -1.0f;
     shotEvery_ = -1.0f;
     beamLifetime_ = -1.0f;
-    warnedShotAt_ = -1.0f;
-    sight_ = {};
     creatures_.clear();
     creaturesSeen_.clear();
     creaturesKilled_ = 0;
@@ -237,8 +235,6 @@ void BotMapView::NoteShot(float firedAt) {
 }
 
 float BotMapView::ShotDueAfter(float t) const {
-    // The sight tells the next shot outright, before any beat was made out.
-    if (warnedShotAt_ >= t) return warnedShotAt_;
     if (shotEvery_ <= 0.0f || lastShotAt_ < 0.0f) return -1.0f;
     if (t <= lastShotAt_) return lastShotAt_;
     return lastShotAt_ + std::ceil((t - lastShotAt_) / shotEvery_) * shotEvery_;
@@ -358,23 +354,6 @@ void BotMapView::ObserveArrowSign(const Rect& view) {
     exitColumnHint_ = std::clamp(Mathf::RoundToInt(x), 1, std::max(1, grid_.width() - 2));
 }
 
-void BotMapView::ObserveSight(const Rect& view, float now) {
-    // The sight closes in on the character before every shot: while it shows, the bot knows when
-    // the next one comes, as a player reads it off the closing ring.
-    const LaserSight* sight = sight_.get() ? sight_.get()->GetComponent<LaserSight>() : nullptr;
-    if (!sight) {
-        const Tracer_Lasor* gun = Tracer_Lasor::Live();
-        if (!gun || gun->sightPrefab.empty() || gun->warnBefore <= 0.0f) return;
-        sight = FindObjectOfType<LaserSight>();
-        if (!sight) return;
-        sight_ = sight->gameObject();
-    }
-    const Vector3 p = sight->transform().position();
-    if (sight->secondsLeft() < 0.0f || !view.Contains({p.x, p.y})) return;
-    warnedShotAt_ = now + sight->secondsLeft();
-    NoteShot(warnedShotAt_);
-}
-
 void BotMapView::ObserveChaser() {
     const Rect view = ViewRect();
     const float now = Time::time;
@@ -382,7 +361,6 @@ void BotMapView::ObserveChaser() {
     chaserBodies_.clear();
     bool seenNow = false;
     float top = 0.0f;
-    ObserveSight(view, now);
     for (Collider2D* c : Physics2D::OverlapBoxAll(view.center(), {view.width, view.height}, 0.0f, tracerMask_)) {
         GameObject* go = c->gameObject();
         if (const Lasor* lasor = go->GetComponent<Lasor>()) {

@@ -69,14 +69,11 @@ public:
     float BeamSecondsAt(coordIndex c) const;
     /// The laser chaser's rhythm as the bot has made it out: when the last beam it saw was fired
     /// (the time it took to grow as long as it is, back from when it was seen) and the shortest
-    /// time seen between two shots. ShotDueAfter(t) is the first shot at t or later: the one the
-    /// sight warns of, else by that rhythm, or -1 before two shots were seen.
+    /// time seen between two shots. ShotDueAfter(t) is the first shot at t or later by that
+    /// rhythm, or -1 before two shots were seen.
     float lastShotAt() const { return lastShotAt_; }
     float shotEvery() const { return shotEvery_; }
     float ShotDueAfter(float t) const;
-    /// The sight closing in on the character before a shot, as last seen: when that shot comes
-    /// (-1 while none was seen).
-    float warnedShotAt() const { return warnedShotAt_; }
     /// How long a beam lasts from the moment it is fired, as the last one seen grew (-1 before
     /// any was seen): a shot is gone this long after it came, wherever it went.
     float beamLifetime() const { return beamLifetime_; }
@@ -131,7 +128,6 @@ private:
     coordIndex exit_;
     int exitColumnHint_ = -1;
     engine::WeakRef<engine::GameObject> arrowSign_;
-    engine::WeakRef<engine::GameObject> sight_;
     int cellsOpened_ = 0;
     double seenHpSum_ = 0.0;
     int seenTiles_ = 0;
@@ -150,9 +146,7 @@ private:
     float lastShotAt_ = -1.0f;
     float shotEvery_ = -1.0f;
     float beamLifetime_ = -1.0f;
-    float warnedShotAt_ = -1.0f;
     void NoteShot(float firedAt);
-    void ObserveSight(const engine::Rect& view, float now);
     std::vector<engine::Rect> chaserBodies_;
     std::vector<engine::Vector2> creatures_;
     /// The creatures seen so far: whether their death was counted, and where and when each was

@@ -10,8 +10,6 @@
 #include "game/bot/BotChaseWatch.h"
 #include "game/bot/BotMapView.h"
 #include "game/flow/GameManager.h"
-#include "game/player/Player.h"
-#include "game/tiles/Hazards.h"
 #include "game/tiles/MapTile.h"
 #include "tests/game/map/MapFixture.h"
 
@@ -272,30 +270,6 @@ TEST_F(BotMapViewTest, TheLasersBeatIsMadeOutFromTheBeamsSeen) {
     const float now = static_cast<float>(Time::time);
     EXPECT_NEAR(view_.ShotDueAfter(now), second + (second - first), 0.1f);
     EXPECT_NEAR(view_.ShotDueAfter(second + (second - first) + 0.1f), second + 2.0f * (second - first), 0.1f);
-}
-
-TEST_F(BotMapViewTest, TheSightTellsWhenTheNextShotComesBeforeAnyBeamWasSeen) {
-    WriteAsset("templates/Sight.json", R"({"components": [{"type": "LaserSight"}],
-      "children": [{"name": "Ring", "components": [{"type": "SpriteRenderer"}]}]})");
-    WriteAsset("templates/WarnedEmitter.json", R"({"layer": "Tracer", "components": [{"type": "Tracer_Lasor",
-        "lasorPrefab": "Beam", "shotDelay": 1, "warnBefore": 1.5, "sightPrefab": "Sight"}]})");
-    LookAt(H / 2.0f, H);
-    GameObject* hero = CreateGameObject("Hero");
-    hero->transform().SetPosition(At({W / 2, 5}));
-    hero->AddComponent<Player>();
-    std::string why;
-    ASSERT_TRUE(view_.Attach(why)) << why;
-    const float start = static_cast<float>(Time::time);
-    Instantiate("WarnedEmitter", At({0, 0}), Vector3{})->GetComponent<Tracer_Lasor>()->StartMove();
-    // The first shot comes 6 s on (1 s of delay and a beat of 5); the sight shows from 4.5 s.
-    Frames(60 * 4);
-    view_.Observe();
-    EXPECT_LT(view_.ShotDueAfter(static_cast<float>(Time::time)), 0.0f) << "nothing tells the shot yet";
-    Frames(60);
-    view_.Observe();
-    EXPECT_TRUE(view_.beams().empty());
-    EXPECT_NEAR(view_.warnedShotAt(), start + 6.0f, 0.05f);
-    EXPECT_NEAR(view_.ShotDueAfter(static_cast<float>(Time::time)), start + 6.0f, 0.05f);
 }
 
 TEST_F(BotMapViewTest, ACreatureThatLeftTheScreenIsExpectedWhereItWasForAWhile) {
